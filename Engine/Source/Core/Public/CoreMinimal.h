@@ -1,0 +1,9 @@
+#pragma once
+// The engine layer's common include, as the engine's CoreMinimal.
+
+#include "CoreTypes.h"
+#include "Containers/Aliases.h"
+#include "Misc/AssertionMacros.h"
+#include "UObject/NameTypes.h"
+#include "Delegates/Delegate.h"
+#include "Logging/LogMacros.h"
