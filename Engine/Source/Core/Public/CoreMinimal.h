@@ -7,3 +7,5 @@
 #include "UObject/NameTypes.h"
 #include "Delegates/Delegate.h"
 #include "Logging/LogMacros.h"
+#include "Math/UnrealMath.h"
+#include "Internationalization/Text.h"

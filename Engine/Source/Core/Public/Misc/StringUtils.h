@@ -1,16 +1,21 @@
 #pragma once
 // String helpers over std::string (UTF-8). Case-insensitive operations fold
-// ASCII letters only, as the engine's name and config look-ups do.
+// ASCII letters only, as the engine's name and config look-ups do. Every
+// function here is total: any byte sequence is a valid input (settings files
+// are untrusted), nothing reads past the view it was given.
 
 #include "CoreTypes.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace StringUtils
 {
 constexpr char FoldAscii(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
 constexpr char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? char(C - 'a' + 'A') : C; }
+constexpr bool IsAsciiWhitespace(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f'; }
+constexpr bool IsAsciiDigit(char C) { return C >= '0' && C <= '9'; }
 
 inline bool EqualsIgnoreCase(std::string_view A, std::string_view B)
 {
@@ -51,4 +56,99 @@ struct FCaseInsensitiveEqual
 	using is_transparent = void;
 	bool operator()(std::string_view A, std::string_view B) const { return EqualsIgnoreCase(A, B); }
 };
+
+// ---- Case-insensitive comparison and search (ASCII folding) ----
+
+/** Orders as the folded bytes (unsigned), shorter first on a common prefix: <0, 0 or >0. */
+int32 CompareIgnoreCase(std::string_view A, std::string_view B);
+/** Functor ordering keys ignoring ASCII case, for std::map / std::set. */
+struct FCaseInsensitiveLess
+{
+	using is_transparent = void;
+	bool operator()(std::string_view A, std::string_view B) const { return CompareIgnoreCase(A, B) < 0; }
+};
+/** Byte offset of the first match at or after StartPos, or std::string_view::npos. An empty needle matches at StartPos. */
+size_t FindIgnoreCase(std::string_view Haystack, std::string_view Needle, size_t StartPos = 0);
+bool StartsWithIgnoreCase(std::string_view Text, std::string_view Prefix);
+bool EndsWithIgnoreCase(std::string_view Text, std::string_view Suffix);
+
+// ---- Case and whitespace (ASCII) ----
+
+std::string ToLower(std::string_view Text);
+std::string ToUpper(std::string_view Text);
+std::string TrimStart(std::string_view Text);
+std::string TrimEnd(std::string_view Text);
+std::string TrimStartAndEnd(std::string_view Text);
+/** View forms of the trims, for parsers that do not want a copy. */
+std::string_view TrimStartView(std::string_view Text);
+std::string_view TrimEndView(std::string_view Text);
+std::string_view TrimView(std::string_view Text);
+
+// ---- Splitting ----
+
+/**
+ * The engine's ParseIntoArray: splits Text at every Delimiter. With
+ * bCullEmpty, empty parts are dropped (parts are not trimmed). An empty
+ * delimiter yields the whole text as one part (none if it is empty and culled).
+ * Returns the number of parts written to Out (which is reset first).
+ */
+int32 ParseIntoArray(std::string_view Text, std::vector<std::string>& Out, std::string_view Delimiter, bool bCullEmpty = true);
+std::vector<std::string> ParseIntoArray(std::string_view Text, std::string_view Delimiter, bool bCullEmpty = true);
+
+// ---- UTF-8 code points ----
+// A well-formed sequence is one code point; each maximal ill-formed subpart
+// (a stray continuation byte, a truncated or overlong sequence, a surrogate)
+// counts as one, as a decoder would replace it with one U+FFFD.
+
+/** Bytes of the code point (or ill-formed unit) starting at Pos; 0 when Pos >= size. */
+size_t CodePointLengthAt(std::string_view Text, size_t Pos);
+bool IsValidUtf8(std::string_view Text);
+size_t CodePointCount(std::string_view Text);
+/** Byte offset where code point number Index starts (Text.size() when Index is past the end). */
+size_t ByteOffsetOfCodePoint(std::string_view Text, size_t Index);
+/** The first MaxCodePoints code points; never splits a sequence. */
+std::string TruncateToCodePoints(std::string_view Text, size_t MaxCodePoints);
+
+// ---- Numbers ----
+
+/**
+ * The engine's numeric test: an optional leading '+' or '-', then digits with
+ * at most one '.'. As on the engine, a sign or a point alone passes ("+", "-", ".");
+ * the empty text does not.
+ */
+bool IsNumeric(std::string_view Text);
+
+/**
+ * Reads a leading decimal integer as C's atoi: skips leading ASCII
+ * whitespace, takes an optional sign and digits, stops at the first
+ * non-digit; 0 when there are none. Saturates at the type's limits.
+ */
+int32 Atoi(std::string_view Text);
+int64 Atoi64(std::string_view Text);
+
+/**
+ * Strict integer parse of the whole text: optional sign, then decimal digits,
+ * "0x"/"0X" and hex digits, or a leading 0 and octal digits. No whitespace.
+ * False (Out untouched) on anything else or on overflow.
+ */
+bool ParseInteger(std::string_view Text, int64& Out);
+
+/**
+ * Culture-invariant parse of the whole text as a double: optional sign,
+ * digits with an optional '.', optional exponent. Rejects "inf"/"nan", hex,
+ * whitespace and values beyond double's range. False (Out untouched) on failure.
+ */
+bool ParseNumber(std::string_view Text, double& Out);
+
+/**
+ * The engine's SanitizeFloat: the shortest text that reads back as the same
+ * value, in fixed notation with a '.', keeping at least MinFractionalDigits
+ * digits after it (1.0 -> "1.0", 0.5 -> "0.5"). Non-finite values give
+ * "inf", "-inf" or "nan".
+ */
+std::string SanitizeFloat(double Value, int32 MinFractionalDigits = 1);
+std::string SanitizeFloat(float Value, int32 MinFractionalDigits = 1);
+
+/** Fixed notation with exactly Decimals digits after the '.' (clamped to 0..64), culture-invariant. */
+std::string FormatFixed(double Value, int32 Decimals);
 } // namespace StringUtils

@@ -1,0 +1,604 @@
+#include "Misc/ConfigCacheIni.h"
+
+#include "ConfigIniSyntax.h"
+#include "Logging/LogMacros.h"
+#include "Misc/CommandLine.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Parse.h"
+#include "Misc/Paths.h"
+#include "Misc/StringUtils.h"
+#include "ParseNumbers.h"
+
+#include <algorithm>
+
+static FLogCategoryBase LogConfigCache("LogConfig", ELogVerbosity::Log);
+
+FConfigCacheIni* GConfig = nullptr;
+FString GEngineIni;
+FString GGameIni;
+FString GInputIni;
+FString GGameUserSettingsIni;
+FString GScalabilityIni;
+
+struct FConfigCacheIni::FEntry
+{
+	FConfigFile File;
+	/** Base name of a layered file ("Game"); empty for a file read whole. */
+	FString BaseName;
+	/** The project's defaults under the player's layer; set for layered files. */
+	TOptional<FConfigFile> DefaultsLayer;
+};
+
+namespace
+{
+struct FKnownFile
+{
+	const char* BaseName;
+	FString* Global;
+};
+
+const FKnownFile GKnownFiles[] = {
+	{"Engine", &GEngineIni},
+	{"Game", &GGameIni},
+	{"Input", &GInputIni},
+	{"GameUserSettings", &GGameUserSettingsIni},
+	{"Scalability", &GScalabilityIni},
+};
+
+bool IsSharedOnly(const FConfigLock& Lock) { return Lock.IsHeldByCurrentThread() && !Lock.IsWriteHeldByCurrentThread(); }
+
+/**
+ * The player's layer of a layered file: per section, the keys whose values
+ * differ from the defaults, as plain lines (the first replaces the defaults'
+ * values when layered again), and "!Key=ClearArray" for default keys the
+ * player no longer has.
+ */
+int32 AppendPlayerLayer(const FConfigFile& Merged, const FConfigFile& Defaults, FString& Out)
+{
+	int32 Skipped = 0;
+	const auto AppendBlock = [&Out](const FString& Name, const FString& Lines) {
+		if (Lines.empty())
+		{
+			return;
+		}
+		if (!Out.empty())
+		{
+			Out += '\n';
+		}
+		NorvaIni::AppendSectionHeader(Out, Name);
+		Out += Lines;
+	};
+	const auto SectionWritable = [](const FString& Name) {
+		FString Probe;
+		return NorvaIni::AppendSectionHeader(Probe, Name);
+	};
+
+	for (const FConfigFile::FSectionPair& Section : Merged)
+	{
+		const FConfigSection* DefaultSection = Defaults.FindSection(Section.Key);
+		if (!SectionWritable(Section.Key))
+		{
+			Skipped += std::max(1, Section.Value.Num());
+			continue;
+		}
+		FString Lines;
+		for (const FString& Key : Section.Value.GetKeys())
+		{
+			const TArray<FString> Values = Section.Value.FindAll(Key);
+			if (DefaultSection && DefaultSection->FindAll(Key) == Values)
+			{
+				continue;
+			}
+			for (const FString& Value : Values)
+			{
+				Skipped += NorvaIni::AppendEntry(Lines, "", Key, Value) ? 0 : 1;
+			}
+		}
+		if (DefaultSection)
+		{
+			for (const FString& Key : DefaultSection->GetKeys())
+			{
+				if (!Section.Value.Contains(Key))
+				{
+					Skipped += NorvaIni::AppendEntry(Lines, "!", Key, "ClearArray") ? 0 : 1;
+				}
+			}
+		}
+		AppendBlock(Section.Key, Lines);
+	}
+	// Default sections the player removed whole.
+	for (const FConfigFile::FSectionPair& Section : Defaults)
+	{
+		if (Merged.FindSection(Section.Key) || !SectionWritable(Section.Key))
+		{
+			continue;
+		}
+		FString Lines;
+		for (const FString& Key : Section.Value.GetKeys())
+		{
+			NorvaIni::AppendEntry(Lines, "!", Key, "ClearArray");
+		}
+		AppendBlock(Section.Key, Lines);
+	}
+	return Skipped;
+}
+} // namespace
+
+FConfigCacheIni::FConfigCacheIni() = default;
+FConfigCacheIni::~FConfigCacheIni() = default;
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void FConfigCacheIni::InitializeConfigSystem()
+{
+	FConfigCacheIni* Previous = GConfig;
+	{
+		FConfigWriteScopeLock Lock(GetConfigLock());
+		GConfig = new FConfigCacheIni();
+	}
+	delete Previous;
+	for (const FKnownFile& Known : GKnownFiles)
+	{
+		LoadGlobalIniFile(*Known.Global, Known.BaseName);
+	}
+}
+
+void FConfigCacheIni::InitializeForTest(const FString& ProjectDir, const FString& SavedDir)
+{
+	FPaths::SetProjectDirForTest(ProjectDir, SavedDir);
+	InitializeConfigSystem();
+}
+
+FString FConfigCacheIni::GetDestIniFilename(const TCHAR* BaseIniName, const TCHAR* PlatformName, const TCHAR* GeneratedConfigDir)
+{
+	const FString Base = BaseIniName ? BaseIniName : "";
+	const FString Switch = Base + "INI=";
+	FString IniFilename;
+	// An empty switch value names no file; the default place is used then.
+	if (!FParse::Value(FCommandLine::Get(), Switch.c_str(), IniFilename) || IniFilename.empty())
+	{
+		const FString Folder = GeneratedConfigDir ? FString(GeneratedConfigDir) : FPaths::GeneratedConfigDir();
+		IniFilename = FPaths::Combine(Folder, PlatformName ? PlatformName : GetPlatformName(), Base + ".ini");
+	}
+	FPaths::MakeStandardFilename(IniFilename);
+	return IniFilename;
+}
+
+bool FConfigCacheIni::LoadGlobalIniFile(FString& OutFinalIniFilename, const TCHAR* BaseIniName, const TCHAR* Platform,
+	bool bForceReload, const TCHAR* SourceConfigDir)
+{
+	if (!GConfig || !BaseIniName || !*BaseIniName)
+	{
+		return false;
+	}
+	OutFinalIniFilename = GetDestIniFilename(BaseIniName, Platform, nullptr);
+	const FString DefaultsFilename =
+		FPaths::Combine(SourceConfigDir ? FString(SourceConfigDir) : FPaths::ProjectConfigDir(), FString("Default") + BaseIniName + ".ini");
+
+	FConfigWriteScopeLock Lock(GetConfigLock());
+	if (!bForceReload && GConfig->FindEntry(OutFinalIniFilename))
+	{
+		return true;
+	}
+	auto Entry = std::make_unique<FEntry>();
+	Entry->BaseName = BaseIniName;
+	FConfigFile Defaults;
+	Defaults.Combine(DefaultsFilename);
+	Defaults.Dirty = false;
+	Entry->File = Defaults;
+	Entry->File.Combine(OutFinalIniFilename);
+	Entry->File.Dirty = false;
+	Entry->DefaultsLayer = std::move(Defaults);
+	GConfig->Files[OutFinalIniFilename] = std::move(Entry);
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+FConfigCacheIni::FEntry* FConfigCacheIni::FindEntry(const FString& Filename)
+{
+	return const_cast<FEntry*>(static_cast<const FConfigCacheIni*>(this)->FindEntry(Filename));
+}
+
+const FConfigCacheIni::FEntry* FConfigCacheIni::FindEntry(const FString& Filename) const
+{
+	const auto It = Files.find(Filename);
+	if (It != Files.end())
+	{
+		return It->second.get();
+	}
+	// A base name ("Game") stands for its layered file.
+	for (const auto& [Name, Entry] : Files)
+	{
+		if (!Entry->BaseName.empty() && StringUtils::EqualsIgnoreCase(Entry->BaseName, Filename))
+		{
+			return Entry.get();
+		}
+	}
+	return nullptr;
+}
+
+FConfigCacheIni::FEntry* FConfigCacheIni::FindOrLoadEntry(const FString& Filename, bool bCreateIfMissing)
+{
+	// Callers hold the lock exclusively.
+	if (FEntry* Found = FindEntry(Filename))
+	{
+		return Found;
+	}
+	if (Filename.empty())
+	{
+		return nullptr;
+	}
+	const bool bOnDisk = FPaths::FileExists(Filename);
+	if (!bOnDisk && !bCreateIfMissing)
+	{
+		return nullptr;
+	}
+	auto Entry = std::make_unique<FEntry>();
+	if (bOnDisk)
+	{
+		Entry->File.Read(Filename);
+	}
+	FEntry* Raw = Entry.get();
+	Files[Filename] = std::move(Entry);
+	return Raw;
+}
+
+FConfigFile* FConfigCacheIni::Find(const FString& Filename)
+{
+	FConfigLock& Lock = GetConfigLock();
+	if (IsSharedOnly(Lock))
+	{
+		// Loading would change the cache under the caller's shared hold.
+		FEntry* Entry = FindEntry(Filename);
+		return Entry ? &Entry->File : nullptr;
+	}
+	FConfigWriteScopeLock Scope(Lock);
+	FEntry* Entry = FindOrLoadEntry(Filename, false);
+	return Entry ? &Entry->File : nullptr;
+}
+
+FConfigFile* FConfigCacheIni::FindConfigFile(const FString& Filename)
+{
+	FConfigReadScopeLock Scope(GetConfigLock());
+	FEntry* Entry = FindEntry(Filename);
+	return Entry ? &Entry->File : nullptr;
+}
+
+FConfigFile* FConfigCacheIni::FindConfigFileWithBaseName(const FString& BaseName)
+{
+	FConfigReadScopeLock Scope(GetConfigLock());
+	for (const auto& [Name, Entry] : Files)
+	{
+		if (!Entry->BaseName.empty() && StringUtils::EqualsIgnoreCase(Entry->BaseName, BaseName))
+		{
+			return &Entry->File;
+		}
+	}
+	return nullptr;
+}
+
+bool FConfigCacheIni::LoadFile(const FString& Filename)
+{
+	auto Entry = std::make_unique<FEntry>();
+	if (!Entry->File.Read(Filename))
+	{
+		return false;
+	}
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	Files[Filename] = std::move(Entry);
+	return true;
+}
+
+FConfigFile& FConfigCacheIni::Add(const FString& Filename, const FConfigFile& File)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	auto Entry = std::make_unique<FEntry>();
+	Entry->File = File;
+	FConfigFile& Result = Entry->File;
+	Files[Filename] = std::move(Entry);
+	return Result;
+}
+
+bool FConfigCacheIni::ContainsConfigFile(const FString& Filename) const
+{
+	FConfigReadScopeLock Scope(GetConfigLock());
+	return FindEntry(Filename) != nullptr;
+}
+
+TArray<FString> FConfigCacheIni::GetFilenames() const
+{
+	FConfigReadScopeLock Scope(GetConfigLock());
+	TArray<FString> Names;
+	for (const auto& [Name, Entry] : Files)
+	{
+		Names.push_back(Name);
+	}
+	std::sort(Names.begin(), Names.end());
+	return Names;
+}
+
+void FConfigCacheIni::UnloadFile(const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	Files.erase(Filename);
+}
+
+bool FConfigCacheIni::WriteEntry(const FString& Filename, FEntry& Entry)
+{
+	FString Text;
+	int32 Skipped = 0;
+	if (Entry.DefaultsLayer)
+	{
+		Skipped = AppendPlayerLayer(Entry.File, *Entry.DefaultsLayer, Text);
+	}
+	else
+	{
+		Entry.File.WriteToString(Text);
+	}
+	NorvaIni::ReportUnwritable(Filename, Skipped);
+	if (!NorvaFile::SaveBytesAtomically(Text, Filename, NorvaConfig::ShouldFailWriteForTest(Filename)))
+	{
+		UE_LOG(LogConfigCache, Warning, "Could not write %s; the file on disk is unchanged.", Filename.c_str());
+		return false;
+	}
+	Entry.File.Dirty = false;
+	return true;
+}
+
+bool FConfigCacheIni::Flush(bool bRemoveFromCache, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	bool bAllWritten = true;
+	TArray<FString> Names;
+	if (Filename.empty())
+	{
+		for (const auto& [Name, Entry] : Files)
+		{
+			Names.push_back(Name);
+		}
+		std::sort(Names.begin(), Names.end());
+	}
+	else
+	{
+		for (const auto& [Name, Entry] : Files)
+		{
+			if (Entry.get() == FindEntry(Filename))
+			{
+				Names.push_back(Name);
+			}
+		}
+	}
+	for (const FString& Name : Names)
+	{
+		FEntry& Entry = *Files[Name];
+		if (Entry.File.Dirty && !WriteEntry(Name, Entry))
+		{
+			bAllWritten = false;
+		}
+		// Layered files stay: read again alone, the player's file would lose
+		// the project's defaults. A file that failed to write stays to be retried.
+		if (bRemoveFromCache && !Entry.DefaultsLayer && !Entry.File.Dirty)
+		{
+			Files.erase(Name);
+		}
+	}
+	return bAllWritten;
+}
+
+// ---------------------------------------------------------------------------
+// Look-ups
+
+const FConfigFile* FConfigCacheIni::FindForRead(const FString& Filename, FConfigReadScopeLock& ReadScope, FConfigWriteScopeLock& WriteScope)
+{
+	// Cached files are read under the shared lock; a file met for the first
+	// time is loaded under the exclusive one.
+	FConfigLock& Lock = GetConfigLock();
+	ReadScope = FConfigReadScopeLock(Lock);
+	if (const FEntry* Entry = FindEntry(Filename))
+	{
+		return &Entry->File;
+	}
+	ReadScope.unlock();
+	if (IsSharedOnly(Lock))
+	{
+		return nullptr; // loading would change the cache under the caller's shared hold
+	}
+	WriteScope = FConfigWriteScopeLock(Lock);
+	const FEntry* Entry = FindOrLoadEntry(Filename, false);
+	return Entry ? &Entry->File : nullptr;
+}
+
+bool FConfigCacheIni::GetString(std::string_view Section, std::string_view Key, FString& Value, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File && File->GetString(Section, Key, Value);
+}
+
+FString FConfigCacheIni::GetStr(std::string_view Section, std::string_view Key, const FString& Filename)
+{
+	FString Value;
+	GetString(Section, Key, Value, Filename);
+	return Value;
+}
+
+bool FConfigCacheIni::GetInt(std::string_view Section, std::string_view Key, int32& Value, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File && File->GetInt(Section, Key, Value);
+}
+
+bool FConfigCacheIni::GetInt64(std::string_view Section, std::string_view Key, int64& Value, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File && File->GetInt64(Section, Key, Value);
+}
+
+bool FConfigCacheIni::GetFloat(std::string_view Section, std::string_view Key, float& Value, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File && File->GetFloat(Section, Key, Value);
+}
+
+bool FConfigCacheIni::GetDouble(std::string_view Section, std::string_view Key, double& Value, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File && File->GetDouble(Section, Key, Value);
+}
+
+bool FConfigCacheIni::GetBool(std::string_view Section, std::string_view Key, bool& Value, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File && File->GetBool(Section, Key, Value);
+}
+
+int32 FConfigCacheIni::GetArray(std::string_view Section, std::string_view Key, TArray<FString>& Out, const FString& Filename)
+{
+	Out.clear();
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File ? File->GetArray(Section, Key, Out) : 0;
+}
+
+bool FConfigCacheIni::GetSection(std::string_view Section, TArray<FString>& Result, const FString& Filename)
+{
+	Result.clear();
+	const TOptional<FConfigSection> Copy = GetSectionCopy(Section, Filename);
+	if (!Copy)
+	{
+		return false;
+	}
+	for (const FConfigSection::FPair& Pair : *Copy)
+	{
+		Result.push_back(Pair.Key + "=" + Pair.Value.GetValue());
+	}
+	return true;
+}
+
+TOptional<FConfigSection> FConfigCacheIni::GetSectionCopy(std::string_view Section, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	const FConfigSection* Found = File ? File->FindSection(Section) : nullptr;
+	return Found ? TOptional<FConfigSection>(*Found) : TOptional<FConfigSection>();
+}
+
+bool FConfigCacheIni::GetSectionNames(const FString& Filename, TArray<FString>& OutSectionNames)
+{
+	OutSectionNames.clear();
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	if (!File)
+	{
+		return false;
+	}
+	OutSectionNames = File->GetSectionNames();
+	return true;
+}
+
+bool FConfigCacheIni::DoesSectionExist(std::string_view Section, const FString& Filename)
+{
+	FConfigReadScopeLock ReadScope;
+	FConfigWriteScopeLock WriteScope;
+	const FConfigFile* File = FindForRead(Filename, ReadScope, WriteScope);
+	return File && File->DoesSectionExist(Section);
+}
+
+// ---------------------------------------------------------------------------
+// Changes
+
+void FConfigCacheIni::SetString(std::string_view Section, std::string_view Key, std::string_view Value, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
+	{
+		Entry->File.SetString(Section, Key, Value);
+	}
+}
+
+void FConfigCacheIni::SetInt(std::string_view Section, std::string_view Key, int32 Value, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
+	{
+		Entry->File.SetInt(Section, Key, Value);
+	}
+}
+
+void FConfigCacheIni::SetInt64(std::string_view Section, std::string_view Key, int64 Value, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
+	{
+		Entry->File.SetInt64(Section, Key, Value);
+	}
+}
+
+void FConfigCacheIni::SetFloat(std::string_view Section, std::string_view Key, float Value, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
+	{
+		Entry->File.SetFloat(Section, Key, Value);
+	}
+}
+
+void FConfigCacheIni::SetDouble(std::string_view Section, std::string_view Key, double Value, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
+	{
+		Entry->File.SetDouble(Section, Key, Value);
+	}
+}
+
+void FConfigCacheIni::SetBool(std::string_view Section, std::string_view Key, bool Value, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
+	{
+		Entry->File.SetBool(Section, Key, Value);
+	}
+}
+
+void FConfigCacheIni::SetArray(std::string_view Section, std::string_view Key, const TArray<FString>& Values, const FString& Filename)
+{
+	FConfigWriteScopeLock Scope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
+	{
+		Entry->File.SetArray(Section, Key, Values);
+	}
+}
+
+bool FConfigCacheIni::RemoveKey(std::string_view Section, std::string_view Key, const FString& Filename)
+{
+	FConfigWriteScopeLock WriteScope(GetConfigLock());
+	FEntry* Entry = FindOrLoadEntry(Filename, false);
+	return Entry && Entry->File.RemoveKey(Section, Key);
+}
+
+void FConfigCacheIni::EmptySection(std::string_view Section, const FString& Filename)
+{
+	FConfigWriteScopeLock WriteScope(GetConfigLock());
+	if (FEntry* Entry = FindOrLoadEntry(Filename, false))
+	{
+		Entry->File.RemoveSection(Section);
+	}
+}

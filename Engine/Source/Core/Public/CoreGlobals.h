@@ -1,0 +1,27 @@
+#pragma once
+// Process-wide engine state: the frame counter, the game thread, exit requests.
+
+#include "CoreTypes.h"
+#include "Containers/Aliases.h"
+
+/** Frames completed since start; FCoreFrame::EndFrame adds one. Game thread only. */
+extern uint64 GFrameCounter;
+
+/** Operating-system id of the game thread: the main thread unless FCoreFrame::InitGameThread named another. */
+extern uint32 GGameThreadId;
+
+/** Whether the caller runs on the game thread. */
+bool IsInGameThread();
+
+/** Asks the engine loop to stop after the current frame; the reason goes to the log. */
+void RequestEngineExit(const TCHAR* ReasonString);
+void RequestEngineExit(const FString& ReasonString);
+bool IsEngineExitRequested();
+
+namespace NorvaCore
+{
+/** Operating-system id of the calling thread (the value GGameThreadId holds for the game thread). */
+uint32 GetCurrentThreadId();
+/** Clears an exit request, so that a test can run the loop again. */
+void ResetEngineExitRequest();
+} // namespace NorvaCore

@@ -1,0 +1,40 @@
+#pragma once
+// A culture (language, optional script and region) backed by an ICU locale.
+// Names are IETF tags as the engine spells them: "en", "de-DE", "zh-Hans".
+// The invariant culture has the empty name.
+
+#include "CoreTypes.h"
+#include "Internationalization/CulturePointer.h"
+
+#include <string>
+
+class FCulture
+{
+public:
+	/** Use FInternationalization::GetCultureByName; this is its factory. */
+	FCulture(std::string InName, std::string InIcuLocaleId);
+
+	const std::string& GetName() const { return Name; }
+	/** ISO 639-1 code where one exists ("en"), else the language subtag; empty for the invariant culture. */
+	std::string GetTwoLetterISOLanguageName() const;
+	/** ISO 639-2 code ("eng"). */
+	std::string GetThreeLetterISOLanguageName() const;
+	/** Region subtag ("DE"), empty when the culture names none. */
+	std::string GetRegion() const;
+	/** Script subtag ("Hans"), empty when the culture names none. */
+	std::string GetScript() const;
+	/** The culture's name in its own language ("Deutsch (Deutschland)"). */
+	std::string GetNativeName() const;
+	/** The culture's name in English ("German (Germany)"). */
+	std::string GetEnglishName() const;
+	/** The culture's name in the current language. */
+	std::string GetDisplayName() const;
+
+	/** ICU locale id ("de_DE"); the formatting code builds its ICU locale from it. */
+	const std::string& GetIcuLocaleId() const { return IcuLocaleId; }
+	bool IsInvariant() const { return Name.empty(); }
+
+private:
+	std::string Name;
+	std::string IcuLocaleId;
+};

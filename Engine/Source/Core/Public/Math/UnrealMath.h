@@ -1,0 +1,13 @@
+#pragma once
+// Every maths type of the engine layer.
+
+#include "Math/UnrealMathUtility.h"
+#include "Math/Vector2D.h"
+#include "Math/IntPoint.h"
+#include "Math/IntRect.h"
+#include "Math/Vector.h"
+#include "Math/Rotator.h"
+#include "Math/Box2D.h"
+#include "Math/Color.h"
+#include "Math/Margin.h"
+#include "Math/RandomStream.h"

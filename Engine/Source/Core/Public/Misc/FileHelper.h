@@ -1,0 +1,38 @@
+#pragma once
+// Whole-file reads and writes. Every save is atomic: the bytes go to a
+// temporary file in the same folder, which then replaces the target in one
+// rename, so a crash or a full disk never leaves half a file.
+
+#include "CoreTypes.h"
+#include "Containers/Aliases.h"
+
+#include <string_view>
+
+struct FFileHelper
+{
+	enum class EEncodingOptions
+	{
+		AutoDetect,          // UTF-8 without a byte-order mark
+		ForceAnsi,           // the same bytes: strings are UTF-8 already
+		ForceUTF8,           // UTF-8 with a byte-order mark
+		ForceUTF8WithoutBOM,
+	};
+
+	/**
+	 * Reads a text file as UTF-8: a UTF-8 byte-order mark is dropped, UTF-16
+	 * text with a byte-order mark is converted; other bytes are kept as they
+	 * are. False (Result unchanged) when the file cannot be read.
+	 */
+	static bool LoadFileToString(FString& Result, const FString& Filename);
+	/** The file's lines, without line ends; empty lines are dropped (as the engine does). */
+	static bool LoadFileToStringArray(TArray<FString>& Result, const FString& Filename);
+	static bool LoadFileToArray(TArray<uint8>& Result, const FString& Filename);
+
+	/** Saves atomically, creating the folders; false when anything failed (the old file is then untouched). */
+	static bool SaveStringToFile(std::string_view String, const FString& Filename,
+		EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect);
+	static bool SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename);
+
+	/** For tests: saves to files the predicate picks fail just before the rename. Empty clears it. */
+	static void SetWriteFailureForTest(TFunction<bool(const FString& Filename)> ShouldFail);
+};

@@ -1,0 +1,621 @@
+#include "HAL/FileManager.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
+#include "Misc/OutputDevice.h"
+#include "Misc/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+namespace
+{
+/** A fresh folder per test, removed afterwards; the command line and paths are put back. */
+class FConfigTestBase : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		const char* TmpRoot = std::getenv("TMPDIR");
+		FString Pattern = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-config-XXXXXX";
+		ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
+		Root = Pattern + "/";
+		FCommandLine::Set("");
+	}
+
+	void TearDown() override
+	{
+		FConfigFile::SetWriteFailureForTest(false);
+		FFileHelper::SetWriteFailureForTest(nullptr);
+		FCommandLine::Set("");
+		FPaths::SetProjectDirForTest(FString());
+		std::error_code Error;
+		std::filesystem::remove_all(Root, Error);
+	}
+
+	void WriteText(const FString& RelativePath, const FString& Text)
+	{
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, Root + RelativePath));
+	}
+
+	FString ReadText(const FString& Path)
+	{
+		FString Text;
+		EXPECT_TRUE(FFileHelper::LoadFileToString(Text, Path)) << Path;
+		return Text;
+	}
+
+	TArray<FString> FilesIn(const FString& Folder)
+	{
+		TArray<FString> Found;
+		IFileManager::Get().FindFiles(Found, FPaths::Combine(Folder, "*"), true, false);
+		return Found;
+	}
+
+	FString Root;
+};
+
+class FIniSyntaxTest : public FConfigTestBase
+{
+};
+
+TArray<FString> Values(const FConfigFile& File, const char* Section, const char* Key)
+{
+	TArray<FString> Out;
+	File.GetArray(Section, Key, Out);
+	return Out;
+}
+} // namespace
+
+TEST_F(FIniSyntaxTest, AwkwardValuesRoundTripThroughAFile)
+{
+	const TArray<FString> Awkward = {
+		"",
+		" leading",
+		"trailing ",
+		"  both  ",
+		"\ttab",
+		"\"quoted\"",
+		"\"",
+		"\"\"",
+		"say \"hi\"",
+		"back\\slash",
+		"C:\\Games\\",
+		"\\\"",
+		"\\n is not a line break",
+		"a=b=c",
+		"=starts with equals",
+		"two\nlines",
+		"cr\r\nlf",
+		";not a comment",
+		"#not a comment either",
+		"[not a section]",
+		"+not an op",
+		"\"C:\\Games\\\" starts with a quote",
+		" trailing backslash\\",
+		"Gr\xC3\xBC\xC3\x9F" "e",
+		"\xFF\xFE\x80 not utf-8 \xC3",
+		FString(100 * 1024, 'x') + " end",
+	};
+	FConfigFile File;
+	for (size_t I = 0; I < Awkward.size(); ++I)
+	{
+		File.SetString("Awkward Values/With.Dots", "Key" + std::to_string(I), Awkward[I]);
+	}
+	File.SetArray("Repeated", "List", {"b", "a", "b", " spaced ", ""});
+	ASSERT_TRUE(File.Write(Root + "Awkward.ini"));
+	EXPECT_FALSE(File.Dirty);
+
+	FConfigFile Reread;
+	ASSERT_TRUE(Reread.Read(Root + "Awkward.ini"));
+	for (size_t I = 0; I < Awkward.size(); ++I)
+	{
+		FString Value;
+		ASSERT_TRUE(Reread.GetString("Awkward Values/With.Dots", "key" + std::to_string(I), Value)) << I;
+		EXPECT_EQ(Value, Awkward[I]) << "value " << I;
+	}
+	EXPECT_EQ(Values(Reread, "Repeated", "LIST"), (TArray<FString>{"b", "a", "b", " spaced ", ""}));
+
+	// The writer's form: plain where plain reads back, quoted and escaped otherwise.
+	const FString Text = ReadText(Root + "Awkward.ini");
+	EXPECT_NE(Text.find("\nKey1=\" leading\"\n"), FString::npos);
+	EXPECT_NE(Text.find("\nKey5=\"\\\"quoted\\\"\"\n"), FString::npos);
+	EXPECT_NE(Text.find("\nKey8=say \"hi\"\n"), FString::npos);
+	EXPECT_NE(Text.find("\nKey9=back\\slash\n"), FString::npos);
+	EXPECT_NE(Text.find("\nKey13=a=b=c\n"), FString::npos);
+	EXPECT_NE(Text.find("\nKey15=\"two\\nlines\"\n"), FString::npos);
+	EXPECT_EQ(Text.find("\n[not a section]"), FString::npos);
+}
+
+TEST_F(FIniSyntaxTest, ReaderToleratesHandWrittenFiles)
+{
+	FConfigFile File;
+	File.ProcessInputFileContents(
+		"\xEF\xBB\xBF"
+		"orphan=before any section\r\n"
+		"; a comment\r\n"
+		"[/Script/Norva.Settings Section]\r\n"
+		"  Spaced Key  =   value with blanks around   \r\n"
+		"# another comment\r\n"
+		"no equals sign here\r\n"
+		"=no key\r\n"
+		"Url=http://x/?a=1&b=2\r\n"
+		"Repeat=1\r\n"
+		"REPEAT=2\r\n"
+		"Quoted=\"a \\\"b\\\" \\\\c\"\r\n"
+		"NotWhole=\"a\" b \"c\"\r\n"
+		"Unterminated=\"abc\r\n"
+		"Unknown=\"C:\\Games\\x\"\r\n"
+		"Empty=\r\n"
+		"[broken header\r\n"
+		"Lost=yes\r\n"
+		"[Second]\n"
+		"A=1");
+
+	EXPECT_EQ(File.GetSectionNames(), (TArray<FString>{"/Script/Norva.Settings Section", "Second"}));
+	const char* S = "/Script/Norva.Settings Section";
+	FString Value;
+	EXPECT_TRUE(File.GetString(S, "spaced key", Value));
+	EXPECT_EQ(Value, "value with blanks around");
+	EXPECT_TRUE(File.GetString(S, "url", Value));
+	EXPECT_EQ(Value, "http://x/?a=1&b=2");
+	EXPECT_EQ(Values(File, S, "Repeat"), (TArray<FString>{"1", "2"}));
+	EXPECT_EQ(File.FindSection(S)->GetKeys(), (TArray<FString>{"Spaced Key", "Url", "Repeat", "Quoted", "NotWhole", "Unterminated", "Unknown", "Empty"}));
+	EXPECT_TRUE(File.GetString(S, "Quoted", Value));
+	EXPECT_EQ(Value, "a \"b\" \\c");
+	EXPECT_TRUE(File.GetString(S, "NotWhole", Value));
+	EXPECT_EQ(Value, "\"a\" b \"c\"");
+	EXPECT_TRUE(File.GetString(S, "Unterminated", Value));
+	EXPECT_EQ(Value, "\"abc");
+	EXPECT_TRUE(File.GetString(S, "Unknown", Value));
+	EXPECT_EQ(Value, "C:\\Games\\x");
+	EXPECT_TRUE(File.GetString(S, "Empty", Value));
+	EXPECT_EQ(Value, "");
+	EXPECT_FALSE(File.GetString(S, "Lost", Value));
+	EXPECT_FALSE(File.GetString("broken header", "Lost", Value));
+	EXPECT_TRUE(File.GetString("Second", "A", Value));
+	EXPECT_EQ(Value, "1");
+
+	// Section names match exactly unless asked otherwise.
+	EXPECT_EQ(File.FindSection("second"), nullptr);
+	EXPECT_EQ(File.FindSectionIgnoreCase("second"), File.FindSection("Second"));
+}
+
+TEST_F(FIniSyntaxTest, NumbersAndBoolsReadAsTheEngineReadsThem)
+{
+	FConfigFile File;
+	File.ProcessInputFileContents("[N]\nInt=42\nLead=2abc\nNone=abc\nNeg=-7\nBig=99999999999\nF=1.5\nB1=True\nB2=yes\nB3=off\nB4=1\nB5=junk\n");
+	int32 Int = 0;
+	EXPECT_TRUE(File.GetInt("N", "Int", Int));
+	EXPECT_EQ(Int, 42);
+	EXPECT_TRUE(File.GetInt("N", "Lead", Int));
+	EXPECT_EQ(Int, 2);
+	EXPECT_TRUE(File.GetInt("N", "None", Int));
+	EXPECT_EQ(Int, 0);
+	EXPECT_TRUE(File.GetInt("N", "Neg", Int));
+	EXPECT_EQ(Int, -7);
+	EXPECT_TRUE(File.GetInt("N", "Big", Int));
+	EXPECT_EQ(Int, INT32_MAX);
+	Int = 5;
+	EXPECT_FALSE(File.GetInt("N", "Missing", Int));
+	EXPECT_EQ(Int, 5);
+	float Float = 0;
+	EXPECT_TRUE(File.GetFloat("N", "F", Float));
+	EXPECT_EQ(Float, 1.5f);
+	const std::pair<const char*, bool> Bools[] = {{"B1", true}, {"B2", true}, {"B3", false}, {"B4", true}, {"B5", false}};
+	for (const auto& [Key, Expected] : Bools)
+	{
+		bool Bool = !Expected;
+		EXPECT_TRUE(File.GetBool("N", Key, Bool));
+		EXPECT_EQ(Bool, Expected) << Key;
+	}
+
+	// Written numbers read back exactly; bools are written as True/False.
+	File.SetFloat("W", "F", 0.1f);
+	File.SetDouble("W", "D", 1.0 / 3.0);
+	File.SetFloat("W", "Tiny", 1e-7f);
+	File.SetBool("W", "B", false);
+	float F = 0;
+	double D = 0;
+	EXPECT_TRUE(File.GetFloat("W", "F", F));
+	EXPECT_EQ(F, 0.1f);
+	EXPECT_TRUE(File.GetDouble("W", "D", D));
+	EXPECT_EQ(D, 1.0 / 3.0);
+	EXPECT_TRUE(File.GetFloat("W", "Tiny", F));
+	EXPECT_EQ(F, 1e-7f);
+	EXPECT_EQ(File.FindSection("W")->Find("B")->GetValue(), "False");
+}
+
+TEST_F(FIniSyntaxTest, ArrayOperationsAcrossTwoLayers)
+{
+	FConfigFile File;
+	File.CombineFromBuffer(
+		"[S]\n"
+		"Arr=A\n"
+		"Arr=B\n"
+		"+Arr=C\n"
+		"+Arr=B\n"
+		".Arr=A\n"
+		"Replace=1\n"
+		"Replace=2\n"
+		"Keep=K\n"
+		"ToClear=X\n"
+		"ToClear=Y\n");
+	EXPECT_EQ(Values(File, "S", "Arr"), (TArray<FString>{"A", "B", "C", "A"}));
+
+	File.CombineFromBuffer(
+		"[S]\n"
+		"+Arr=B\n"
+		"+arr=D\n"
+		"-Arr=A\n"
+		".Arr=C\n"
+		"-Arr=NotThere\n"
+		"Replace=9\n"
+		"Replace=10\n"
+		"!ToClear=ClearArray\n"
+		"[New]\n"
+		"+Fresh=1\n");
+	EXPECT_EQ(Values(File, "S", "Arr"), (TArray<FString>{"B", "C", "D", "C"}));
+	EXPECT_EQ(Values(File, "S", "Replace"), (TArray<FString>{"9", "10"}));
+	EXPECT_EQ(Values(File, "S", "Keep"), (TArray<FString>{"K"}));
+	EXPECT_EQ(Values(File, "S", "ToClear"), TArray<FString>{});
+	EXPECT_EQ(Values(File, "New", "Fresh"), (TArray<FString>{"1"}));
+	// The key keeps the spelling it was first given.
+	EXPECT_EQ(File.FindSection("S")->GetKeys().front(), "Arr");
+}
+
+TEST_F(FIniSyntaxTest, ForeignSectionKeptThroughARewrite)
+{
+	const FString Foreign =
+		"[Other]\n"
+		"Note=\" kept as is \"\n"
+		"List=1\n"
+		"List=1\n"
+		"Path=C:\\x\\\n";
+	WriteText("NorvaSettings.ini",
+		"[NorvaSettings]\nFormatVersion=1\n\n" + Foreign + "\n[NorvaSettings.Shared]\nNorva.Settings.Audio.Master=0.5\n\n[norvasettings.shared]\nOdd=1\n");
+	FConfigFile Original;
+	ASSERT_TRUE(Original.Read(Root + "NorvaSettings.ini"));
+	const FConfigSection OtherBefore = *Original.FindSection("Other");
+
+	FConfigFile File;
+	ASSERT_TRUE(File.Read(Root + "NorvaSettings.ini"));
+	EXPECT_EQ(File.RemoveSectionIgnoreCase("NorvaSettings.Shared"), 2);
+	File.SetString("NorvaSettings.Shared", "Norva.Settings.Audio.Music", "0.25");
+	ASSERT_TRUE(File.Write(Root + "NorvaSettings.ini"));
+
+	FConfigFile Reread;
+	ASSERT_TRUE(Reread.Read(Root + "NorvaSettings.ini"));
+	ASSERT_NE(Reread.FindSection("Other"), nullptr);
+	EXPECT_TRUE(*Reread.FindSection("Other") == OtherBefore);
+	EXPECT_EQ(Values(Reread, "Other", "List"), (TArray<FString>{"1", "1"}));
+	EXPECT_EQ(Reread.GetSectionNames(), (TArray<FString>{"NorvaSettings", "Other", "NorvaSettings.Shared"}));
+	EXPECT_EQ(Reread.FindSection("NorvaSettings.Shared")->GetKeys(), TArray<FString>{"Norva.Settings.Audio.Music"});
+}
+
+TEST_F(FIniSyntaxTest, FailedWriteLeavesTheOldFileWhole)
+{
+	const FString Path = Root + "Deep/Er/File.ini";
+	FConfigFile File;
+	File.SetString("S", "Value", "old");
+	ASSERT_TRUE(File.Write(Path)); // creates the folders
+	const FString Before = ReadText(Path);
+
+	File.SetString("S", "Value", FString(50000, 'n'));
+	FConfigFile::SetWriteFailureForTest(true);
+	{
+		FScopedOutputDeviceCapture Log;
+		EXPECT_FALSE(File.Write(Path));
+		EXPECT_EQ(Log.Count("Could not write"), 1);
+	}
+	EXPECT_TRUE(File.Dirty);
+	EXPECT_EQ(ReadText(Path), Before);
+	EXPECT_EQ(FilesIn(Root + "Deep/Er"), TArray<FString>{"File.ini"}) << "no temporary file is left behind";
+
+	// Only the files the predicate picks fail.
+	FConfigFile::SetWriteFailurePredicateForTest([](const FString& Name) { return Name.find("File.ini") != FString::npos; });
+	EXPECT_FALSE(File.Write(Path));
+	EXPECT_TRUE(File.Write(Root + "Deep/Er/Other.ini"));
+	FConfigFile::SetWriteFailureForTest(false);
+	EXPECT_TRUE(File.Write(Path));
+	EXPECT_FALSE(File.Dirty);
+	FConfigFile Reread;
+	ASSERT_TRUE(Reread.Read(Path));
+	EXPECT_EQ(Reread.FindSection("S")->Find("Value")->GetValue().size(), 50000u);
+
+	// A target that cannot be a file fails honestly.
+	IFileManager::Get().MakeDirectory(Root + "IsAFolder.ini", true);
+	EXPECT_FALSE(File.Write(Root + "IsAFolder.ini"));
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("x", Root + "IsAFolder.ini"));
+
+	// The same guarantee for plain saves.
+	FFileHelper::SetWriteFailureForTest([](const FString&) { return true; });
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("replacement", Path));
+	FFileHelper::SetWriteFailureForTest(nullptr);
+	EXPECT_FALSE(ReadText(Path).find("replacement") != FString::npos);
+}
+
+TEST_F(FIniSyntaxTest, WriterLeavesOutWhatCannotBeReadBack)
+{
+	FConfigFile File;
+	File.SetString("S", "Good", "1");
+	File.SetString("S", "Bad=Key", "2");
+	File.SetString("S", "+Op", "3");
+	File.SetString("S", "Line\nBreak", "4");
+	File.SetString("Section\nWith Break", "K", "5");
+	FScopedOutputDeviceCapture Log;
+	ASSERT_TRUE(File.Write(Root + "Odd.ini"));
+	EXPECT_EQ(Log.Count("were not written"), 1);
+	EXPECT_EQ(ReadText(Root + "Odd.ini"), "[S]\nGood=1\n");
+}
+
+TEST_F(FIniSyntaxTest, FuzzedBytesNeverBreakTheReader)
+{
+	std::mt19937 Random(20240611u);
+	const char Alphabet[] = "[]=+-.!;#\"\\ \t\rabcAB01\xEF\xBB\xBF\xFF";
+	const auto RandomText = [&](size_t MaxLength) {
+		FString Text;
+		for (size_t I = 0, N = Random() % (MaxLength + 1); I < N; ++I)
+		{
+			const uint32 Pick = Random();
+			Text += (Pick % 5 == 0) ? char(Pick >> 8) : Alphabet[(Pick >> 8) % (sizeof(Alphabet) - 1)];
+		}
+		return Text;
+	};
+	// Mostly lines of the ini's own shapes with random insides, some pure noise.
+	const auto RandomIni = [&] {
+		FString Text;
+		for (uint32 Line = 0, Lines = Random() % 24; Line < Lines; ++Line)
+		{
+			switch (Random() % 6)
+			{
+			case 0: Text += "[" + RandomText(8) + "]"; break;
+			case 1: Text += RandomText(40); break;
+			default: Text += FString(1, "+-.! k"[Random() % 6]) + RandomText(6) + "=" + RandomText(16); break;
+			}
+			Text += (Random() % 3 == 0) ? "\r\n" : "\n";
+		}
+		return Text;
+	};
+	for (int Iteration = 0; Iteration < 3000; ++Iteration)
+	{
+		const FString Bytes = RandomIni();
+		FConfigFile File;
+		File.ProcessInputFileContents(Bytes);
+		File.CombineFromBuffer(RandomIni());
+
+		// What the writer writes, the reader reads back to the same content.
+		FString First;
+		File.WriteToString(First);
+		FConfigFile Again;
+		Again.ProcessInputFileContents(First);
+		FString Second;
+		Again.WriteToString(Second);
+		ASSERT_EQ(First, Second) << "iteration " << Iteration;
+		// Every key that was written came back with all its values, in order.
+		for (const FConfigFile::FSectionPair& Section : Again)
+		{
+			const FConfigSection* Before = File.FindSection(Section.Key);
+			ASSERT_NE(Before, nullptr) << "iteration " << Iteration;
+			for (const FString& Key : Section.Value.GetKeys())
+			{
+				ASSERT_EQ(Section.Value.FindAll(Key), Before->FindAll(Key)) << "iteration " << Iteration << " key " << Key;
+			}
+		}
+	}
+}
+
+// ---------------------------------------------------------------------------
+// GConfig
+
+namespace
+{
+class FConfigCacheTest : public FConfigTestBase
+{
+protected:
+	void InitProject() { FConfigCacheIni::InitializeForTest(Root + "Project", Root + "Saved"); }
+	FString SavedIni(const char* Base) { return Root + "Saved/Config/Windows/" + Base + ".ini"; }
+};
+} // namespace
+
+TEST_F(FConfigCacheTest, DestinationOfAPlayerFile)
+{
+	FPaths::SetProjectDirForTest(Root + "Project", Root + "Saved");
+	EXPECT_EQ(FConfigCacheIni::GetDestIniFilename("NorvaSettings"), Root + "Saved/Config/Windows/NorvaSettings.ini");
+	EXPECT_EQ(FPaths::GeneratedConfigDir(), Root + "Saved/Config/");
+
+	struct FCase
+	{
+		FString CommandLine;
+		FString Expected;
+	} Cases[] = {
+		{"-NorvaSettingsINI=" + Root + "elsewhere/x.ini", Root + "elsewhere/x.ini"},
+		{"-Foo -norvasettingsini=\"" + Root + "with space/x.ini\" -Bar", Root + "with space/x.ini"},
+		{"-NorvaSettingsINI=" + Root + "a/../b\\x.ini", Root + "b/x.ini"},
+		{"-NorvaSettingsINI=relative/x.ini", FPaths::BaseDir() + "relative/x.ini"},
+		{"-OtherNorvaSettingsINI=/nowhere/x.ini", Root + "Saved/Config/Windows/NorvaSettings.ini"},
+		{"-NorvaSettingsINI=", Root + "Saved/Config/Windows/NorvaSettings.ini"},
+		{"-ExecCmds=\"-NorvaSettingsINI=/nowhere/x.ini\"", Root + "Saved/Config/Windows/NorvaSettings.ini"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FCommandLine::Set(Case.CommandLine.c_str());
+		EXPECT_EQ(FConfigCacheIni::GetDestIniFilename("NorvaSettings"), Case.Expected) << Case.CommandLine;
+	}
+
+	// The global files follow the same rule.
+	FCommandLine::Set(("-GameINI=" + Root + "custom/Game.ini").c_str());
+	InitProject();
+	EXPECT_EQ(GGameIni, Root + "custom/Game.ini");
+	EXPECT_EQ(GEngineIni, SavedIni("Engine"));
+	EXPECT_EQ(GGameUserSettingsIni, SavedIni("GameUserSettings"));
+}
+
+TEST_F(FConfigCacheTest, LayersProjectDefaultsUnderThePlayersFile)
+{
+	WriteText("Project/Config/DefaultGame.ini",
+		"[/Script/NorvaLab.Settings]\n"
+		"Title=Default Title\n"
+		"Volume=0.8\n"
+		"bEnabled=True\n"
+		"+Maps=/Game/A\n"
+		"+Maps=/Game/B\n"
+		"Untouched=same\n"
+		"[Events]\n"
+		"+Background=Clock\n");
+	WriteText("Saved/Config/Windows/Game.ini",
+		"[/Script/NorvaLab.Settings]\n"
+		"Title=Player Title\n"
+		"-Maps=/Game/A\n"
+		"+Maps=/Game/C\n"
+		"[PlayerOnly]\n"
+		"Key=Value\n");
+	InitProject();
+	ASSERT_NE(GConfig, nullptr);
+	EXPECT_EQ(GGameIni, SavedIni("Game"));
+
+	const char* S = "/Script/NorvaLab.Settings";
+	EXPECT_EQ(GConfig->GetStr(S, "Title", GGameIni), "Player Title");
+	float Volume = 0;
+	EXPECT_TRUE(GConfig->GetFloat(S, "volume", Volume, GGameIni));
+	EXPECT_EQ(Volume, 0.8f);
+	bool bEnabled = false;
+	EXPECT_TRUE(GConfig->GetBool(S, "bEnabled", bEnabled, "Game")) << "a base name finds its file";
+	EXPECT_TRUE(bEnabled);
+	TArray<FString> Maps;
+	EXPECT_EQ(GConfig->GetArray(S, "Maps", Maps, GGameIni), 2);
+	EXPECT_EQ(Maps, (TArray<FString>{"/Game/B", "/Game/C"}));
+	EXPECT_EQ(GConfig->GetStr("PlayerOnly", "Key", GGameIni), "Value");
+	FString Unused;
+	EXPECT_FALSE(GConfig->GetString(S, "Title", Unused, GEngineIni)) << "other files are apart";
+
+	// Changing nothing writes nothing.
+	GConfig->SetString(S, "Title", "Player Title", GGameIni);
+	std::filesystem::remove(SavedIni("Game"));
+	EXPECT_TRUE(GConfig->Flush(false, GGameIni));
+	EXPECT_FALSE(FPaths::FileExists(SavedIni("Game")));
+
+	// The player's file holds what differs from the defaults.
+	GConfig->SetString(S, "Volume", "0.3", GGameIni);
+	GConfig->SetString(S, "Untouched", "same", GGameIni);
+	EXPECT_TRUE(GConfig->RemoveKey(S, "bEnabled", GGameIni));
+	GConfig->EmptySection("Events", GGameIni);
+	EXPECT_TRUE(GConfig->Flush(false, GGameIni));
+	const FString Written = ReadText(SavedIni("Game"));
+	EXPECT_EQ(Written,
+		"[/Script/NorvaLab.Settings]\n"
+		"Title=Player Title\n"
+		"Volume=0.3\n"
+		"Maps=/Game/B\n"
+		"Maps=/Game/C\n"
+		"!bEnabled=ClearArray\n"
+		"\n[PlayerOnly]\n"
+		"Key=Value\n"
+		"\n[Events]\n"
+		"!Background=ClearArray\n");
+
+	// Loaded again, the layers give back what the player had.
+	InitProject();
+	EXPECT_EQ(GConfig->GetStr(S, "Volume", GGameIni), "0.3");
+	EXPECT_EQ(GConfig->GetStr(S, "Untouched", GGameIni), "same");
+	EXPECT_FALSE(GConfig->GetBool(S, "bEnabled", bEnabled, GGameIni));
+	EXPECT_EQ(GConfig->GetArray(S, "Maps", Maps, GGameIni), 2);
+	EXPECT_EQ(Maps, (TArray<FString>{"/Game/B", "/Game/C"}));
+	EXPECT_EQ(GConfig->GetArray("Events", "Background", Maps, GGameIni), 0);
+	EXPECT_FALSE(GConfig->FindConfigFile(GGameIni)->Dirty);
+}
+
+TEST_F(FConfigCacheTest, FailedFlushKeepsTheChangeForTheNextOne)
+{
+	InitProject();
+	GConfig->SetInt("/Script/Engine.GameUserSettings", "ResolutionSizeX", 1920, GGameUserSettingsIni);
+	ASSERT_TRUE(GConfig->Flush(false));
+	const FString Before = ReadText(SavedIni("GameUserSettings"));
+
+	GConfig->SetInt("/Script/Engine.GameUserSettings", "ResolutionSizeX", 1280, GGameUserSettingsIni);
+	GConfig->SetString("Other", "Key", "Value", GEngineIni);
+	FConfigFile::SetWriteFailurePredicateForTest([](const FString& Name) { return Name.find("GameUserSettings") != FString::npos; });
+	EXPECT_FALSE(GConfig->Flush(false));
+	EXPECT_EQ(ReadText(SavedIni("GameUserSettings")), Before);
+	EXPECT_EQ(GConfig->GetStr("Other", "Key", SavedIni("Engine")), "Value");
+	EXPECT_TRUE(FPaths::FileExists(SavedIni("Engine"))) << "the other file was written";
+
+	FConfigFile::SetWriteFailureForTest(false);
+	EXPECT_TRUE(GConfig->Flush(false));
+	EXPECT_NE(ReadText(SavedIni("GameUserSettings")).find("ResolutionSizeX=1280"), FString::npos);
+}
+
+TEST_F(FConfigCacheTest, FilesByPathAreReadAndWrittenWhole)
+{
+	InitProject();
+	WriteText("Loose/Plugin.ini", "[A]\nKey=1\n+List=x\n");
+	const FString Path = Root + "Loose/Plugin.ini";
+	EXPECT_EQ(GConfig->FindConfigFile(Path), nullptr);
+	EXPECT_EQ(GConfig->GetStr("A", "Key", Path), "1") << "read from disk on first use";
+	ASSERT_NE(GConfig->FindConfigFile(Path), nullptr);
+
+	GConfig->SetArray("A", "List", {"x", "y"}, Path);
+	const FString NewPath = Root + "Loose/New.ini";
+	GConfig->SetBool("B", "bFlag", true, NewPath);
+	EXPECT_TRUE(GConfig->Flush(true));
+	EXPECT_EQ(ReadText(Path), "[A]\nKey=1\nList=x\nList=y\n");
+	EXPECT_EQ(ReadText(NewPath), "[B]\nbFlag=True\n");
+	EXPECT_EQ(GConfig->FindConfigFile(Path), nullptr) << "written files left the cache";
+	EXPECT_NE(GConfig->FindConfigFile(GGameIni), nullptr) << "layered files stay";
+	EXPECT_EQ(GConfig->GetStr("A", "Key", Root + "Loose/Missing.ini"), "");
+	EXPECT_EQ(GConfig->FindConfigFile(Root + "Loose/Missing.ini"), nullptr) << "a look-up creates no file";
+}
+
+TEST_F(FConfigCacheTest, OneLockForEveryone)
+{
+	InitProject();
+	FConfigLock& Lock = FConfigCacheIni::GetConfigLock();
+	{
+		// GConfig nests inside a caller's exclusive hold.
+		FConfigWriteScopeLock Outer(Lock);
+		GConfig->SetString("S", "K", "V", GGameIni);
+		EXPECT_EQ(GConfig->GetStr("S", "K", GGameIni), "V");
+		FConfigReadScopeLock Inner(Lock);
+		EXPECT_TRUE(Lock.IsWriteHeldByCurrentThread());
+	}
+	EXPECT_FALSE(Lock.IsHeldByCurrentThread());
+	WriteText("Loose/Late.ini", "[S]\nK=1\n");
+	{
+		// Under a caller's shared hold, cached files read; nothing is loaded.
+		FConfigReadScopeLock Outer(Lock);
+		EXPECT_EQ(GConfig->GetStr("S", "K", GGameIni), "V");
+		EXPECT_EQ(GConfig->GetStr("S", "K", Root + "Loose/Late.ini"), "");
+	}
+	EXPECT_EQ(GConfig->GetStr("S", "K", Root + "Loose/Late.ini"), "1");
+
+	// Readers and writers on several threads at once.
+	std::atomic<int32> Mismatches{0};
+	TArray<std::thread> Threads;
+	for (int32 T = 0; T < 4; ++T)
+	{
+		Threads.emplace_back([T, &Mismatches] {
+			for (int32 I = 0; I < 200; ++I)
+			{
+				const FString Key = "K" + std::to_string(T) + "_" + std::to_string(I % 20);
+				GConfig->SetInt("Threads", Key, I, GGameIni);
+				int32 Read = -1;
+				if (!GConfig->GetInt("Threads", Key, Read, GGameIni) || Read != I)
+				{
+					++Mismatches;
+				}
+				TArray<FString> Lines;
+				GConfig->GetSection("Threads", Lines, GGameIni);
+			}
+		});
+	}
+	for (std::thread& Thread : Threads)
+	{
+		Thread.join();
+	}
+	EXPECT_EQ(Mismatches.load(), 0);
+}
