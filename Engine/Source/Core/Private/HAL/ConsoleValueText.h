@@ -13,20 +13,8 @@
 
 namespace NorvaConsole
 {
-inline bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\v' || C == '\f'; }
-
-inline std::string_view TrimBlanks(std::string_view Text)
-{
-	while (!Text.empty() && IsBlank(Text.front()))
-	{
-		Text.remove_prefix(1);
-	}
-	while (!Text.empty() && IsBlank(Text.back()))
-	{
-		Text.remove_suffix(1);
-	}
-	return Text;
-}
+inline bool IsBlank(char C) { return StringUtils::IsAsciiWhitespace(C); }
+inline std::string_view TrimBlanks(std::string_view Text) { return StringUtils::TrimView(Text); }
 
 /** Decimal text, as a number literal may be written ("+2", "1.5", "1.5f", "1e3"); finite only. */
 template <class TFloat>

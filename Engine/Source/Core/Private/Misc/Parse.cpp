@@ -7,7 +7,7 @@
 
 namespace
 {
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\v' || C == '\f'; }
+bool IsBlank(char C) { return StringUtils::IsAsciiWhitespace(C); }
 
 /** Letters, digits, '_' and the bytes of non-ASCII characters continue a word. */
 bool IsWordChar(char C)

@@ -13,64 +13,20 @@
 
 namespace NorvaParse
 {
-inline bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\v' || C == '\f'; }
-
 inline std::string_view SkipLeadingBlanks(std::string_view Text)
 {
 	size_t I = 0;
-	while (I < Text.size() && IsBlank(Text[I]))
+	while (I < Text.size() && StringUtils::IsAsciiWhitespace(Text[I]))
 	{
 		++I;
 	}
 	return Text.substr(I);
 }
 
-/** Leading decimal integer, clamped to int64. */
-inline int64 AtoiLeading(std::string_view Text)
-{
-	Text = SkipLeadingBlanks(Text);
-	bool bNegative = false;
-	if (!Text.empty() && (Text[0] == '+' || Text[0] == '-'))
-	{
-		bNegative = Text[0] == '-';
-		Text.remove_prefix(1);
-	}
-	uint64 Magnitude = 0;
-	bool bOverflow = false;
-	for (char C : Text)
-	{
-		if (C < '0' || C > '9')
-		{
-			break;
-		}
-		if (Magnitude > (std::numeric_limits<uint64>::max() - uint64(C - '0')) / 10)
-		{
-			bOverflow = true;
-			break;
-		}
-		Magnitude = Magnitude * 10 + uint64(C - '0');
-	}
-	const uint64 Limit = bNegative ? uint64(std::numeric_limits<int64>::max()) + 1 : uint64(std::numeric_limits<int64>::max());
-	if (bOverflow || Magnitude > Limit)
-	{
-		Magnitude = Limit;
-	}
-	return bNegative ? int64(0 - Magnitude) : int64(Magnitude);
-}
-
-inline int32 AtoiLeading32(std::string_view Text)
-{
-	const int64 Value = AtoiLeading(Text);
-	if (Value > std::numeric_limits<int32>::max())
-	{
-		return std::numeric_limits<int32>::max();
-	}
-	if (Value < std::numeric_limits<int32>::min())
-	{
-		return std::numeric_limits<int32>::min();
-	}
-	return int32(Value);
-}
+/** Leading decimal integer, saturated to int64. */
+inline int64 AtoiLeading(std::string_view Text) { return StringUtils::Atoi64(Text); }
+/** Leading decimal integer, saturated to int32. */
+inline int32 AtoiLeading32(std::string_view Text) { return StringUtils::Atoi(Text); }
 
 /** Leading floating-point number (decimal or exponent form, inf/nan as from_chars reads them). */
 inline double AtofLeading(std::string_view Text)
