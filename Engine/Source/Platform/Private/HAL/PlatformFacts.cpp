@@ -1,0 +1,99 @@
+#include "HAL/PlatformFacts.h"
+
+#include <fstream>
+#include <mutex>
+
+namespace
+{
+struct FFactsState
+{
+	std::mutex Mutex;
+	TOptional<FString> CPUBrand;
+	TOptional<bool> bHandheld;
+};
+
+FFactsState& State()
+{
+	static FFactsState Instance;
+	return Instance;
+}
+
+FString Trimmed(const FString& Text)
+{
+	const size_t First = Text.find_first_not_of(" \t\r\n");
+	if (First == FString::npos)
+	{
+		return FString();
+	}
+	const size_t Last = Text.find_last_not_of(" \t\r\n");
+	return Text.substr(First, Last - First + 1);
+}
+
+FString ReadCPUBrand()
+{
+	std::ifstream CpuInfo("/proc/cpuinfo");
+	FString Line;
+	while (std::getline(CpuInfo, Line))
+	{
+		if (Line.rfind("model name", 0) == 0)
+		{
+			const size_t Colon = Line.find(':');
+			return Colon == FString::npos ? FString() : Trimmed(Line.substr(Colon + 1));
+		}
+	}
+	return FString();
+}
+
+bool ReadHandheld()
+{
+	// SMBIOS chassis type 11 is "Hand Held".
+	std::ifstream Chassis("/sys/class/dmi/id/chassis_type");
+	int Type = 0;
+	return (Chassis >> Type) && Type == 11;
+}
+} // namespace
+
+FString FPlatformFacts::GetCPUBrand()
+{
+	{
+		std::lock_guard Lock(State().Mutex);
+		if (State().CPUBrand)
+		{
+			return *State().CPUBrand;
+		}
+	}
+	static const FString MachineBrand = ReadCPUBrand();
+	return MachineBrand;
+}
+
+bool FPlatformFacts::IsRunningOnHandheld()
+{
+	{
+		std::lock_guard Lock(State().Mutex);
+		if (State().bHandheld)
+		{
+			return *State().bHandheld;
+		}
+	}
+	static const bool bMachineHandheld = ReadHandheld();
+	return bMachineHandheld;
+}
+
+void FPlatformFacts::SetCPUBrand(const TOptional<FString>& Brand)
+{
+	std::lock_guard Lock(State().Mutex);
+	State().CPUBrand = Brand;
+}
+
+void FPlatformFacts::SetRunningOnHandheld(const TOptional<bool>& bHandheld)
+{
+	std::lock_guard Lock(State().Mutex);
+	State().bHandheld = bHandheld;
+}
+
+void FPlatformFacts::ResetToSystemDefaults()
+{
+	std::lock_guard Lock(State().Mutex);
+	State().CPUBrand.reset();
+	State().bHandheld.reset();
+}

@@ -1,0 +1,233 @@
+#include "Framework/Application/SlateApplication.h"
+
+#include "Windows/WindowsApplication.h"
+
+#include <algorithm>
+
+DEFINE_LOG_CATEGORY_STATIC(LogSlate, Log, All);
+
+namespace
+{
+TSharedPtr<FSlateApplication> GCurrentApplication;
+
+// Order in which the pre-processor lists see input.
+constexpr EInputPreProcessorType GProcessingOrder[] = {
+	EInputPreProcessorType::Engine, EInputPreProcessorType::Editor, EInputPreProcessorType::Game};
+} // namespace
+
+void FSlateApplication::Create()
+{
+	Create(FWindowsApplication::CreateWindowsApplication());
+}
+
+TSharedRef<FSlateApplication> FSlateApplication::Create(const TSharedRef<GenericApplication>& InPlatformApplication)
+{
+	if (GCurrentApplication)
+	{
+		UE_LOG(LogSlate, Warning, "Slate is already running; shut it down before creating it again.");
+		return GCurrentApplication;
+	}
+	check(InPlatformApplication);
+	GCurrentApplication = std::make_shared<FSlateApplication>(InPlatformApplication);
+	InPlatformApplication->SetMessageHandler(GCurrentApplication);
+	return GCurrentApplication;
+}
+
+void FSlateApplication::Shutdown(bool /*bShutdownPlatform*/)
+{
+	if (!GCurrentApplication)
+	{
+		return;
+	}
+	// Released outside the global so that a pre-processor's destructor may ask IsInitialized.
+	TSharedPtr<FSlateApplication> Application = std::move(GCurrentApplication);
+	GCurrentApplication.reset();
+	Application->PlatformApplication->SetMessageHandler(nullptr);
+	for (TArray<TSharedPtr<IInputProcessor>>& List : Application->PreProcessors)
+	{
+		List.clear();
+	}
+}
+
+bool FSlateApplication::IsInitialized() { return GCurrentApplication != nullptr; }
+
+FSlateApplication& FSlateApplication::Get()
+{
+	checkf(GCurrentApplication, "FSlateApplication::Get called while Slate is not running.");
+	return *GCurrentApplication;
+}
+
+TSharedPtr<GenericApplication> FSlateApplication::GetPlatformApplication()
+{
+	return GCurrentApplication ? TSharedPtr<GenericApplication>(GCurrentApplication->PlatformApplication) : nullptr;
+}
+
+FSlateApplication::FSlateApplication(const TSharedRef<GenericApplication>& InPlatformApplication)
+	: PlatformApplication(InPlatformApplication)
+{
+}
+
+FSlateApplication::~FSlateApplication() = default;
+
+bool FSlateApplication::OnApplicationActivationChanged(const bool IsActive)
+{
+	bAppIsActive = IsActive;
+	return true;
+}
+
+bool FSlateApplication::RegisterInputPreProcessor(
+	TSharedPtr<IInputProcessor> InputProcessor, const EInputPreProcessorType Type, const int32 Index)
+{
+	if (!InputProcessor || Type >= EInputPreProcessorType::Count || IsRegistered(InputProcessor.get()))
+	{
+		return false;
+	}
+	TArray<TSharedPtr<IInputProcessor>>& List = PreProcessors[int32(Type)];
+	const size_t At = (Index < 0 || size_t(Index) > List.size()) ? List.size() : size_t(Index);
+	List.insert(List.begin() + At, std::move(InputProcessor));
+	return true;
+}
+
+bool FSlateApplication::RegisterInputPreProcessor(TSharedPtr<IInputProcessor> InputProcessor, const int32 Index)
+{
+	return RegisterInputPreProcessor(std::move(InputProcessor), EInputPreProcessorType::Game, Index);
+}
+
+void FSlateApplication::UnregisterInputPreProcessor(TSharedPtr<IInputProcessor> InputProcessor)
+{
+	if (!InputProcessor)
+	{
+		return;
+	}
+	for (TArray<TSharedPtr<IInputProcessor>>& List : PreProcessors)
+	{
+		List.erase(std::remove(List.begin(), List.end(), InputProcessor), List.end());
+	}
+}
+
+int32 FSlateApplication::FindInputPreProcessor(TSharedPtr<IInputProcessor> InputProcessor, const EInputPreProcessorType Type) const
+{
+	if (!InputProcessor || Type >= EInputPreProcessorType::Count)
+	{
+		return INDEX_NONE;
+	}
+	const TArray<TSharedPtr<IInputProcessor>>& List = PreProcessors[int32(Type)];
+	auto It = std::find(List.begin(), List.end(), InputProcessor);
+	return It == List.end() ? INDEX_NONE : int32(It - List.begin());
+}
+
+TSharedPtr<IInputProcessor> FSlateApplication::FindInputPreProcessorByDebugName(const FString& Name) const
+{
+	for (const TSharedPtr<IInputProcessor>& PreProcessor : GetInputPreProcessors())
+	{
+		const TCHAR* DebugName = PreProcessor->GetDebugName();
+		if (DebugName && Name == DebugName)
+		{
+			return PreProcessor;
+		}
+	}
+	return nullptr;
+}
+
+TArray<TSharedPtr<IInputProcessor>> FSlateApplication::GetInputPreProcessors() const
+{
+	TArray<TSharedPtr<IInputProcessor>> All;
+	for (EInputPreProcessorType Type : GProcessingOrder)
+	{
+		const TArray<TSharedPtr<IInputProcessor>>& List = PreProcessors[int32(Type)];
+		All.insert(All.end(), List.begin(), List.end());
+	}
+	return All;
+}
+
+bool FSlateApplication::IsRegistered(const IInputProcessor* InputProcessor) const
+{
+	for (const TArray<TSharedPtr<IInputProcessor>>& List : PreProcessors)
+	{
+		for (const TSharedPtr<IInputProcessor>& Entry : List)
+		{
+			if (Entry.get() == InputProcessor)
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+template <class F>
+bool FSlateApplication::RunPreProcessors(F&& Handler)
+{
+	// The snapshot keeps each pre-processor alive while it runs; one removed
+	// meanwhile is skipped, one added meanwhile waits for the next event. A
+	// handler may even shut Slate down.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	const TArray<TSharedPtr<IInputProcessor>> Snapshot = GetInputPreProcessors();
+	for (const TSharedPtr<IInputProcessor>& PreProcessor : Snapshot)
+	{
+		if (IsRegistered(PreProcessor.get()) && Handler(*PreProcessor))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
+{
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); });
+}
+
+bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
+{
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); });
+}
+
+bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
+{
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); });
+}
+
+bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, bool /*bIsSynthetic*/)
+{
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); });
+}
+
+bool FSlateApplication::ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent)
+{
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); });
+}
+
+bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& MouseEvent)
+{
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); });
+}
+
+bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent)
+{
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); });
+}
+
+bool FSlateApplication::ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent)
+{
+	return RunPreProcessors(
+		[&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); });
+}
+
+void FSlateApplication::Tick(const float DeltaTime)
+{
+	TSharedRef<ICursor> Cursor = PlatformApplication->Cursor;
+	if (!Cursor)
+	{
+		Cursor = std::make_shared<FGenericCursor>();
+	}
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	const TArray<TSharedPtr<IInputProcessor>> Snapshot = GetInputPreProcessors();
+	for (const TSharedPtr<IInputProcessor>& PreProcessor : Snapshot)
+	{
+		if (IsRegistered(PreProcessor.get()))
+		{
+			PreProcessor->Tick(DeltaTime, *this, Cursor);
+		}
+	}
+}
