@@ -89,7 +89,11 @@ FText MakeGenerated(std::function<FString(bool bAsSource)> Generator)
 // Texts rebuilt as source use fixed cultures so that the source does not
 // depend on the player's settings: invariant digits, English plurals.
 FCultureRef SourceNumberCulture() { return FInternationalization::Get().GetInvariantCulture(); }
-FCultureRef SourceLanguageCulture() { return FInternationalization::Get().GetDefaultCulture(); }
+FCultureRef SourceLanguageCulture()
+{
+	static const FCultureRef English = FInternationalization::Get().GetCultureByName("en");
+	return English;
+}
 
 FNumberFormattingOptions DefaultPercentOptions()
 {
@@ -545,4 +549,10 @@ std::optional<FString> FTextInspector::GetKey(const FText& Text)
 {
 	const FTextData& Data = FTextData::Of(Text);
 	return Data.Kind == ETextKind::Localized ? std::optional<FString>(Data.Key) : std::nullopt;
+}
+
+FTextId FTextInspector::GetTextId(const FText& Text)
+{
+	const FTextData& Data = FTextData::Of(Text);
+	return Data.Kind == ETextKind::Localized ? FTextId(Data.Namespace, Data.Key) : FTextId();
 }

@@ -4,6 +4,7 @@
 // The invariant culture has the empty name.
 
 #include "CoreTypes.h"
+#include "Containers/Aliases.h"
 #include "Internationalization/CulturePointer.h"
 
 #include <string>
@@ -29,6 +30,16 @@ public:
 	std::string GetEnglishName() const;
 	/** The culture's name in the current language. */
 	std::string GetDisplayName() const;
+
+	/**
+	 * The culture and the cultures it falls back to, most specific first:
+	 * "zh-Hant-TW" gives zh-Hant-TW, zh-TW, zh-Hant, zh; "de-AT" gives de-AT, de.
+	 * Empty for the invariant culture.
+	 */
+	TArray<FString> GetPrioritizedParentCultureNames() const;
+	/** The same list from the parts of a name; empty parts are left out. */
+	static TArray<FString> GetPrioritizedParentCultureNames(const FString& LanguageCode, const FString& ScriptCode,
+		const FString& RegionCode);
 
 	/** ICU locale id ("de_DE"); the formatting code builds its ICU locale from it. */
 	const std::string& GetIcuLocaleId() const { return IcuLocaleId; }

@@ -15,6 +15,7 @@
 #include "CoreTypes.h"
 #include "Containers/Aliases.h"
 #include "Internationalization/CulturePointer.h"
+#include "Internationalization/TextKey.h"
 #include "UObject/NameTypes.h"
 
 #include <memory>
@@ -263,6 +264,8 @@ public:
 	/** Namespace and key of a localisable text; empty optional for other texts. */
 	static std::optional<FString> GetNamespace(const FText& Text);
 	static std::optional<FString> GetKey(const FText& Text);
+	/** Namespace and key of a localisable text; the empty identity for other texts. */
+	static FTextId GetTextId(const FText& Text);
 	static FString GetSourceString(const FText& Text) { return Text.BuildSourceString(); }
 	static FString GetDisplayString(const FText& Text) { return Text.ToString(); }
 };

@@ -1,0 +1,57 @@
+#include "DisplayMetrics.h"
+
+#include "RHIFacts.h"
+#include "RHIFactsInternal.h"
+
+#include <algorithm>
+
+namespace
+{
+FMonitorInfo DefaultMonitor()
+{
+	const FIntRect& Rect = NorvaRHI::DefaultDisplayRect;
+	FMonitorInfo Monitor;
+	Monitor.Name = NorvaRHI::DefaultMonitorName;
+	Monitor.ID = NorvaRHI::DefaultMonitorId;
+	Monitor.NativeWidth = Rect.Width();
+	Monitor.NativeHeight = Rect.Height();
+	Monitor.MaxResolution = Rect.Size();
+	Monitor.DisplayRect = FPlatformRect(Rect.Min.X, Rect.Min.Y, Rect.Max.X, Rect.Max.Y);
+	Monitor.WorkArea = Monitor.DisplayRect;
+	Monitor.bIsPrimary = true;
+	Monitor.DPI = 96;
+	return Monitor;
+}
+
+TArray<FMonitorInfo>& Monitors()
+{
+	static TArray<FMonitorInfo> Instance{DefaultMonitor()};
+	return Instance;
+}
+} // namespace
+
+void NorvaRHI::ResetDisplayMetrics() { Monitors() = {DefaultMonitor()}; }
+
+void FRHIFacts::SetMonitors(const TArray<FMonitorInfo>& InMonitors) { Monitors() = InMonitors; }
+
+void FDisplayMetrics::RebuildDisplayMetrics(FDisplayMetrics& OutDisplayMetrics)
+{
+	OutDisplayMetrics = FDisplayMetrics();
+	OutDisplayMetrics.MonitorInfo = Monitors();
+	bool bFirst = true;
+	for (const FMonitorInfo& Monitor : OutDisplayMetrics.MonitorInfo)
+	{
+		FPlatformRect& Virtual = OutDisplayMetrics.VirtualDisplayRect;
+		const FPlatformRect& Rect = Monitor.DisplayRect;
+		Virtual = bFirst ? Rect
+						 : FPlatformRect(std::min(Virtual.Left, Rect.Left), std::min(Virtual.Top, Rect.Top), std::max(Virtual.Right, Rect.Right),
+							   std::max(Virtual.Bottom, Rect.Bottom));
+		bFirst = false;
+		if (Monitor.bIsPrimary)
+		{
+			OutDisplayMetrics.PrimaryDisplayWidth = uint32(std::max(0, Rect.Right - Rect.Left));
+			OutDisplayMetrics.PrimaryDisplayHeight = uint32(std::max(0, Rect.Bottom - Rect.Top));
+			OutDisplayMetrics.PrimaryDisplayWorkAreaRect = Monitor.WorkArea;
+		}
+	}
+}

@@ -1,0 +1,106 @@
+#include "RHI.h"
+
+#include "RHIFacts.h"
+#include "GameWindowFacts.h"
+#include "RHIFactsInternal.h"
+
+#include "HAL/IConsoleManager.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Parse.h"
+
+bool GIsRHIInitialized = true;
+uint32 GRHIVendorId = 0;
+uint32 GRHIDeviceId = 0;
+uint32 GRHIDeviceRevision = 0;
+FString GRHIAdapterName = NorvaRHI::DefaultAdapterName;
+bool GRHIDeviceIsIntegrated = false;
+bool GRHISupportsHDROutput = false;
+
+namespace
+{
+struct FRHIState
+{
+	ERHIInterfaceType InterfaceType = ERHIInterfaceType::D3D12;
+	FTextureMemoryStats TextureMemoryStats;
+	FDisplayInformationArray Displays{FDisplayInformation{NorvaRHI::DefaultDisplayRect, false}};
+	TOptional<bool> bHDRAllowed;
+};
+
+FRHIState& State()
+{
+	static FRHIState Instance;
+	return Instance;
+}
+} // namespace
+
+ERHIInterfaceType RHIGetInterfaceType() { return GIsRHIInitialized ? State().InterfaceType : ERHIInterfaceType::Hidden; }
+
+EGpuVendorId RHIConvertToGpuVendorId(uint32 VendorId)
+{
+	switch (EGpuVendorId(VendorId))
+	{
+	case EGpuVendorId::NotQueried: return EGpuVendorId::NotQueried;
+	case EGpuVendorId::Amd:
+	case EGpuVendorId::Nvidia:
+	case EGpuVendorId::Intel:
+	case EGpuVendorId::Microsoft: return EGpuVendorId(VendorId);
+	default: return EGpuVendorId::Unknown;
+	}
+}
+
+bool IsRHIDeviceAMD() { return RHIConvertToGpuVendorId(GRHIVendorId) == EGpuVendorId::Amd; }
+bool IsRHIDeviceNVIDIA() { return RHIConvertToGpuVendorId(GRHIVendorId) == EGpuVendorId::Nvidia; }
+bool IsRHIDeviceIntel() { return RHIConvertToGpuVendorId(GRHIVendorId) == EGpuVendorId::Intel; }
+
+bool IsHDRAllowed()
+{
+	if (State().bHDRAllowed)
+	{
+		return *State().bHDRAllowed;
+	}
+	if (FParse::Param(FCommandLine::Get(), "NoHDR"))
+	{
+		return false;
+	}
+	if (const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable("r.AllowHDR"))
+	{
+		return Variable->GetInt() != 0;
+	}
+	bool bAllowed = false;
+	if (GConfig && !GEngineIni.empty())
+	{
+		GConfig->GetBool("/Script/Engine.RendererSettings", "r.AllowHDR", bAllowed, GEngineIni);
+	}
+	return bAllowed;
+}
+
+void RHIGetTextureMemoryStats(FTextureMemoryStats& OutStats)
+{
+	OutStats = GIsRHIInitialized ? State().TextureMemoryStats : FTextureMemoryStats();
+}
+
+void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation)
+{
+	OutDisplayInformation = GIsRHIInitialized ? State().Displays : FDisplayInformationArray();
+}
+
+void FRHIFacts::SetInterfaceType(ERHIInterfaceType Type) { State().InterfaceType = Type; }
+void FRHIFacts::SetTextureMemoryStats(const FTextureMemoryStats& Stats) { State().TextureMemoryStats = Stats; }
+void FRHIFacts::SetDisplaysInformation(const FDisplayInformationArray& Displays) { State().Displays = Displays; }
+void FRHIFacts::SetHDRAllowed(const TOptional<bool>& bAllowed) { State().bHDRAllowed = bAllowed; }
+
+void FRHIFacts::ResetToDefaults()
+{
+	GIsRHIInitialized = true;
+	GRHIVendorId = 0;
+	GRHIDeviceId = 0;
+	GRHIDeviceRevision = 0;
+	GRHIAdapterName = NorvaRHI::DefaultAdapterName;
+	GRHIDeviceIsIntegrated = false;
+	GRHISupportsHDROutput = false;
+	State() = FRHIState();
+	NorvaRHI::ResetDisplayMetrics();
+	NorvaRHI::ResetGraphicsAdapters();
+	FGameWindowFacts::ResetToDefaults();
+}

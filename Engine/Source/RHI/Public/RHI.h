@@ -1,0 +1,80 @@
+#pragma once
+// What the graphics back end (the RHI) reports: its kind, the adapter it
+// runs on, texture memory, HDR output and the displays with their HDR
+// capability. There is no GPU here: every fact is a plain value that tests
+// and the demo set (the globals directly, the rest through FRHIFacts) and
+// FRHIFacts::ResetToDefaults puts back. The defaults describe a Direct3D 12
+// back end on an adapter that reports nothing special: no HDR, no memory
+// figures, one 1920x1080 standard-range display.
+
+#include "CoreMinimal.h"
+#include "Math/IntRect.h"
+#include "RHIDefinitions.h"
+
+/** Whether a graphics back end runs; RHIGetInterfaceType gives Hidden when not. */
+extern bool GIsRHIInitialized;
+/** PCI vendor and device ids of the adapter in use (0 when not known). */
+extern uint32 GRHIVendorId;
+extern uint32 GRHIDeviceId;
+extern uint32 GRHIDeviceRevision;
+extern FString GRHIAdapterName;
+/** The adapter shares system memory instead of having its own. */
+extern bool GRHIDeviceIsIntegrated;
+/** The back end can drive an HDR display. */
+extern bool GRHISupportsHDROutput;
+
+ERHIInterfaceType RHIGetInterfaceType();
+
+bool IsRHIDeviceAMD();
+bool IsRHIDeviceNVIDIA();
+bool IsRHIDeviceIntel();
+/** The vendor of a PCI vendor id; Unknown for one not listed. */
+EGpuVendorId RHIConvertToGpuVendorId(uint32 VendorId);
+
+/**
+ * Whether the engine lets this run output HDR: not with -NoHDR on the
+ * command line; otherwise the console variable "r.AllowHDR" when it exists,
+ * else "r.AllowHDR" of the section "/Script/Engine.RendererSettings" of the
+ * engine configuration (off when missing). FRHIFacts::SetHDRAllowed overrides.
+ */
+bool IsHDRAllowed();
+
+/** Memory figures in bytes; -1 where the back end does not know. */
+struct FTextureMemoryStats
+{
+	/** Memory on the card. */
+	int64 DedicatedVideoMemory = -1;
+	/** System memory set aside for the card. */
+	int64 DedicatedSystemMemory = -1;
+	/** System memory the card may share. */
+	int64 SharedSystemMemory = -1;
+	/** What the card may use in all; an integrated adapter's main figure. */
+	int64 TotalGraphicsMemory = -1;
+	/** Texture memory in use by streamed and by other textures. */
+	uint64 StreamingMemorySize = 0;
+	uint64 NonStreamingMemorySize = 0;
+	int64 LargestContiguousAllocation = 0;
+	/** The streaming pool's size; 0 when not limited. */
+	int64 TexturePoolSize = 0;
+
+	bool AreHardwareStatsValid() const { return DedicatedVideoMemory >= 0 && DedicatedSystemMemory >= 0 && SharedSystemMemory >= 0; }
+};
+
+void RHIGetTextureMemoryStats(FTextureMemoryStats& OutStats);
+
+/** One display as the back end sees it. */
+struct FDisplayInformation
+{
+	/** Desktop rectangle (left, top, right, bottom). */
+	FIntRect DesktopCoordinates;
+	bool bHDRSupported = false;
+
+	bool operator==(const FDisplayInformation& Other) const
+	{
+		return DesktopCoordinates == Other.DesktopCoordinates && bHDRSupported == Other.bHDRSupported;
+	}
+};
+using FDisplayInformationArray = TArray<FDisplayInformation>;
+
+/** Replaces the array with the displays the back end knows (empty when none runs). */
+void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation);

@@ -1,0 +1,28 @@
+#pragma once
+// Names of graphics back ends and adapter vendors.
+
+#include "CoreTypes.h"
+
+enum class ERHIInterfaceType : uint8
+{
+	/** No graphics back end runs. */
+	Hidden,
+	Null,
+	D3D11,
+	D3D12,
+	Vulkan,
+	Metal,
+	Agx,
+	OpenGL,
+};
+
+/** PCI vendor ids of the adapters the engine tells apart. */
+enum class EGpuVendorId : uint32
+{
+	Unknown = 0xffffffff,
+	NotQueried = 0,
+	Amd = 0x1002,
+	Nvidia = 0x10DE,
+	Intel = 0x8086,
+	Microsoft = 0x1414, // the software adapter
+};
