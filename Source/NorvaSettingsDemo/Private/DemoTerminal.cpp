@@ -1,8 +1,7 @@
 #include "DemoTerminal.h"
 
-#include "HAL/IConsoleManager.h"
+#include "EngineLoop.h"
 #include "Logging/MessageLog.h"
-#include "Misc/CoreFrame.h"
 #include "Misc/OnScreenDebugMessages.h"
 
 #include <cstdio>
@@ -67,16 +66,24 @@ void FTerminal::Serialize(const char* Text, ELogVerbosity::Type Verbosity, const
 	PrintLine(Line);
 }
 
-UWorld* GetConsoleWorld() { return nullptr; }
-
-bool StartGame() { return true; }
-
-void TickFrame(double DeltaSeconds)
+namespace
 {
-	FCoreFrame::BeginFrame(DeltaSeconds);
-	IConsoleManager::Get().CallAllConsoleVariableSinks();
-	FCoreFrame::EndFrame();
+// The engine with its game instance, first local player, controller and world.
+FEngineLoop& GetEngineLoop()
+{
+	static FEngineLoop Loop;
+	return Loop;
 }
+} // namespace
 
-void StopGame() {}
+UWorld* GetConsoleWorld() { return GetEngineLoop().IsRunning() ? GetEngineLoop().GetWorld() : nullptr; }
+
+bool StartGame() { return GetEngineLoop().Init(); }
+
+// One engine frame: game-thread tasks and the core ticker, console variable
+// sinks, world timers and ticks, garbage collection.
+void TickFrame(double DeltaSeconds) { GetEngineLoop().Tick(DeltaSeconds); }
+
+// Shuts the game instance down (its subsystems deinitialise in order) and the engine with it.
+void StopGame() { GetEngineLoop().Exit(); }
 } // namespace NorvaDemo

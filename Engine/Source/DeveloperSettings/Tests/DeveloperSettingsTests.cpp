@@ -1,0 +1,87 @@
+#include "Engine/DeveloperSettings.h"
+#include "Misc/ConfigCacheIni.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+// A plug-in's settings: config file "Game" by inheritance.
+class UTestPluginSettings : public UDeveloperSettings
+{
+	UCLASS_BODY(UTestPluginSettings, UDeveloperSettings, "DeveloperSettingsTests")
+
+public:
+	UPROPERTY(Config)
+	int32 Volume = 5;
+	UPROPERTY(Config)
+	FString Title = "Default";
+	UPROPERTY()
+	int32 NotConfig = 1;
+};
+
+IMPLEMENT_CLASS(UTestPluginSettings)
+{
+	UPROPERTY_REG(Volume, CPF_Config | CPF_Edit);
+	UPROPERTY_REG(Title, CPF_Config | CPF_Edit);
+	UPROPERTY_REG(NotConfig, CPF_Edit);
+}
+
+// Names its own page and file.
+class UTestInputPageSettings : public UDeveloperSettings
+{
+	UCLASS_BODY(UTestInputPageSettings, UDeveloperSettings, "DeveloperSettingsTests")
+
+public:
+	UTestInputPageSettings()
+	{
+		CategoryName = "Game";
+		SectionName = "Controls";
+	}
+	UPROPERTY(Config)
+	float DeadZone = 0.25f;
+};
+
+IMPLEMENT_CLASS(UTestInputPageSettings, CLASS_Config, "Input")
+{
+	UPROPERTY_REG(DeadZone, CPF_Config);
+}
+
+TEST(DeveloperSettingsTest, PageNamesAndConfigLoadedIntoDefaultObject)
+{
+	const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-devsettings-" + std::to_string(getpid()));
+	std::filesystem::remove_all(Dir);
+	std::filesystem::create_directories(Dir / "Config");
+	std::ofstream(Dir / "Config" / "DefaultGame.ini") << "[/Script/DeveloperSettingsTests.TestPluginSettings]\nVolume=8\nNotConfig=9\n";
+	std::ofstream(Dir / "Config" / "DefaultInput.ini") << "[/Script/DeveloperSettingsTests.TestInputPageSettings]\nDeadZone=0.5\n";
+	FConfigCacheIni::InitializeForTest(Dir.string() + "/");
+	for (UClass* Class : {UTestPluginSettings::StaticClass(), UTestInputPageSettings::StaticClass()})
+	{
+		if (UObject* Existing = Class->GetDefaultObject(false)) // a repeated run in one process
+		{
+			Existing->ReloadConfig();
+		}
+	}
+
+	const UTestPluginSettings* Plugin = GetDefault<UTestPluginSettings>();
+	EXPECT_EQ(Plugin->GetContainerName(), FName("Project"));
+	EXPECT_EQ(Plugin->GetCategoryName(), FName("Plugins"));
+	EXPECT_EQ(Plugin->GetSectionName(), FName("TestPluginSettings"));
+	EXPECT_EQ(Plugin->GetClass()->GetConfigName(), GGameIni);
+	EXPECT_EQ(Plugin->Volume, 8);
+	EXPECT_EQ(Plugin->Title, "Default") << "a key the file lacks keeps the constructor's value";
+	EXPECT_EQ(Plugin->NotConfig, 1) << "only config properties are read";
+
+	const UTestInputPageSettings* Page = GetDefault<UTestInputPageSettings>();
+	EXPECT_EQ(Page->GetCategoryName(), FName("Game"));
+	EXPECT_EQ(Page->GetSectionName(), FName("Controls"));
+	EXPECT_EQ(Page->GetClass()->GetConfigName(), GInputIni);
+	EXPECT_FLOAT_EQ(Page->DeadZone, 0.5f);
+
+	// The mutable default object is the same one the readers see.
+	GetMutableDefault<UTestPluginSettings>()->Volume = 2;
+	EXPECT_EQ(GetDefault<UTestPluginSettings>()->Volume, 2);
+	GetMutableDefault<UTestPluginSettings>()->Volume = 8;
+	std::filesystem::remove_all(Dir);
+}

@@ -1,0 +1,85 @@
+#include "Components/ActorComponent.h"
+
+#include "GameFramework/Actor.h"
+
+IMPLEMENT_CLASS(UActorComponent, CLASS_Abstract)
+{
+}
+
+UActorComponent::UActorComponent() = default;
+
+AActor* UActorComponent::GetOwner() const { return GetTypedOuter<AActor>(); }
+
+UWorld* UActorComponent::GetWorld() const
+{
+	AActor* Owner = GetOwner();
+	return Owner ? Owner->GetWorld() : nullptr;
+}
+
+void UActorComponent::RegisterComponent()
+{
+	AActor* Owner = GetOwner();
+	if (bRegistered || !Owner || Owner->IsActorBeingDestroyed())
+	{
+		return;
+	}
+	bRegistered = true;
+	Owner->AddOwnedComponent(this);
+	if (bAutoActivate && !bIsActive)
+	{
+		Activate();
+	}
+	if (Owner->HasActorBegunPlay() && !bHasBegunPlay)
+	{
+		BeginPlay();
+	}
+}
+
+void UActorComponent::UnregisterComponent()
+{
+	if (!bRegistered)
+	{
+		return;
+	}
+	if (bHasBegunPlay)
+	{
+		EndPlay(EEndPlayReason::RemovedFromWorld);
+	}
+	bRegistered = false;
+	if (AActor* Owner = GetOwner())
+	{
+		Owner->RemoveOwnedComponent(this);
+	}
+}
+
+void UActorComponent::DestroyComponent(bool)
+{
+	if (bHasBegunPlay)
+	{
+		EndPlay(EEndPlayReason::Destroyed);
+	}
+	UnregisterComponent();
+	MarkAsGarbage();
+}
+
+void UActorComponent::BeginPlay()
+{
+	bHasBegunPlay = true;
+	PrimaryComponentTick.SetTickFunctionEnable(PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.bStartWithTickEnabled);
+}
+
+void UActorComponent::EndPlay(const EEndPlayReason::Type)
+{
+	bHasBegunPlay = false;
+	PrimaryComponentTick.SetTickFunctionEnable(false);
+}
+
+void UActorComponent::TickComponent(float, ELevelTick, FActorComponentTickFunction*) {}
+
+void UActorComponent::Activate(bool) { bIsActive = true; }
+void UActorComponent::Deactivate() { bIsActive = false; }
+
+void UActorComponent::SetComponentTickEnabled(bool bEnabled)
+{
+	PrimaryComponentTick.SetTickFunctionEnable(bEnabled && PrimaryComponentTick.bCanEverTick);
+}

@@ -1,0 +1,302 @@
+#include "Engine/Engine.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "EngineLogs.h"
+#include "GameFramework/Actor.h"
+#include "GameFramework/GameModeBase.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/OnScreenDebugMessages.h"
+
+#include <algorithm>
+
+UEngine* GEngine = nullptr;
+
+IMPLEMENT_CLASS(UEngine, CLASS_Config, "Engine")
+{
+	UPROPERTY_REG(GameInstance, CPF_Transient);
+	UPROPERTY_REG(GameViewport, CPF_Transient);
+	UPROPERTY_REG(GameInstanceClass, CPF_Transient);
+	UPROPERTY_REG(DefaultGameModeClass, CPF_Transient);
+	UPROPERTY_REG(LocalPlayerClass, CPF_Transient);
+	UPROPERTY_REG(GameViewportClientClass, CPF_Transient);
+}
+
+namespace
+{
+// A class named by path in the engine config; Default when the key is missing or names no class of Base.
+UClass* ReadConfigClass(const char* Section, const char* Key, UClass* Base, UClass* Default)
+{
+	FString Path;
+	if (!GConfig || !GConfig->GetString(Section, Key, Path, GEngineIni) || Path.empty() || Path == "None")
+	{
+		return Default;
+	}
+	UClass* Class = FindObject<UClass>(nullptr, Path);
+	if (!Class)
+	{
+		Class = StaticLoadClass(Base, nullptr, Path, nullptr, LOAD_Quiet);
+	}
+	if (!Class || !Class->IsChildOf(Base))
+	{
+		UE_LOG(LogEngine, Error, "[%s] %s=%s in the engine config is not a %s class; using %s.", Section, Key, Path.c_str(),
+			Base->GetName().c_str(), GetNameSafe(Default).c_str());
+		return Default;
+	}
+	return Class;
+}
+} // namespace
+
+UEngine::UEngine() = default;
+
+void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	Super::AddReferencedObjects(InThis, Collector);
+	UEngine* This = static_cast<UEngine*>(InThis);
+	This->EngineSubsystemCollection.AddReferencedObjects(InThis, Collector);
+	for (const std::unique_ptr<FWorldContext>& Context : This->WorldList)
+	{
+		UWorld* World = Context->World();
+		Collector.AddReferencedObject(World, InThis);
+		Collector.AddReferencedObject(Context->OwningGameInstance, InThis);
+		Collector.AddReferencedObject(Context->GameViewport, InThis);
+		if (!World)
+		{
+			Context->SetCurrentWorld(nullptr);
+		}
+	}
+}
+
+void UEngine::Init()
+{
+	if (bIsInitialized)
+	{
+		return;
+	}
+	static const char* const MapsSection = "/Script/EngineSettings.GameMapsSettings";
+	static const char* const EngineSection = "/Script/Engine.Engine";
+	if (!GameInstanceClass.Get())
+	{
+		GameInstanceClass = ReadConfigClass(MapsSection, "GameInstanceClass", UGameInstance::StaticClass(), UGameInstance::StaticClass());
+	}
+	if (!DefaultGameModeClass.Get())
+	{
+		DefaultGameModeClass = ReadConfigClass(MapsSection, "GlobalDefaultGameMode", AGameModeBase::StaticClass(), AGameModeBase::StaticClass());
+	}
+	if (!LocalPlayerClass.Get())
+	{
+		LocalPlayerClass = ReadConfigClass(EngineSection, "LocalPlayerClassName", ULocalPlayer::StaticClass(), ULocalPlayer::StaticClass());
+	}
+	if (!GameViewportClientClass.Get())
+	{
+		GameViewportClientClass = ReadConfigClass(EngineSection, "GameViewportClientClassName", UGameViewportClient::StaticClass(),
+			UGameViewportClient::StaticClass());
+	}
+	bIsInitialized = true;
+	EngineSubsystemCollection.Initialize(this);
+}
+
+UGameInstance* UEngine::CreateGameInstance(TSubclassOf<UGameInstance> Class, bool bRunAsDedicated)
+{
+	UClass* InstanceClass = Class.Get() ? Class.Get() : GameInstanceClass.Get();
+	if (!InstanceClass)
+	{
+		InstanceClass = UGameInstance::StaticClass();
+	}
+	UGameInstance* NewInstance = NewObject<UGameInstance>(this, InstanceClass);
+	if (!NewInstance)
+	{
+		UE_LOG(LogEngine, Error, "Couldn't make a game instance of class %s.", InstanceClass->GetName().c_str());
+		return nullptr;
+	}
+	if (!GameInstance)
+	{
+		GameInstance = NewInstance;
+	}
+	NewInstance->InitializeStandalone(NAME_None, bRunAsDedicated);
+	FWorldContext* Context = NewInstance->GetWorldContext();
+	if (Context && !bRunAsDedicated)
+	{
+		UClass* ViewportClass = GameViewportClientClass.Get() ? GameViewportClientClass.Get() : UGameViewportClient::StaticClass();
+		if (UGameViewportClient* Viewport = NewObject<UGameViewportClient>(this, ViewportClass))
+		{
+			Viewport->Init(*Context, NewInstance);
+			if (!GameViewport)
+			{
+				GameViewport = Viewport;
+			}
+		}
+	}
+	NewInstance->Init();
+	return NewInstance;
+}
+
+void UEngine::Start()
+{
+	if (GameInstance)
+	{
+		GameInstance->StartGameInstance();
+	}
+}
+
+void UEngine::Tick(float DeltaSeconds, bool)
+{
+	for (FWorldContext* Context : GetWorldContexts())
+	{
+		UWorld* World = Context->World();
+		if (IsValid(World) && World->HasBegunPlay())
+		{
+			World->Tick(LEVELTICK_All, DeltaSeconds);
+		}
+	}
+	OnUITick.Broadcast(DeltaSeconds);
+}
+
+void UEngine::PreExit()
+{
+	if (bHasExited)
+	{
+		return;
+	}
+	bHasExited = true;
+	for (FWorldContext* Context : GetWorldContexts())
+	{
+		UWorld* World = Context->World();
+		if (!IsValid(World))
+		{
+			continue;
+		}
+		for (AActor* Actor : World->GetActorsSnapshot())
+		{
+			Actor->RouteEndPlay(EEndPlayReason::Quit);
+		}
+		if (UGameInstance* Owner = Context->OwningGameInstance)
+		{
+			Owner->Shutdown();
+		}
+		World->DestroyWorld(false);
+	}
+	for (FWorldContext* Context : GetWorldContexts())
+	{
+		// Game instances whose world was gone still shut down.
+		if (UGameInstance* Owner = Context->OwningGameInstance; Owner && Owner->IsInitialized())
+		{
+			Owner->Shutdown();
+		}
+		if (Context->OwningGameInstance)
+		{
+			Context->OwningGameInstance->WorldContext = nullptr;
+		}
+	}
+	WorldList.clear();
+	GameInstance = nullptr;
+	GameViewport = nullptr;
+	EngineSubsystemCollection.Deinitialize();
+}
+
+FWorldContext& UEngine::CreateNewWorldContext(EWorldType::Type WorldType)
+{
+	auto Context = std::make_unique<FWorldContext>();
+	Context->WorldType = WorldType;
+	Context->ContextHandle = FName("Context_" + std::to_string(NextWorldContextHandle++));
+	WorldList.push_back(std::move(Context));
+	return *WorldList.back();
+}
+
+void UEngine::DestroyWorldContext(UWorld* InWorld)
+{
+	if (!InWorld)
+	{
+		return;
+	}
+	for (auto It = WorldList.begin(); It != WorldList.end(); ++It)
+	{
+		if ((*It)->World() == InWorld)
+		{
+			if (UGameInstance* Owner = (*It)->OwningGameInstance; Owner && Owner->WorldContext == It->get())
+			{
+				Owner->WorldContext = nullptr;
+			}
+			WorldList.erase(It);
+			return;
+		}
+	}
+}
+
+FWorldContext* UEngine::GetWorldContextFromWorld(const UWorld* InWorld) const
+{
+	if (!InWorld)
+	{
+		return nullptr;
+	}
+	for (const std::unique_ptr<FWorldContext>& Context : WorldList)
+	{
+		if (Context->World() == InWorld)
+		{
+			return Context.get();
+		}
+	}
+	return nullptr;
+}
+
+TArray<FWorldContext*> UEngine::GetWorldContexts() const
+{
+	TArray<FWorldContext*> Result;
+	for (const std::unique_ptr<FWorldContext>& Context : WorldList)
+	{
+		Result.push_back(Context.get());
+	}
+	return Result;
+}
+
+UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
+{
+	UWorld* World = IsValid(Object) ? Object->GetWorld() : nullptr;
+	if (!World && ErrorMode != EGetWorldErrorMode::ReturnNull)
+	{
+		UE_LOG(LogEngine, Warning, "No world was found for object (%s) passed in to UEngine::GetWorldFromContextObject().",
+			GetPathNameSafe(Object).c_str());
+	}
+	if (!World && ErrorMode == EGetWorldErrorMode::Assert)
+	{
+		checkNoEntry();
+	}
+	return World;
+}
+
+TArray<ULocalPlayer*> UEngine::GetGamePlayers(const UWorld* InWorld) const
+{
+	UGameInstance* Owner = InWorld ? InWorld->GetGameInstance() : nullptr;
+	return Owner ? Owner->GetLocalPlayers() : TArray<ULocalPlayer*>();
+}
+
+ULocalPlayer* UEngine::GetFirstGamePlayer(const UWorld* InWorld) const
+{
+	UGameInstance* Owner = InWorld ? InWorld->GetGameInstance() : nullptr;
+	return Owner ? Owner->GetFirstGamePlayer() : nullptr;
+}
+
+APlayerController* UEngine::GetFirstLocalPlayerController(const UWorld* InWorld) const
+{
+	UGameInstance* Owner = InWorld ? InWorld->GetGameInstance() : nullptr;
+	return Owner ? Owner->GetFirstLocalPlayerController(InWorld) : nullptr;
+}
+
+void UEngine::AddOnScreenDebugMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool, const FVector2D&)
+{
+	FOnScreenDebugMessages::Get().AddMessage(Key, TimeToDisplay, DisplayColor, DebugMessage);
+}
+
+void UEngine::AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop, const FVector2D& TextScale)
+{
+	// Negative keys (INDEX_NONE) are messages without a key.
+	AddOnScreenDebugMessage(Key < 0 ? uint64(-1) : uint64(Key), TimeToDisplay, DisplayColor, DebugMessage, bNewerOnTop, TextScale);
+}
+
+bool UEngine::OnScreenDebugMessageExists(uint64 Key) const { return FOnScreenDebugMessages::Get().FindMessage(Key).has_value(); }
+
+void UEngine::RemoveOnScreenDebugMessage(uint64 Key) { FOnScreenDebugMessages::Get().RemoveMessage(Key); }
+
+void UEngine::ClearOnScreenDebugMessages() { FOnScreenDebugMessages::Get().Clear(); }

@@ -1,0 +1,8 @@
+#include "EngineLogs.h"
+
+DEFINE_LOG_CATEGORY(LogEngine)
+DEFINE_LOG_CATEGORY(LogPlayerManagement)
+DEFINE_LOG_CATEGORY(LogSpawn)
+DEFINE_LOG_CATEGORY(LogWorld)
+DEFINE_LOG_CATEGORY(LogGameMode)
+DEFINE_LOG_CATEGORY(LogSubsystemCollection)

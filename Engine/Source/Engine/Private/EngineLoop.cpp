@@ -1,0 +1,137 @@
+#include "EngineLoop.h"
+
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "EngineLogs.h"
+#include "GameFramework/GameModeBase.h"
+#include "HAL/IConsoleManager.h"
+#include "HAL/PlatformTime.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/CoreDelegates.h"
+#include "CoreGlobals.h"
+#include "Misc/CoreFrame.h"
+
+FEngineLoop::~FEngineLoop()
+{
+	Exit();
+}
+
+bool FEngineLoop::Init(const FInitOptions& Options)
+{
+	if (bRunning || GEngine)
+	{
+		UE_LOG(LogEngine, Error, "FEngineLoop::Init: an engine is already running.");
+		return false;
+	}
+	if (!GConfig)
+	{
+		FConfigCacheIni::InitializeConfigSystem();
+	}
+
+	UClass* EngineClass = Options.EngineClass.Get() ? Options.EngineClass.Get() : UEngine::StaticClass();
+	UEngine* Engine = NewObject<UEngine>(GetTransientPackage(), EngineClass);
+	if (!Engine)
+	{
+		UE_LOG(LogEngine, Error, "FEngineLoop::Init: couldn't make an engine of class %s.", EngineClass->GetName().c_str());
+		return false;
+	}
+	Engine->AddToRoot();
+	GEngine = Engine;
+	bRunning = true;
+
+	if (Options.GameInstanceClass.Get())
+	{
+		Engine->GameInstanceClass = Options.GameInstanceClass;
+	}
+	if (Options.GameModeClass.Get())
+	{
+		Engine->DefaultGameModeClass = Options.GameModeClass;
+	}
+	Engine->Init();
+	FCoreDelegates::OnPostEngineInit.Broadcast();
+
+	UGameInstance* GameInstance = Engine->CreateGameInstance(nullptr, Options.bDedicatedServer);
+	if (!GameInstance || !GameInstance->GetWorld())
+	{
+		UE_LOG(LogEngine, Error, "FEngineLoop::Init: the game instance could not be started.");
+		Exit();
+		return false;
+	}
+	if (Options.bCreateInitialPlayer && !Options.bDedicatedServer)
+	{
+		FString Error;
+		if (!GameInstance->CreateInitialPlayer(Error))
+		{
+			UE_LOG(LogEngine, Error, "FEngineLoop::Init: couldn't create the first local player: %s", Error.c_str());
+		}
+	}
+	Engine->Start();
+	FCoreDelegates::OnFEngineLoopInitComplete.Broadcast();
+	return true;
+}
+
+void FEngineLoop::Tick(double DeltaSeconds)
+{
+	if (!bRunning || !GEngine)
+	{
+		return;
+	}
+	const double Delta = DeltaSeconds > 0.0 ? DeltaSeconds : 0.0;
+	FCoreFrame::BeginFrame(Delta);
+	IConsoleManager::Get().CallAllConsoleVariableSinks();
+	GEngine->Tick(float(Delta), false);
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	FCoreFrame::EndFrame();
+}
+
+int32 FEngineLoop::RunFrames(int32 Count, double DeltaSeconds)
+{
+	int32 Frames = 0;
+	while (Frames < Count && bRunning && !IsEngineExitRequested())
+	{
+		if (FScopedTestClock* Clock = FScopedTestClock::GetActive())
+		{
+			Clock->Advance(DeltaSeconds);
+		}
+		Tick(DeltaSeconds);
+		++Frames;
+	}
+	return Frames;
+}
+
+void FEngineLoop::Exit()
+{
+	if (!bRunning)
+	{
+		return;
+	}
+	bRunning = false;
+	if (UEngine* Engine = GEngine)
+	{
+		Engine->PreExit();
+	}
+	FCoreDelegates::OnPreExit.Broadcast();
+	FCoreDelegates::OnExit.Broadcast();
+	if (UEngine* Engine = GEngine)
+	{
+		Engine->RemoveFromRoot();
+		GEngine = nullptr;
+	}
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+}
+
+UGameInstance* FEngineLoop::GetGameInstance() const { return GEngine ? GEngine->GameInstance.Get() : nullptr; }
+
+UWorld* FEngineLoop::GetWorld() const
+{
+	UGameInstance* GameInstance = GetGameInstance();
+	return GameInstance ? GameInstance->GetWorld() : nullptr;
+}
+
+ULocalPlayer* FEngineLoop::GetFirstLocalPlayer() const
+{
+	UGameInstance* GameInstance = GetGameInstance();
+	return GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
+}

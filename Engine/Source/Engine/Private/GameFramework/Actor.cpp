@@ -1,0 +1,202 @@
+#include "GameFramework/Actor.h"
+
+#include "Components/ActorComponent.h"
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "EngineLogs.h"
+
+#include <algorithm>
+
+IMPLEMENT_CLASS(AActor)
+{
+	UPROPERTY_REG(Tags, CPF_Edit);
+	UPROPERTY_REG(CustomTimeDilation, CPF_None);
+	UPROPERTY_REG(Owner, CPF_None);
+	UPROPERTY_REG(OwnedComponents, CPF_Transient);
+}
+
+AActor::AActor() = default;
+
+void AActor::BeginPlay()
+{
+	// Components registered now begin with their actor.
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (Component && Component->IsRegistered() && !Component->HasBegunPlay())
+		{
+			Component->BeginPlay();
+		}
+	}
+}
+
+void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (Component && Component->HasBegunPlay())
+		{
+			Component->EndPlay(EndPlayReason);
+		}
+	}
+}
+
+void AActor::Tick(float) {}
+void AActor::PostInitializeComponents() {}
+
+void AActor::Destroyed()
+{
+	RouteEndPlay(EEndPlayReason::Destroyed);
+}
+
+void AActor::DispatchBeginPlay()
+{
+	if (PlayState != EPlayState::NotBegun || bActorIsBeingDestroyed)
+	{
+		return;
+	}
+	PlayState = EPlayState::BeginningPlay;
+	PrimaryActorTick.SetTickFunctionEnable(PrimaryActorTick.bCanEverTick && PrimaryActorTick.bStartWithTickEnabled);
+	BeginPlay();
+	if (PlayState == EPlayState::BeginningPlay)
+	{
+		PlayState = EPlayState::HasBegunPlay;
+	}
+	// A subclass that forgot Super::BeginPlay still gets its components started.
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (Component && Component->IsRegistered() && !Component->HasBegunPlay() && PlayState == EPlayState::HasBegunPlay)
+		{
+			Component->BeginPlay();
+		}
+	}
+}
+
+void AActor::RouteEndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+	if (PlayState != EPlayState::HasBegunPlay && PlayState != EPlayState::BeginningPlay)
+	{
+		return;
+	}
+	PlayState = EPlayState::Ended;
+	EndPlay(EndPlayReason);
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (Component && Component->HasBegunPlay())
+		{
+			Component->EndPlay(EndPlayReason);
+		}
+	}
+	PrimaryActorTick.SetTickFunctionEnable(false);
+	if (UWorld* World = GetWorld())
+	{
+		World->GetTimerManager().ClearAllTimersForObject(this);
+	}
+}
+
+bool AActor::Destroy(bool bNetForce, bool bShouldModifyLevel)
+{
+	if (bActorIsBeingDestroyed)
+	{
+		return true;
+	}
+	UWorld* World = GetWorld();
+	if (!World)
+	{
+		// Not in a world: nothing plays; let the collector have it.
+		bActorIsBeingDestroyed = true;
+		MarkAsGarbage();
+		return true;
+	}
+	return World->DestroyActor(this, bNetForce, bShouldModifyLevel);
+}
+
+void AActor::SetActorTickEnabled(bool bEnabled)
+{
+	PrimaryActorTick.SetTickFunctionEnable(bEnabled && PrimaryActorTick.bCanEverTick && !bActorIsBeingDestroyed);
+}
+
+UWorld* AActor::GetWorld() const
+{
+	return GetTypedOuter<UWorld>();
+}
+
+FTimerManager& AActor::GetWorldTimerManager() const
+{
+	UWorld* World = GetWorld();
+	checkf(World, "the actor is not in a world");
+	return World->GetTimerManager();
+}
+
+UGameInstance* AActor::GetGameInstance() const
+{
+	UWorld* World = GetWorld();
+	return World ? World->GetGameInstance() : nullptr;
+}
+
+ENetMode AActor::GetNetMode() const
+{
+	UWorld* World = GetWorld();
+	return World ? World->GetNetMode() : NM_Standalone;
+}
+
+bool AActor::ActorHasTag(FName Tag) const
+{
+	return !Tag.IsNone() && std::find(Tags.begin(), Tags.end(), Tag) != Tags.end();
+}
+
+UActorComponent* AActor::FindComponentByClass(const TSubclassOf<UActorComponent>& ComponentClass) const
+{
+	UClass* Class = ComponentClass.Get();
+	if (!Class)
+	{
+		return nullptr;
+	}
+	for (UActorComponent* Component : OwnedComponents)
+	{
+		if (Component && Component->IsA(Class))
+		{
+			return Component;
+		}
+	}
+	return nullptr;
+}
+
+void AActor::AddOwnedComponent(UActorComponent* Component)
+{
+	if (Component && std::find(OwnedComponents.begin(), OwnedComponents.end(), Component) == OwnedComponents.end())
+	{
+		OwnedComponents.push_back(Component);
+	}
+}
+
+void AActor::RemoveOwnedComponent(UActorComponent* Component)
+{
+	OwnedComponents.erase(std::remove(OwnedComponents.begin(), OwnedComponents.end(), Component), OwnedComponents.end());
+}
+
+void AActor::TickActor(float DeltaSeconds, ELevelTick TickType)
+{
+	const bool bPaused = TickType == LEVELTICK_PauseTick;
+	const float ActorDelta = DeltaSeconds * CustomTimeDilation;
+	if (PrimaryActorTick.IsTickFunctionEnabled() && (!bPaused || PrimaryActorTick.bTickEvenWhenPaused))
+	{
+		Tick(ActorDelta);
+	}
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (bActorIsBeingDestroyed)
+		{
+			break;
+		}
+		if (Component && Component->HasBegunPlay() && Component->IsComponentTickEnabled()
+			&& (!bPaused || Component->PrimaryComponentTick.bTickEvenWhenPaused))
+		{
+			Component->TickComponent(ActorDelta, TickType, &Component->PrimaryComponentTick);
+		}
+	}
+}

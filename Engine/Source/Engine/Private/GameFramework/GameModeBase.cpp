@@ -1,0 +1,68 @@
+#include "GameFramework/GameModeBase.h"
+
+#include "Engine/World.h"
+#include "EngineLogs.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerState.h"
+#include "GameFramework/WorldSettings.h"
+
+IMPLEMENT_CLASS(AGameModeBase)
+{
+	UPROPERTY_REG(PlayerControllerClass, CPF_Edit);
+	UPROPERTY_REG(PlayerStateClass, CPF_Edit);
+}
+
+AGameModeBase::AGameModeBase()
+{
+	PlayerControllerClass = APlayerController::StaticClass();
+	PlayerStateClass = APlayerState::StaticClass();
+}
+
+void AGameModeBase::InitGame(const FString&, const FString&, FString&) {}
+
+void AGameModeBase::StartPlay()
+{
+	if (UWorld* World = GetWorld())
+	{
+		if (AWorldSettings* Settings = World->GetWorldSettings())
+		{
+			Settings->NotifyBeginPlay();
+		}
+	}
+	bMatchStarted = true;
+}
+
+APlayerController* AGameModeBase::SpawnPlayerController(ENetRole, const FString&)
+{
+	UWorld* World = GetWorld();
+	if (!World)
+	{
+		return nullptr;
+	}
+	UClass* ControllerClass = PlayerControllerClass.Get() ? PlayerControllerClass.Get() : APlayerController::StaticClass();
+	return World->SpawnActor<APlayerController>(ControllerClass);
+}
+
+APlayerController* AGameModeBase::Login(UPlayer*, ENetRole InRemoteRole, const FString&, const FString& Options, FString& ErrorMessage)
+{
+	ErrorMessage.clear();
+	APlayerController* NewPlayerController = SpawnPlayerController(InRemoteRole, Options);
+	if (!NewPlayerController)
+	{
+		ErrorMessage = "Failed to spawn player controller";
+		UE_LOG(LogGameMode, Error, "Login: couldn't spawn player controller of class %s", GetNameSafe(PlayerControllerClass.Get()).c_str());
+		return nullptr;
+	}
+	NewPlayerController->InitPlayerState();
+	return NewPlayerController;
+}
+
+void AGameModeBase::PostLogin(APlayerController*) {}
+
+void AGameModeBase::Logout(AController*) {}
+
+int32 AGameModeBase::GetNumPlayers() const
+{
+	UWorld* World = GetWorld();
+	return World ? int32(World->GetPlayerControllers().size()) : 0;
+}

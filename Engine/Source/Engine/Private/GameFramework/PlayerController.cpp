@@ -1,0 +1,96 @@
+#include "GameFramework/PlayerController.h"
+
+#include "Camera/PlayerCameraManager.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameFramework/PlayerInput.h"
+
+IMPLEMENT_CLASS(APlayerController)
+{
+	UPROPERTY_REG(Player, CPF_Transient);
+	UPROPERTY_REG(PlayerInput, CPF_Transient);
+	UPROPERTY_REG(PlayerCameraManager, CPF_Transient);
+	UPROPERTY_REG(PlayerCameraManagerClass, CPF_Edit);
+	UPROPERTY_REG(OverridePlayerInputClass, CPF_Edit);
+}
+
+APlayerController::APlayerController()
+{
+	PrimaryActorTick.bCanEverTick = true;
+	// Menus run while the game is paused.
+	PrimaryActorTick.bTickEvenWhenPaused = true;
+}
+
+ULocalPlayer* APlayerController::GetLocalPlayer() const { return Cast<ULocalPlayer>(Player.Get()); }
+
+bool APlayerController::IsLocalController() const
+{
+	return GetNetMode() == NM_Standalone || GetLocalPlayer() != nullptr;
+}
+
+void APlayerController::SetPlayer(UPlayer* InPlayer)
+{
+	if (!InPlayer || IsActorBeingDestroyed())
+	{
+		return;
+	}
+	InPlayer->SwitchController(this);
+	if (GetLocalPlayer())
+	{
+		InitInputSystem();
+		SpawnPlayerCameraManager();
+	}
+	ReceivedPlayer();
+}
+
+void APlayerController::ReceivedPlayer() {}
+
+void APlayerController::InitInputSystem()
+{
+	if (PlayerInput)
+	{
+		return;
+	}
+	UClass* InputClass = OverridePlayerInputClass.Get() ? OverridePlayerInputClass.Get() : UPlayerInput::StaticClass();
+	PlayerInput = NewObject<UPlayerInput>(this, InputClass);
+}
+
+void APlayerController::SpawnPlayerCameraManager()
+{
+	UWorld* World = GetWorld();
+	if (PlayerCameraManager || !World)
+	{
+		return;
+	}
+	UClass* CameraClass = PlayerCameraManagerClass.Get() ? PlayerCameraManagerClass.Get() : APlayerCameraManager::StaticClass();
+	FActorSpawnParameters Params;
+	Params.Owner = this;
+	PlayerCameraManager = World->SpawnActor<APlayerCameraManager>(CameraClass, Params);
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->InitializeFor(this);
+	}
+}
+
+void APlayerController::Destroyed()
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->Destroy();
+		PlayerCameraManager = nullptr;
+	}
+	if (UWorld* World = GetWorld())
+	{
+		if (AGameModeBase* GameMode = World->GetAuthGameMode())
+		{
+			GameMode->Logout(this);
+		}
+	}
+	// The player is told that its controller went away.
+	if (Player && Player->PlayerController.Get() == this)
+	{
+		Player->SwitchController(nullptr);
+	}
+	Super::Destroyed();
+}

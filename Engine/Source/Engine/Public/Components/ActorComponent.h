@@ -1,0 +1,50 @@
+#pragma once
+// Components: parts of an actor (its outer), begun, ticked and ended with it.
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Engine/EngineTypes.h"
+
+class AActor;
+
+class UActorComponent : public UObject
+{
+	UCLASS_BODY(UActorComponent, UObject, "Engine")
+
+public:
+	UActorComponent();
+
+	/** Ticking of this component: off unless a subclass sets bCanEverTick. */
+	FActorComponentTickFunction PrimaryComponentTick;
+	/** Activates itself when registered. */
+	bool bAutoActivate = true;
+
+	/** The actor this component belongs to (its outer). */
+	AActor* GetOwner() const;
+	UWorld* GetWorld() const override;
+
+	/** Joins the owner's components; begins play at once when the owner already has. */
+	void RegisterComponent();
+	void UnregisterComponent();
+	bool IsRegistered() const { return bRegistered; }
+	/** Unregisters the component and lets the collector take it. */
+	void DestroyComponent(bool bPromoteChildren = false);
+
+	virtual void BeginPlay();
+	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
+	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction);
+	bool HasBegunPlay() const { return bHasBegunPlay; }
+
+	virtual void Activate(bool bReset = false);
+	virtual void Deactivate();
+	bool IsActive() const { return bIsActive; }
+
+	void SetComponentTickEnabled(bool bEnabled);
+	bool IsComponentTickEnabled() const { return PrimaryComponentTick.IsTickFunctionEnabled(); }
+
+private:
+	friend class AActor;
+	bool bRegistered = false;
+	bool bHasBegunPlay = false;
+	bool bIsActive = false;
+};

@@ -1,0 +1,146 @@
+#pragma once
+// The engine object (GEngine): world contexts, the game instance, engine
+// subsystems and the game half of each frame. FEngineLoop (EngineLoop.h)
+// makes it and runs its frames.
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Templates/SubclassOf.h"
+#include "Engine/EngineTypes.h"
+#include "Subsystems/EngineSubsystem.h"
+#include "Math/Color.h"
+#include "Math/Vector2D.h"
+
+#include <memory>
+
+class UGameInstance;
+class UGameViewportClient;
+class ULocalPlayer;
+class APlayerController;
+class AGameModeBase;
+
+/** One world the engine runs, with the game instance and view that belong to it. */
+struct FWorldContext
+{
+	EWorldType::Type WorldType = EWorldType::None;
+	FName ContextHandle;
+	UGameInstance* OwningGameInstance = nullptr;
+	UGameViewportClient* GameViewport = nullptr;
+	/** The game instance runs as a dedicated server. */
+	bool RunAsDedicated = false;
+	int32 PIEInstance = INDEX_NONE;
+
+	UWorld* World() const { return ThisCurrentWorld; }
+	void SetCurrentWorld(UWorld* World) { ThisCurrentWorld = World; }
+
+private:
+	UWorld* ThisCurrentWorld = nullptr;
+};
+
+enum class EGetWorldErrorMode
+{
+	ReturnNull,
+	LogAndReturnNull,
+	Assert,
+};
+
+class UEngine : public UObject
+{
+	UCLASS_BODY(UEngine, UObject, "Engine")
+
+public:
+	UEngine();
+
+	// Life ---------------------------------------------------------------------
+	/**
+	 * Reads the framework classes from the engine config (game instance, game
+	 * mode, local player and viewport client classes) and creates the engine
+	 * subsystems.
+	 */
+	virtual void Init();
+	/** Starts the game instance (StartGameInstance). */
+	virtual void Start();
+	/** Ticks every world that has begun play, then the UI (OnUITick). */
+	virtual void Tick(float DeltaSeconds, bool bIdleMode);
+	/**
+	 * Shuts the game down: the worlds' actors end play, the game instances
+	 * shut down (local players removed, subsystems deinitialised), the worlds
+	 * are cleaned up and destroyed, then the engine subsystems deinitialise.
+	 */
+	virtual void PreExit();
+	bool IsInitialized() const { return bIsInitialized; }
+
+	/**
+	 * Makes the game instance (Class, else the configured one) with its world
+	 * context and world, initialises it and, unless it is a dedicated server,
+	 * gives it a viewport client.
+	 */
+	UGameInstance* CreateGameInstance(TSubclassOf<UGameInstance> Class = nullptr, bool bRunAsDedicated = false);
+
+	UPROPERTY(Transient)
+	TObjectPtr<UGameInstance> GameInstance;
+	UPROPERTY(Transient)
+	TObjectPtr<UGameViewportClient> GameViewport;
+
+	/** Classes the framework makes; read from config by Init, changeable before the objects are made. */
+	TSubclassOf<UGameInstance> GameInstanceClass;
+	TSubclassOf<AGameModeBase> DefaultGameModeClass;
+	TSubclassOf<ULocalPlayer> LocalPlayerClass;
+	TSubclassOf<UGameViewportClient> GameViewportClientClass;
+
+	// Worlds -------------------------------------------------------------------
+	FWorldContext& CreateNewWorldContext(EWorldType::Type WorldType);
+	/** Removes the world's context (the world itself is not touched). */
+	void DestroyWorldContext(UWorld* InWorld);
+	FWorldContext* GetWorldContextFromWorld(const UWorld* InWorld) const;
+	TArray<FWorldContext*> GetWorldContexts() const;
+	/** The object's world; null (logged unless ReturnNull) when it has none. */
+	UWorld* GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const;
+	/** Local players of the game instance of InWorld. */
+	TArray<ULocalPlayer*> GetGamePlayers(const UWorld* InWorld) const;
+	ULocalPlayer* GetFirstGamePlayer(const UWorld* InWorld) const;
+	APlayerController* GetFirstLocalPlayerController(const UWorld* InWorld) const;
+
+	// On-screen messages ---------------------------------------------------------
+	/** Shows a message (headless: records it); a key other than (uint64)-1 replaces that key's message. */
+	void AddOnScreenDebugMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,
+		bool bNewerOnTop = true, const FVector2D& TextScale = FVector2D(1.0, 1.0));
+	/** -1: a message without a key. */
+	void AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,
+		bool bNewerOnTop = true, const FVector2D& TextScale = FVector2D(1.0, 1.0));
+	bool OnScreenDebugMessageExists(uint64 Key) const;
+	void RemoveOnScreenDebugMessage(uint64 Key);
+	void ClearOnScreenDebugMessages();
+
+	// Engine subsystems ------------------------------------------------------------
+	template <class TSubsystemClass>
+	TSubsystemClass* GetEngineSubsystem() const
+	{
+		return EngineSubsystemCollection.GetSubsystem<TSubsystemClass>(TSubsystemClass::StaticClass());
+	}
+	UEngineSubsystem* GetEngineSubsystemBase(TSubclassOf<UEngineSubsystem> SubsystemClass) const
+	{
+		return EngineSubsystemCollection.GetSubsystem<UEngineSubsystem>(SubsystemClass);
+	}
+	template <class TSubsystemClass>
+	TArray<TSubsystemClass*> GetEngineSubsystemArray() const
+	{
+		return EngineSubsystemCollection.GetSubsystemArray<TSubsystemClass>(TSubsystemClass::StaticClass());
+	}
+
+	/** The UI's turn in each frame (Slate tick and paint), after the worlds ticked; argument: the frame's delta. */
+	DECLARE_MULTICAST_DELEGATE_OneParam(FOnUITick, float);
+	FOnUITick OnUITick;
+
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
+private:
+	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
+	TArray<std::unique_ptr<FWorldContext>> WorldList;
+	int32 NextWorldContextHandle = 0;
+	bool bIsInitialized = false;
+	bool bHasExited = false;
+};
+
+/** The engine object; null before FEngineLoop::Init and after Exit. */
+extern UEngine* GEngine;

@@ -1,0 +1,50 @@
+#pragma once
+// Net modes, tick kinds and the tick settings of actors and components.
+
+#include "CoreMinimal.h"
+
+/** What a world is in a networked game; a world without a net driver is Standalone. */
+enum ENetMode
+{
+	NM_Standalone,
+	NM_DedicatedServer,
+	NM_ListenServer,
+	NM_Client,
+	NM_MAX,
+};
+
+/** What a world tick does: everything, or (paused) only what ticks when paused. */
+enum ELevelTick
+{
+	LEVELTICK_TimeOnly = 0,
+	LEVELTICK_ViewportsOnly = 1,
+	LEVELTICK_All = 2,
+	LEVELTICK_PauseTick = 3,
+};
+
+/** Whether and how an actor or component ticks. */
+struct FTickFunction
+{
+	/** Never ticks when false. */
+	bool bCanEverTick = false;
+	/** Ticks from BeginPlay on (when it can tick at all). */
+	bool bStartWithTickEnabled = true;
+	/** Also ticks while the world is paused. */
+	bool bTickEvenWhenPaused = false;
+
+	void SetTickFunctionEnable(bool bInEnabled) { bEnabled = bInEnabled; }
+	bool IsTickFunctionEnabled() const { return bEnabled; }
+
+private:
+	friend class AActor;
+	friend class UActorComponent;
+	bool bEnabled = false;
+};
+
+struct FActorTickFunction : FTickFunction
+{
+};
+
+struct FActorComponentTickFunction : FTickFunction
+{
+};

@@ -1,0 +1,22 @@
+#pragma once
+// A player of the game: local (ULocalPlayer) or, on a server, remote.
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+
+class APlayerController;
+
+class UPlayer : public UObject
+{
+	UCLASS_BODY(UPlayer, UObject, "Engine")
+
+public:
+	/** The controller that plays for this player. */
+	UPROPERTY(Transient)
+	TObjectPtr<APlayerController> PlayerController;
+
+	/** The player's controller when it lives in InWorld (any world when InWorld is null). */
+	APlayerController* GetPlayerController(const UWorld* const InWorld) const;
+	/** Moves the player to another controller (or none); the old one lets go of the player. */
+	virtual void SwitchController(APlayerController* PC);
+};

@@ -1,0 +1,220 @@
+#pragma once
+// A world: its actors, world settings, game mode, timers and world
+// subsystems. Made by CreateWorld, set up by InitWorld, started by BeginPlay,
+// stepped by Tick and taken down by DestroyWorld (or CleanupWorld).
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Engine/EngineTypes.h"
+#include "Subsystems/WorldSubsystem.h"
+#include "TimerManager.h"
+
+#include <memory>
+
+class AActor;
+class AWorldSettings;
+class AGameModeBase;
+class APlayerController;
+class UGameInstance;
+class UPlayer;
+
+struct FActorSpawnParameters
+{
+	/** Name of the new actor; none for a unique one. */
+	FName Name;
+	/** The spawned actor's owner. */
+	AActor* Owner = nullptr;
+	EObjectFlags ObjectFlags = RF_NoFlags;
+};
+
+class UWorld : public UObject
+{
+	UCLASS_BODY(UWorld, UObject, "Engine")
+
+public:
+	struct InitializationValues
+	{
+		/** Create the world subsystems (always, in this layer; kept for the engine's spelling). */
+		bool bInitializeScenes = true;
+	};
+
+	/**
+	 * Makes a world of that type (in the transient package when InWorldPackage
+	 * is null) and initialises it (InitWorld). With bInformEngineOfWorld the
+	 * engine gets a world context for it.
+	 */
+	static UWorld* CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName = NAME_None,
+		UPackage* InWorldPackage = nullptr, bool bAddToRoot = true);
+
+	/** Spawns the world settings and creates the world subsystems; fires the initialisation events. */
+	void InitWorld(const InitializationValues IVS);
+	void InitWorld();
+	bool IsInitialized() const { return bIsWorldInitialized; }
+	/** Spawns the game mode (a game world with authority) and runs its InitGame. */
+	void InitializeActorsForPlay(const FString& Options = FString());
+	/** World subsystems first, then the game mode's StartPlay (the actors begin), then OnWorldBeginPlay. */
+	void BeginPlay();
+	bool HasBegunPlay() const { return bBegunPlay; }
+	/** One frame: dilated time, actor ticks, timers, tickable subsystems. Paused worlds tick only what ticks when paused. */
+	void Tick(ELevelTick TickType, float DeltaSeconds);
+	/** Ends the actors' play and deinitialises the world subsystems (OnWorldCleanup before, OnPostWorldCleanup after). */
+	void CleanupWorld(bool bSessionEnded = true, bool bCleanupResources = true, UWorld* NewWorld = nullptr);
+	/** Tears the world down: cleanup, its actors and world context go, and it is collected at the next collection. */
+	void DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld = nullptr);
+	bool IsTearingDown() const { return bIsTearingDown; }
+
+	UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
+
+	// State ----------------------------------------------------------------------
+	EWorldType::Type WorldType = EWorldType::None;
+	bool IsGameWorld() const { return WorldType == EWorldType::Game || WorldType == EWorldType::PIE || WorldType == EWorldType::GamePreview || WorldType == EWorldType::GameRPC; }
+	bool IsPlayInEditor() const { return WorldType == EWorldType::PIE; }
+
+	/** DedicatedServer in a dedicated-server game instance, else the mode set for the world (Standalone by default). */
+	ENetMode GetNetMode() const;
+	bool IsNetMode(ENetMode Mode) const { return GetNetMode() == Mode; }
+	/** Stands in for the net driver: what this world is in a networked game. */
+	void SetNetMode(ENetMode InNetMode) { NetMode = InNetMode; }
+
+	bool IsPaused() const { return bPaused; }
+	void SetPaused(bool bInPaused) { bPaused = bInPaused; }
+
+	AWorldSettings* GetWorldSettings(bool bCheckStreamingPersistent = false, bool bChecked = true) const;
+	UGameInstance* GetGameInstance() const;
+	template <class T>
+	T* GetGameInstance() const
+	{
+		return Cast<T>(GetGameInstance());
+	}
+	void SetGameInstance(UGameInstance* NewGI);
+	AGameModeBase* GetAuthGameMode() const;
+	template <class T>
+	T* GetAuthGameMode() const
+	{
+		return Cast<T>(GetAuthGameMode());
+	}
+
+	FTimerManager& GetTimerManager() const { return *TimerManager; }
+
+	/** World time: the sum of dilated deltas while not paused. */
+	double GetTimeSeconds() const { return TimeSeconds; }
+	/** Undilated time, paused or not. */
+	double GetRealTimeSeconds() const { return RealTimeSeconds; }
+	/** Dilated time, paused or not. */
+	double GetUnpausedTimeSeconds() const { return UnpausedTimeSeconds; }
+	/** The dilated delta of the current frame. */
+	float GetDeltaSeconds() const { return DeltaTimeSeconds; }
+
+	// Actors -------------------------------------------------------------------------
+	/** Spawns an actor of Class; it begins play at once in a world that has. Null for a non-actor or abstract class, or a world being torn down. */
+	AActor* SpawnActor(UClass* Class, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	template <class T>
+	T* SpawnActor(UClass* Class = T::StaticClass(), const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return Cast<T>(SpawnActor(Class ? Class : T::StaticClass(), SpawnParameters));
+	}
+	template <class T>
+	T* SpawnActor(const FActorSpawnParameters& SpawnParameters)
+	{
+		return Cast<T>(SpawnActor(T::StaticClass(), SpawnParameters));
+	}
+	/** Destroyed, EndPlay, out of the world; collected at the next collection. False for an actor of another world. */
+	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
+	/** The world's live actors, in spawn order (TActorIterator walks a copy of it). */
+	TArray<AActor*> GetActorsSnapshot() const;
+
+	/** Logs a player in to the game mode: the new controller is bound to the player. */
+	APlayerController* SpawnPlayActor(UPlayer* NewPlayer, ENetRole RemoteRole, const FString& Options, FString& Error);
+	APlayerController* GetFirstPlayerController() const;
+	template <class T>
+	T* GetFirstPlayerController() const
+	{
+		return Cast<T>(GetFirstPlayerController());
+	}
+	/** Player controllers in the order they joined. */
+	TArray<APlayerController*> GetPlayerControllers() const;
+
+	// Subsystems ----------------------------------------------------------------
+	template <class TSubsystemClass>
+	TSubsystemClass* GetSubsystem() const
+	{
+		return SubsystemCollection.GetSubsystem<TSubsystemClass>(TSubsystemClass::StaticClass());
+	}
+	template <class TSubsystemClass>
+	static TSubsystemClass* GetSubsystem(const UWorld* World)
+	{
+		return World ? World->GetSubsystem<TSubsystemClass>() : nullptr;
+	}
+	UWorldSubsystem* GetSubsystemBase(TSubclassOf<UWorldSubsystem> SubsystemClass) const
+	{
+		return SubsystemCollection.GetSubsystem<UWorldSubsystem>(SubsystemClass);
+	}
+	template <class TSubsystemClass>
+	TArray<TSubsystemClass*> GetSubsystemArray() const
+	{
+		return SubsystemCollection.GetSubsystemArray<TSubsystemClass>(TSubsystemClass::StaticClass());
+	}
+
+	/** After the world began play (world subsystems and actors included). */
+	DECLARE_MULTICAST_DELEGATE(FOnWorldBeginPlay);
+	FOnWorldBeginPlay OnWorldBeginPlay;
+
+	UWorld();
+	~UWorld() override;
+	void FinishDestroy() override;
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
+private:
+	friend class AActor;
+	friend class AWorldSettings;
+	friend class UEngine;
+
+	void RemoveActor(AActor* Actor);
+
+	TArray<AActor*> Actors;
+	AWorldSettings* WorldSettings = nullptr;
+	AGameModeBase* AuthorityGameMode = nullptr;
+	TArray<APlayerController*> PlayerControllers;
+	TWeakObjectPtr<UGameInstance> OwningGameInstance;
+	std::unique_ptr<FTimerManager> TimerManager;
+	FSubsystemCollection<UWorldSubsystem> SubsystemCollection;
+	ENetMode NetMode = NM_Standalone;
+	double TimeSeconds = 0.0;
+	double RealTimeSeconds = 0.0;
+	double UnpausedTimeSeconds = 0.0;
+	float DeltaTimeSeconds = 0.f;
+	bool bIsWorldInitialized = false;
+	bool bBeginPlayCalled = false;
+	bool bBegunPlay = false;
+	bool bPaused = false;
+	bool bIsTearingDown = false;
+	bool bCleanedUp = false;
+};
+
+/** Events of every world. */
+class FWorldDelegates
+{
+public:
+	DECLARE_MULTICAST_DELEGATE_OneParam(FWorldEvent, UWorld*);
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FWorldInitializationEvent, UWorld*, const UWorld::InitializationValues);
+	DECLARE_MULTICAST_DELEGATE_ThreeParams(FWorldCleanupEvent, UWorld*, bool /*bSessionEnded*/, bool /*bCleanupResources*/);
+	DECLARE_MULTICAST_DELEGATE_ThreeParams(FWorldTickEvent, UWorld*, ELevelTick, float);
+
+	/** A world object was made (before InitWorld). */
+	inline static FWorldEvent OnPostWorldCreation;
+	inline static FWorldInitializationEvent OnPreWorldInitialization;
+	/** InitWorld finished: world settings and world subsystems exist. */
+	inline static FWorldInitializationEvent OnPostWorldInitialization;
+	/** A world's game mode and actors are set up for play (before BeginPlay). */
+	inline static FWorldEvent OnWorldInitializedActors;
+	/** A world is being torn down (DestroyWorld). */
+	inline static FWorldEvent OnWorldBeginTearDown;
+	/** CleanupWorld starts (actors have ended play; world subsystems are still there). */
+	inline static FWorldCleanupEvent OnWorldCleanup;
+	/** CleanupWorld ended (world subsystems deinitialised). */
+	inline static FWorldCleanupEvent OnPostWorldCleanup;
+	/** The collector is about to free a world. */
+	inline static FWorldEvent OnPreWorldFinishDestroy;
+	inline static FWorldTickEvent OnWorldTickStart;
+	inline static FWorldTickEvent OnWorldPostActorTick;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Log categories of the game framework.
+
+#include "CoreMinimal.h"
+
+DECLARE_LOG_CATEGORY_EXTERN(LogEngine, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogPlayerManagement, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogSpawn, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogWorld, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogGameMode, Log, All)
+DECLARE_LOG_CATEGORY_EXTERN(LogSubsystemCollection, Log, All)

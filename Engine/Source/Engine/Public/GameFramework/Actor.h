@@ -1,0 +1,101 @@
+#pragma once
+// Actors: objects placed in a world. A world spawns them (UWorld::SpawnActor),
+// begins their play with its own, ticks them each frame and ends their play
+// when they are destroyed or the world goes.
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Engine/EngineTypes.h"
+
+class UActorComponent;
+class UGameInstance;
+class FTimerManager;
+
+class AActor : public UObject
+{
+	UCLASS_BODY(AActor, UObject, "Engine")
+
+public:
+	AActor();
+
+	/** Ticking of this actor: off unless a subclass sets bCanEverTick. */
+	FActorTickFunction PrimaryActorTick;
+	/** Scales the world's delta time for this actor. */
+	float CustomTimeDilation = 1.f;
+	/** Free-form tags (ActorHasTag). */
+	TArray<FName> Tags;
+
+	// Play -----------------------------------------------------------------
+	/** Called once when play begins for this actor; call Super (it begins the components' play). */
+	virtual void BeginPlay();
+	/** Called once when play ends; call Super (it ends the components' play). */
+	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
+	/** Each frame while ticking is enabled. */
+	virtual void Tick(float DeltaSeconds);
+	/** After the actor and its default components exist, before BeginPlay. */
+	virtual void PostInitializeComponents();
+	/** Called when the actor is being destroyed (before EndPlay). */
+	virtual void Destroyed();
+
+	/** Begins play unless it has; the world calls it. */
+	void DispatchBeginPlay();
+	/** Ends play when it had begun; clears the actor's world timers. */
+	void RouteEndPlay(const EEndPlayReason::Type EndPlayReason);
+	bool HasActorBegunPlay() const { return PlayState == EPlayState::HasBegunPlay; }
+	bool IsActorBeginningPlay() const { return PlayState == EPlayState::BeginningPlay; }
+
+	/** Takes the actor out of its world: Destroyed, EndPlay, then it is collected. */
+	bool Destroy(bool bNetForce = false, bool bShouldModifyLevel = true);
+	bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed; }
+
+	void SetActorTickEnabled(bool bEnabled);
+	bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
+
+	// World ------------------------------------------------------------------
+	UWorld* GetWorld() const override;
+	FTimerManager& GetWorldTimerManager() const;
+	UGameInstance* GetGameInstance() const;
+	template <class T>
+	T* GetGameInstance() const
+	{
+		return Cast<T>(GetGameInstance());
+	}
+	ENetMode GetNetMode() const;
+	ENetRole GetLocalRole() const { return ROLE_Authority; }
+	bool HasAuthority() const { return GetLocalRole() == ROLE_Authority; }
+
+	AActor* GetOwner() const { return Owner; }
+	virtual void SetOwner(AActor* NewOwner) { Owner = NewOwner; }
+	bool ActorHasTag(FName Tag) const;
+
+	// Components -------------------------------------------------------------
+	/** Components of this actor, in the order they were added. */
+	const TArray<UActorComponent*>& GetComponents() const { return OwnedComponents; }
+	UActorComponent* FindComponentByClass(const TSubclassOf<UActorComponent>& ComponentClass) const;
+	template <class T>
+	T* FindComponentByClass() const
+	{
+		return static_cast<T*>(FindComponentByClass(T::StaticClass()));
+	}
+	/** Called by UActorComponent::RegisterComponent and the world's spawn for default components. */
+	void AddOwnedComponent(UActorComponent* Component);
+	void RemoveOwnedComponent(UActorComponent* Component);
+
+	/** Ticks the actor (and then its components) for the world. */
+	void TickActor(float DeltaSeconds, ELevelTick TickType);
+
+private:
+	enum class EPlayState : uint8
+	{
+		NotBegun,
+		BeginningPlay,
+		HasBegunPlay,
+		Ended,
+	};
+
+	friend class UWorld;
+	AActor* Owner = nullptr;
+	TArray<UActorComponent*> OwnedComponents;
+	EPlayState PlayState = EPlayState::NotBegun;
+	bool bActorIsBeingDestroyed = false;
+};

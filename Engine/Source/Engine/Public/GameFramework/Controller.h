@@ -1,0 +1,29 @@
+#pragma once
+// Controllers: what decides for a player (or an AI). Holds the player state.
+
+#include "GameFramework/Actor.h"
+
+class APlayerState;
+
+class AController : public AActor
+{
+	UCLASS_BODY(AController, AActor, "Engine")
+
+public:
+	UPROPERTY(Transient)
+	TObjectPtr<APlayerState> PlayerState;
+
+	template <class T = APlayerState>
+	T* GetPlayerState() const
+	{
+		return Cast<T>(PlayerState.Get());
+	}
+	/** Spawns the player state of the game mode's class (or APlayerState) when there is none. */
+	virtual void InitPlayerState();
+	/** Whether this controller decides on this machine. */
+	virtual bool IsLocalController() const;
+	bool IsPlayerController() const;
+	bool IsLocalPlayerController() const;
+
+	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+};

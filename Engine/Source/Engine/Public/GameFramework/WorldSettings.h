@@ -1,0 +1,32 @@
+#pragma once
+// The world's settings actor: time dilation and the map's game mode.
+
+#include "GameFramework/Actor.h"
+#include "Templates/SubclassOf.h"
+
+class AGameModeBase;
+
+class AWorldSettings : public AActor
+{
+	UCLASS_BODY(AWorldSettings, AActor, "Engine")
+
+public:
+	AWorldSettings();
+
+	/** Speed of the world's time (1 is normal); kept within Min/MaxGlobalTimeDilation. */
+	UPROPERTY(EditAnywhere)
+	float TimeDilation = 1.f;
+	float MinGlobalTimeDilation = 0.0001f;
+	float MaxGlobalTimeDilation = 20.f;
+	/** The game mode of this map; none: the project's default game mode. */
+	UPROPERTY(EditAnywhere)
+	TSubclassOf<AGameModeBase> DefaultGameMode;
+
+	/** The dilation in effect, clamped to the allowed range. */
+	virtual float GetEffectiveTimeDilation() const;
+	/** Sets TimeDilation within the allowed range; returns the value set. */
+	float SetTimeDilation(float NewTimeDilation);
+
+	/** Begins play for every actor of the world (once); the game mode's StartPlay calls it. */
+	virtual void NotifyBeginPlay();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Subsystems created for each local player when it joins its game instance
+// and deinitialised when it leaves.
+
+#include "Subsystems/Subsystem.h"
+
+class ULocalPlayer;
+class APlayerController;
+
+class ULocalPlayerSubsystem : public USubsystem
+{
+	UCLASS_BODY(ULocalPlayerSubsystem, USubsystem, "Engine")
+
+public:
+	/** The owning local player (the subsystem's outer). */
+	ULocalPlayer* GetLocalPlayer() const;
+	template <class T>
+	T* GetLocalPlayer() const
+	{
+		return Cast<T>(GetLocalPlayer());
+	}
+
+	/** The player's controller changed (to null when it went away). */
+	virtual void PlayerControllerChanged(APlayerController* NewPlayerController);
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Stand-in until the engine layer has it: the engine's modular feature
+// through which a latency-reduction plug-in takes over frame pacing. Only the
+// calls the settings module makes are declared.
+
+#include "CoreMinimal.h"
+#include "Features/IModularFeature.h"
+
+class IMaxTickRateHandlerModule : public IModularFeature
+{
+public:
+	static FName GetModularFeatureName() { return FName(TEXT("MaxTickRateHandler")); }
+
+	virtual void SetEnabled(bool bInEnabled) = 0;
+	virtual bool GetEnabled() = 0;
+	/** Whether the handler can run on this machine. */
+	virtual bool GetAvailable() = 0;
+	/** The plug-in's mode flags (1 on, 3 on with boost, 0 off). */
+	virtual void SetFlags(uint32 Flags) = 0;
+	virtual uint32 GetFlags() = 0;
+};

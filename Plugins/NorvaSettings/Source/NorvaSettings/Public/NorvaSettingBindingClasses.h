@@ -1,0 +1,83 @@
+#pragma once
+// The binding classes that the settings runtime tests by class: the key
+// mappings list, one Enhanced Input key, the subtitle language, the
+// accessibility-setup action, controller vibration, one scalability group
+// and the overall quality. The runtime relies only on their identity (and on
+// the scalability group's Group); what each one does comes with the
+// engine-feature bindings.
+
+#include "CoreMinimal.h"
+#include "NorvaSettingBinding.h"
+#include "NorvaSettingBindingBases.h"
+
+/** The scalability groups of the engine's quality levels, in the order of its quality record. */
+UENUM(BlueprintType)
+enum class ENorvaSettingsScalabilityGroup : uint8
+{
+	ViewDistance = 0,
+	AntiAliasing = 1,
+	Shadow = 2,
+	GlobalIllumination = 3,
+	Reflection = 4,
+	PostProcess = 5,
+	Texture = 6,
+	Effects = 7,
+	Foliage = 8,
+	Shading = 9,
+	Landscape = 10,
+};
+DECLARE_UENUM(ENorvaSettingsScalabilityGroup)
+
+/** Binding of the Key Mappings setting: the player's whole list of mappable keys. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingKeyMappingsBinding : public UNorvaSettingBinding
+{
+	UCLASS_BODY(UNorvaSettingKeyMappingsBinding, UNorvaSettingBinding, "NorvaSettings")
+};
+
+/** Binding of a setting that edits one Enhanced Input key. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingEnhancedInputKeyBinding : public UNorvaSettingBinding
+{
+	UCLASS_BODY(UNorvaSettingEnhancedInputKeyBinding, UNorvaSettingBinding, "NorvaSettings")
+};
+
+/** Binding of the subtitle-language setting (a culture, or "MatchText"). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSubtitleLanguageBinding : public UNorvaSettingBinding
+{
+	UCLASS_BODY(UNorvaSettingSubtitleLanguageBinding, UNorvaSettingBinding, "NorvaSettings")
+};
+
+/** Binding of the action that opens the first-launch accessibility setup again. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingAccessibilitySetupBinding : public UNorvaSettingEngineBinding
+{
+	UCLASS_BODY(UNorvaSettingAccessibilitySetupBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+};
+
+/** Binding of the controller-vibration strength. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingVibrationBinding : public UNorvaSettingBinding
+{
+	UCLASS_BODY(UNorvaSettingVibrationBinding, UNorvaSettingBinding, "NorvaSettings")
+};
+
+/** Binding over one scalability group of the game user settings. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingScalabilityGroupBinding : public UNorvaSettingGameUserSettingsBinding
+{
+	UCLASS_BODY(UNorvaSettingScalabilityGroupBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettings")
+
+public:
+	/** The group this binding changes. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	ENorvaSettingsScalabilityGroup Group = ENorvaSettingsScalabilityGroup::Shadow;
+};
+
+/** Binding over the overall quality level of the game user settings. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingOverallQualityBinding : public UNorvaSettingGameUserSettingsBinding
+{
+	UCLASS_BODY(UNorvaSettingOverallQualityBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettings")
+};

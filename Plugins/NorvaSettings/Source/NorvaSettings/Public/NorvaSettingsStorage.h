@@ -1,0 +1,87 @@
+#pragma once
+// Where saved values live between runs: named sections, each a map from key
+// (an engine name, compared ignoring case) to value text. Writers hand over
+// a whole section and read a whole section back; a flush makes what was
+// written durable. Game thread only.
+
+#include "CoreMinimal.h"
+#include "Misc/StringUtils.h"
+#include "NorvaSettingsStorageKey.h"
+#include "UObject/Object.h"
+
+/** The storage interface: the base keeps nothing. */
+UCLASS(Abstract)
+class UNorvaSettingsStorage : public UObject
+{
+	UCLASS_BODY(UNorvaSettingsStorage, UObject, "NorvaSettings")
+
+public:
+	/** Replaces OutValues with a copy of the section; false (OutValues untouched) when there is none. */
+	virtual bool ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues);
+	/** Replaces the section; an empty map empties it. */
+	virtual void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values);
+	/** Makes what was written durable. */
+	virtual void Flush();
+};
+
+/**
+ * Keeps the sections in NorvaSettings.ini, read once at first use and written
+ * whole at each flush that has something to write. Sections of other
+ * programs in the file are kept as the file has them at that moment. A file
+ * of a newer format is read but never written by this object.
+ */
+UCLASS()
+class UNorvaSettingsIniStorage : public UNorvaSettingsStorage
+{
+	UCLASS_BODY(UNorvaSettingsIniStorage, UNorvaSettingsStorage, "NorvaSettings")
+
+public:
+	bool ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues) override;
+	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override;
+	void Flush() override;
+
+	/**
+	 * The file's full path: the value of -NorvaSettingsINI= when the command
+	 * line has it, else NorvaSettings.ini in the platform folder of the
+	 * generated config folder. Computed once per object.
+	 */
+	FString GetFilePath();
+
+	/** The format of the file as last seen (1 unless a newer one was met). */
+	int32 GetFormatVersion() const { return FormatVersion; }
+	/** Whether a newer format was met: this object then never writes the file. */
+	bool IsReadOnly() const { return bReadOnly; }
+
+private:
+	using FSectionMap = TMap<FString, TMap<FName, FString>, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual>;
+	using FSectionNameSet = TSet<FString, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual>;
+
+	void LoadIfNeeded();
+	void HandleNewerFormat(int32 Version);
+	void ReportWriteFailure();
+
+	FString FilePath;
+	/** Every "NorvaSettings." section, as loaded and as written since. */
+	FSectionMap Sections;
+	/** Sections written since the last successful flush. */
+	FSectionNameSet DirtySections;
+	int32 FormatVersion = 1;
+	bool bReadOnly = false;
+	bool bLoaded = false;
+};
+
+/** Keeps the sections in memory only: nothing outlives the run. */
+UCLASS()
+class UNorvaSettingsMemoryStorage : public UNorvaSettingsStorage
+{
+	UCLASS_BODY(UNorvaSettingsMemoryStorage, UNorvaSettingsStorage, "NorvaSettings")
+
+public:
+	bool ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues) override;
+	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override;
+	void Flush() override;
+
+private:
+	/** By key text (without the "NorvaSettings." prefix). */
+	TMap<FString, TMap<FName, FString>> Sections;
+};

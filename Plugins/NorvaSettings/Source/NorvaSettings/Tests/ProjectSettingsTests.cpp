@@ -1,0 +1,197 @@
+// The project settings: their defaults, and their values as the game's
+// config gives them (Config/DefaultGame.ini, section of the class path).
+
+#include "NorvaSettingsProjectSettings.h"
+
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Paths.h"
+#include "NorvaSettingsCollection.h"
+#include "NorvaSettingsTags.h"
+#include "UObject/StrongObjectPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+class NorvaSettingsProjectSettingsTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Root = (std::filesystem::temp_directory_path() / ("norva-project-settings-" + std::to_string(::getpid()))).string();
+		std::filesystem::remove_all(Root);
+		std::filesystem::create_directories(Root + "/Project/Config");
+		FCommandLine::Set(TEXT(""));
+		// The class default object is made (once per program) from a config without the section.
+		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		UNorvaSettingsProjectSettings::Get();
+	}
+
+	void TearDown() override
+	{
+		FPaths::SetProjectDirForTest("");
+		std::filesystem::remove_all(Root);
+	}
+
+	void WriteDefaultGameIni(const FString& Text)
+	{
+		std::ofstream Out(Root + "/Project/Config/DefaultGame.ini", std::ios::binary | std::ios::trunc);
+		Out << Text;
+	}
+
+	FString Root;
+};
+
+TEST_F(NorvaSettingsProjectSettingsTest, WithoutTheSectionEveryPropertyHasItsDefault)
+{
+	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
+	ASSERT_NE(Settings, nullptr);
+	EXPECT_EQ(Settings, GetDefault<UNorvaSettingsProjectSettings>());
+	EXPECT_EQ(Settings->GetClass()->GetPathName(), "/Script/NorvaSettings.NorvaSettingsProjectSettings");
+	EXPECT_EQ(Settings->GetCategoryName(), FName("Plugins"));
+
+	EXPECT_TRUE(Settings->Collection.IsNull());
+	EXPECT_EQ(Settings->StorageClass.Get(), UNorvaSettingsIniStorage::StaticClass());
+	EXPECT_FLOAT_EQ(Settings->ConfirmationTimeoutSeconds, 15.0f);
+	EXPECT_TRUE(Settings->bValidateCollectionAtStartup);
+	EXPECT_TRUE(Settings->MappingContexts.empty());
+	EXPECT_EQ(Settings->ReservedKeys, (TArray<FKey>{EKeys::Escape, EKeys::Gamepad_Special_Right}));
+	EXPECT_TRUE(Settings->ControlPresets.empty());
+	EXPECT_TRUE(Settings->VoiceLanguages.empty());
+	EXPECT_EQ(Settings->VoiceAssetGroup, FName("Audio"));
+	EXPECT_EQ(Settings->SubtitleDisplay, ENorvaSettingsSubtitleDisplayMode::Norva);
+	EXPECT_FLOAT_EQ(Settings->SubtitleOffset, 64.0f);
+	EXPECT_EQ(Settings->SubtitleZOrder, 50);
+	EXPECT_FLOAT_EQ(Settings->SubtitleMinimumSeconds, 1.5f);
+	EXPECT_FLOAT_EQ(Settings->SubtitleCharactersPerSecond, 17.0f);
+	EXPECT_FALSE(Settings->bSpeakerPrefixInText);
+	EXPECT_EQ(Settings->FirstLaunchMode, ENorvaSettingsFirstLaunchMode::Automatic);
+	EXPECT_EQ(Settings->FirstLaunchVersion, 1);
+	EXPECT_EQ(Settings->FirstLaunchInEditor, ENorvaSettingsFirstLaunchInEditor::Never);
+	EXPECT_TRUE(Settings->bOfferNarrationAtFirstLaunch);
+	EXPECT_FALSE(Settings->bEnableProfiles);
+	EXPECT_EQ(Settings->MaxProfiles, 8);
+	EXPECT_EQ(Settings->ProfileNameLength, 24);
+	EXPECT_TRUE(Settings->ServerPolicyClass.IsNull());
+
+	// The three first-launch pages, their titles and rows.
+	const struct
+	{
+		const char* Key;
+		const char* Title;
+		TArray<std::pair<const char*, float>> Rows;
+	} Steps[] = {
+		{"StepScreen", "Screen",
+			{{"Norva.Settings.Language.Text", 0.0f}, {"Norva.Settings.Accessibility.UIScale", 0.25f},
+				{"Norva.Settings.Accessibility.HighContrast", 0.0f}, {"Norva.Settings.Accessibility.MenuNarration", 0.0f}}},
+		{"StepSubtitles", "Subtitles",
+			{{"Norva.Settings.Accessibility.Subtitles", 0.0f}, {"Norva.Settings.Accessibility.SubtitleSize", 0.0f},
+				{"Norva.Settings.Accessibility.SubtitleColors", 0.0f}, {"Norva.Settings.Accessibility.SubtitleBackground", 0.0f},
+				{"Norva.Settings.Accessibility.SpeakerNames", 0.0f}, {"Norva.Settings.Accessibility.SubtitleFont", 0.0f}}},
+		{"StepSound", "Sound",
+			{{"Norva.Settings.Audio.Master", 0.1f}, {"Norva.Settings.Audio.Music", 0.1f}, {"Norva.Settings.Audio.Effects", 0.1f},
+				{"Norva.Settings.Audio.Voice", 0.1f}, {"Norva.Settings.Audio.Ambient", 0.1f}, {"Norva.Settings.Audio.Interface", 0.1f},
+				{"Norva.Settings.Audio.VoiceChat", 0.1f}, {"Norva.Settings.Audio.MenuNarration", 0.1f},
+				{"Norva.Settings.Audio.AccessibilityCues", 0.1f}}},
+	};
+	ASSERT_EQ(Settings->FirstLaunchSteps.size(), std::size(Steps));
+	for (size_t StepIndex = 0; StepIndex < std::size(Steps); ++StepIndex)
+	{
+		const FNorvaSettingsFirstLaunchStep& Step = Settings->FirstLaunchSteps[StepIndex];
+		EXPECT_EQ(Step.Title.ToString(), Steps[StepIndex].Title);
+		EXPECT_EQ(FTextInspector::GetNamespace(Step.Title), FString("NorvaSettingsProjectSettings"));
+		EXPECT_EQ(FTextInspector::GetKey(Step.Title), FString(Steps[StepIndex].Key));
+		ASSERT_EQ(Step.Rows.size(), Steps[StepIndex].Rows.size()) << StepIndex;
+		for (size_t RowIndex = 0; RowIndex < Step.Rows.size(); ++RowIndex)
+		{
+			EXPECT_TRUE(Step.Rows[RowIndex].Setting.IsValid()) << Steps[StepIndex].Rows[RowIndex].first;
+			EXPECT_EQ(Step.Rows[RowIndex].Setting.ToString(), Steps[StepIndex].Rows[RowIndex].first);
+			EXPECT_FLOAT_EQ(Step.Rows[RowIndex].StepSize, Steps[StepIndex].Rows[RowIndex].second);
+		}
+	}
+}
+
+TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
+{
+	WriteDefaultGameIni(
+		"[/Script/NorvaSettings.NorvaSettingsProjectSettings]\n"
+		"Collection=/Game/Settings/MyCollection.MyCollection\n"
+		"StorageClass=/Script/NorvaSettings.NorvaSettingsMemoryStorage\n"
+		"ConfirmationTimeoutSeconds=30\n"
+		"bValidateCollectionAtStartup=False\n"
+		"+MappingContexts=(ConflictGroup=\"OnFoot\")\n"
+		"+ControlPresets=(ProfileId=\"Southpaw\",DisplayName=INVTEXT(\"Southpaw\"),Description=INVTEXT(\"Sticks swapped\"))\n"
+		"+VoiceLanguages=en\n"
+		"+VoiceLanguages=de\n"
+		"VoiceAssetGroup=Dialogue\n"
+		"SubtitleDisplay=Engine\n"
+		"SubtitleZOrder=7\n"
+		"FirstLaunchMode=Manual\n"
+		"FirstLaunchVersion=3\n"
+		"FirstLaunchInEditor=Always\n"
+		"+FirstLaunchSteps=(Title=INVTEXT(\"Hello\"),Rows=((Setting=(TagName=\"Norva.Settings.Audio.Master\"),StepSize=0.5)))\n"
+		"bEnableProfiles=True\n"
+		"MaxProfiles=4\n");
+	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+
+	TStrongObjectPtr<UNorvaSettingsProjectSettings> Settings(NewObject<UNorvaSettingsProjectSettings>());
+	Settings->LoadConfig();
+
+	EXPECT_EQ(Settings->Collection.ToString(), "/Game/Settings/MyCollection.MyCollection");
+	EXPECT_EQ(Settings->StorageClass.Get(), UNorvaSettingsMemoryStorage::StaticClass());
+	EXPECT_FLOAT_EQ(Settings->ConfirmationTimeoutSeconds, 30.0f);
+	EXPECT_FALSE(Settings->bValidateCollectionAtStartup);
+	ASSERT_EQ(Settings->MappingContexts.size(), 1u);
+	EXPECT_EQ(Settings->MappingContexts[0].ConflictGroup, FName("OnFoot"));
+	ASSERT_EQ(Settings->ControlPresets.size(), 1u);
+	EXPECT_EQ(Settings->ControlPresets[0].ProfileId, "Southpaw");
+	EXPECT_EQ(Settings->ControlPresets[0].Description.ToString(), "Sticks swapped");
+	EXPECT_EQ(Settings->VoiceLanguages, (TArray<FString>{"en", "de"}));
+	EXPECT_EQ(Settings->VoiceAssetGroup, FName("Dialogue"));
+	EXPECT_EQ(Settings->SubtitleDisplay, ENorvaSettingsSubtitleDisplayMode::Engine);
+	EXPECT_EQ(Settings->SubtitleZOrder, 7);
+	EXPECT_EQ(Settings->FirstLaunchMode, ENorvaSettingsFirstLaunchMode::Manual);
+	EXPECT_EQ(Settings->FirstLaunchVersion, 3);
+	EXPECT_EQ(Settings->FirstLaunchInEditor, ENorvaSettingsFirstLaunchInEditor::Always);
+	ASSERT_EQ(Settings->FirstLaunchSteps.size(), 1u);
+	EXPECT_EQ(Settings->FirstLaunchSteps[0].Title.ToString(), "Hello");
+	ASSERT_EQ(Settings->FirstLaunchSteps[0].Rows.size(), 1u);
+	EXPECT_EQ(Settings->FirstLaunchSteps[0].Rows[0].Setting, FGameplayTag(NorvaSettingsTags::Audio_Master));
+	EXPECT_FLOAT_EQ(Settings->FirstLaunchSteps[0].Rows[0].StepSize, 0.5f);
+	EXPECT_TRUE(Settings->bEnableProfiles);
+	EXPECT_EQ(Settings->MaxProfiles, 4);
+	// What the config does not name keeps its default.
+	EXPECT_EQ(Settings->ProfileNameLength, 24);
+	EXPECT_FLOAT_EQ(Settings->SubtitleOffset, 64.0f);
+}
+
+TEST_F(NorvaSettingsProjectSettingsTest, BadValuesAreRefusedWithoutLosingTheDefault)
+{
+	WriteDefaultGameIni(
+		"[/Script/NorvaSettings.NorvaSettingsProjectSettings]\n"
+		// Not a storage class: refused, the default stays.
+		"StorageClass=/Script/NorvaSettings.NorvaSettingsProjectSettings\n"
+		"SubtitleDisplay=Sideways\n"
+		"MaxProfiles=lots\n"
+		"ConfirmationTimeoutSeconds=1e999\n");
+	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+
+	TStrongObjectPtr<UNorvaSettingsProjectSettings> Settings(NewObject<UNorvaSettingsProjectSettings>());
+	Settings->LoadConfig();
+	EXPECT_EQ(Settings->StorageClass.Get(), UNorvaSettingsIniStorage::StaticClass());
+	EXPECT_EQ(Settings->SubtitleDisplay, ENorvaSettingsSubtitleDisplayMode::Norva);
+	EXPECT_EQ(Settings->MaxProfiles, 8);
+	EXPECT_FLOAT_EQ(Settings->ConfirmationTimeoutSeconds, 15.0f);
+
+	// The abstract base is a storage class: it is taken, and the shared subsystem falls back from it.
+	WriteDefaultGameIni("[/Script/NorvaSettings.NorvaSettingsProjectSettings]\nStorageClass=/Script/NorvaSettings.NorvaSettingsStorage\n");
+	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+	Settings->LoadConfig();
+	EXPECT_EQ(Settings->StorageClass.Get(), UNorvaSettingsStorage::StaticClass());
+}
+} // namespace

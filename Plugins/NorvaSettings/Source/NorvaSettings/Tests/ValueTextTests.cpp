@@ -1,0 +1,285 @@
+// Value-text readers, their boolean normalisation and the value equality
+// that the console-variable layer and the vendor checks rely on.
+
+#include "NorvaSettingsEngineServices.h"
+#include "NorvaSettingsValueText.h"
+#include "NorvaSettingsVendorTypes.h"
+#include "Scalability.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+TEST(NorvaSettingsValueText, ParseBoolTextTakesOnlyTrueFalseAndDigits)
+{
+	const struct
+	{
+		const char* Text;
+		std::optional<bool> Expected;
+	} Cases[] = {
+		{"true", true}, {"  TRUE  ", true}, {"1", true}, {"False", false}, {"0", false}, {"\t0\n", false},
+		// The wider spellings count only inside AreValuesEqual's normalisation.
+		{"yes", std::nullopt}, {"on", std::nullopt}, {"no", std::nullopt}, {"2", std::nullopt},
+		{"", std::nullopt}, {"   ", std::nullopt}, {"truee", std::nullopt}, {"01", std::nullopt},
+	};
+	for (const auto& Case : Cases)
+	{
+		bool Value = false;
+		const bool bParsed = NorvaSettings::ParseBoolText(Case.Text, Value);
+		EXPECT_EQ(bParsed, Case.Expected.has_value()) << Case.Text;
+		if (Case.Expected)
+		{
+			EXPECT_EQ(Value, *Case.Expected) << Case.Text;
+		}
+
+		// A failed parse leaves the out value as it was, whichever it was.
+		bool Untouched = true;
+		if (!Case.Expected)
+		{
+			NorvaSettings::ParseBoolText(Case.Text, Untouched);
+			EXPECT_TRUE(Untouched) << Case.Text;
+		}
+	}
+}
+
+TEST(NorvaSettingsValueText, ParseNumberTextIsInvariantWholeAndFinite)
+{
+	const struct
+	{
+		const char* Text;
+		std::optional<double> Expected;
+	} Cases[] = {
+		{"42", 42.0}, {"-0.25", -0.25}, {"+2.5", 2.5}, {"  3.75 ", 3.75}, {"0", 0.0}, {"007", 7.0},
+		{"1,000", std::nullopt}, // digit grouping
+		{"0,5", std::nullopt},   // a comma is no decimal separator
+		{"1e", std::nullopt},    // a lone exponent letter
+		{"1e5", std::nullopt},   // no exponent form at all
+		{"1e999", std::nullopt}, // ... so no way past the double range either
+		{"", std::nullopt}, {"  ", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
+		{".5", std::nullopt}, {"5.", std::nullopt}, {"1.2.3", std::nullopt}, {"--1", std::nullopt},
+		{"nan", std::nullopt}, {"inf", std::nullopt}, {"-Infinity", std::nullopt}, {"0x10", std::nullopt},
+		{"12abc", std::nullopt}, {"1 2", std::nullopt},
+	};
+	for (const auto& Case : Cases)
+	{
+		double Value = -123.0;
+		const bool bParsed = NorvaSettings::ParseNumberText(Case.Text, Value);
+		EXPECT_EQ(bParsed, Case.Expected.has_value()) << Case.Text;
+		EXPECT_DOUBLE_EQ(Value, Case.Expected.value_or(-123.0)) << Case.Text;
+	}
+
+	// Digits beyond the double range read as infinity and are refused.
+	double Value = 0.0;
+	EXPECT_FALSE(NorvaSettings::ParseNumberText("1" + FString(400, '0'), Value));
+	EXPECT_TRUE(NorvaSettings::ParseNumberText("1" + FString(300, '0'), Value));
+}
+
+TEST(NorvaSettingsValueText, ParseNonNegativeNumberTextRefusesNegatives)
+{
+	float Value = 7.0f;
+	EXPECT_FALSE(NorvaSettings::ParseNonNegativeNumberText("-1", Value));
+	EXPECT_FALSE(NorvaSettings::ParseNonNegativeNumberText("-0.001", Value));
+	EXPECT_FALSE(NorvaSettings::ParseNonNegativeNumberText("loud", Value));
+	EXPECT_FLOAT_EQ(Value, 7.0f);
+	EXPECT_TRUE(NorvaSettings::ParseNonNegativeNumberText("0", Value));
+	EXPECT_FLOAT_EQ(Value, 0.0f);
+	EXPECT_TRUE(NorvaSettings::ParseNonNegativeNumberText(" 1.5 ", Value));
+	EXPECT_FLOAT_EQ(Value, 1.5f);
+}
+
+TEST(NorvaSettingsValueText, ParseKeyTextKnowsTheEngineKeysOnly)
+{
+	FKey Key = EKeys::Escape;
+	EXPECT_TRUE(NorvaSettings::ParseKeyText("none", Key));
+	EXPECT_FALSE(Key.IsValid());
+
+	Key = EKeys::Escape;
+	EXPECT_TRUE(NorvaSettings::ParseKeyText("", Key));
+	EXPECT_FALSE(Key.IsValid());
+
+	EXPECT_TRUE(NorvaSettings::ParseKeyText(" SpaceBar ", Key));
+	EXPECT_EQ(Key, EKeys::SpaceBar);
+
+	Key = EKeys::Tab;
+	EXPECT_FALSE(NorvaSettings::ParseKeyText("NoSuchKey", Key));
+	EXPECT_FALSE(NorvaSettings::ParseKeyText(FString(2000, 'A'), Key));
+	EXPECT_EQ(Key, EKeys::Tab);
+
+	EXPECT_EQ(NorvaSettings::KeyToText(EKeys::Enter), "Enter");
+	EXPECT_EQ(NorvaSettings::KeyToText(FKey()), "");
+	EXPECT_EQ(NorvaSettings::KeyToText(FKey("NoSuchKey")), "");
+}
+
+TEST(NorvaSettingsValueText, ParseResolutionSplitsAtTheFirstXAndTrimsBothSides)
+{
+	const struct
+	{
+		const char* Text;
+		std::optional<std::pair<int32, int32>> Expected;
+	} Cases[] = {
+		{"1920x1080", std::pair(1920, 1080)},
+		{"1920 X 1080", std::pair(1920, 1080)},
+		{"  2560X1440  ", std::pair(2560, 1440)},
+		{"1920.7x1080", std::pair(1920, 1080)}, // numeric, then read as an integer
+		{"+800x600", std::pair(800, 600)},
+		{"0x1080", std::nullopt},
+		{"x1080", std::nullopt},
+		{"1920-1080", std::nullopt},
+		{"1920x", std::nullopt},
+		{"-5x10", std::nullopt},
+		{"1920x1080x3", std::nullopt},
+		{"wide x tall", std::nullopt},
+		{"+x.", std::nullopt}, // pass the numeric test, hold no number
+		{"", std::nullopt},
+	};
+	for (const auto& Case : Cases)
+	{
+		int32 Width = -7;
+		int32 Height = -7;
+		const bool bParsed = NorvaSettings::ParseResolution(Case.Text, Width, Height);
+		EXPECT_EQ(bParsed, Case.Expected.has_value()) << Case.Text;
+		EXPECT_EQ(Width, Case.Expected ? Case.Expected->first : -7) << Case.Text;
+		EXPECT_EQ(Height, Case.Expected ? Case.Expected->second : -7) << Case.Text;
+	}
+}
+
+TEST(NorvaSettingsValueText, OptionTables)
+{
+	const std::pair<const char*, int32> Methods[] = {{"Off", 0}, {"fxaa", 1}, {"TAA", 2}, {"MSAA", 3}, {"tsr", 4}, {"SMAA", 5}};
+	for (const auto& [Id, Expected] : Methods)
+	{
+		int32 Method = -1;
+		EXPECT_TRUE(NorvaSettings::ParseAntiAliasingMethod(FName(Id), Method)) << Id;
+		EXPECT_EQ(Method, Expected) << Id;
+	}
+	int32 Method = -1;
+	EXPECT_FALSE(NorvaSettings::ParseAntiAliasingMethod(FName("DLAA"), Method));
+	EXPECT_FALSE(NorvaSettings::ParseAntiAliasingMethod(FName(), Method));
+	EXPECT_EQ(Method, -1);
+
+	using EFamily = ENorvaSettingsCoreGamepadFamily;
+	const std::pair<const char*, EFamily> Families[] = {
+		{"Xbox", EFamily::Xbox}, {"playstation", EFamily::PlayStation}, {" Nintendo ", EFamily::Nintendo}, {"GENERIC", EFamily::Generic}};
+	for (const auto& [Text, Expected] : Families)
+	{
+		EFamily Family = EFamily::Generic;
+		EXPECT_TRUE(NorvaSettings::ParseGamepadFamily(Text, Family)) << Text;
+		EXPECT_EQ(Family, Expected) << Text;
+	}
+	EFamily Family = EFamily::Nintendo;
+	EXPECT_FALSE(NorvaSettings::ParseGamepadFamily("Auto", Family));
+	EXPECT_FALSE(NorvaSettings::ParseGamepadFamily("", Family));
+	EXPECT_EQ(Family, EFamily::Nintendo);
+
+	EXPECT_EQ(NorvaSettings::GetBackgroundAudioOption(-1.0f), FName("Mute"));
+	EXPECT_EQ(NorvaSettings::GetBackgroundAudioOption(0.0f), FName("Mute"));
+	EXPECT_EQ(NorvaSettings::GetBackgroundAudioOption(0.3f), FName("Lower"));
+	EXPECT_EQ(NorvaSettings::GetBackgroundAudioOption(1.0f), FName("Play"));
+	EXPECT_EQ(NorvaSettings::GetBackgroundAudioOption(4.0f), FName("Play"));
+
+	// The desktop renderer the product targets on Windows.
+	EXPECT_EQ(NorvaSettings::GetAntiAliasingVariableName(), "r.AntiAliasingMethod");
+}
+
+TEST(NorvaSettingsValueText, NormalizeBoolTextAndAreValuesEqual)
+{
+	const std::pair<const char*, const char*> Normal[] = {
+		{" On ", "1"}, {"YES", "1"}, {"true", "1"}, {"off", "0"}, {"No", "0"}, {"FALSE", "0"}, {"  Epic ", "Epic"}, {"", ""}, {"2", "2"}};
+	for (const auto& [Text, Expected] : Normal)
+	{
+		EXPECT_EQ(NorvaSettings::NormalizeBoolText(Text), Expected) << Text;
+	}
+
+	const struct
+	{
+		const char* A;
+		const char* B;
+		bool bEqual;
+	} Cases[] = {
+		{"1.0", "1", true},
+		{"On", "true", true},
+		{"yes", "1", true},
+		{"Epic", "epic", true},
+		{"", "", true},
+		{" 2 ", "2.000000001", true},
+		{"0.1", "0.10001", false},
+		{"1", "2", false},
+		{"off", "1", false},
+		{"Low", "Lower", false},
+		{"", "0", false},
+		// A sign or a point alone passes the engine's numeric test but is no number.
+		{"-", "0", false},
+		{".", "0", false},
+		{"-", "-", true},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(NorvaSettings::AreValuesEqual(Case.A, Case.B), Case.bEqual) << Case.A << " / " << Case.B;
+		EXPECT_EQ(NorvaSettings::AreValuesEqual(Case.B, Case.A), Case.bEqual) << Case.B << " / " << Case.A;
+	}
+
+	// Numbers past the double range compare as texts, so a value still equals itself.
+	const FString Huge = "9" + FString(400, '9');
+	EXPECT_TRUE(NorvaSettings::AreValuesEqual(Huge, Huge));
+	EXPECT_FALSE(NorvaSettings::AreValuesEqual(Huge, Huge + "8"));
+}
+
+TEST(NorvaSettingsValueText, ParseQualityLevel)
+{
+	const struct
+	{
+		const char* Text;
+		std::optional<int32> Expected;
+	} Cases[] = {
+		{"Low", 0}, {"Medium", 1}, {"High", 2}, {"epic", 3}, {"CINEMATIC", 4},
+		{"Level5", 5}, {"level7", 7}, {"LEVEL12", 12}, {"Level0", 0},
+		{"Level-3", std::nullopt}, {"Level", std::nullopt}, {"Level 7", std::nullopt}, {"Level7a", std::nullopt},
+		{"Level0x10", std::nullopt}, {"Level99999999999", std::nullopt}, {"Ultra", std::nullopt}, {"", std::nullopt},
+		{" High", std::nullopt}, {"Custom", std::nullopt},
+	};
+	for (const auto& Case : Cases)
+	{
+		int32 Level = -9;
+		EXPECT_EQ(NorvaSettings::ParseQualityLevel(Case.Text, Level), Case.Expected.has_value()) << Case.Text;
+		EXPECT_EQ(Level, Case.Expected.value_or(-9)) << Case.Text;
+	}
+}
+
+TEST(NorvaSettingsValueText, GetScalabilityGroupValueReadsEachGroupInTheEnginesOrder)
+{
+	Scalability::FQualityLevels Levels;
+	int32* const Groups[] = {&Levels.ViewDistanceQuality, &Levels.AntiAliasingQuality, &Levels.ShadowQuality,
+		&Levels.GlobalIlluminationQuality, &Levels.ReflectionQuality, &Levels.PostProcessQuality, &Levels.TextureQuality,
+		&Levels.EffectsQuality, &Levels.FoliageQuality, &Levels.ShadingQuality, &Levels.LandscapeQuality};
+	for (int32 Group = 0; Group < int32(std::size(Groups)); ++Group)
+	{
+		*Groups[Group] = 10 + Group;
+	}
+	Levels.ResolutionQuality = 77.0f;
+	for (int32 Group = 0; Group < int32(std::size(Groups)); ++Group)
+	{
+		EXPECT_EQ(NorvaSettings::GetScalabilityGroupValue(Levels, Group), 10 + Group) << Group;
+	}
+	EXPECT_EQ(NorvaSettings::GetScalabilityGroupValue(Levels, -1), 0);
+	EXPECT_EQ(NorvaSettings::GetScalabilityGroupValue(Levels, 11), 0);
+}
+
+TEST(NorvaSettingsValueText, FindVendorProfileMatchesIdsAsNames)
+{
+	TArray<FNorvaSettingsVendorProfile> Profiles(3);
+	Profiles[0].Id = FName("DLSS");
+	Profiles[1].Id = FName("FSR");
+	Profiles[2].Id = FName("fsr");
+
+	EXPECT_EQ(NorvaSettings::FindVendorProfile(Profiles, FName("dlss")), &Profiles[0]);
+	EXPECT_EQ(NorvaSettings::FindVendorProfile(Profiles, FName("FSR")), &Profiles[1]);
+	EXPECT_EQ(NorvaSettings::FindVendorProfile(Profiles, FName("XeSS")), nullptr);
+	EXPECT_EQ(NorvaSettings::FindVendorProfile(Profiles, FName()), nullptr);
+
+	// An unnamed profile is never found, not even by the empty Id.
+	Profiles[0].Id = FName();
+	EXPECT_EQ(NorvaSettings::FindVendorProfile(Profiles, FName()), nullptr);
+}
+} // namespace

@@ -1,0 +1,101 @@
+#include "NorvaSettingsCoreSettings.h"
+
+#include "NorvaSettingsCoreLimits.h"
+
+#include "Misc/StringUtils.h"
+
+UENUM_REG(ENorvaSettingsCoreGamepadFamily, "NorvaSettingsCore", Generic, Xbox, PlayStation, Nintendo)
+
+IMPLEMENT_STRUCT(FNorvaSettingsCoreDeviceFamilyName)
+{
+	UPROPERTY_REG(Name, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(bMatchPartOfName, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(Family, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+}
+
+IMPLEMENT_CLASS(UNorvaSettingsCoreSettings, CLASS_Config | CLASS_DefaultConfig, "Game")
+{
+	UPROPERTY_REG(bVerboseLogging, CPF_Config | CPF_Edit);
+	UPROPERTY_REG(DeviceFamilies, CPF_Config | CPF_Edit);
+	UPROPERTY_REG(GamepadAnalogSwitchThreshold, CPF_Config | CPF_Edit);
+}
+
+UNorvaSettingsCoreSettings::UNorvaSettingsCoreSettings()
+{
+	using EFamily = ENorvaSettingsCoreGamepadFamily;
+	CategoryName = FName(TEXT("Plugins"));
+
+	// Exact names of the engine's and the platforms' device classes first, then parts of product names.
+	DeviceFamilies.clear();
+	DeviceFamilies = {
+		{TEXT("XInputController"), false, EFamily::Xbox},
+		{TEXT("XInputInterface"), false, EFamily::Xbox},
+		{TEXT("XboxOne"), false, EFamily::Xbox},
+		{TEXT("Xbox360"), false, EFamily::Xbox},
+		{TEXT("DualSense"), false, EFamily::PlayStation},
+		{TEXT("DualShock4"), false, EFamily::PlayStation},
+		{TEXT("Xbox"), true, EFamily::Xbox},
+		{TEXT("XInput"), true, EFamily::Xbox},
+		{TEXT("PS4"), true, EFamily::PlayStation},
+		{TEXT("PS5"), true, EFamily::PlayStation},
+		{TEXT("DualSense"), true, EFamily::PlayStation},
+		{TEXT("DualShock"), true, EFamily::PlayStation},
+		{TEXT("Pro Controller"), true, EFamily::Nintendo},
+		{TEXT("Joy-Con"), true, EFamily::Nintendo},
+		{TEXT("Switch"), true, EFamily::Nintendo},
+	};
+}
+
+float UNorvaSettingsCoreSettings::GetGamepadAnalogSwitchThreshold() const
+{
+	return NorvaSettingsCore::Private::LimitToRange(GamepadAnalogSwitchThreshold, 0.05f, 1.0f);
+}
+
+namespace NorvaSettingsCore
+{
+namespace
+{
+FString NameText(const FName& Name)
+{
+	return Name.IsNone() ? FString() : Name.ToString();
+}
+
+/** The first row of one pass (exact or part-of-name) that matches, trying the hardware name before the class name. */
+const FNorvaSettingsCoreDeviceFamilyName* FindRow(const FString& HardwareName, const FString& InputClassName,
+	const TArray<FNorvaSettingsCoreDeviceFamilyName>& DeviceFamilies, bool bPartOfName)
+{
+	for (const FNorvaSettingsCoreDeviceFamilyName& Row : DeviceFamilies)
+	{
+		if (Row.bMatchPartOfName != bPartOfName || Row.Name.empty())
+		{
+			continue;
+		}
+		const bool bMatches = bPartOfName
+			? StringUtils::FindIgnoreCase(HardwareName, Row.Name) != std::string_view::npos ||
+				StringUtils::FindIgnoreCase(InputClassName, Row.Name) != std::string_view::npos
+			: StringUtils::EqualsIgnoreCase(HardwareName, Row.Name) || StringUtils::EqualsIgnoreCase(InputClassName, Row.Name);
+		if (bMatches)
+		{
+			return &Row;
+		}
+	}
+	return nullptr;
+}
+} // namespace
+
+ENorvaSettingsCoreGamepadFamily MatchGamepadFamily(
+	const FHardwareDeviceIdentifier& DeviceNames, const TArray<FNorvaSettingsCoreDeviceFamilyName>& DeviceFamilies)
+{
+	const FString HardwareName = NameText(DeviceNames.HardwareDeviceIdentifier);
+	const FString InputClassName = NameText(DeviceNames.InputClassName);
+	if (const FNorvaSettingsCoreDeviceFamilyName* Row = FindRow(HardwareName, InputClassName, DeviceFamilies, false))
+	{
+		return Row->Family;
+	}
+	if (const FNorvaSettingsCoreDeviceFamilyName* Row = FindRow(HardwareName, InputClassName, DeviceFamilies, true))
+	{
+		return Row->Family;
+	}
+	return ENorvaSettingsCoreGamepadFamily::Generic;
+}
+} // namespace NorvaSettingsCore
