@@ -84,6 +84,11 @@ int main(int ArgC, char** ArgV)
 	Terminal.Attach();
 
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
+	FString SavedDir;
+	if (FParse::Value(CommandLine, TEXT("-SavedDir="), SavedDir) && !SavedDir.empty())
+	{
+		FPaths::SetProjectSavedDir(SavedDir);
+	}
 	FConfigCacheIni::InitializeConfigSystem();
 
 	if (!NorvaDemo::StartGame())

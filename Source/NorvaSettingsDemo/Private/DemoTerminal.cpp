@@ -1,6 +1,5 @@
 #include "DemoTerminal.h"
 
-#include "EngineLoop.h"
 #include "Logging/MessageLog.h"
 #include "Misc/OnScreenDebugMessages.h"
 
@@ -66,24 +65,4 @@ void FTerminal::Serialize(const char* Text, ELogVerbosity::Type Verbosity, const
 	PrintLine(Line);
 }
 
-namespace
-{
-// The engine with its game instance, first local player, controller and world.
-FEngineLoop& GetEngineLoop()
-{
-	static FEngineLoop Loop;
-	return Loop;
-}
-} // namespace
-
-UWorld* GetConsoleWorld() { return GetEngineLoop().IsRunning() ? GetEngineLoop().GetWorld() : nullptr; }
-
-bool StartGame() { return GetEngineLoop().Init(); }
-
-// One engine frame: game-thread tasks and the core ticker, console variable
-// sinks, world timers and ticks, garbage collection.
-void TickFrame(double DeltaSeconds) { GetEngineLoop().Tick(DeltaSeconds); }
-
-// Shuts the game instance down (its subsystems deinitialise in order) and the engine with it.
-void StopGame() { GetEngineLoop().Exit(); }
 } // namespace NorvaDemo
