@@ -5,18 +5,11 @@
 // rows, the category of every setting and the tags the models know.
 
 #include "CoreMinimal.h"
+#include "Engine/DataAsset.h"
 #include "GameplayTagContainer.h"
 #include "NorvaSetting.h"
 #include "UObject/SoftObjectPtr.h"
 
-// A collection is a primary data asset. Until the engine layer offers that
-// class, a plain object stands in (it adds nothing the runtime calls).
-#if __has_include("Engine/DataAsset.h")
-#include "Engine/DataAsset.h"
-using UNorvaSettingsCollectionBase = UPrimaryDataAsset;
-#else
-using UNorvaSettingsCollectionBase = UObject;
-#endif
 
 /** One category of a collection. */
 USTRUCT(BlueprintType)
@@ -52,9 +45,9 @@ struct FNorvaSettingsCategory
 };
 
 UCLASS(BlueprintType)
-class UNorvaSettingsCollection : public UNorvaSettingsCollectionBase
+class UNorvaSettingsCollection : public UPrimaryDataAsset
 {
-	UCLASS_BODY(UNorvaSettingsCollection, UNorvaSettingsCollectionBase, "NorvaSettings")
+	UCLASS_BODY(UNorvaSettingsCollection, UPrimaryDataAsset, "NorvaSettings")
 
 public:
 	/** The categories in display order. */
