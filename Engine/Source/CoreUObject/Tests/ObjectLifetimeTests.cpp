@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -296,4 +299,33 @@ TEST_F(ObjectLifetime, SubobjectsMadeInConstructorsAndRename)
 	UTestNode* Other = NewObject<UTestNode>(Outer, FName("Other"));
 	EXPECT_FALSE(Other->Rename("Moved")) << "the name is taken";
 	Holder->Ref = Outer;
+}
+
+TEST_F(ObjectLifetime, WeakPointersMadeOnAnotherThreadWhileObjectsComeAndGo)
+{
+	// A worker makes weak pointers to a live object while the game thread
+	// creates and collects others; each must name the object it was made from.
+	std::atomic<bool> bStop{false};
+	std::vector<TWeakObjectPtr<UTestNode>> Made;
+	std::thread Worker([&] {
+		while (!bStop && Made.size() < 100000)
+		{
+			Made.emplace_back(Holder);
+		}
+	});
+	for (int32 Round = 0; Round < 50; ++Round)
+	{
+		for (int32 I = 0; I < 20; ++I)
+		{
+			NewObject<UTestNode>();
+		}
+		CollectGarbage();
+	}
+	bStop = true;
+	Worker.join();
+	ASSERT_FALSE(Made.empty());
+	for (const TWeakObjectPtr<UTestNode>& Weak : Made)
+	{
+		EXPECT_EQ(Weak.Get(), Holder);
+	}
 }

@@ -98,6 +98,7 @@ void FObjectInternals::FreeSlot(UObject* Object)
 	}
 	Unhash(Object);
 	FRegistry& R = Registry();
+	std::unique_lock SlotsLock(R.SlotsMutex);
 	Entry->Object = nullptr;
 	Entry->Serial = 0;
 	Entry->Flags = IF_None;
@@ -194,6 +195,7 @@ void UObject::InitFromConstructionContext()
 	}
 
 	FRegistry& R = Registry();
+	std::unique_lock SlotsLock(R.SlotsMutex);
 	int32 Index;
 	if (!R.FreeSlots.empty())
 	{
@@ -215,6 +217,7 @@ void UObject::InitFromConstructionContext()
 	Entry.Flags = (Context.Flags & RF_MarkAsRootSet) ? IF_RootSet : IF_None;
 	InternalIndex = Index;
 	++R.NumLive;
+	SlotsLock.unlock();
 	FObjectInternals::Hash(this);
 	if ((ObjectFlags & RF_ClassDefaultObject) && ClassPrivate)
 	{
@@ -577,6 +580,7 @@ FDelegateWeakRef DelegateWeakRefOf(const UObject* Object)
 
 FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 {
+	std::shared_lock SlotsLock(Registry().SlotsMutex);
 	if (const FObjectItem* Entry = FObjectInternals::Item(Object))
 	{
 		ObjectIndex = Object->GetUniqueID();

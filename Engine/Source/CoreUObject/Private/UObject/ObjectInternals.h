@@ -5,6 +5,7 @@
 #include "UObject/Object.h"
 
 #include <deque>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace NorvaUObject
@@ -52,6 +53,10 @@ struct FConstructionContext
 struct FRegistry
 {
 	TArray<FObjectItem> Items;
+	// Objects live on the game thread, but a weak pointer may be made on any
+	// thread (a worker reporting a problem about an object): the game thread
+	// changes slots under the lock, other threads read them under it.
+	mutable std::shared_mutex SlotsMutex;
 	TArray<int32> FreeSlots;
 	int32 NextSerial = 1;
 	int32 NumLive = 0;
