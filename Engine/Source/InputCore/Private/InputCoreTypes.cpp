@@ -351,6 +351,68 @@ EInputAxisType FKeyDetails::GetAxisType() const
 // ---------------------------------------------------------------------------
 // FKey
 
+IMPLEMENT_STRUCT(FKey)
+{
+	UPROPERTY_REG(KeyName, CPF_Edit);
+}
+
+bool FKey::ExportTextItem(FString& ValueStr, const FKey&, UObject*, int32, UObject*) const
+{
+	ValueStr += KeyName.ToString();
+	return true;
+}
+
+bool FKey::ImportTextItem(const TCHAR*& Buffer, int32, UObject*, FOutputDevice* ErrorText)
+{
+	if (!Buffer || *Buffer == '(')
+	{
+		return false;
+	}
+	const TCHAR* Cursor = Buffer;
+	FString Name;
+	if (*Cursor == '"')
+	{
+		++Cursor;
+		while (*Cursor && *Cursor != '"')
+		{
+			if (*Cursor == '\\' && Cursor[1])
+			{
+				++Cursor;
+			}
+			Name += *Cursor++;
+		}
+		if (*Cursor != '"')
+		{
+			if (ErrorText)
+			{
+				ErrorText->Log(TEXT("a key name is missing its closing quote"));
+			}
+			return false;
+		}
+		++Cursor;
+	}
+	else
+	{
+		// A bare name ends where the enclosing list goes on.
+		while (*Cursor && *Cursor != ',' && *Cursor != ')' && *Cursor != '(' && *Cursor != '"' && *Cursor != ' ' && *Cursor != '\t'
+			&& *Cursor != '\r' && *Cursor != '\n')
+		{
+			Name += *Cursor++;
+		}
+		if (Name.empty())
+		{
+			if (ErrorText)
+			{
+				ErrorText->Log(TEXT("expected a key name"));
+			}
+			return false;
+		}
+	}
+	KeyName = FName(Name);
+	Buffer = Cursor;
+	return true;
+}
+
 TSharedPtr<FKeyDetails> FKey::Details() const { return KeyName.IsNone() ? nullptr : EKeys::GetKeyDetails(*this); }
 
 bool FKey::IsValid() const { return Details() != nullptr; }

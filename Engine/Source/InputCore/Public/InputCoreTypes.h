@@ -6,6 +6,7 @@
 #include "CoreMinimal.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "Internationalization/Text.h"
+#include "UObject/Object.h"
 
 struct FKeyDetails;
 
@@ -27,8 +28,16 @@ enum class EInputAxisType : uint8
 	Axis3D,
 };
 
+/**
+ * A key by its name. Reflected ("/Script/InputCore.Key"), so keys and lists
+ * of keys can be config and edit properties: the text form is the key name
+ * (Gamepad_FaceButton_Bottom); import also takes it quoted, or as
+ * (KeyName="SpaceBar").
+ */
 struct FKey
 {
+	USTRUCT_BODY(FKey, "InputCore")
+
 	FKey() = default;
 	FKey(const FName InName) : KeyName(InName) {}
 	FKey(const char* InName) : KeyName(InName) {}
@@ -66,6 +75,11 @@ struct FKey
 	bool operator!=(const FKey& Other) const { return KeyName != Other.KeyName; }
 	bool operator<(const FKey& Other) const { return KeyName.LexicalLess(Other.KeyName); }
 	friend uint32 GetTypeHash(const FKey& Key) { return GetTypeHash(Key.KeyName); }
+
+	/** The key name ("None" for no key). */
+	bool ExportTextItem(FString& ValueStr, const FKey& DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const;
+	/** A key name, bare or quoted; false for "(" so the member form (KeyName="...") is read instead. */
+	bool ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText);
 
 private:
 	TSharedPtr<FKeyDetails> Details() const;

@@ -16,6 +16,7 @@ uint32 GRHIDeviceRevision = 0;
 FString GRHIAdapterName = NorvaRHI::DefaultAdapterName;
 bool GRHIDeviceIsIntegrated = false;
 bool GRHISupportsHDROutput = false;
+ERHIFeatureLevel::Type GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
 
 namespace
 {
@@ -99,6 +100,7 @@ void FRHIFacts::ResetToDefaults()
 	GRHIAdapterName = NorvaRHI::DefaultAdapterName;
 	GRHIDeviceIsIntegrated = false;
 	GRHISupportsHDROutput = false;
+	GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
 	State() = FRHIState();
 	NorvaRHI::ResetDisplayMetrics();
 	NorvaRHI::ResetGraphicsAdapters();

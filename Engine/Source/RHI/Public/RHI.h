@@ -22,6 +22,8 @@ extern FString GRHIAdapterName;
 extern bool GRHIDeviceIsIntegrated;
 /** The back end can drive an HDR display. */
 extern bool GRHISupportsHDROutput;
+/** The highest feature level the renderer runs at (SM5 by default; ES3_1 is the mobile renderer). Set it directly. */
+extern ERHIFeatureLevel::Type GMaxRHIFeatureLevel;
 
 ERHIInterfaceType RHIGetInterfaceType();
 

@@ -26,3 +26,18 @@ enum class EGpuVendorId : uint32
 	Intel = 0x8086,
 	Microsoft = 0x1414, // the software adapter
 };
+
+/** The renderer's feature levels: the mobile one and the desktop shader models. */
+namespace ERHIFeatureLevel
+{
+enum Type : int
+{
+	ES2_REMOVED,
+	/** The mobile renderer. */
+	ES3_1,
+	SM4_REMOVED,
+	SM5,
+	SM6,
+	Num
+};
+} // namespace ERHIFeatureLevel

@@ -4,15 +4,40 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "EngineConsoleVariablesPrivate.h"
 #include "EngineLogs.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/GameUserSettings.h"
+#include "GameWindowFacts.h"
+#include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OnScreenDebugMessages.h"
 
 #include <algorithm>
 
 UEngine* GEngine = nullptr;
+
+// The engine's own console variables live beside the engine object, so that
+// every program that links the engine registers them.
+namespace NorvaEngine
+{
+TAutoConsoleVariable<float> CVarMaxFPS(TEXT("t.MaxFPS"), 0.0f,
+	TEXT("Caps the frame rate to this many frames per second; 0 is no limit."), ECVF_Default);
+
+TAutoConsoleVariable<int32> CVarVSync(TEXT("r.VSync"), 0,
+	TEXT("0: no vertical sync, 1: the frame waits for the display's vertical blank."), ECVF_Scalability | ECVF_RenderThreadSafe);
+
+TAutoConsoleVariable<float> CVarScreenPercentage(TEXT("r.ScreenPercentage"), 100.0f,
+	TEXT("Percent of the output resolution the scene renders at."), ECVF_Scalability | ECVF_RenderThreadSafe);
+
+TAutoConsoleVariable<int32> CVarHDROutputEnabled(TEXT("r.HDR.EnableHDROutput"), 0,
+	TEXT("1: the picture is sent to the display in HDR."), ECVF_RenderThreadSafe);
+
+TAutoConsoleVariable<FString> CVarSetRes(TEXT("r.SetRes"), TEXT(""),
+	TEXT("The resolution and window mode to switch to: WIDTHxHEIGHT followed by f (full screen), wf (windowed full screen) or w (windowed)."),
+	ECVF_Default);
+} // namespace NorvaEngine
 
 IMPLEMENT_CLASS(UEngine, CLASS_Config, "Engine")
 {
@@ -22,6 +47,11 @@ IMPLEMENT_CLASS(UEngine, CLASS_Config, "Engine")
 	UPROPERTY_REG(DefaultGameModeClass, CPF_Transient);
 	UPROPERTY_REG(LocalPlayerClass, CPF_Transient);
 	UPROPERTY_REG(GameViewportClientClass, CPF_Transient);
+	UPROPERTY_REG(GameUserSettingsClass, CPF_Transient);
+	UPROPERTY_REG(GameUserSettings, CPF_Transient);
+	UPROPERTY_REG(DisplayGamma, CPF_Config);
+	UPROPERTY_REG(bSubtitlesEnabled, CPF_Config | CPF_GlobalConfig);
+	UPROPERTY_REG(bSubtitlesForcedOff, CPF_Config | CPF_GlobalConfig);
 }
 
 namespace
@@ -94,8 +124,84 @@ void UEngine::Init()
 		GameViewportClientClass = ReadConfigClass(EngineSection, "GameViewportClientClassName", UGameViewportClient::StaticClass(),
 			UGameViewportClient::StaticClass());
 	}
+	if (!GameUserSettingsClass.Get())
+	{
+		GameUserSettingsClass = ReadConfigClass(EngineSection, "GameUserSettingsClassName", UGameUserSettings::StaticClass(),
+			UGameUserSettings::StaticClass());
+	}
 	bIsInitialized = true;
 	EngineSubsystemCollection.Initialize(this);
+
+	// The player's saved video settings take effect before the game starts;
+	// the resolution follows with the game window.
+	if (UGameUserSettings* Settings = GetGameUserSettings())
+	{
+		Settings->ApplyNonResolutionSettings();
+	}
+}
+
+void UEngine::CreateGameUserSettings()
+{
+	UClass* SettingsClass = GameUserSettingsClass.Get() ? GameUserSettingsClass.Get() : UGameUserSettings::StaticClass();
+	GameUserSettings = NewObject<UGameUserSettings>(GetTransientPackage(), SettingsClass);
+	if (GameUserSettings)
+	{
+		GameUserSettings->LoadSettings();
+	}
+}
+
+UGameUserSettings* UEngine::GetGameUserSettings()
+{
+	if (!GameUserSettings)
+	{
+		CreateGameUserSettings();
+	}
+	return GameUserSettings;
+}
+
+const UGameUserSettings* UEngine::GetGameUserSettings() const
+{
+	if (!GameUserSettings)
+	{
+		const_cast<UEngine*>(this)->CreateGameUserSettings();
+	}
+	return GameUserSettings;
+}
+
+void UEngine::SetMaxFPS(const float MaxFPS)
+{
+	if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS")))
+	{
+		Variable->Set(MaxFPS, Variable->GetFlags() & ECVF_SetByMask);
+	}
+}
+
+float UEngine::GetMaxFPS() const
+{
+	const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS"));
+	return Variable ? Variable->GetFloat() : 0.0f;
+}
+
+bool UEngine::CreateGameViewport(UGameViewportClient* GameViewportClient)
+{
+	if (!GameViewportClient || !FGameWindowFacts::HasWindow())
+	{
+		return false;
+	}
+	const FVector2D WindowSize = FGameWindowFacts::GetSizeInScreen();
+	const FIntPoint Size(int32(WindowSize.X + 0.5), int32(WindowSize.Y + 0.5));
+	// The window is what the engine runs with from now on, in the window mode
+	// the player's settings ask for (its size is the window's, as tests and
+	// the demo set it).
+	GSystemResolution.ResX = Size.X;
+	GSystemResolution.ResY = Size.Y;
+	if (GameUserSettings)
+	{
+		GSystemResolution.WindowMode = GameUserSettings->GetFullscreenMode();
+	}
+	GameViewportClient->SetViewport(std::make_unique<FViewport>(GameViewportClient, Size, GSystemResolution.WindowMode));
+	UGameViewportClient::OnViewportCreated().Broadcast();
+	return true;
 }
 
 UGameInstance* UEngine::CreateGameInstance(TSubclassOf<UGameInstance> Class, bool bRunAsDedicated)
@@ -130,6 +236,13 @@ UGameInstance* UEngine::CreateGameInstance(TSubclassOf<UGameInstance> Class, boo
 		}
 	}
 	NewInstance->Init();
+	// As on the engine, the game viewport comes after the game instance's
+	// subsystems started, so work they defer until it exists runs on its
+	// creation event.
+	if (Context && Context->GameViewport)
+	{
+		CreateGameViewport(Context->GameViewport);
+	}
 	return NewInstance;
 }
 
@@ -143,6 +256,7 @@ void UEngine::Start()
 
 void UEngine::Tick(float DeltaSeconds, bool)
 {
+	FSystemResolution::ApplyPendingResolutionChange();
 	for (FWorldContext* Context : GetWorldContexts())
 	{
 		UWorld* World = Context->World();

@@ -10,10 +10,12 @@
 #include "Subsystems/EngineSubsystem.h"
 #include "Math/Color.h"
 #include "Math/Vector2D.h"
+#include "UnrealEngine.h"
 
 #include <memory>
 
 class UGameInstance;
+class UGameUserSettings;
 class UGameViewportClient;
 class ULocalPlayer;
 class APlayerController;
@@ -87,6 +89,41 @@ public:
 	TSubclassOf<AGameModeBase> DefaultGameModeClass;
 	TSubclassOf<ULocalPlayer> LocalPlayerClass;
 	TSubclassOf<UGameViewportClient> GameViewportClientClass;
+	TSubclassOf<UGameUserSettings> GameUserSettingsClass;
+
+	/**
+	 * Gives the viewport client its game viewport, sized like the game window
+	 * (FGameWindowFacts), and broadcasts UGameViewportClient::OnViewportCreated.
+	 * False (nothing made) without a client or without a game window.
+	 */
+	bool CreateGameViewport(UGameViewportClient* GameViewportClient);
+
+	// Settings -------------------------------------------------------------------------
+	/**
+	 * The player's video settings, made (of the configured class) and loaded
+	 * on first use; Init makes them and applies their non-resolution half.
+	 */
+	UGameUserSettings* GetGameUserSettings();
+	const UGameUserSettings* GetGameUserSettings() const;
+
+	/**
+	 * Sets t.MaxFPS (frames per second, 0 for no limit) at the set-by layer
+	 * the variable has now, so a value from a higher layer is replaced in place
+	 * and a lower layer never overrides it.
+	 */
+	void SetMaxFPS(const float MaxFPS);
+	/** The value of t.MaxFPS; 0 when the variable does not exist. */
+	float GetMaxFPS() const;
+
+	/** The gamma the picture is shown with. */
+	UPROPERTY(Config)
+	float DisplayGamma = 2.2f;
+	/** Whether the engine draws subtitles. */
+	UPROPERTY(Config)
+	bool bSubtitlesEnabled = true;
+	/** Subtitles are off whatever bSubtitlesEnabled says (set by the game). */
+	UPROPERTY(Config)
+	bool bSubtitlesForcedOff = false;
 
 	// Worlds -------------------------------------------------------------------
 	FWorldContext& CreateNewWorldContext(EWorldType::Type WorldType);
@@ -135,6 +172,11 @@ public:
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 private:
+	void CreateGameUserSettings();
+
+	UPROPERTY(Transient)
+	TObjectPtr<UGameUserSettings> GameUserSettings;
+
 	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
 	TArray<std::unique_ptr<FWorldContext>> WorldList;
 	int32 NextWorldContextHandle = 0;

@@ -1,10 +1,13 @@
 #pragma once
-// The game's view of its world. Headless: it holds the view size and is told
-// when local players come and go.
+// The game's view of its world. Headless: it holds the game viewport (made
+// with the game window, see UEngine::CreateGameViewport), the view's show
+// flags, and is told when local players come and go.
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "Math/Vector2D.h"
+#include "ShowFlags.h"
+#include "UnrealClient.h"
 
 struct FWorldContext;
 class UGameInstance;
@@ -17,19 +20,39 @@ class UGameViewportClient : public UObject
 public:
 	virtual void Init(FWorldContext& WorldContext, UGameInstance* OwningGameInstance, bool bCreateNewAudioDevice = true);
 	UWorld* GetWorld() const override;
-	UGameInstance* GetGameInstance() const { return GameInstance.Get(); }
+	UGameInstance* GetGameInstance() const;
+	void BeginDestroy() override;
 
 	virtual void NotifyPlayerAdded(int32 PlayerIndex, ULocalPlayer* AddedPlayer);
 	virtual void NotifyPlayerRemoved(int32 PlayerIndex, ULocalPlayer* RemovedPlayer);
 
-	/** The view's size in pixels. */
-	void GetViewportSize(FVector2D& OutViewportSize) const { OutViewportSize = ViewportSize; }
-	void SetViewportSize(const FVector2D& InViewportSize) { ViewportSize = InViewportSize; }
+	/** The viewport's size in pixels; zero without a viewport. */
+	void GetViewportSize(FVector2D& OutViewportSize) const;
+	/** Resizes the viewport (its resize event fires); nothing without a viewport. */
+	void SetViewportSize(const FVector2D& InViewportSize);
+
+	/** The viewport is in exclusive full screen. */
+	bool IsExclusiveFullscreenViewport() const { return Viewport && Viewport->IsExclusiveFullscreen(); }
+
+	/** Gives the client its viewport (the engine does, with the game window); replaces one it had. */
+	void SetViewport(TUniquePtr<FViewport> InViewport);
+
+	/** The game viewport; null until the game window exists. */
+	FViewport* Viewport = nullptr;
+
+	/** What the game view draws. */
+	FEngineShowFlags EngineShowFlags = FEngineShowFlags(ESFIM_Game);
 
 	/** How many local players may share the screen. */
 	int32 MaxSplitscreenPlayers = 4;
 
+	/** A game viewport was made (the engine broadcasts it after giving a client its viewport). */
+	DECLARE_EVENT(UGameViewportClient, FOnViewportCreated);
+	static FOnViewportCreated& OnViewportCreated() { return CreatedDelegate; }
+
 private:
+	static inline FOnViewportCreated CreatedDelegate;
+
 	TWeakObjectPtr<UGameInstance> GameInstance;
-	FVector2D ViewportSize = FVector2D(1920.0, 1080.0);
+	TUniquePtr<FViewport> OwnedViewport;
 };

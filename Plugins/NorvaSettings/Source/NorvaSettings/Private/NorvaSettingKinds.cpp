@@ -1,5 +1,7 @@
 #include "NorvaSettingKinds.h"
 
+#include "NorvaSettingsDefinitionChecks.h"
+
 #include "Misc/StringUtils.h"
 #include "NorvaSettingKindsPrivate.h"
 #include "NorvaSettingsCoreKeyNames.h"
@@ -551,4 +553,31 @@ std::string_view NorvaSettings::TrimWhiteSpace(std::string_view Text)
 		}
 	}
 	return Text;
+}
+
+// The kinds' own checks live with the other definition checks.
+void UNorvaSettingAction::ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
+{
+	NorvaSettings::ValidateActionDefinition(*this, SettingLabel, Problems);
+}
+
+void UNorvaSettingChoice::ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
+{
+	NorvaSettings::ValidateChoiceDefinition(*this, SettingLabel, Problems);
+}
+
+void UNorvaSettingKeyMappings::ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
+{
+	NorvaSettings::ValidateKeyMappingsDefinition(*this, SettingLabel, Problems);
+}
+
+void UNorvaSettingSlider::ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
+{
+	NorvaSettings::ValidateSliderDefinition(*this, SettingLabel, Problems);
+}
+
+void UNorvaSettingSlider::ValidateConditions(const FNorvaSettingCondition& Condition, const FText& OwnerLabel,
+	const UNorvaSetting* OwnerSetting, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
+{
+	NorvaSettings::ValidateSliderCondition(*this, Condition, OwnerLabel, OwnerSetting, Problems);
 }

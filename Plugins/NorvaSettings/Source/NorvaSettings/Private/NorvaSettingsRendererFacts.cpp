@@ -1,9 +1,11 @@
 #include "NorvaSettingsRendererFacts.h"
 
+#include "RHI.h"
+
 namespace NorvaSettings::Private
 {
 bool IsRendererAtMobileFeatureLevel()
 {
-	return false;
+	return GMaxRHIFeatureLevel == ERHIFeatureLevel::ES3_1;
 }
 } // namespace NorvaSettings::Private

@@ -23,6 +23,7 @@ public:
 	bool NormalizeValue(const FString& ValueText, const TArray<FNorvaSettingOption>& Options, FString& OutNormalText) const override;
 	FText GetValueDisplayText(const FString& ValueText, const TArray<FNorvaSettingOption>& Options) const override;
 	FText GetKindName() const override;
+	void ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
 };
 
 /** One option out of a list; the value is the option's Id. */
@@ -58,6 +59,7 @@ public:
 	const TArray<FNorvaSettingOption>& GetOwnOptions() const override;
 	bool UsesBindingOptions() const override;
 	FText GetKindName() const override;
+	void ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
 };
 
 /** One key; the value is the key's name, empty for no key. */
@@ -91,6 +93,7 @@ public:
 	bool NormalizeValue(const FString& ValueText, const TArray<FNorvaSettingOption>& Options, FString& OutNormalText) const override;
 	FText GetValueDisplayText(const FString& ValueText, const TArray<FNorvaSettingOption>& Options) const override;
 	FText GetKindName() const override;
+	void ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
 };
 
 /** A number in a range, snapped to its step. */
@@ -155,6 +158,9 @@ public:
 	bool GetNumericValue(const FString& ValueText, double& OutValue) const override;
 	FText GetValueDisplayText(const FString& ValueText, const TArray<FNorvaSettingOption>& Options) const override;
 	FText GetKindName() const override;
+	void ValidateDefinition(const FText& SettingLabel, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
+	void ValidateConditions(const FNorvaSettingCondition& Condition, const FText& OwnerLabel, const UNorvaSetting* OwnerSetting,
+		TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
 
 private:
 	/** The range with the tidied ends in order. */

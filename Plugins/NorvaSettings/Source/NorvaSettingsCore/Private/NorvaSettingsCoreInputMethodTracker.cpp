@@ -3,6 +3,7 @@
 #include "NorvaSettingsCorePlatform.h"
 
 #include "CoreGlobals.h"
+#include "GameFramework/InputDeviceSubsystem.h"
 
 #include <cmath>
 
@@ -10,14 +11,16 @@ UENUM_REG(ENorvaSettingsCoreInputMethod, "NorvaSettingsCore", KeyboardMouse, Gam
 
 namespace
 {
-/**
- * What the engine's input-device subsystem last saw the device as. The
- * engine layer keeps no such subsystem yet, so it knows nothing and the
- * device registry answers alone.
- */
-bool GetLatestHardwareIdentifier(FInputDeviceId /*DeviceId*/, FHardwareDeviceIdentifier& /*OutIdentifier*/)
+/** What the engine's input-device subsystem last saw the device as; false without an engine. */
+bool GetLatestHardwareIdentifier(FInputDeviceId DeviceId, FHardwareDeviceIdentifier& OutIdentifier)
 {
-	return false;
+	const UInputDeviceSubsystem* Subsystem = UInputDeviceSubsystem::Get();
+	if (!Subsystem)
+	{
+		return false;
+	}
+	OutIdentifier = Subsystem->GetInputDeviceHardwareIdentifier(DeviceId);
+	return true;
 }
 } // namespace
 

@@ -1,11 +1,10 @@
 #include "NorvaSettingsCoreSetupProblem.h"
 
-#include "NorvaSettingsCoreHash.h"
-
 #include "Async/Async.h"
 #include "CoreGlobals.h"
 #include "Engine/Engine.h"
 #include "HAL/IConsoleManager.h"
+#include "Templates/TypeHash.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsCoreSetupProblem"
 
@@ -59,14 +58,13 @@ FNorvaSettingsCoreSetupProblem::FNorvaSettingsCoreSetupProblem(
 
 uint32 FNorvaSettingsCoreSetupProblem::GetHash() const
 {
-	using namespace NorvaSettingsCore::Private;
 	const UObject* ContextObject = Context.Get();
 	const FString ContextPath = ContextObject ? ContextObject->GetPathName() : FString(TEXT("None"));
 
 	uint32 Hash = uint32(Severity);
-	Hash = HashCombine(Hash, HashStringIgnoreCase(ContextPath));
-	Hash = HashCombine(Hash, HashStringIgnoreCase(Message.ToString()));
-	Hash = HashCombine(Hash, HashStringIgnoreCase(Fix.ToString()));
+	Hash = HashCombine(Hash, GetTypeHash(ContextPath));
+	Hash = HashCombine(Hash, GetTypeHash(Message.ToString()));
+	Hash = HashCombine(Hash, GetTypeHash(Fix.ToString()));
 	return Hash;
 }
 

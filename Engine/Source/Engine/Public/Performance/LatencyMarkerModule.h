@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in until the engine layer has it: the engine's modular feature that
-// places latency markers in the frame. Only the calls the settings module
-// makes are declared.
+// The modular feature that places latency markers in each frame for a
+// latency-measuring plug-in (registered under "LatencyMarker").
 
 #include "CoreMinimal.h"
 #include "Features/IModularFeature.h"

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-in until the engine layer has it: the engine's modular feature
-// through which a latency-reduction plug-in takes over frame pacing. Only the
-// calls the settings module makes are declared.
+// The modular feature through which a latency-reduction plug-in takes over
+// the engine's frame pacing (registered under "MaxTickRateHandler").
 
 #include "CoreMinimal.h"
 #include "Features/IModularFeature.h"
@@ -15,7 +14,7 @@ public:
 	virtual bool GetEnabled() = 0;
 	/** Whether the handler can run on this machine. */
 	virtual bool GetAvailable() = 0;
-	/** The plug-in's mode flags (1 on, 3 on with boost, 0 off). */
+	/** The plug-in's mode flags (for example 1 on, 3 on with boost, 0 off). */
 	virtual void SetFlags(uint32 Flags) = 0;
 	virtual uint32 GetFlags() = 0;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// A viewport: the surface the game view renders into, with its size and
+// window mode. The game viewport is made with the game window
+// (FGameWindowFacts) and resized when the system resolution changes.
+
+#include "CoreMinimal.h"
+#include "GenericPlatform/GenericWindowDefinition.h"
+
+class UGameViewportClient;
+
+class FViewport
+{
+public:
+	explicit FViewport(UGameViewportClient* InViewportClient = nullptr, FIntPoint InSizeXY = FIntPoint(0, 0),
+		EWindowMode::Type InWindowMode = EWindowMode::Windowed);
+	virtual ~FViewport() = default;
+	FViewport(const FViewport&) = delete;
+	FViewport& operator=(const FViewport&) = delete;
+
+	FIntPoint GetSizeXY() const { return SizeXY; }
+	/** Changes size and window mode; broadcasts ViewportResizedEvent when either changed. */
+	void SetSizeXY(FIntPoint InSizeXY, EWindowMode::Type InWindowMode);
+	void SetSizeXY(FIntPoint InSizeXY) { SetSizeXY(InSizeXY, WindowMode); }
+
+	EWindowMode::Type GetWindowMode() const { return WindowMode; }
+	bool IsFullscreen() const { return WindowMode == EWindowMode::Fullscreen || WindowMode == EWindowMode::WindowedFullscreen; }
+	bool IsExclusiveFullscreen() const { return WindowMode == EWindowMode::Fullscreen; }
+	/** Whether the viewport can take exclusive full screen (true unless a test says otherwise). */
+	bool IsExclusiveFullscreenSupported() const { return bExclusiveFullscreenSupported; }
+	void SetExclusiveFullscreenSupportedForTest(bool bSupported) { bExclusiveFullscreenSupported = bSupported; }
+
+	UGameViewportClient* GetClient() const { return ViewportClient; }
+
+	/** A viewport changed size (the viewport, and 0 as the engine's reserved second argument). */
+	DECLARE_EVENT_TwoParams(FViewport, FOnViewportResized, FViewport*, uint32);
+	static FOnViewportResized ViewportResizedEvent;
+
+private:
+	UGameViewportClient* ViewportClient = nullptr;
+	FIntPoint SizeXY = FIntPoint(0, 0);
+	EWindowMode::Type WindowMode = EWindowMode::Windowed;
+	bool bExclusiveFullscreenSupported = true;
+};

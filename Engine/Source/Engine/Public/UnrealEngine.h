@@ -1,0 +1,44 @@
+#pragma once
+// The resolution and window mode the engine runs with (GSystemResolution)
+// and the request to change them.
+//
+// A request writes the console variable r.SetRes ("1920x1080w": width x
+// height with "f" full screen, "wf" windowed full screen or "w" windowed)
+// at the Console layer; the engine's next frame takes it over: the system
+// resolution changes, the game viewport and the game window are resized.
+
+#include "CoreMinimal.h"
+#include "GenericPlatform/GenericWindowDefinition.h"
+
+struct FSystemResolution
+{
+	int32 ResX = 0;
+	int32 ResY = 0;
+	EWindowMode::Type WindowMode = EWindowMode::Windowed;
+	/** Apply the next request even when it asks for what is in effect. */
+	bool bForceRefresh = false;
+
+	/** Asks for a resolution and window mode; counted and kept for tests. */
+	static void RequestResolutionChange(int32 InResX, int32 InResY, EWindowMode::Type InWindowMode);
+	/** The next frame applies the requested resolution again, even when unchanged. */
+	void ForceRefresh();
+
+	/** What RequestResolutionChange was last asked. */
+	struct FRequest
+	{
+		int32 ResX = 0;
+		int32 ResY = 0;
+		EWindowMode::Type WindowMode = EWindowMode::Windowed;
+	};
+	static int32 GetRequestCountForTest();
+	static FRequest GetLastRequestForTest();
+	static void ResetRequestsForTest();
+
+	/**
+	 * Takes over a pending r.SetRes (the engine's frame calls it); true when
+	 * the system resolution changed or was refreshed.
+	 */
+	static bool ApplyPendingResolutionChange();
+};
+
+extern FSystemResolution GSystemResolution;

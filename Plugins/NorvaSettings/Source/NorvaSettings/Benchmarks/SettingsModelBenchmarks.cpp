@@ -1,0 +1,208 @@
+// Cost of the settings model on a collection of 120 settings with the real
+// settings file: loading it, one changed setting applied, and all 120
+// changed and applied. Every apply writes the section and flushes the file.
+
+#include "GameplayTagsManager.h"
+#include "HAL/PlatformTime.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "NorvaSettingBinding.h"
+#include "NorvaSettingKinds.h"
+#include "NorvaSettingsCollection.h"
+#include "NorvaSettingsModel.h"
+#include "NorvaSettingsStorage.h"
+#include "UObject/StrongObjectPtr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+/** A binding that keeps the value it was given, like a cheap engine value. */
+UCLASS()
+class UBenchmarkBinding : public UNorvaSettingBinding
+{
+	UCLASS_BODY(UBenchmarkBinding, UNorvaSettingBinding, "NorvaSettingsBenchmarks")
+
+public:
+	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override
+	{
+		(void)Context;
+		EngineValue = Value;
+	}
+	FString EngineValue;
+};
+
+IMPLEMENT_CLASS(UBenchmarkBinding)
+{
+}
+
+namespace
+{
+constexpr int32 SettingCount = 120;
+
+class FBenchmarkContextProvider : public INorvaSettingsContextProvider
+{
+public:
+	void GetContext(FNorvaSettingContext& OutContext) const override { OutContext = FNorvaSettingContext(); }
+	double GetTimeSeconds() const override { return FPlatformTime::Seconds(); }
+};
+
+/** A temporary project with a settings file and a collection of toggles, sliders and choices, all On Apply. */
+class FBenchmarkWorld
+{
+public:
+	FBenchmarkWorld()
+	{
+		Root = (std::filesystem::temp_directory_path() / ("norva-model-bench-" + std::to_string(::getpid()))).string();
+		std::filesystem::remove_all(Root);
+		std::filesystem::create_directories(Root + "/Project/Config");
+		FCommandLine::Set(TEXT(""));
+		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+
+		Collection.Reset(NewObject<UNorvaSettingsCollection>());
+		Collection->Categories.resize(6);
+		for (int32 Index = 0; Index < SettingCount; ++Index)
+		{
+			UNorvaSetting* Setting = nullptr;
+			switch (Index % 3)
+			{
+			case 0:
+				Setting = NewObject<UNorvaSettingToggle>(Collection.Get());
+				break;
+			case 1:
+				Setting = NewObject<UNorvaSettingSlider>(Collection.Get());
+				break;
+			default:
+			{
+				UNorvaSettingChoice* Choice = NewObject<UNorvaSettingChoice>(Collection.Get());
+				for (const char* Id : {"Low", "Medium", "High", "Epic"})
+				{
+					FNorvaSettingOption Option;
+					Option.Id = FName(Id);
+					Choice->Options.push_back(Option);
+				}
+				Setting = Choice;
+				break;
+			}
+			}
+			Setting->Tag = UGameplayTagsManager::Get().AddNativeGameplayTag(FName("Bench.Settings.Setting" + std::to_string(Index)));
+			Setting->ApplyMode = ENorvaSettingApplyMode::OnApply;
+			Setting->SetBinding(NewObject<UBenchmarkBinding>(Setting));
+			Collection->Categories[size_t(Index % 6)].Settings.push_back(Setting);
+			Settings.push_back(Setting);
+		}
+	}
+
+	~FBenchmarkWorld()
+	{
+		Collection.Reset();
+		std::filesystem::remove_all(Root);
+	}
+
+	/** One of two values per setting, both different from the defaults. */
+	static FString ValueFor(int32 Index, bool bSecond)
+	{
+		switch (Index % 3)
+		{
+		case 0:
+			return bSecond ? "false" : "true";
+		case 1:
+			return bSecond ? "0.25" : "0.75";
+		default:
+			return bSecond ? "Medium" : "High";
+		}
+	}
+
+	FNorvaSettingsModelConfig MakeConfig(UNorvaSettingsStorage* Storage) const
+	{
+		FNorvaSettingsModelConfig Config;
+		Config.Storage = Storage;
+		Config.PlatformName = FName("Windows");
+		return Config;
+	}
+
+	/** Writes a file in which every setting has a stored value. */
+	void WriteFullFile()
+	{
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+		TMap<FName, FString> Section;
+		for (int32 Index = 0; Index < SettingCount; ++Index)
+		{
+			Section[Settings[size_t(Index)]->Tag.GetTagName()] = ValueFor(Index, false);
+		}
+		Storage->WriteSection(FNorvaSettingsStorageKey(), Section);
+		Storage->Flush();
+	}
+
+	FString Root;
+	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
+	TArray<UNorvaSetting*> Settings;
+	FBenchmarkContextProvider Provider;
+};
+
+FBenchmarkWorld& World()
+{
+	static FBenchmarkWorld Instance;
+	return Instance;
+}
+
+/** A fresh storage object reading the file and a model on it, loaded. */
+void BM_ModelLoad(benchmark::State& State)
+{
+	FBenchmarkWorld& W = World();
+	W.WriteFullFile();
+	for (auto _ : State)
+	{
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+		FNorvaSettingsModel Model(W.Collection.Get(), &W.Provider, W.MakeConfig(Storage.Get()));
+		Model.Load();
+		benchmark::DoNotOptimize(Model.GetSettings().size());
+	}
+	State.SetLabel("120 settings, all stored in the file");
+}
+BENCHMARK(BM_ModelLoad)->Unit(benchmark::kMicrosecond);
+
+/** SetValue of one setting and Apply, with the section written and the file flushed. */
+void BM_ModelApplyOne(benchmark::State& State)
+{
+	FBenchmarkWorld& W = World();
+	W.WriteFullFile();
+	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+	FNorvaSettingsModel Model(W.Collection.Get(), &W.Provider, W.MakeConfig(Storage.Get()));
+	Model.Load();
+	UNorvaSetting* Setting = W.Settings[5];
+	bool bSecond = true;
+	for (auto _ : State)
+	{
+		Model.SetValue(Setting, FBenchmarkWorld::ValueFor(5, bSecond));
+		benchmark::DoNotOptimize(Model.Apply({}, nullptr, true));
+		bSecond = !bSecond;
+	}
+	State.SetLabel("1 of 120 changed, flush to file");
+}
+BENCHMARK(BM_ModelApplyOne)->Unit(benchmark::kMicrosecond);
+
+/** SetValue of all 120 settings and one Apply, with the section written and the file flushed. */
+void BM_ModelApplyAll(benchmark::State& State)
+{
+	FBenchmarkWorld& W = World();
+	W.WriteFullFile();
+	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+	FNorvaSettingsModel Model(W.Collection.Get(), &W.Provider, W.MakeConfig(Storage.Get()));
+	Model.Load();
+	bool bSecond = true;
+	for (auto _ : State)
+	{
+		for (int32 Index = 0; Index < SettingCount; ++Index)
+		{
+			Model.SetValue(W.Settings[size_t(Index)], FBenchmarkWorld::ValueFor(Index, bSecond));
+		}
+		benchmark::DoNotOptimize(Model.Apply({}, nullptr, true));
+		bSecond = !bSecond;
+	}
+	State.SetLabel("120 of 120 changed, flush to file");
+}
+BENCHMARK(BM_ModelApplyAll)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// State of the settings module that outlives any one game instance: the
+// pending work of the game-user-settings bindings and the frame-rate
+// take-over of t.MaxFPS. It belongs to the module and is released at module
+// stop (UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback, then
+// UNorvaSettingsFrameRateSubsystem::ShutdownModule). Game thread only; the
+// fields are plain, unsynchronised state.
+
+#include "Containers/Ticker.h"
+#include "CoreMinimal.h"
+#include "Delegates/Delegate.h"
+
+class IConsoleVariable;
+
+/** The game-user-settings bindings' share of the module state. */
+struct FNorvaSettingsGameUserSettingsState
+{
+	/** ENorvaSettingsGameUserSettingsWork flags of the current apply batch. */
+	uint8 PendingWork = 0;
+	/** Above 0 while a live preview is being applied (FNorvaSettingsApplyBatchScope). */
+	int32 PreviewDepth = 0;
+	/** HasSettingsFile's answer, computed once per process. */
+	bool bSettingsFileKnown = false;
+	bool bHasSettingsFile = false;
+	/** The one-shot resolution re-request waiting for the game viewport; none when invalid. */
+	FDelegateHandle ResolutionReRequestHandle;
+};
+
+/** The module-wide half of the frame-rate subsystems. */
+struct FNorvaSettingsFrameRateState
+{
+	/** The cap last published by any frame-rate subsystem; 0 = none. */
+	float PublishedCap = 0.0f;
+	/** The game's own frame-rate limit, known after the first SetFrameRateLimit. */
+	float GameFrameRateLimit = 0.0f;
+	bool bGameFrameRateLimitKnown = false;
+	/** The framework owns t.MaxFPS. */
+	bool bHoldingMaxFPS = false;
+	/** The value t.MaxFPS had when the framework took it over. */
+	float SavedMaxFPS = 0.0f;
+	/** The value the framework last wrote. */
+	float AppliedMaxFPS = 0.0f;
+	/** Set while the framework itself writes t.MaxFPS. */
+	bool bWritingMaxFPS = false;
+	/** The variable the change callback is installed on, and its handle. */
+	IConsoleVariable* WatchedMaxFPS = nullptr;
+	FDelegateHandle MaxFPSChangedHandle;
+	/** The re-assert scheduled for the next core tick; none when invalid. */
+	FTSTicker::FDelegateHandle ReassertHandle;
+};
+
+struct FNorvaSettingsModuleState
+{
+	FNorvaSettingsGameUserSettingsState GameUserSettings;
+	FNorvaSettingsFrameRateState FrameRate;
+
+	/** The process's one module state. */
+	static FNorvaSettingsModuleState& Get();
+};

@@ -1,0 +1,559 @@
+// The binding bases: the game user settings applied and saved once per apply
+// batch and not saved during a live preview, the scalability hand-over of the
+// screen percentage, the resolution re-request that waits for the game
+// viewport, the settings-file answer, and the custom binding's Blueprint
+// events with their native defaults.
+
+#include "NorvaSettingBindingBases.h"
+
+#include "ComponentRecreateRenderStateContext.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "EngineLoop.h"
+#include "GameFramework/GameUserSettings.h"
+#include "GameWindowFacts.h"
+#include "HAL/IConsoleManager.h"
+#include "NorvaSettingKinds.h"
+#include "NorvaSettingsConsoleVariables.h"
+#include "NorvaSettingsDisplay.h"
+#include "NorvaSettingsEngineServices.h"
+#include "NorvaSettingsFrameRateSubsystem.h"
+#include "NorvaSettingsModuleState.h"
+#include "Scalability.h"
+#include "SettingsModelTestFixture.h"
+#include "UnrealEngine.h"
+
+#include <fstream>
+#include <sstream>
+
+// ---------------------------------------------------------------------------
+// Test bindings: game-user-settings bindings as the engine-feature bindings write them.
+
+/** "<W>x<H>": edits the resolution and marks the resolution work. */
+class UBasesTestResolutionBinding : public UNorvaSettingGameUserSettingsBinding
+{
+	UCLASS_BODY(UBasesTestResolutionBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettingsTests")
+
+public:
+	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
+	{
+		UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
+		int32 Width = 0;
+		int32 Height = 0;
+		if (Settings && std::sscanf(Value.c_str(), "%dx%d", &Width, &Height) == 2)
+		{
+			Settings->SetScreenResolution(FIntPoint(Width, Height));
+			MarkPendingWork(ENorvaSettingsGameUserSettingsWork::Resolution);
+		}
+	}
+};
+
+/** "Limit<N>": edits the frame-rate limit and marks the frame-pacing work. */
+class UBasesTestFrameRateBinding : public UNorvaSettingGameUserSettingsBinding
+{
+	UCLASS_BODY(UBasesTestFrameRateBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettingsTests")
+
+public:
+	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
+	{
+		int32 Limit = 0;
+		if (UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings(); Settings && std::sscanf(Value.c_str(), "Limit%d", &Limit) == 1)
+		{
+			Settings->SetFrameRateLimit(float(Limit));
+			MarkPendingWork(ENorvaSettingsGameUserSettingsWork::FramePacing);
+		}
+	}
+};
+
+/** A quality level name: edits the shadow group of the batch's levels. */
+class UBasesTestShadowBinding : public UNorvaSettingGameUserSettingsBinding
+{
+	UCLASS_BODY(UBasesTestShadowBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettingsTests")
+
+public:
+	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
+	{
+		int32 Level = 0;
+		if (NorvaSettings::ParseQualityLevel(Value, Level))
+		{
+			NorvaSettings::GetPendingQualityLevels().ShadowQuality = Level;
+		}
+	}
+};
+
+IMPLEMENT_CLASS(UBasesTestResolutionBinding)
+{
+}
+IMPLEMENT_CLASS(UBasesTestFrameRateBinding)
+{
+}
+IMPLEMENT_CLASS(UBasesTestShadowBinding)
+{
+}
+
+// ---------------------------------------------------------------------------
+// Test bindings: custom bindings as a game's Blueprints make them.
+
+/** Overrides nothing: every operation gives its native default. */
+class UBasesTestPlainCustomBinding : public UNorvaSettingCustomBinding
+{
+	UCLASS_BODY(UBasesTestPlainCustomBinding, UNorvaSettingCustomBinding, "NorvaSettingsTests")
+};
+
+/** A Blueprint that implements only ReceiveApplyValue. */
+class UBasesTestApplyOnlyCustomBinding : public UNorvaSettingCustomBinding
+{
+	UCLASS_BODY(UBasesTestApplyOnlyCustomBinding, UNorvaSettingCustomBinding, "NorvaSettingsTests")
+
+public:
+	void ScriptApplyValue(const FNorvaSettingContext&, const FString& Value) const { Applied.push_back(Value); }
+	mutable TArray<FString> Applied;
+};
+
+/** A Blueprint of a value the game keeps itself, with options, facts and a lock of its own. */
+class UBasesTestGameValueCustomBinding : public UNorvaSettingCustomBinding
+{
+	UCLASS_BODY(UBasesTestGameValueCustomBinding, UNorvaSettingCustomBinding, "NorvaSettingsTests")
+
+public:
+	bool ScriptReadValue(const FNorvaSettingContext&, FString& Value) const
+	{
+		Value = GameValue;
+		return true;
+	}
+	bool ScriptGetOptions(const FNorvaSettingContext&, TArray<FNorvaSettingOption>& Options) const
+	{
+		Options.push_back({FName("Slow"), FText::FromString("Slow")});
+		Options.push_back({FName("Fast"), FText::FromString("Fast")});
+		return true;
+	}
+	void ScriptGetFacts(const FNorvaSettingContext&, const FString& Value, TArray<FNorvaSettingFact>& Facts) const
+	{
+		Facts.push_back({ENorvaSettingFactStyle::Warning, FText::FromString("About " + Value)});
+	}
+	bool ScriptGetLockReason(const FNorvaSettingContext&, FText& Reason) const
+	{
+		Reason = FText::FromString("Set by the server");
+		return true;
+	}
+	FString GameValue = "Fast";
+};
+
+IMPLEMENT_CLASS(UBasesTestPlainCustomBinding)
+{
+}
+IMPLEMENT_CLASS(UBasesTestApplyOnlyCustomBinding)
+{
+	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveApplyValue, ScriptApplyValue);
+}
+IMPLEMENT_CLASS(UBasesTestGameValueCustomBinding)
+{
+	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveReadValue, ScriptReadValue);
+	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveGetOptions, ScriptGetOptions);
+	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveGetFacts, ScriptGetFacts);
+	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveGetLockReason, ScriptGetLockReason);
+}
+
+namespace
+{
+const TArray<FString> Resolutions = {"1280x720", "1920x1080"};
+const TArray<FString> Limits = {"Limit30", "Limit60"};
+
+FString ReadFile(const FString& Path)
+{
+	std::ifstream File(Path);
+	std::stringstream Text;
+	Text << File.rdbuf();
+	return Text.str();
+}
+
+/** The module state of the game-user-settings bindings back to a fresh process. */
+void ResetGameUserSettingsState()
+{
+	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
+	FNorvaSettingsModuleState::Get().GameUserSettings = FNorvaSettingsGameUserSettingsState();
+	UNorvaSettingsFrameRateSubsystem::ShutdownModule();
+	FNorvaSettingsModuleState::Get().FrameRate = FNorvaSettingsFrameRateState();
+}
+
+/** Model tests with a running engine and its game user settings. */
+class FGameUserSettingsBindingTest : public FSettingsModelTest
+{
+protected:
+	void SetUp() override
+	{
+		FSettingsModelTest::SetUp();
+		ResetGameUserSettingsState();
+		FSystemResolution::ResetRequestsForTest();
+		FGlobalComponentRecreateRenderStateContext::ResetCountsForTest();
+	}
+
+	void TearDown() override
+	{
+		Loop.reset();
+		ResetGameUserSettingsState();
+		FGameWindowFacts::ResetToDefaults();
+		// These variables live as long as the process: take off what the tests put on.
+		for (const TCHAR* Name : {TEXT("t.MaxFPS"), TEXT("r.VSync"), TEXT("r.ScreenPercentage")})
+		{
+			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name))
+			{
+				Variable->Unset(ECVF_SetByGameOverride);
+				Variable->Unset(ECVF_SetByGameSetting);
+			}
+		}
+		if (IConsoleVariable* MaxFPS = IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS")))
+		{
+			MaxFPS->Set(0.0f, ECVF_SetByConstructor);
+		}
+		Scalability::SetQualityLevels(Scalability::FQualityLevels());
+		FSettingsModelTest::TearDown();
+	}
+
+	void StartEngine()
+	{
+		Loop = std::make_unique<FEngineLoop>();
+		ASSERT_TRUE(Loop->Init());
+		Provider.GameInstance = Loop->GetGameInstance();
+		UserSettings = UGameUserSettings::GetGameUserSettings();
+		ASSERT_NE(UserSettings, nullptr);
+		UserSettings->ResetCallCountsForTest();
+	}
+
+	/** Loading applies the defaults (the engine keeps these values): start the counts and the file afresh. */
+	void ForgetLoadsWork()
+	{
+		UserSettings->ResetCallCountsForTest();
+		FSystemResolution::ResetRequestsForTest();
+		FGlobalComponentRecreateRenderStateContext::ResetCountsForTest();
+		std::filesystem::remove(GGameUserSettingsIni);
+	}
+
+	template <class TBinding>
+	static TBinding* Bind(UNorvaSetting* Setting)
+	{
+		TBinding* Binding = NewObject<TBinding>(Setting);
+		Setting->SetBinding(Binding);
+		return Binding;
+	}
+
+	FNorvaSettingContext Context() const
+	{
+		FNorvaSettingContext Result;
+		Provider.GetContext(Result);
+		return Result;
+	}
+
+	TUniquePtr<FEngineLoop> Loop;
+	UGameUserSettings* UserSettings = nullptr;
+};
+} // namespace
+
+TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)
+{
+	StartEngine();
+	UNorvaSettingChoice* Resolution = Collection.AddChoice("Test.Bases.Batch.Resolution", Resolutions, ENorvaSettingApplyMode::OnApply);
+	UNorvaSettingChoice* Limit = Collection.AddChoice("Test.Bases.Batch.Limit", Limits, ENorvaSettingApplyMode::OnApply);
+	Bind<UBasesTestResolutionBinding>(Resolution);
+	Bind<UBasesTestFrameRateBinding>(Limit);
+	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+	UserSettings->SetVSyncEnabled(true);
+	ForgetLoadsWork();
+
+	Model->SetValue(Resolution, "1920x1080");
+	Model->SetValue(Limit, "Limit60");
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0) << "On Apply values wait for Apply";
+	Model->Apply({}, nullptr, false);
+
+	// Both bindings finished; only the first found work.
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 1);
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 1);
+	EXPECT_EQ(FGlobalComponentRecreateRenderStateContext::GetRecreateCountForTest(), 1);
+	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
+	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1);
+	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 1920);
+	EXPECT_TRUE(std::filesystem::exists(GGameUserSettingsIni));
+	// The frame-rate limit reached the engine through the frame-rate subsystem; vertical sync at the game-setting layer.
+	EXPECT_FLOAT_EQ(GEngine->GetMaxFPS(), 60.0f);
+	IConsoleVariable* VSync = NorvaSettings::FindConsoleVariable("r.VSync");
+	ASSERT_NE(VSync, nullptr);
+	EXPECT_EQ(VSync->GetInt(), 1);
+	EXPECT_EQ(VSync->GetFlags() & ECVF_SetByMask, ECVF_SetByGameSetting);
+}
+
+TEST_F(FGameUserSettingsBindingTest, LivePreviewAppliesWithoutSavingAndApplySaves)
+{
+	StartEngine();
+	UNorvaSettingChoice* Resolution = Collection.AddChoice("Test.Bases.Preview.Resolution", Resolutions, ENorvaSettingApplyMode::OnApply);
+	Bind<UBasesTestResolutionBinding>(Resolution);
+	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+	ForgetLoadsWork();
+
+	ASSERT_TRUE(Model->SetValueLive(Resolution, "1920x1080", false));
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 1);
+	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 1920);
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0);
+	EXPECT_FALSE(std::filesystem::exists(GGameUserSettingsIni));
+	EXPECT_EQ(FNorvaSettingsApplyBatchScope::GetPreviewDepth(), 0);
+
+	Model->Apply({}, nullptr, false);
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 2);
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 1);
+	EXPECT_NE(ReadFile(GGameUserSettingsIni).find("ResolutionSizeX=1920"), FString::npos);
+}
+
+TEST_F(FGameUserSettingsBindingTest, EditedQualityLevelsHandOverTheScreenPercentage)
+{
+	struct FCase
+	{
+		const char* Name;
+		/** The resolution quality in effect before the batch. */
+		float EngineResolutionQuality;
+		/** The framework's own r.ScreenPercentage, when it has one. */
+		TOptional<FString> FrameworkScreenPercentage;
+		/** The batch's resolution quality (the shadow group changes in every case). */
+		float EditedResolutionQuality;
+		/** Whether the framework's layer may step aside while the levels are applied. */
+		bool bHandedOver;
+		/** r.ScreenPercentage below the framework's layer afterwards, and its layer. */
+		float ValueBelowFramework;
+		EConsoleVariableFlags LayerBelowFramework;
+	};
+	const FCase Cases[] = {
+		{"resolution quality unchanged: the framework's value is untouched", 100.0f, FString("70"), 100.0f, false, 100.0f,
+			ECVF_SetByScalability},
+		{"resolution quality changed: the framework's value stays on top", 100.0f, FString("70"), 50.0f, true, 50.0f, ECVF_SetByScalability},
+		{"resolution quality 0: the scalability layer is removed", 50.0f, {}, 0.0f, false, 100.0f, ECVF_SetByConstructor},
+	};
+	StartEngine();
+	UBasesTestShadowBinding* Shadow = NewObject<UBasesTestShadowBinding>();
+	IConsoleVariable* ScreenPercentage = NorvaSettings::FindConsoleVariable("r.ScreenPercentage");
+	ASSERT_NE(ScreenPercentage, nullptr);
+	TArray<EConsoleVariableFlags> LayersInEffect;
+	const FDelegateHandle Watch = ScreenPercentage->OnChangedDelegate().AddLambda(
+		[&](IConsoleVariable* Variable) { LayersInEffect.push_back(EConsoleVariableFlags(Variable->GetFlags() & ECVF_SetByMask)); });
+
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Scalability::FQualityLevels Levels;
+		Levels.ResolutionQuality = Case.EngineResolutionQuality;
+		Levels.ShadowQuality = 1;
+		Scalability::SetQualityLevels(Levels);
+		if (Case.FrameworkScreenPercentage)
+		{
+			NorvaSettings::SetConsoleVariable("r.ScreenPercentage", *Case.FrameworkScreenPercentage);
+		}
+		LayersInEffect.clear();
+
+		Shadow->CallApplyValue(Context(), "High");
+		NorvaSettings::GetPendingQualityLevels().ResolutionQuality = Case.EditedResolutionQuality;
+		Shadow->CallFinishApplying(Context());
+
+		EXPECT_EQ(Scalability::GetQualityLevels().ShadowQuality, 2);
+		const bool bSteppedAside =
+			std::find_if(LayersInEffect.begin(), LayersInEffect.end(), [](EConsoleVariableFlags Layer) { return Layer != ECVF_SetByGameOverride; }) !=
+			LayersInEffect.end();
+		if (Case.FrameworkScreenPercentage)
+		{
+			EXPECT_EQ(bSteppedAside, Case.bHandedOver);
+			EXPECT_TRUE(NorvaSettings::IsConsoleVariableSetByFramework("r.ScreenPercentage"));
+			EXPECT_FLOAT_EQ(ScreenPercentage->GetFloat(), 70.0f);
+		}
+		NorvaSettings::UnsetConsoleVariable("r.ScreenPercentage");
+		EXPECT_FLOAT_EQ(ScreenPercentage->GetFloat(), Case.ValueBelowFramework);
+		EXPECT_EQ(ScreenPercentage->GetFlags() & ECVF_SetByMask, Case.LayerBelowFramework);
+	}
+	ScreenPercentage->OnChangedDelegate().Remove(Watch);
+}
+
+TEST_F(FGameUserSettingsBindingTest, ResolutionIsRequestedAgainOnceTheGameViewportExists)
+{
+	FGameWindowFacts::SetNoWindow();
+	StartEngine();
+	ASSERT_EQ(GEngine->GameViewport->Viewport, nullptr);
+	UBasesTestResolutionBinding* Resolution = NewObject<UBasesTestResolutionBinding>();
+
+	Resolution->CallApplyValue(Context(), "1280x720");
+	Resolution->CallFinishApplying(Context());
+	EXPECT_TRUE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
+	Resolution->CallApplyValue(Context(), "1920x1080");
+	Resolution->CallFinishApplying(Context());
+	FSystemResolution::ResetRequestsForTest();
+
+	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
+	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
+	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
+	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1) << "one callback, however many batches waited";
+	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, GSystemResolution.ResX);
+
+	// With a ready viewport nothing waits.
+	Resolution->CallApplyValue(Context(), "1280x720");
+	Resolution->CallFinishApplying(Context());
+	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
+}
+
+TEST_F(FGameUserSettingsBindingTest, ModuleStopRemovesTheCallbackAndDropsPendingWork)
+{
+	FGameWindowFacts::SetNoWindow();
+	StartEngine();
+	UBasesTestResolutionBinding* Resolution = NewObject<UBasesTestResolutionBinding>();
+	Resolution->CallApplyValue(Context(), "1280x720");
+	Resolution->CallFinishApplying(Context());
+	ASSERT_TRUE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
+	Resolution->CallApplyValue(Context(), "1920x1080");
+	UserSettings->ResetCallCountsForTest();
+	FSystemResolution::ResetRequestsForTest();
+
+	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
+	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
+	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
+	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
+	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
+	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 0);
+	Resolution->CallFinishApplying(Context());
+	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0) << "dropped work is never carried out";
+}
+
+TEST_F(FGameUserSettingsBindingTest, WithoutGameUserSettingsPendingWorkIsDropped)
+{
+	UBasesTestResolutionBinding* Resolution = NewObject<UBasesTestResolutionBinding>();
+	UNorvaSettingGameUserSettingsBinding::MarkPendingWork(
+		ENorvaSettingsGameUserSettingsWork::Resolution | ENorvaSettingsGameUserSettingsWork::HDR);
+	Resolution->CallFinishApplying(Context());
+	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
+	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 0);
+	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
+}
+
+TEST_F(FGameUserSettingsBindingTest, SettingsFileIsAskedOncePerProcess)
+{
+	UBasesTestResolutionBinding* Binding = NewObject<UBasesTestResolutionBinding>();
+	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("GameUserSettings"));
+	ASSERT_FALSE(std::filesystem::exists(Path));
+	EXPECT_TRUE(Binding->IsSavedElsewhere());
+	EXPECT_FALSE(Binding->CallHasSavedValue(Context()));
+
+	std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
+	std::ofstream(Path) << "[/Script/Engine.GameUserSettings]\nbUseVSync=True\n";
+	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::HasSettingsFile()) << "a file made later in the run changes nothing";
+
+	FNorvaSettingsModuleState::Get().GameUserSettings.bSettingsFileKnown = false;
+	EXPECT_TRUE(Binding->CallHasSavedValue(Context()));
+}
+
+// ---------------------------------------------------------------------------
+// Custom and stored bindings
+
+TEST_F(FSettingsModelTest, CustomBindingWithoutOverridesGivesTheNativeDefaults)
+{
+	UNorvaSettingCustomBinding* Binding = NewObject<UBasesTestPlainCustomBinding>();
+	FNorvaSettingContext Context;
+	FString Value = "untouched";
+	TArray<FNorvaSettingOption> Options;
+	TMap<FGameplayTag, FString> Proposals;
+	TArray<FNorvaSettingFact> Facts;
+	FText Reason;
+
+	EXPECT_FALSE(Binding->IsSavedElsewhere());
+	EXPECT_FALSE(Binding->CallReadValue(Context, Value));
+	EXPECT_FALSE(Binding->CallGetDefaultValue(Context, Value));
+	EXPECT_EQ(Value, "untouched");
+	EXPECT_TRUE(Binding->CallIsSupported(Context));
+	EXPECT_FALSE(Binding->CallGetOptions(Context, Options));
+	EXPECT_TRUE(Options.empty());
+	EXPECT_FALSE(Binding->CallStoreValueForNextStart(Context, "1"));
+	EXPECT_TRUE(Binding->CallHasSavedValue(Context));
+	Binding->CallProposeValues(Context, {}, Proposals);
+	EXPECT_TRUE(Proposals.empty());
+	Binding->CallGetFacts(Context, "1", Facts);
+	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Binding->CallGetRestartText(Context, "1").IsEmpty());
+	EXPECT_FALSE(Binding->CallIsRestartNeeded(Context));
+	EXPECT_FALSE(Binding->CallGetLockReason(Context, Reason));
+	// The events are reflected, Blueprint-overridable and const.
+	for (const char* Event : {"ReceiveReadValue", "ReceiveApplyValue", "ReceiveGetDefaultValue", "ReceiveIsSupported", "ReceiveGetOptions",
+			 "ReceiveStoreValueForNextStart", "ReceiveHasSavedValue", "ReceiveProposeValues", "ReceiveFinishApplying", "ReceiveResetValues",
+			 "ReceiveValueSaved", "ReceiveGetFacts", "ReceiveGetRestartText", "ReceiveIsRestartNeeded", "ReceiveGetLockReason"})
+	{
+		const UFunction* Function = Binding->FindFunction(FName(Event));
+		ASSERT_NE(Function, nullptr) << Event;
+		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_BlueprintEvent | FUNC_Const | FUNC_Public)) << Event;
+	}
+}
+
+TEST_F(FSettingsModelTest, CustomBindingImplementingOnlyApplyIsKeptByTheFramework)
+{
+	UNorvaSettingChoice* Speed = Collection.AddChoice("Test.Bases.Custom.ApplyOnly", {"Slow", "Fast"}, ENorvaSettingApplyMode::OnApply);
+	UBasesTestApplyOnlyCustomBinding* Binding = NewObject<UBasesTestApplyOnlyCustomBinding>(Speed);
+	Speed->SetBinding(Binding);
+	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+
+	EXPECT_TRUE(Model->IsSupported(Speed));
+	FString Read;
+	EXPECT_FALSE(Binding->CallReadValue(Model->MakeContext(), Read));
+	EXPECT_EQ(Model->GetDefaultValue(Speed), "Slow") << "no default of the binding: the first option";
+	Model->SetValue(Speed, "Fast");
+	Model->Apply({}, nullptr, false);
+	EXPECT_EQ(Binding->Applied.back(), "Fast");
+	EXPECT_EQ(ValueIn(ReadSection(MemoryStorage.Get(), SharedKey()), Speed), "Fast") << "the framework keeps the value";
+}
+
+TEST_F(FSettingsModelTest, CustomBindingSavedElsewhereReadsTheBlueprintsValue)
+{
+	UNorvaSettingChoice* Speed = Collection.AddChoice("Test.Bases.Custom.GameValue", {"Slow", "Fast"}, ENorvaSettingApplyMode::OnApply);
+	Speed->bOptionsFromBinding = true;
+	UBasesTestGameValueCustomBinding* Binding = NewObject<UBasesTestGameValueCustomBinding>(Speed);
+	Binding->bSavedElsewhere = true;
+	Speed->SetBinding(Binding);
+	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+
+	EXPECT_EQ(EntryOf(*Model, Speed).Value, "Fast");
+	TArray<FNorvaSettingOption> Options;
+	Model->GetOptions(Speed, Options);
+	ASSERT_EQ(Options.size(), 2u);
+	EXPECT_EQ(Options[1].Id, FName("Fast"));
+	FText Reason;
+	EXPECT_TRUE(Model->GetLockReason(Speed, Reason));
+	EXPECT_EQ(Reason.ToString(), "Set by the server");
+	// Facts are appended to what the caller already has.
+	TArray<FNorvaSettingFact> Facts = {{ENorvaSettingFactStyle::Info, FText::FromString("Earlier")}};
+	Binding->CallGetFacts(Model->MakeContext(), "Fast", Facts);
+	ASSERT_EQ(Facts.size(), 2u);
+	EXPECT_EQ(Facts[0].Text.ToString(), "Earlier");
+	EXPECT_EQ(Facts[1].Style, ENorvaSettingFactStyle::Warning);
+	EXPECT_EQ(Facts[1].Text.ToString(), "About Fast");
+}
+
+TEST(BindingBasesClassesTest, ClassTreeAndFlags)
+{
+	struct FCase
+	{
+		UClass* Class;
+		UClass* Super;
+		bool bAbstract;
+	};
+	const FCase Cases[] = {
+		{UNorvaSettingStoredBinding::StaticClass(), UNorvaSettingBinding::StaticClass(), false},
+		{UNorvaSettingCustomBinding::StaticClass(), UNorvaSettingBinding::StaticClass(), true},
+		{UNorvaSettingEngineBinding::StaticClass(), UNorvaSettingBinding::StaticClass(), true},
+		{UNorvaSettingGameUserSettingsBinding::StaticClass(), UNorvaSettingEngineBinding::StaticClass(), true},
+		{UNorvaSettingVendorBinding::StaticClass(), UNorvaSettingEngineBinding::StaticClass(), true},
+		{UNorvaSettingCameraBinding::StaticClass(), UNorvaSettingBinding::StaticClass(), true},
+		{UNorvaSettingInputUsageBinding::StaticClass(), UNorvaSettingBinding::StaticClass(), true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Class->GetName());
+		EXPECT_EQ(Case.Class->GetSuperClass(), Case.Super);
+		EXPECT_EQ(Case.Class->HasAnyClassFlags(CLASS_Abstract), Case.bAbstract);
+		EXPECT_TRUE(Case.Class->HasAllClassFlags(CLASS_EditInlineNew | CLASS_DefaultToInstanced | CLASS_CollapseCategories));
+	}
+	EXPECT_NE(NewObject<UNorvaSettingStoredBinding>(), nullptr);
+	EXPECT_EQ(GetDefault<UBasesTestResolutionBinding>()->GetTargetName().ToString(), "BasesTestResolutionBinding");
+	EXPECT_EQ(GetDefault<UBasesTestResolutionBinding>()->GetRequiredSettingClass(), nullptr);
+}

@@ -1,0 +1,262 @@
+// Whether the framework's screens are open, asked of the game instance's
+// subsystems by reflection: only a member function "AreNorvaScreensOpen"
+// taking nothing and returning bool counts; anything else is skipped
+// without a word.
+
+#include "NorvaSettingsScreenState.h"
+
+#include "Engine/GameInstance.h"
+#include "EngineLoop.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/OutputDevice.h"
+#include "Subsystems/GameInstanceSubsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+/** Which of the test subsystems the next game instance makes (none outside these tests). */
+struct FScreenStateScenario
+{
+	bool bOpen = false;
+	bool bSecondOpen = false;
+	bool bStatic = false;
+	bool bWrongReturn = false;
+	bool bWithParameter = false;
+	bool bWithout = false;
+	/** What the well-formed functions answer. */
+	bool bOpenAnswer = false;
+	bool bSecondOpenAnswer = false;
+	int32 Calls = 0;
+	int32 WrongCalls = 0;
+};
+FScreenStateScenario GScenario;
+} // namespace
+
+class UScreenStateTestSubsystem : public UGameInstanceSubsystem
+{
+	UCLASS_BODY(UScreenStateTestSubsystem, UGameInstanceSubsystem, "NorvaSettingsTests")
+};
+
+/** Offers the function as the user-interface module does. */
+class UScreenStateOpenSubsystem : public UScreenStateTestSubsystem
+{
+	UCLASS_BODY(UScreenStateOpenSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
+
+public:
+	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bOpen; }
+	bool AreNorvaScreensOpen() const
+	{
+		++GScenario.Calls;
+		return GScenario.bOpenAnswer;
+	}
+};
+
+/** A second well-formed one, made after the first. */
+class UScreenStateSecondOpenSubsystem : public UScreenStateTestSubsystem
+{
+	UCLASS_BODY(UScreenStateSecondOpenSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
+
+public:
+	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bSecondOpen; }
+	bool AreNorvaScreensOpen()
+	{
+		++GScenario.Calls;
+		return GScenario.bSecondOpenAnswer;
+	}
+};
+
+class UScreenStateStaticSubsystem : public UScreenStateTestSubsystem
+{
+	UCLASS_BODY(UScreenStateStaticSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
+
+public:
+	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bStatic; }
+	static bool AreNorvaScreensOpen()
+	{
+		++GScenario.WrongCalls;
+		return true;
+	}
+};
+
+class UScreenStateWrongReturnSubsystem : public UScreenStateTestSubsystem
+{
+	UCLASS_BODY(UScreenStateWrongReturnSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
+
+public:
+	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bWrongReturn; }
+	int32 AreNorvaScreensOpen() const
+	{
+		++GScenario.WrongCalls;
+		return 1;
+	}
+};
+
+class UScreenStateParameterSubsystem : public UScreenStateTestSubsystem
+{
+	UCLASS_BODY(UScreenStateParameterSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
+
+public:
+	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bWithParameter; }
+	bool AreNorvaScreensOpen(int32 PlayerIndex) const
+	{
+		++GScenario.WrongCalls;
+		return PlayerIndex == 0;
+	}
+};
+
+class UScreenStateWithoutSubsystem : public UScreenStateTestSubsystem
+{
+	UCLASS_BODY(UScreenStateWithoutSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
+
+public:
+	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bWithout; }
+	bool AreScreensOpen() const { return true; }
+};
+
+IMPLEMENT_CLASS(UScreenStateTestSubsystem, CLASS_Abstract)
+{
+}
+IMPLEMENT_CLASS(UScreenStateOpenSubsystem)
+{
+	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+}
+IMPLEMENT_CLASS(UScreenStateSecondOpenSubsystem)
+{
+	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable);
+}
+IMPLEMENT_CLASS(UScreenStateStaticSubsystem)
+{
+	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable);
+}
+IMPLEMENT_CLASS(UScreenStateWrongReturnSubsystem)
+{
+	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable);
+}
+IMPLEMENT_CLASS(UScreenStateParameterSubsystem)
+{
+	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable, "PlayerIndex");
+}
+IMPLEMENT_CLASS(UScreenStateWithoutSubsystem)
+{
+	UFUNCTION_REG(AreScreensOpen, FUNC_BlueprintCallable);
+}
+
+namespace
+{
+class ScreenStateTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Root = std::filesystem::temp_directory_path() / ("norva-screen-state-" + std::to_string(::getpid()));
+		std::filesystem::remove_all(Root);
+		std::filesystem::create_directories(Root / "Project" / "Config");
+		FCommandLine::Set(TEXT(""));
+		FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
+		GScenario = FScreenStateScenario();
+	}
+	void TearDown() override
+	{
+		Loop.reset();
+		GScenario = FScreenStateScenario();
+		std::filesystem::remove_all(Root);
+	}
+
+	/** Starts the engine with the scenario's subsystems; their answers can change afterwards. */
+	UGameInstance* StartGame()
+	{
+		Loop.reset();
+		Loop = std::make_unique<FEngineLoop>();
+		FEngineLoop::FInitOptions Options;
+		Options.bCreateInitialPlayer = false;
+		if (!Loop->Init(Options))
+		{
+			return nullptr;
+		}
+		return Loop->GetGameInstance();
+	}
+
+	std::filesystem::path Root;
+	TUniquePtr<FEngineLoop> Loop;
+};
+} // namespace
+
+TEST_F(ScreenStateTest, WellFormedFunctionAnswers)
+{
+	GScenario.bOpen = true;
+	UGameInstance* GameInstance = StartGame();
+	ASSERT_NE(GameInstance, nullptr);
+	ASSERT_NE(GameInstance->GetSubsystem<UScreenStateOpenSubsystem>(), nullptr);
+
+	EXPECT_FALSE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
+	GScenario.bOpenAnswer = true;
+	EXPECT_TRUE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
+	EXPECT_EQ(GScenario.Calls, 2);
+	EXPECT_FALSE(NorvaSettings::AreNorvaScreensOpen(nullptr));
+}
+
+TEST_F(ScreenStateTest, FirstTrueAnswerWinsAndFalseAnswersGoOn)
+{
+	GScenario.bOpen = true;
+	GScenario.bSecondOpen = true;
+	UGameInstance* GameInstance = StartGame();
+	ASSERT_NE(GameInstance, nullptr);
+
+	// The first says no: the second is asked too.
+	GScenario.bSecondOpenAnswer = true;
+	EXPECT_TRUE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
+	EXPECT_EQ(GScenario.Calls, 2);
+
+	// The first says yes: nobody else is asked.
+	GScenario.Calls = 0;
+	GScenario.bOpenAnswer = true;
+	EXPECT_TRUE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
+	EXPECT_EQ(GScenario.Calls, 1);
+}
+
+TEST_F(ScreenStateTest, NoSubsystemOfferingTheFunctionAnswersFalse)
+{
+	// Only a subsystem with a function of another name, beside the engine's and the framework's own.
+	GScenario.bWithout = true;
+	FScopedOutputDeviceCapture Log;
+	UGameInstance* GameInstance = StartGame();
+	ASSERT_NE(GameInstance, nullptr);
+	ASSERT_NE(GameInstance->GetSubsystem<UScreenStateWithoutSubsystem>(), nullptr);
+
+	Log.Clear();
+	EXPECT_FALSE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
+	EXPECT_TRUE(Log.GetLines().empty()) << "a missing function is no error: " << Log.GetLines().front().Text;
+}
+
+TEST_F(ScreenStateTest, OtherSignaturesAreSkippedSilently)
+{
+	// Each would answer yes if it were called.
+	GScenario.bStatic = true;
+	GScenario.bWrongReturn = true;
+	GScenario.bWithParameter = true;
+	FScopedOutputDeviceCapture Log;
+	UGameInstance* GameInstance = StartGame();
+	ASSERT_NE(GameInstance, nullptr);
+	ASSERT_NE(GameInstance->GetSubsystem<UScreenStateStaticSubsystem>(), nullptr);
+	ASSERT_NE(GameInstance->GetSubsystem<UScreenStateWrongReturnSubsystem>(), nullptr);
+	ASSERT_NE(GameInstance->GetSubsystem<UScreenStateParameterSubsystem>(), nullptr);
+
+	Log.Clear();
+	EXPECT_FALSE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
+	EXPECT_EQ(GScenario.WrongCalls, 0);
+	EXPECT_TRUE(Log.GetLines().empty()) << "a changed signature is no error: " << Log.GetLines().front().Text;
+
+	// A well-formed one among them still counts.
+	GScenario.bOpen = true;
+	GScenario.bOpenAnswer = true;
+	GameInstance = StartGame();
+	ASSERT_NE(GameInstance, nullptr);
+	EXPECT_TRUE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
+	EXPECT_EQ(GScenario.WrongCalls, 0);
+}
