@@ -158,11 +158,17 @@ TEST_F(SlateInputTest, PlatformApplicationCarriesTheWindowsMessageHook)
 	IPlatformKeyboardLayout::Get().SetKeyboardLayoutSetting("us");
 	EXPECT_EQ(Handler.Messages, (TArray<uint32>{WM_INPUTLANGCHANGE, WM_INPUTLANGCHANGE}));
 
+	TArray<bool> Activations;
+	const FDelegateHandle ActivationHandle =
+		FSlateApplication::Get().OnApplicationActivationStateChanged().AddLambda([&](bool bActive) { Activations.push_back(bActive); });
 	EXPECT_TRUE(FSlateApplication::Get().IsActive());
 	Windows->ProcessMessage(nullptr, WM_ACTIVATEAPP, 0, 0);
 	EXPECT_FALSE(FSlateApplication::Get().IsActive());
+	Windows->ProcessMessage(nullptr, WM_ACTIVATEAPP, 0, 0); // no change: no event
 	Windows->ProcessMessage(nullptr, WM_ACTIVATEAPP, 1, 0);
 	EXPECT_TRUE(FSlateApplication::Get().IsActive());
+	EXPECT_EQ(Activations, (TArray<bool>{false, true}));
+	FSlateApplication::Get().OnApplicationActivationStateChanged().Remove(ActivationHandle);
 	Windows->RemoveMessageHandler(Handler);
 
 	EXPECT_FALSE(FSlateApplication::Get().IsFakingTouchEvents());

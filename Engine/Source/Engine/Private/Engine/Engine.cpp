@@ -4,7 +4,6 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
-#include "EngineConsoleVariablesPrivate.h"
 #include "EngineLogs.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/GameModeBase.h"
@@ -19,8 +18,9 @@
 UEngine* GEngine = nullptr;
 
 // The engine's own console variables live beside the engine object, so that
-// every program that links the engine registers them.
-namespace NorvaEngine
+// every program that links the engine registers them. Code finds them by
+// name, so that an unregistered one counts as missing.
+namespace
 {
 TAutoConsoleVariable<float> CVarMaxFPS(TEXT("t.MaxFPS"), 0.0f,
 	TEXT("Caps the frame rate to this many frames per second; 0 is no limit."), ECVF_Default);
@@ -37,7 +37,7 @@ TAutoConsoleVariable<int32> CVarHDROutputEnabled(TEXT("r.HDR.EnableHDROutput"), 
 TAutoConsoleVariable<FString> CVarSetRes(TEXT("r.SetRes"), TEXT(""),
 	TEXT("The resolution and window mode to switch to: WIDTHxHEIGHT followed by f (full screen), wf (windowed full screen) or w (windowed)."),
 	ECVF_Default);
-} // namespace NorvaEngine
+} // namespace
 
 IMPLEMENT_CLASS(UEngine, CLASS_Config, "Engine")
 {

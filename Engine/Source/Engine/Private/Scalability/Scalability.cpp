@@ -1,7 +1,7 @@
 #include "Scalability.h"
 
-#include "EngineConsoleVariablesPrivate.h"
 #include "EngineLogs.h"
+#include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/StringUtils.h"
 

@@ -2,8 +2,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
-#include "EngineConsoleVariablesPrivate.h"
 #include "EngineLogs.h"
+#include "HAL/IConsoleManager.h"
 #include "GameWindowFacts.h"
 #include "Misc/StringUtils.h"
 

@@ -151,13 +151,25 @@ FText UNorvaSetting::GetDisplayNameOrTag() const
 TArray<FText> UNorvaSetting::GetKeywordList() const
 {
 	// Translators write lists with their language's comma; all of them split.
-	FString Text = Keywords.ToString();
-	for (const char* Comma : {"\xEF\xBC\x8C" /* U+FF0C */, "\xE3\x80\x81" /* U+3001 */, "\xD8\x8C" /* U+060C */})
+	const FString Source = Keywords.ToString();
+	FString Text;
+	Text.reserve(Source.size());
+	for (size_t Pos = 0; Pos < Source.size();)
 	{
-		const std::string_view Needle(Comma);
-		for (size_t Pos = Text.find(Needle); Pos != FString::npos; Pos = Text.find(Needle, Pos + 1))
+		bool bComma = false;
+		for (const std::string_view Comma : {"\xEF\xBC\x8C" /* U+FF0C */, "\xE3\x80\x81" /* U+3001 */, "\xD8\x8C" /* U+060C */})
 		{
-			Text.replace(Pos, Needle.size(), ",");
+			if (std::string_view(Source).substr(Pos, Comma.size()) == Comma)
+			{
+				Text += ',';
+				Pos += Comma.size();
+				bComma = true;
+				break;
+			}
+		}
+		if (!bComma)
+		{
+			Text += Source[Pos++];
 		}
 	}
 	TArray<FText> Result;

@@ -228,7 +228,7 @@ FText UNorvaSettingChoice::GetKindName() const
 
 IMPLEMENT_CLASS(UNorvaSettingKeyBinding, KindFlags)
 {
-	// DefaultKey joins the reflected properties once the engine layer reflects FKey.
+	UPROPERTY_REG(DefaultKey, EditReadOnly);
 }
 
 UNorvaSettingKeyBinding::UNorvaSettingKeyBinding()

@@ -169,38 +169,6 @@ void ApplyMaxFPS()
 	}
 }
 
-// The application's activation-change event, where the application offers one.
-template <class TApplication>
-constexpr bool HasActivationEvent = requires(TApplication& Application) { Application.OnApplicationActivationStateChanged(); };
-
-template <class TApplication, class F>
-FDelegateHandle SubscribeToActivationChanges(TApplication& Application, F&& Handler)
-{
-	if constexpr (HasActivationEvent<TApplication>)
-	{
-		return Application.OnApplicationActivationStateChanged().AddLambda(std::forward<F>(Handler));
-	}
-	else
-	{
-		(void)Application;
-		(void)Handler;
-		return FDelegateHandle();
-	}
-}
-
-template <class TApplication>
-void UnsubscribeFromActivationChanges(TApplication& Application, FDelegateHandle Handle)
-{
-	if constexpr (HasActivationEvent<TApplication>)
-	{
-		Application.OnApplicationActivationStateChanged().Remove(Handle);
-	}
-	else
-	{
-		(void)Application;
-		(void)Handle;
-	}
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -222,7 +190,7 @@ void UNorvaSettingsFrameRateSubsystem::Initialize(FSubsystemCollectionBase& Coll
 	Super::Initialize(Collection);
 	if (FSlateApplication::IsInitialized())
 	{
-		ActivationChangedHandle = SubscribeToActivationChanges(FSlateApplication::Get(),
+		ActivationChangedHandle = FSlateApplication::Get().OnApplicationActivationStateChanged().AddLambda(
 			[WeakThis = TWeakObjectPtr<UNorvaSettingsFrameRateSubsystem>(this)](bool bIsActive) {
 				if (UNorvaSettingsFrameRateSubsystem* Self = WeakThis.Get())
 				{
@@ -238,7 +206,7 @@ void UNorvaSettingsFrameRateSubsystem::Deinitialize()
 	{
 		if (FSlateApplication::IsInitialized())
 		{
-			UnsubscribeFromActivationChanges(FSlateApplication::Get(), ActivationChangedHandle);
+			FSlateApplication::Get().OnApplicationActivationStateChanged().Remove(ActivationChangedHandle);
 		}
 		ActivationChangedHandle.Reset();
 	}
@@ -382,9 +350,7 @@ void UNorvaSettingsFrameRateSubsystem::Recompute()
 
 void UNorvaSettingsFrameRateSubsystem::UpdateMenuPoll()
 {
-	// Without an activation event from the application, the background state is noticed by the same poll.
-	const bool bPollBackground = !HasActivationEvent<FSlateApplication> && BackgroundCap > 0.0f;
-	if (MenuCap <= 0.0f && !bPollBackground)
+	if (MenuCap <= 0.0f)
 	{
 		if (MenuPollHandle.IsValid())
 		{

@@ -32,7 +32,7 @@ IMPLEMENT_CLASS(UNorvaSettingsProjectSettings, CLASS_Config | CLASS_DefaultConfi
 	UPROPERTY_REG(ConfirmationTimeoutSeconds, SettingFlags);
 	UPROPERTY_REG(bValidateCollectionAtStartup, SettingFlags);
 	UPROPERTY_REG(MappingContexts, SettingFlags);
-	// ReservedKeys joins once the engine layer reflects FKey; until then it keeps its defaults.
+	UPROPERTY_REG(ReservedKeys, SettingFlags);
 	UPROPERTY_REG(ControlPresets, SettingFlags);
 	UPROPERTY_REG(VoiceLanguages, SettingFlags);
 	UPROPERTY_REG(VoiceAssetGroup, SettingFlags);

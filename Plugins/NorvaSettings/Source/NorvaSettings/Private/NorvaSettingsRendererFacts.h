@@ -1,7 +1,5 @@
 #pragma once
-// Facts about the renderer that the settings module asks for. The engine
-// layer does not report the renderer's feature level yet; until it does, the
-// renderer counts as the desktop renderer the product targets on Windows.
+// Facts about the renderer that the settings module asks for.
 
 namespace NorvaSettings::Private
 {

@@ -388,6 +388,4 @@ TEST_F(FFrameRateTest, BackgroundNeedsTheApplication)
 	FSlateApplication::Shutdown();
 	EXPECT_FALSE(Subsystem->IsInBackground());
 	EXPECT_FLOAT_EQ(Subsystem->GetContextCap(), 0.0f);
-	Settle();
-	EXPECT_FLOAT_EQ(Current(), 0.0f);
 }

@@ -125,6 +125,8 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 		"ConfirmationTimeoutSeconds=30\n"
 		"bValidateCollectionAtStartup=False\n"
 		"+MappingContexts=(ConflictGroup=\"OnFoot\")\n"
+		"+ReservedKeys=F1\n"
+		"+ReservedKeys=Gamepad_Special_Left\n"
 		"+ControlPresets=(ProfileId=\"Southpaw\",DisplayName=INVTEXT(\"Southpaw\"),Description=INVTEXT(\"Sticks swapped\"))\n"
 		"+VoiceLanguages=en\n"
 		"+VoiceLanguages=de\n"
@@ -148,6 +150,8 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 	EXPECT_FALSE(Settings->bValidateCollectionAtStartup);
 	ASSERT_EQ(Settings->MappingContexts.size(), 1u);
 	EXPECT_EQ(Settings->MappingContexts[0].ConflictGroup, FName("OnFoot"));
+	// The file's keys replace the default list as a whole.
+	EXPECT_EQ(Settings->ReservedKeys, (TArray<FKey>{EKeys::F1, EKeys::Gamepad_Special_Left}));
 	ASSERT_EQ(Settings->ControlPresets.size(), 1u);
 	EXPECT_EQ(Settings->ControlPresets[0].ProfileId, "Southpaw");
 	EXPECT_EQ(Settings->ControlPresets[0].Description.ToString(), "Sticks swapped");

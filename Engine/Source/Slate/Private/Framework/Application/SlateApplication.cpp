@@ -71,7 +71,12 @@ FSlateApplication::~FSlateApplication() = default;
 
 bool FSlateApplication::OnApplicationActivationChanged(const bool IsActive)
 {
+	const bool bChanged = bAppIsActive != IsActive;
 	bAppIsActive = IsActive;
+	if (bChanged)
+	{
+		ApplicationActivationStateChangedEvent.Broadcast(IsActive);
+	}
 	return true;
 }
 

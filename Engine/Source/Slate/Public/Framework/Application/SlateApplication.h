@@ -42,6 +42,9 @@ public:
 	/** Whether the application has the focus of the operating system. */
 	bool IsActive() const { return bAppIsActive; }
 	bool OnApplicationActivationChanged(const bool IsActive) override;
+	/** Fired when the application gains (true) or loses (false) the operating system's focus. */
+	DECLARE_EVENT_OneParam(FSlateApplication, FApplicationActivationStateChangedEvent, const bool /*IsActive*/)
+	FApplicationActivationStateChangedEvent& OnApplicationActivationStateChanged() { return ApplicationActivationStateChangedEvent; }
 
 	/** Whether mouse input is turned into touch input. */
 	bool IsFakingTouchEvents() const { return bIsFakingTouch || bIsGameFakingTouch; }
@@ -87,6 +90,7 @@ private:
 	TSharedRef<GenericApplication> PlatformApplication;
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
 	bool bAppIsActive = true;
+	FApplicationActivationStateChangedEvent ApplicationActivationStateChangedEvent;
 	bool bIsFakingTouch = false;
 	bool bIsGameFakingTouch = false;
 };
