@@ -286,3 +286,22 @@ TEST(StringUtilsTest, RandomInputsKeepParsersSafe)
 		EXPECT_EQ(IntegerBack, Integer);
 	}
 }
+
+TEST(StringUtilsCodePoints, EncodeAndDecodeOneCodePoint)
+{
+	for (const char32_t CodePoint : {char32_t(0x41), char32_t(0xE9), char32_t(0x20AC), char32_t(0x1F600), char32_t(0x10FFFF)})
+	{
+		std::string Text;
+		ASSERT_TRUE(StringUtils::AppendCodePoint(Text, CodePoint));
+		size_t Length = 0;
+		EXPECT_EQ(StringUtils::DecodeCodePointAt(Text, 0, Length), CodePoint);
+		EXPECT_EQ(Length, Text.size());
+	}
+	std::string Text;
+	EXPECT_FALSE(StringUtils::AppendCodePoint(Text, 0xD800));
+	EXPECT_FALSE(StringUtils::AppendCodePoint(Text, 0x110000));
+	EXPECT_TRUE(Text.empty());
+	size_t Length = 0;
+	EXPECT_EQ(StringUtils::DecodeCodePointAt("\xE2\x82", 0, Length), char32_t(0xFFFD)); // cut short
+	EXPECT_EQ(Length, 2u);
+}

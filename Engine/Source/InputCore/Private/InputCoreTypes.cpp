@@ -1,5 +1,7 @@
 #include "InputCoreTypes.h"
 
+#include "Misc/StringUtils.h"
+
 #include "HAL/PlatformKeyboardLayout.h"
 
 #include <atomic>
@@ -28,28 +30,7 @@ FText KeyText(const char* Key, const char* Source) { return NSLOCTEXT("InputKeys
 FString CharacterToUtf8(uint32 Code)
 {
 	FString Out;
-	if (Code < 0x80)
-	{
-		Out += char(Code);
-	}
-	else if (Code < 0x800)
-	{
-		Out += char(0xC0 | (Code >> 6));
-		Out += char(0x80 | (Code & 0x3F));
-	}
-	else if (Code < 0x10000)
-	{
-		Out += char(0xE0 | (Code >> 12));
-		Out += char(0x80 | ((Code >> 6) & 0x3F));
-		Out += char(0x80 | (Code & 0x3F));
-	}
-	else if (Code < 0x110000)
-	{
-		Out += char(0xF0 | (Code >> 18));
-		Out += char(0x80 | ((Code >> 12) & 0x3F));
-		Out += char(0x80 | ((Code >> 6) & 0x3F));
-		Out += char(0x80 | (Code & 0x3F));
-	}
+	StringUtils::AppendCodePoint(Out, char32_t(Code));
 	return Out;
 }
 

@@ -1,5 +1,7 @@
 #include "Misc/FileHelper.h"
 
+#include "Misc/StringUtils.h"
+
 #include "ConfigIniSyntax.h"
 #include "Misc/Paths.h"
 
@@ -67,32 +69,6 @@ bool ReadWholeFile(const FString& Filename, std::string& Out)
 	return true;
 }
 
-void AppendUtf8(std::string& Out, uint32 CodePoint)
-{
-	if (CodePoint < 0x80)
-	{
-		Out += char(CodePoint);
-	}
-	else if (CodePoint < 0x800)
-	{
-		Out += char(0xC0 | (CodePoint >> 6));
-		Out += char(0x80 | (CodePoint & 0x3F));
-	}
-	else if (CodePoint < 0x10000)
-	{
-		Out += char(0xE0 | (CodePoint >> 12));
-		Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-		Out += char(0x80 | (CodePoint & 0x3F));
-	}
-	else
-	{
-		Out += char(0xF0 | (CodePoint >> 18));
-		Out += char(0x80 | ((CodePoint >> 12) & 0x3F));
-		Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-		Out += char(0x80 | (CodePoint & 0x3F));
-	}
-}
-
 /** UTF-16 after its byte-order mark to UTF-8; broken surrogates become U+FFFD. */
 std::string Utf16ToUtf8(std::string_view Bytes, bool bBigEndian)
 {
@@ -112,12 +88,12 @@ std::string Utf16ToUtf8(std::string_view Bytes, bool bBigEndian)
 			const uint32 Low = Unit((I + 1) * 2);
 			if (Low >= 0xDC00 && Low <= 0xDFFF)
 			{
-				AppendUtf8(Out, 0x10000 + ((U - 0xD800) << 10) + (Low - 0xDC00));
+				StringUtils::AppendCodePoint(Out, 0x10000 + ((U - 0xD800) << 10) + (Low - 0xDC00));
 				++I;
 				continue;
 			}
 		}
-		AppendUtf8(Out, (U >= 0xD800 && U <= 0xDFFF) ? 0xFFFD : U);
+		StringUtils::AppendCodePoint(Out, (U >= 0xD800 && U <= 0xDFFF) ? 0xFFFD : U);
 	}
 	return Out;
 }

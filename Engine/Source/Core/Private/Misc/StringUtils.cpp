@@ -203,6 +203,58 @@ bool IsValidUtf8(std::string_view Text)
 	return true;
 }
 
+char32_t DecodeCodePointAt(std::string_view Text, size_t Pos, size_t& OutLength)
+{
+	OutLength = CodePointLengthAt(Text, Pos);
+	const std::string_view Unit = Text.substr(Pos, OutLength);
+	if (Unit.empty() || !IsValidUtf8(Unit))
+	{
+		return 0xFFFD;
+	}
+	const uint8 Lead = uint8(Unit[0]);
+	if (OutLength == 1)
+	{
+		return Lead;
+	}
+	char32_t CodePoint = Lead & (OutLength == 2 ? 0x1F : (OutLength == 3 ? 0x0F : 0x07));
+	for (size_t Index = 1; Index < OutLength; ++Index)
+	{
+		CodePoint = (CodePoint << 6) | (uint8(Unit[Index]) & 0x3F);
+	}
+	return CodePoint;
+}
+
+bool AppendCodePoint(std::string& Out, char32_t CodePoint)
+{
+	if ((CodePoint >= 0xD800 && CodePoint <= 0xDFFF) || CodePoint > 0x10FFFF)
+	{
+		return false;
+	}
+	if (CodePoint < 0x80)
+	{
+		Out += char(CodePoint);
+	}
+	else if (CodePoint < 0x800)
+	{
+		Out += char(0xC0 | (CodePoint >> 6));
+		Out += char(0x80 | (CodePoint & 0x3F));
+	}
+	else if (CodePoint < 0x10000)
+	{
+		Out += char(0xE0 | (CodePoint >> 12));
+		Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
+		Out += char(0x80 | (CodePoint & 0x3F));
+	}
+	else
+	{
+		Out += char(0xF0 | (CodePoint >> 18));
+		Out += char(0x80 | ((CodePoint >> 12) & 0x3F));
+		Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
+		Out += char(0x80 | (CodePoint & 0x3F));
+	}
+	return true;
+}
+
 size_t CodePointCount(std::string_view Text)
 {
 	size_t Count = 0;

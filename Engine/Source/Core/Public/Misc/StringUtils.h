@@ -103,6 +103,10 @@ std::vector<std::string> ParseIntoArray(std::string_view Text, std::string_view 
 /** Bytes of the code point (or ill-formed unit) starting at Pos; 0 when Pos >= size. */
 size_t CodePointLengthAt(std::string_view Text, size_t Pos);
 bool IsValidUtf8(std::string_view Text);
+/** The code point at Pos and its length in bytes (CodePointLengthAt); U+FFFD for an ill-formed sequence. */
+char32_t DecodeCodePointAt(std::string_view Text, size_t Pos, size_t& OutLength);
+/** Appends the UTF-8 of one code point; appends nothing (false) for a surrogate or a value past U+10FFFF. */
+bool AppendCodePoint(std::string& Out, char32_t CodePoint);
 size_t CodePointCount(std::string_view Text);
 /** Byte offset where code point number Index starts (Text.size() when Index is past the end). */
 size_t ByteOffsetOfCodePoint(std::string_view Text, size_t Index);

@@ -24,54 +24,6 @@ namespace
 {
 // ---- UTF-8 and UTF-16 ----
 
-/** The code point at Pos (U+FFFD for an ill-formed unit) and its length in bytes. */
-char32_t DecodeAt(std::string_view Text, size_t Pos, size_t& OutLength)
-{
-	OutLength = StringUtils::CodePointLengthAt(Text, Pos);
-	const std::string_view Unit = Text.substr(Pos, OutLength);
-	if (Unit.empty() || !StringUtils::IsValidUtf8(Unit))
-	{
-		return 0xFFFD;
-	}
-	const uint8 Lead = uint8(Unit[0]);
-	if (OutLength == 1)
-	{
-		return Lead;
-	}
-	char32_t CodePoint = Lead & (OutLength == 2 ? 0x1F : (OutLength == 3 ? 0x0F : 0x07));
-	for (size_t Index = 1; Index < OutLength; ++Index)
-	{
-		CodePoint = (CodePoint << 6) | (uint8(Unit[Index]) & 0x3F);
-	}
-	return CodePoint;
-}
-
-void AppendUtf8(FString& Out, char32_t CodePoint)
-{
-	if (CodePoint < 0x80)
-	{
-		Out += char(CodePoint);
-	}
-	else if (CodePoint < 0x800)
-	{
-		Out += char(0xC0 | (CodePoint >> 6));
-		Out += char(0x80 | (CodePoint & 0x3F));
-	}
-	else if (CodePoint < 0x10000)
-	{
-		Out += char(0xE0 | (CodePoint >> 12));
-		Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-		Out += char(0x80 | (CodePoint & 0x3F));
-	}
-	else
-	{
-		Out += char(0xF0 | (CodePoint >> 18));
-		Out += char(0x80 | ((CodePoint >> 12) & 0x3F));
-		Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-		Out += char(0x80 | (CodePoint & 0x3F));
-	}
-}
-
 /** Sorting compares UTF-16 code units, so names order as they do on the engine's strings. */
 std::u16string ToUtf16(std::string_view Text)
 {
@@ -80,7 +32,7 @@ std::u16string ToUtf16(std::string_view Text)
 	for (size_t Pos = 0; Pos < Text.size();)
 	{
 		size_t Length = 0;
-		const char32_t CodePoint = DecodeAt(Text, Pos, Length);
+		const char32_t CodePoint = StringUtils::DecodeCodePointAt(Text, Pos, Length);
 		if (CodePoint >= 0x10000)
 		{
 			Out += char16_t(0xD800 + ((CodePoint - 0x10000) >> 10));
@@ -684,10 +636,10 @@ FString NorvaSettingsCulturesPrivate::MakeSortKey(const FString& DisplayName)
 	for (size_t Pos = 0; Pos < Lower.size();)
 	{
 		size_t Length = 0;
-		const char32_t Folded = FoldForSort(DecodeAt(Lower, Pos, Length));
+		const char32_t Folded = FoldForSort(StringUtils::DecodeCodePointAt(Lower, Pos, Length));
 		if (Folded != 0)
 		{
-			AppendUtf8(Key, Folded);
+			StringUtils::AppendCodePoint(Key, Folded);
 		}
 		Pos += Length ? Length : 1;
 	}

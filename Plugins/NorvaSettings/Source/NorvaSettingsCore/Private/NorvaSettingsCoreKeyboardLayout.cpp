@@ -84,37 +84,13 @@ bool IsOemVirtualKey(uint32 VirtualKey)
 	return (VirtualKey >= 186 && VirtualKey <= 192) || (VirtualKey >= 219 && VirtualKey <= 223) || VirtualKey == 226;
 }
 
-bool IsSurrogate(uint32 Character) { return Character >= 0xD800 && Character <= 0xDFFF; }
-
 /** UTF-8 of one code point; empty for a code point that has none (surrogates, out of range). */
 FString CharacterToUtf8(uint32 Character)
 {
 	FString Out;
-	if (Character == 0 || IsSurrogate(Character) || Character > 0x10FFFF)
+	if (Character != 0)
 	{
-		return Out;
-	}
-	if (Character < 0x80)
-	{
-		Out.push_back(char(Character));
-	}
-	else if (Character < 0x800)
-	{
-		Out.push_back(char(0xC0 | (Character >> 6)));
-		Out.push_back(char(0x80 | (Character & 0x3F)));
-	}
-	else if (Character < 0x10000)
-	{
-		Out.push_back(char(0xE0 | (Character >> 12)));
-		Out.push_back(char(0x80 | ((Character >> 6) & 0x3F)));
-		Out.push_back(char(0x80 | (Character & 0x3F)));
-	}
-	else
-	{
-		Out.push_back(char(0xF0 | (Character >> 18)));
-		Out.push_back(char(0x80 | ((Character >> 12) & 0x3F)));
-		Out.push_back(char(0x80 | ((Character >> 6) & 0x3F)));
-		Out.push_back(char(0x80 | (Character & 0x3F)));
+		StringUtils::AppendCodePoint(Out, char32_t(Character));
 	}
 	return Out;
 }
