@@ -348,37 +348,30 @@ const FNorvaSettingsModelEntry* FNorvaSettingsModel::FindEntry(const UNorvaSetti
 	return Index == INDEX_NONE ? nullptr : &Entries[size_t(Index)];
 }
 
-bool FNorvaSettingsModel::GetValue(const UNorvaSetting* Setting, FString& OutValue) const
+bool FNorvaSettingsModel::ReadEntryText(const UNorvaSetting* Setting, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const
 {
 	const int32 Index = FindIndex(Setting);
 	if (Index == INDEX_NONE || !Setting->HasValue())
 	{
 		return false;
 	}
-	OutValue = Entries[size_t(Index)].Value;
+	OutValue = Entries[size_t(Index)].*Text;
 	return true;
+}
+
+bool FNorvaSettingsModel::GetValue(const UNorvaSetting* Setting, FString& OutValue) const
+{
+	return ReadEntryText(Setting, &FNorvaSettingsModelEntry::Value, OutValue);
 }
 
 bool FNorvaSettingsModel::GetAppliedValue(const UNorvaSetting* Setting, FString& OutValue) const
 {
-	const int32 Index = FindIndex(Setting);
-	if (Index == INDEX_NONE || !Setting->HasValue())
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Applied;
-	return true;
+	return ReadEntryText(Setting, &FNorvaSettingsModelEntry::Applied, OutValue);
 }
 
 bool FNorvaSettingsModel::GetRunningValue(const UNorvaSetting* Setting, FString& OutValue) const
 {
-	const int32 Index = FindIndex(Setting);
-	if (Index == INDEX_NONE || !Setting->HasValue())
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Running;
-	return true;
+	return ReadEntryText(Setting, &FNorvaSettingsModelEntry::Running, OutValue);
 }
 
 FString FNorvaSettingsModel::GetDefaultValue(const UNorvaSetting* Setting)
@@ -597,72 +590,55 @@ void FNorvaSettingsModel::RecordDependency(int32 Index)
 	AddUnique(Dependents[Index], DependencyRecorder);
 }
 
+// The value source: Value and Applied are known once an entry is loaded; the
+// running value may be known before (kept in storage).
+bool FNorvaSettingsModel::ReadSourceText(int32 Index, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const
+{
+	if (!ValueSettingAt(Index))
+	{
+		return false;
+	}
+	const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	if (!Entry.bLoaded && !(Text == &FNorvaSettingsModelEntry::Running && Entry.bRunningKnown))
+	{
+		return false;
+	}
+	OutValue = Entry.*Text;
+	return true;
+}
+
 bool FNorvaSettingsModel::GetValue(const FGameplayTag& SettingTag, FString& OutValue)
 {
 	const int32 Index = FindIndexByTag(SettingTag);
 	RecordDependency(Index);
-	if (!ValueSettingAt(Index) || !Entries[size_t(Index)].bLoaded)
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Value;
-	return true;
+	return ReadSourceText(Index, &FNorvaSettingsModelEntry::Value, OutValue);
 }
 
 bool FNorvaSettingsModel::GetValueByBinding(const UClass* BindingClass, FString& OutValue)
 {
 	const int32 Index = FindIndexByBinding(BindingClass);
 	RecordDependency(Index);
-	if (!ValueSettingAt(Index) || !Entries[size_t(Index)].bLoaded)
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Value;
-	return true;
+	return ReadSourceText(Index, &FNorvaSettingsModelEntry::Value, OutValue);
 }
 
 bool FNorvaSettingsModel::GetRunningValue(const FGameplayTag& SettingTag, FString& OutValue)
 {
-	const int32 Index = FindIndexByTag(SettingTag);
-	if (!ValueSettingAt(Index) || !(Entries[size_t(Index)].bLoaded || Entries[size_t(Index)].bRunningKnown))
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Running;
-	return true;
+	return ReadSourceText(FindIndexByTag(SettingTag), &FNorvaSettingsModelEntry::Running, OutValue);
 }
 
 bool FNorvaSettingsModel::GetRunningValueByBinding(const UClass* BindingClass, FString& OutValue)
 {
-	const int32 Index = FindIndexByBinding(BindingClass);
-	if (!ValueSettingAt(Index) || !(Entries[size_t(Index)].bLoaded || Entries[size_t(Index)].bRunningKnown))
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Running;
-	return true;
+	return ReadSourceText(FindIndexByBinding(BindingClass), &FNorvaSettingsModelEntry::Running, OutValue);
 }
 
 bool FNorvaSettingsModel::GetAppliedValue(const FGameplayTag& SettingTag, FString& OutValue)
 {
-	const int32 Index = FindIndexByTag(SettingTag);
-	if (!ValueSettingAt(Index) || !Entries[size_t(Index)].bLoaded)
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Applied;
-	return true;
+	return ReadSourceText(FindIndexByTag(SettingTag), &FNorvaSettingsModelEntry::Applied, OutValue);
 }
 
 bool FNorvaSettingsModel::GetAppliedValueByBinding(const UClass* BindingClass, FString& OutValue)
 {
-	const int32 Index = FindIndexByBinding(BindingClass);
-	if (!ValueSettingAt(Index) || !Entries[size_t(Index)].bLoaded)
-	{
-		return false;
-	}
-	OutValue = Entries[size_t(Index)].Applied;
-	return true;
+	return ReadSourceText(FindIndexByBinding(BindingClass), &FNorvaSettingsModelEntry::Applied, OutValue);
 }
 
 // ---------------------------------------------------------------------------

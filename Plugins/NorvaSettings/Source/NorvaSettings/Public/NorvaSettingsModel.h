@@ -186,6 +186,8 @@ private:
 	int32 FindIndexByBinding(const UClass* BindingClass) const;
 	/** The setting at Index when it is there and holds a value; else null. */
 	UNorvaSetting* ValueSettingAt(int32 Index) const;
+	bool ReadEntryText(const UNorvaSetting* Setting, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const;
+	bool ReadSourceText(int32 Index, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const;
 	bool IsSavedElsewhere(int32 Index) const;
 	void RecordDependency(int32 Index);
 	bool Normalize(int32 Index, const FString& Text, FString& OutNormal);
