@@ -4,6 +4,7 @@
 #include "Logging/LogMacros.h"
 #include "Misc/FileHelper.h"
 
+#include <charconv>
 #include <cstdio>
 
 DEFINE_LOG_CATEGORY_STATIC(LogTextLocalizationResource, Log, All);
@@ -62,33 +63,9 @@ bool Unescape(std::string_view Field, FString& Out)
 
 bool ParseHash(std::string_view Text, uint32& Out)
 {
-	if (Text.size() != 8)
-	{
-		return false;
-	}
-	Out = 0;
-	for (const char C : Text)
-	{
-		uint32 Digit = 0;
-		if (C >= '0' && C <= '9')
-		{
-			Digit = uint32(C - '0');
-		}
-		else if (C >= 'a' && C <= 'f')
-		{
-			Digit = uint32(C - 'a' + 10);
-		}
-		else if (C >= 'A' && C <= 'F')
-		{
-			Digit = uint32(C - 'A' + 10);
-		}
-		else
-		{
-			return false;
-		}
-		Out = (Out << 4) | Digit;
-	}
-	return true;
+	// Exactly eight hex digits; from_chars takes no sign or prefix for an unsigned value.
+	const char* End = Text.data() + Text.size();
+	return Text.size() == 8 && std::from_chars(Text.data(), End, Out, 16).ptr == End;
 }
 
 /** The next line of Content from Pos (without its line end); false at the end. */

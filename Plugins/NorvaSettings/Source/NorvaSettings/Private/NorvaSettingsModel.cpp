@@ -1138,22 +1138,7 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 	{
 		return;
 	}
-	CancelLivePreviews(FSettingFilter());
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
-	{
-		UNorvaSetting* Setting = ValueSettingAt(Index);
-		if (!Setting || Setting->ApplyMode == ENorvaSettingApplyMode::Immediate)
-		{
-			continue;
-		}
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-		const FString& InEffect = Setting->ApplyMode == ENorvaSettingApplyMode::OnApply ? Entry.Applied : Entry.Running;
-		if (Entry.Value != InEffect)
-		{
-			Entry.Value = InEffect;
-			BroadcastSettingChanged(Index);
-		}
-	}
+	DiscardPendingChanges();
 
 	TMap<int32, FString> Texts;
 	LeftoverValues.clear();
