@@ -1,0 +1,814 @@
+#include "Profiles/NorvaSettingsProfiles.h"
+
+#include "Engine/LocalPlayer.h"
+#include "Misc/StringUtils.h"
+#include "NorvaSettingsCorePlatform.h"
+#include "NorvaSettingsModel.h"
+#include "NorvaSettingsPlayerView.h"
+#include "NorvaSettingsProjectSettings.h"
+#include "NorvaSettingsStorage.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+UENUM_REG(ENorvaSettingsProfileWaiting, "NorvaSettings", Apply, Discard)
+
+IMPLEMENT_STRUCT(FNorvaSettingsProfileInfo)
+{
+	UPROPERTY_REG(Id, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(Name, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(bActive, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(InUseByPlayer, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+}
+
+namespace
+{
+const FName LastIdKey("LastId");
+const FName PlayerProfileKey("Profile");
+/** A stored profile reference longer than this is not one of ours. */
+constexpr size_t MaxStoredProfileIdLength = 1024;
+
+/** The stored key-mappings record of a profile is there ("KeysSaved" is "true"). */
+bool HasStoredMappingsRecord(const TMap<FName, FString>& Section)
+{
+	const auto Found = Section.find(FName("KeysSaved"));
+	return Found != Section.end() && StringUtils::EqualsIgnoreCase(Found->second, "true");
+}
+
+/** The stored key-mappings form of a profile with nothing to store: default keys, default preset. */
+void WriteEmptyMappingsRecord(TMap<FName, FString>& Section)
+{
+	Section[FName("KeysSaved")] = TEXT("true");
+	Section[FName("ControlPreset")] = FString();
+	Section[FName("Keys")] = FString();
+	Section[FName("KeySwaps")] = FString();
+}
+
+/** The player's number: its local-player index plus one (0 without a game instance). */
+int32 PlayerNumberOf(const ULocalPlayer* Player)
+{
+	return Player ? Player->GetLocalPlayerIndex() + 1 : 0;
+}
+
+/** The decimal number a key stands for, 0 when the key is not its canonical text. */
+int32 CanonicalNumberOf(const FString& Text)
+{
+	const int32 Number = StringUtils::Atoi(Text);
+	return std::to_string(Number) == Text ? Number : 0;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Names
+
+bool NorvaSettings::IsForbiddenProfileNameCharacter(char32_t Character)
+{
+	if (Character < 0x20 || (Character >= 0x7F && Character <= 0x9F))
+	{
+		return true;
+	}
+	switch (Character)
+	{
+	case U'[': case U']': case U'(': case U')': case U'{': case U'}':
+	case U'<': case U'>': case U'"': case U'\'': case U'`':
+		return true;
+	default:
+		return false;
+	}
+}
+
+FString NorvaSettings::CleanProfileName(const FString& Text, int32 MaxLength)
+{
+	FString Kept;
+	Kept.reserve(Text.size());
+	for (size_t Pos = 0; Pos < Text.size();)
+	{
+		size_t Length = 0;
+		const char32_t Character = StringUtils::DecodeCodePointAt(Text, Pos, Length);
+		if (!IsForbiddenProfileNameCharacter(Character))
+		{
+			Kept.append(Text, Pos, Length);
+		}
+		Pos += std::max<size_t>(Length, 1);
+	}
+	FString Clean = StringUtils::TrimStartAndEnd(Kept);
+	if (MaxLength > 0 && NorvaSettingsCore::CountCodePoints(Clean) > MaxLength)
+	{
+		Clean = StringUtils::TrimEnd(NorvaSettingsCore::LeftCodePoints(Clean, MaxLength));
+	}
+	return Clean;
+}
+
+bool NorvaSettings::AreProfileNamesEqual(const FString& A, const FString& B)
+{
+	return StringUtils::EqualsIgnoreCase(StringUtils::TrimView(A), StringUtils::TrimView(B));
+}
+
+// ---------------------------------------------------------------------------
+// The list
+
+FNorvaSettingsProfileLimits FNorvaSettingsProfileLimits::FromProjectSettings()
+{
+	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
+	FNorvaSettingsProfileLimits Limits;
+	if (Settings)
+	{
+		Limits.MaxProfiles = Settings->MaxProfiles;
+		Limits.NameLength = Settings->ProfileNameLength;
+	}
+	return Limits;
+}
+
+FNorvaSettingsProfileNames::FNorvaSettingsProfileNames(UNorvaSettingsStorage* InStorage, const FNorvaSettingsProfileLimits& InLimits)
+	: Storage(InStorage)
+	, Limits(InLimits)
+{
+}
+
+FNorvaSettingsStorageKey FNorvaSettingsProfileNames::ListKey()
+{
+	FNorvaSettingsStorageKey Key;
+	Key.bProfileList = true;
+	return Key;
+}
+
+FNorvaSettingsStorageKey FNorvaSettingsProfileNames::ProfileKey(FName Id)
+{
+	FNorvaSettingsStorageKey Key;
+	Key.ProfileName = Id;
+	return Key;
+}
+
+FString FNorvaSettingsProfileNames::CleanName(const FString& Name) const
+{
+	return NorvaSettings::CleanProfileName(Name, Limits.NameLength);
+}
+
+void FNorvaSettingsProfileNames::Load()
+{
+	Profiles.clear();
+	LastId = 0;
+	TMap<FName, FString> Section;
+	if (UNorvaSettingsStorage* Store = Storage.Get())
+	{
+		Store->ReadSection(ListKey(), Section);
+	}
+	TArray<std::pair<int32, FString>> Candidates;
+	for (const auto& [Key, Value] : Section)
+	{
+		if (Key == LastIdKey)
+		{
+			LastId = std::max(LastId, StringUtils::Atoi(Value));
+			continue;
+		}
+		const int32 Number = CanonicalNumberOf(Key.ToString());
+		if (Number < 1)
+		{
+			continue;
+		}
+		LastId = std::max(LastId, Number);
+		FString Name = CleanName(Value);
+		if (!Name.empty())
+		{
+			Candidates.emplace_back(Number, std::move(Name));
+		}
+	}
+	std::sort(Candidates.begin(), Candidates.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+	for (auto& [Number, Name] : Candidates)
+	{
+		if (int32(Profiles.size()) >= Limits.MaxProfiles)
+		{
+			break;
+		}
+		if (IsNameTaken(Name))
+		{
+			Name = MakeUniqueName(Name + " {0}", 2);
+			if (IsNameTaken(Name))
+			{
+				// Only with a name length too short to hold a number: the profile cannot be told apart.
+				continue;
+			}
+		}
+		Profiles.push_back({FName(std::to_string(Number)), Name});
+	}
+}
+
+void FNorvaSettingsProfileNames::WriteList()
+{
+	UNorvaSettingsStorage* Store = Storage.Get();
+	if (!Store)
+	{
+		return;
+	}
+	TMap<FName, FString> Section;
+	for (const FRecord& Record : Profiles)
+	{
+		Section[Record.Id] = Record.Name;
+	}
+	if (LastId > 0)
+	{
+		Section[LastIdKey] = std::to_string(LastId);
+	}
+	Store->WriteSection(ListKey(), Section);
+	Store->Flush();
+}
+
+bool FNorvaSettingsProfileNames::IsNameTaken(const FString& Name, FName IgnoredId) const
+{
+	return std::any_of(Profiles.begin(), Profiles.end(), [&](const FRecord& Record) {
+		return Record.Id != IgnoredId && NorvaSettings::AreProfileNamesEqual(Record.Name, Name);
+	});
+}
+
+FString FNorvaSettingsProfileNames::MakeUniqueName(const FString& Pattern, int32 FirstNumber) const
+{
+	const size_t Slot = Pattern.find("{0}");
+	// What stands before the number may be shortened; the white space right before it and what follows stay.
+	const FString Before = Slot == FString::npos ? Pattern : Pattern.substr(0, Slot);
+	const FString After = Slot == FString::npos ? FString() : Pattern.substr(Slot + 3);
+	const FString Core = StringUtils::TrimEnd(Before);
+	const FString Gap = Before.substr(Core.size());
+
+	FString Result;
+	// Every taken name can block at most one number, so one more try than there are profiles always ends.
+	const int64 First = std::max(FirstNumber, 1);
+	for (int64 Number = First; Number <= First + int64(Profiles.size()); ++Number)
+	{
+		const FString Digits = Slot == FString::npos ? FString() : std::to_string(Number);
+		Result = Before + Digits + After;
+		if (Limits.NameLength > 0 && NorvaSettingsCore::CountCodePoints(Result) > Limits.NameLength)
+		{
+			const int32 Room = Limits.NameLength - NorvaSettingsCore::CountCodePoints(Gap + Digits + After);
+			Result = CleanName(StringUtils::TrimEnd(NorvaSettingsCore::LeftCodePoints(Core, Room)) + Gap + Digits + After);
+		}
+		if (!IsNameTaken(Result))
+		{
+			break;
+		}
+	}
+	return Result;
+}
+
+FNorvaSettingsProfileNames::FRecord FNorvaSettingsProfileNames::FindByName(const FString& Name) const
+{
+	for (const FRecord& Record : Profiles)
+	{
+		if (NorvaSettings::AreProfileNamesEqual(Record.Name, Name))
+		{
+			return Record;
+		}
+	}
+	return FRecord();
+}
+
+const FNorvaSettingsProfileNames::FRecord* FNorvaSettingsProfileNames::FindById(FName Id) const
+{
+	const int32 Index = IndexOf(Id);
+	return Index == INDEX_NONE ? nullptr : &Profiles[size_t(Index)];
+}
+
+int32 FNorvaSettingsProfileNames::IndexOf(FName Id) const
+{
+	if (Id.IsNone())
+	{
+		return INDEX_NONE;
+	}
+	for (size_t Index = 0; Index < Profiles.size(); ++Index)
+	{
+		if (Profiles[Index].Id == Id)
+		{
+			return int32(Index);
+		}
+	}
+	return INDEX_NONE;
+}
+
+FNorvaSettingsProfileNames::FRecord FNorvaSettingsProfileNames::FirstFreeProfile(const ULocalPlayer* Player) const
+{
+	for (const FRecord& Record : Profiles)
+	{
+		if (!GetOtherUser(Record.Id, Player))
+		{
+			return Record;
+		}
+	}
+	return FRecord();
+}
+
+int32 FNorvaSettingsProfileNames::IssueNumber()
+{
+	for (const FRecord& Record : Profiles)
+	{
+		LastId = std::max(LastId, CanonicalNumberOf(Record.Id.ToString()));
+	}
+	if (LastId < INT32_MAX)
+	{
+		return ++LastId;
+	}
+	// The counter is spent (a hand-edited file): take the smallest number not in use rather than wrap around.
+	for (int32 Number = 1; Number < INT32_MAX; ++Number)
+	{
+		if (IndexOf(FName(std::to_string(Number))) == INDEX_NONE)
+		{
+			return Number;
+		}
+	}
+	return 0;
+}
+
+FName FNorvaSettingsProfileNames::Add(const FString& Name)
+{
+	const FString Clean = CleanName(Name);
+	if (Clean.empty())
+	{
+		return NAME_None;
+	}
+	const int32 Number = IssueNumber();
+	if (Number < 1)
+	{
+		return NAME_None;
+	}
+	const FName Id(std::to_string(Number));
+	if (UNorvaSettingsStorage* Store = Storage.Get())
+	{
+		Store->WriteSection(ProfileKey(Id), {});
+		Store->WriteSection(ProfileKey(Id).ToMeta(), {});
+	}
+	Profiles.push_back({Id, Clean});
+	WriteList();
+	OnNamesChanged.Broadcast();
+	return Id;
+}
+
+bool FNorvaSettingsProfileNames::Remove(FName Id)
+{
+	const int32 Index = IndexOf(Id);
+	if (Index == INDEX_NONE)
+	{
+		return false;
+	}
+	Profiles.erase(Profiles.begin() + Index);
+	Users.erase(Id);
+	if (UNorvaSettingsStorage* Store = Storage.Get())
+	{
+		Store->WriteSection(ProfileKey(Id), {});
+		Store->WriteSection(ProfileKey(Id).ToMeta(), {});
+	}
+	WriteList();
+	OnNamesChanged.Broadcast();
+	return true;
+}
+
+ULocalPlayer* FNorvaSettingsProfileNames::GetOtherUser(FName Id, const ULocalPlayer* Player) const
+{
+	const auto Found = Users.find(Id);
+	if (Found == Users.end())
+	{
+		return nullptr;
+	}
+	ULocalPlayer* User = Found->second.Get();
+	return User != Player ? User : nullptr;
+}
+
+bool FNorvaSettingsProfileNames::SetUser(FName Id, ULocalPlayer* Player)
+{
+	if (GetOtherUser(Id, Player))
+	{
+		return false;
+	}
+	const auto Found = Users.find(Id);
+	if (Found != Users.end() && Found->second.Get() == Player)
+	{
+		return true;
+	}
+	Users[Id] = Player;
+	OnNamesChanged.Broadcast();
+	return true;
+}
+
+void FNorvaSettingsProfileNames::ReleaseUser(FName Id, const ULocalPlayer* Player)
+{
+	const auto Found = Users.find(Id);
+	if (Found != Users.end() && Found->second.Get() == Player)
+	{
+		Users.erase(Found);
+		OnNamesChanged.Broadcast();
+	}
+}
+
+bool FNorvaSettingsProfileNames::Rename(FName Id, const FString& Name, const ULocalPlayer* Player)
+{
+	const int32 Index = IndexOf(Id);
+	const FString Clean = CleanName(Name);
+	if (Index == INDEX_NONE || GetOtherUser(Id, Player) || Clean.empty() || IsNameTaken(Clean, Id))
+	{
+		return false;
+	}
+	if (Profiles[size_t(Index)].Name != Clean)
+	{
+		Profiles[size_t(Index)].Name = Clean;
+		WriteList();
+		OnNamesChanged.Broadcast();
+	}
+	return true;
+}
+
+// ---------------------------------------------------------------------------
+// One player's store
+
+FNorvaSettingsProfileStore::FNorvaSettingsProfileStore(ULocalPlayer* InOwner, const TSharedPtr<FNorvaSettingsProfileNames>& InNames,
+	const TSharedPtr<FNorvaSettingsModel>& InPlayerModel, INorvaSettingsProfileKeyMappings* InControls, UNorvaSettingsStorage* InStorage)
+	: Owner(InOwner)
+	, Names(InNames)
+	, PlayerModel(InPlayerModel)
+	, Controls(InControls)
+	, Storage(InStorage)
+{
+	if (InPlayerModel)
+	{
+		PlayerKey = InPlayerModel->GetConfig().StorageKey;
+	}
+	if (InNames)
+	{
+		NamesChangedHandle = InNames->OnNamesChanged.AddLambda([this] { OnProfilesChanged.Broadcast(); });
+	}
+}
+
+FNorvaSettingsProfileStore::~FNorvaSettingsProfileStore()
+{
+	if (TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock())
+	{
+		List->OnNamesChanged.Remove(NamesChangedHandle);
+	}
+}
+
+bool FNorvaSettingsProfileStore::IsModelBusy() const
+{
+	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock();
+	return !Model || Model->IsConfirmationPending();
+}
+
+bool FNorvaSettingsProfileStore::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues) const
+{
+	OutValues.clear();
+	UNorvaSettingsStorage* Store = Storage.Get();
+	return Store && Store->ReadSection(Key, OutValues);
+}
+
+void FNorvaSettingsProfileStore::FlushStorage()
+{
+	if (UNorvaSettingsStorage* Store = Storage.Get())
+	{
+		Store->Flush();
+	}
+}
+
+void FNorvaSettingsProfileStore::WritePlayerProfileKey()
+{
+	UNorvaSettingsStorage* Store = Storage.Get();
+	if (!Store)
+	{
+		return;
+	}
+	TMap<FName, FString> Meta;
+	ReadSection(PlayerKey.ToMeta(), Meta);
+	Meta[PlayerProfileKey] = ActiveProfileId.ToString();
+	Store->WriteSection(PlayerKey.ToMeta(), Meta);
+}
+
+void FNorvaSettingsProfileStore::Start()
+{
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	ULocalPlayer* Player = Owner.Get();
+	if (!List || !Player || !Storage.Get() || !ActiveProfileId.IsNone())
+	{
+		return;
+	}
+
+	FName Chosen;
+	bool bCreated = false;
+	TMap<FName, FString> Meta;
+	ReadSection(PlayerKey.ToMeta(), Meta);
+	const auto Stored = Meta.find(PlayerProfileKey);
+	if (Stored != Meta.end() && Stored->second.size() < MaxStoredProfileIdLength && List->FindById(FName(Stored->second)) &&
+		!List->GetOtherUser(FName(Stored->second), Player))
+	{
+		// The player's section already holds this profile's values.
+		Chosen = FName(Stored->second);
+	}
+	else
+	{
+		const FString DefaultName =
+			FText::Format(NSLOCTEXT("NorvaSettingsPlayerProfiles", "PlayerProfileName", "Player {0}"), PlayerNumberOf(Player)).ToString();
+		const FNorvaSettingsProfileNames::FRecord Named = List->FindByName(DefaultName);
+		if (!Named.Id.IsNone() && !List->GetOtherUser(Named.Id, Player))
+		{
+			Chosen = Named.Id;
+			LoadProfile(Chosen);
+		}
+		else if (int32(List->GetProfiles().size()) < List->GetLimits().MaxProfiles)
+		{
+			const FString Name = List->IsNameTaken(DefaultName)
+				? List->MakeUniqueName(NSLOCTEXT("NorvaSettingsPlayerProfiles", "NewProfileName", "Profile {0}").ToString(), 1)
+				: DefaultName;
+			Chosen = List->Add(Name);
+			bCreated = !Chosen.IsNone();
+		}
+		else
+		{
+			Chosen = List->FirstFreeProfile(Player).Id;
+			if (!Chosen.IsNone())
+			{
+				LoadProfile(Chosen);
+			}
+		}
+	}
+
+	if (Chosen.IsNone() || !List->SetUser(Chosen, Player))
+	{
+		return;
+	}
+	ActiveProfileId = Chosen;
+	WritePlayerProfileKey();
+	if (bCreated)
+	{
+		SaveCurrentProfile();
+	}
+	FlushStorage();
+	OnProfilesChanged.Broadcast();
+}
+
+void FNorvaSettingsProfileStore::Stop()
+{
+	if (ActiveProfileId.IsNone())
+	{
+		return;
+	}
+	SaveCurrentProfile();
+	FlushStorage();
+	if (TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock())
+	{
+		List->ReleaseUser(ActiveProfileId, Owner.Get());
+	}
+	ActiveProfileId = NAME_None;
+}
+
+void FNorvaSettingsProfileStore::LoadProfile(FName Id)
+{
+	TMap<FName, FString> Values;
+	ReadSection(FNorvaSettingsProfileNames::ProfileKey(Id), Values);
+	if (TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock())
+	{
+		Model->LoadValuesFromSection(Values);
+	}
+	LoadStoredMappings(Id);
+}
+
+bool FNorvaSettingsProfileStore::Switch(FName Id, ENorvaSettingsProfileWaiting Waiting)
+{
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock();
+	ULocalPlayer* Player = Owner.Get();
+	if (!List || !Model || !Player || !Storage.Get() || ActiveProfileId.IsNone() || Model->IsConfirmationPending() ||
+		Id == ActiveProfileId || !List->FindById(Id) || List->GetOtherUser(Id, Player))
+	{
+		return false;
+	}
+	if (Waiting == ENorvaSettingsProfileWaiting::Discard)
+	{
+		Model->DiscardPendingChanges();
+	}
+	else
+	{
+		Model->Apply(FNorvaSettingsModel::FSettingFilter(), nullptr, false);
+	}
+	SaveCurrentProfile();
+
+	List->ReleaseUser(ActiveProfileId, Player);
+	List->SetUser(Id, Player);
+	ActiveProfileId = Id;
+	WritePlayerProfileKey();
+
+	LoadProfile(Id);
+	FlushStorage();
+	OnProfilesChanged.Broadcast();
+	return true;
+}
+
+FName FNorvaSettingsProfileStore::Create(const FString& Name, ENorvaSettingsProfileWaiting Waiting)
+{
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	UNorvaSettingsStorage* Store = Storage.Get();
+	if (!List || !Store || ActiveProfileId.IsNone() || IsModelBusy())
+	{
+		return NAME_None;
+	}
+	const FString Clean = List->CleanName(Name);
+	if (Clean.empty() || List->IsNameTaken(Clean) || int32(List->GetProfiles().size()) >= List->GetLimits().MaxProfiles)
+	{
+		return NAME_None;
+	}
+	const FName Id = List->Add(Clean);
+	if (Id.IsNone())
+	{
+		return NAME_None;
+	}
+	TMap<FName, FString> Meta;
+	WriteEmptyMappingsRecord(Meta);
+	Store->WriteSection(FNorvaSettingsProfileNames::ProfileKey(Id).ToMeta(), Meta);
+	if (!Switch(Id, Waiting))
+	{
+		List->Remove(Id);
+		return NAME_None;
+	}
+	return Id;
+}
+
+bool FNorvaSettingsProfileStore::Rename(FName Id, const FString& Name)
+{
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	return List && List->Rename(Id, Name, Owner.Get());
+}
+
+FName FNorvaSettingsProfileStore::PickOtherProfile(FName Id) const
+{
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	if (!List)
+	{
+		return NAME_None;
+	}
+	for (const FNorvaSettingsProfileNames::FRecord& Record : List->GetProfiles())
+	{
+		if (Record.Id != Id && Record.Id != ActiveProfileId && !List->GetOtherUser(Record.Id, Owner.Get()))
+		{
+			return Record.Id;
+		}
+	}
+	return NAME_None;
+}
+
+bool FNorvaSettingsProfileStore::CanDelete(FName Id) const
+{
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	if (!List || !List->FindById(Id) || List->GetProfiles().size() < 2 || List->GetOtherUser(Id, Owner.Get()))
+	{
+		return false;
+	}
+	return Id != ActiveProfileId || (!IsModelBusy() && !PickOtherProfile(Id).IsNone());
+}
+
+bool FNorvaSettingsProfileStore::Delete(FName Id)
+{
+	if (!CanDelete(Id))
+	{
+		return false;
+	}
+	if (Id == ActiveProfileId && !Switch(PickOtherProfile(Id), ENorvaSettingsProfileWaiting::Discard))
+	{
+		return false;
+	}
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	return List && List->Remove(Id);
+}
+
+void FNorvaSettingsProfileStore::SaveCurrentProfile()
+{
+	UNorvaSettingsStorage* Store = Storage.Get();
+	if (!Store || ActiveProfileId.IsNone())
+	{
+		return;
+	}
+	TMap<FName, FString> Values;
+	ReadSection(PlayerKey, Values);
+	Store->WriteSection(FNorvaSettingsProfileNames::ProfileKey(ActiveProfileId), Values);
+	SaveStoredMappings();
+}
+
+void FNorvaSettingsProfileStore::GetProfiles(TArray<FNorvaSettingsProfileInfo>& OutProfiles) const
+{
+	OutProfiles.clear();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	if (!List)
+	{
+		return;
+	}
+	for (const FNorvaSettingsProfileNames::FRecord& Record : List->GetProfiles())
+	{
+		FNorvaSettingsProfileInfo& Row = OutProfiles.emplace_back();
+		Row.Id = Record.Id;
+		Row.Name = FText::FromString(Record.Name);
+		Row.bActive = Record.Id == ActiveProfileId;
+		Row.InUseByPlayer = PlayerNumberOf(List->GetOtherUser(Record.Id, Owner.Get()));
+	}
+}
+
+FNorvaSettingsProfileInfo FNorvaSettingsProfileStore::GetActiveProfile() const
+{
+	TArray<FNorvaSettingsProfileInfo> Rows;
+	GetProfiles(Rows);
+	const auto Active = std::find_if(Rows.begin(), Rows.end(), [](const FNorvaSettingsProfileInfo& Row) { return Row.bActive; });
+	return Active == Rows.end() ? FNorvaSettingsProfileInfo() : *Active;
+}
+
+int32 FNorvaSettingsProfileStore::CountWaitingChanges() const
+{
+	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock();
+	if (!Model)
+	{
+		return 0;
+	}
+	int32 Count = 0;
+	for (const UNorvaSetting* Setting : Model->GetSettings())
+	{
+		Count += Setting && Model->HasPendingChange(Setting) ? 1 : 0;
+	}
+	return Count;
+}
+
+// ---------------------------------------------------------------------------
+// Key mappings of a profile
+
+void FNorvaSettingsProfileStore::SaveStoredMappings()
+{
+	UNorvaSettingsStorage* Store = Storage.Get();
+	if (!Store || ActiveProfileId.IsNone() || bMappingsPending || !Controls || !Controls->AreControlsReady())
+	{
+		return;
+	}
+	const FNorvaSettingsStorageKey MetaKey = FNorvaSettingsProfileNames::ProfileKey(ActiveProfileId).ToMeta();
+	TMap<FName, FString> Meta;
+	ReadSection(MetaKey, Meta);
+	if (Controls->WriteMappingsToSection(Meta))
+	{
+		Store->WriteSection(MetaKey, Meta);
+	}
+}
+
+void FNorvaSettingsProfileStore::LoadStoredMappings(FName Id)
+{
+	TMap<FName, FString> Meta;
+	ReadSection(FNorvaSettingsProfileNames::ProfileKey(Id).ToMeta(), Meta);
+	if (!HasStoredMappingsRecord(Meta))
+	{
+		bMappingsPending = false;
+		return;
+	}
+	if (!Controls || !Controls->AreControlsReady())
+	{
+		bMappingsPending = true;
+		return;
+	}
+	bMappingsPending = false;
+	Controls->ApplyMappingsFromSection(Meta);
+	if (TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock())
+	{
+		Model->RefreshFromEngine();
+	}
+}
+
+void FNorvaSettingsProfileStore::SyncStoredMappings()
+{
+	if (ActiveProfileId.IsNone())
+	{
+		return;
+	}
+	if (bMappingsPending)
+	{
+		LoadStoredMappings(ActiveProfileId);
+		return;
+	}
+	TMap<FName, FString> Meta;
+	ReadSection(FNorvaSettingsProfileNames::ProfileKey(ActiveProfileId).ToMeta(), Meta);
+	if (!HasStoredMappingsRecord(Meta))
+	{
+		SaveStoredMappings();
+		FlushStorage();
+	}
+}
+
+// ---------------------------------------------------------------------------
+// The per-player subsystem's entry points
+
+namespace
+{
+bool IsViewBusy(const FNorvaSettingsPlayerView* View)
+{
+	return View && View->IsConfirmationPending();
+}
+} // namespace
+
+FName FNorvaSettingsProfileStore::CreateProfile(const FNorvaSettingsPlayerView* View, const FString& Name, ENorvaSettingsProfileWaiting Waiting)
+{
+	return IsViewBusy(View) ? NAME_None : Create(Name, Waiting);
+}
+
+bool FNorvaSettingsProfileStore::SwitchProfile(const FNorvaSettingsPlayerView* View, FName Id, ENorvaSettingsProfileWaiting Waiting)
+{
+	return !IsViewBusy(View) && Switch(Id, Waiting);
+}
+
+bool FNorvaSettingsProfileStore::DeleteProfile(const FNorvaSettingsPlayerView* View, FName Id)
+{
+	return !IsViewBusy(View) && Delete(Id);
+}
