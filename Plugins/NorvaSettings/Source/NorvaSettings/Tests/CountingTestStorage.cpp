@@ -1,0 +1,5 @@
+#include "CountingTestStorage.h"
+
+IMPLEMENT_CLASS(UCountingTestStorage)
+{
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A memory storage that counts what reaches it, for tests that must show
+// that something was (or was not) written or flushed.
+
+#include "CoreMinimal.h"
+#include "NorvaSettingsStorage.h"
+
+UCLASS()
+class UCountingTestStorage : public UNorvaSettingsMemoryStorage
+{
+	UCLASS_BODY(UCountingTestStorage, UNorvaSettingsMemoryStorage, "NorvaSettingsTests")
+
+public:
+	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override
+	{
+		++Writes;
+		UNorvaSettingsMemoryStorage::WriteSection(Key, Values);
+	}
+	void Flush() override { ++Flushes; }
+
+	int32 Writes = 0;
+	int32 Flushes = 0;
+};
