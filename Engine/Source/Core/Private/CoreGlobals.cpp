@@ -8,6 +8,7 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogCore, Log, All)
 
+bool GIsEditor = false;
 uint64 GFrameCounter = 0;
 // Zero until the static initialiser below runs; IsInGameThread then falls
 // back to "the main thread" (whose id equals the process id on Linux).

@@ -4,6 +4,9 @@
 #include "CoreTypes.h"
 #include "Containers/Aliases.h"
 
+/** Whether this process is the editor; always false here (the layer runs game builds only). */
+extern bool GIsEditor;
+
 /** Frames completed since start; FCoreFrame::EndFrame adds one. Game thread only. */
 extern uint64 GFrameCounter;
 

@@ -1,4 +1,5 @@
 #include "EngineLoop.h"
+#include "Interfaces/IPluginManager.h"
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -29,6 +30,8 @@ bool FEngineLoop::Init(const FInitOptions& Options)
 	{
 		FConfigCacheIni::InitializeConfigSystem();
 	}
+	// The plug-ins the project enables start before the engine object, as their modules load first.
+	IPluginManager::Get().MountProjectPlugins();
 
 	UClass* EngineClass = Options.EngineClass.Get() ? Options.EngineClass.Get() : UEngine::StaticClass();
 	UEngine* Engine = NewObject<UEngine>(GetTransientPackage(), EngineClass);
@@ -120,6 +123,7 @@ void FEngineLoop::Exit()
 		GEngine = nullptr;
 	}
 	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	IPluginManager::Get().UnmountAllPlugins();
 }
 
 UGameInstance* FEngineLoop::GetGameInstance() const { return GEngine ? GEngine->GameInstance.Get() : nullptr; }
