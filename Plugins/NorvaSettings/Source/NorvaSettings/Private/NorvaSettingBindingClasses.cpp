@@ -36,3 +36,8 @@ IMPLEMENT_CLASS(UNorvaSettingScalabilityGroupBinding, BindingFlags)
 IMPLEMENT_CLASS(UNorvaSettingOverallQualityBinding, BindingFlags)
 {
 }
+
+IMPLEMENT_CLASS(UNorvaSettingUpscalerBinding, BindingFlags)
+{
+	UPROPERTY_REG(Profiles, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+}

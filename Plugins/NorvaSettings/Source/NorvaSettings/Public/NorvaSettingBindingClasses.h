@@ -9,6 +9,7 @@
 #include "CoreMinimal.h"
 #include "NorvaSettingBinding.h"
 #include "NorvaSettingBindingBases.h"
+#include "NorvaSettingsVendorTypes.h"
 
 /** The scalability groups of the engine's quality levels, in the order of its quality record. */
 UENUM(BlueprintType)
@@ -80,4 +81,16 @@ UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingOverallQualityBinding : public UNorvaSettingGameUserSettingsBinding
 {
 	UCLASS_BODY(UNorvaSettingOverallQualityBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettings")
+};
+
+/** Binding of the upscaler choice; a game may list its own vendor profiles here. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingUpscalerBinding : public UNorvaSettingVendorBinding
+{
+	UCLASS_BODY(UNorvaSettingUpscalerBinding, UNorvaSettingVendorBinding, "NorvaSettings")
+
+public:
+	/** The game's own profiles; empty means the built-in table. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	TArray<FNorvaSettingsVendorProfile> Profiles;
 };

@@ -8,7 +8,7 @@
 #include "Internationalization/Text.h"
 #include "UObject/Object.h"
 
-UENUM()
+UENUM(BlueprintType)
 enum class ENorvaSettingsGpuVendor : uint8
 {
 	Any = 0,
@@ -18,7 +18,7 @@ enum class ENorvaSettingsGpuVendor : uint8
 };
 DECLARE_UENUM(ENorvaSettingsGpuVendor)
 
-UENUM()
+UENUM(BlueprintType)
 enum class ENorvaSettingsLatencyDriver : uint8
 {
 	/** Through the console variables of the profile's latency record. */
@@ -34,7 +34,9 @@ struct FNorvaSettingsVariableValue
 {
 	USTRUCT_BODY(FNorvaSettingsVariableValue, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Variable;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Value;
 };
 
@@ -44,8 +46,11 @@ struct FNorvaSettingsConfigLine
 {
 	USTRUCT_BODY(FNorvaSettingsConfigLine, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Section;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Key;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Value;
 };
 
@@ -55,13 +60,21 @@ struct FNorvaSettingsVendorCheck
 {
 	USTRUCT_BODY(FNorvaSettingsVendorCheck, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsGpuVendor GpuVendor = ENorvaSettingsGpuVendor::Any;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FString> RenderingInterfaces;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString SupportVariable;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	int32 SupportMinimum = 1;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString SupportClass;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName SupportFunction;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString SupportArgument;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bRunsInEditor = true;
 };
 
@@ -70,9 +83,13 @@ struct FNorvaSettingsVendorQuality
 {
 	USTRUCT_BODY(FNorvaSettingsVendorQuality, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Id;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Label;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Value;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	float ScreenPercentage = 100.0f;
 };
 
@@ -81,15 +98,25 @@ struct FNorvaSettingsVendorUpscaler
 {
 	USTRUCT_BODY(FNorvaSettingsVendorUpscaler, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString EnableVariable;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString OnValue = TEXT("1");
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString OffValue = TEXT("0");
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorCheck Check;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString QualityVariable;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVendorQuality> Qualities;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVariableValue> Variables;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bNeedsTemporalAA = true;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bSetsScreenPercentage = false;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bRestartToSwitch = false;
 };
 
@@ -98,11 +125,17 @@ struct FNorvaSettingsVendorDenoiser
 {
 	USTRUCT_BODY(FNorvaSettingsVendorDenoiser, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Variable;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString OnValue = TEXT("1");
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString OffValue = TEXT("0");
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorCheck Check;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Name;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bNeedsRayTracing = true;
 };
 
@@ -111,10 +144,15 @@ struct FNorvaSettingsVendorFrameGenerationMode
 {
 	USTRUCT_BODY(FNorvaSettingsVendorFrameGenerationMode, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Id;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Label;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVariableValue> Variables;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorCheck Check;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Requirement;
 };
 
@@ -123,16 +161,27 @@ struct FNorvaSettingsVendorFrameGeneration
 {
 	USTRUCT_BODY(FNorvaSettingsVendorFrameGeneration, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString DetectVariable;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVariableValue> OffVariables;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorCheck Check;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVendorFrameGenerationMode> Modes;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bNeedsOwnUpscaler = false;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bNeedsLatencyReduction = false;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bRestartToSwitch = true;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsConfigLine> ConfigLines;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	bool bUsesOwnSwapChain = false;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FString> SwapChainProviders;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString SwapChainVariable;
 };
 
@@ -142,13 +191,20 @@ struct FNorvaSettingsVendorLatency
 {
 	USTRUCT_BODY(FNorvaSettingsVendorLatency, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsLatencyDriver Driver = ENorvaSettingsLatencyDriver::Variables;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString DetectVariable;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorCheck Check;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Name;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVariableValue> OffVariables;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVariableValue> OnVariables;
 	/** Empty: Boost is not offered for a Variables profile. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FNorvaSettingsVariableValue> BoostVariables;
 
 	/**
@@ -165,11 +221,32 @@ struct FNorvaSettingsVendorProfile
 {
 	USTRUCT_BODY(FNorvaSettingsVendorProfile, "NorvaSettings")
 
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Id;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Name;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Requirement;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorUpscaler Upscaler;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorDenoiser Denoiser;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorFrameGeneration FrameGeneration;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FNorvaSettingsVendorLatency Latency;
+
+	/** Its frame generation brings a swap chain of its own, and that is not switched off by its variable. */
+	bool IsOwnSwapChainOn() const;
+	/** Its frame generation is loaded with all its pieces and its own swap chain is on. */
+	bool TakesSwapChain() const;
+
+	/** The quality with that Id, else the one named "Quality", else the first; null without qualities. */
+	const FNorvaSettingsVendorQuality* FindQuality(FName QualityId) const;
 };
+
+namespace NorvaSettings
+{
+/** A new array with the six built-in profiles, in table order: DLSS, FSR, XeSS, NIS, Reflex, AntiLag2. */
+TArray<FNorvaSettingsVendorProfile> MakeBuiltInVendorProfiles();
+} // namespace NorvaSettings
