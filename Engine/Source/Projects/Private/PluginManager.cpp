@@ -1,7 +1,9 @@
 #include "Interfaces/IPluginManager.h"
 
 #include "Logging/LogMacros.h"
+#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/Parse.h"
 #include "Misc/StringUtils.h"
 
 #include <algorithm>
@@ -87,6 +89,15 @@ void IPluginManager::MountProjectPlugins()
 	if (GConfig)
 	{
 		GConfig->GetArray("Plugins", "EnabledPlugins", Names, GEngineIni);
+	}
+	// -EnablePlugins=A,B adds to the project's list for one run.
+	FString FromCommandLine;
+	if (FParse::Value(FCommandLine::Get(), TEXT("EnablePlugins="), FromCommandLine, false))
+	{
+		for (const std::string& Name : StringUtils::ParseIntoArray(FromCommandLine, ","))
+		{
+			Names.push_back(Name);
+		}
 	}
 	for (const FString& Name : Names)
 	{

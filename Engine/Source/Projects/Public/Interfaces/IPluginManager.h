@@ -3,8 +3,9 @@
 // part of this layer; what stands in for one registers here while the
 // program starts, off. A plug-in is enabled (its modules start) when the
 // project lists it in the section [Plugins] of the engine configuration
-// (+EnabledPlugins=Name, read by MountProjectPlugins at engine start), or
-// when a test mounts it; unmounting stops it again.
+// (+EnabledPlugins=Name, read by MountProjectPlugins at engine start, which
+// also takes -EnablePlugins=A,B from the command line), or when a test
+// mounts it; unmounting stops it again.
 
 #include "CoreMinimal.h"
 
@@ -38,7 +39,7 @@ public:
 	/** Called while the program starts; a second stand-in of the same name is refused. */
 	bool RegisterStandIn(FPluginStandInDescriptor Descriptor);
 
-	/** Mounts every plug-in the project's engine configuration lists; unknown names are logged and skipped. */
+	/** Mounts every plug-in the project's engine configuration or -EnablePlugins= lists; unknown names are logged and skipped. */
 	void MountProjectPlugins();
 	/** Starts the plug-in; false when unknown or already enabled. */
 	bool MountPlugin(std::string_view Name);
