@@ -330,6 +330,8 @@ TEST_F(FVendorDetectionTest, SupportFunctionsMustBeStaticBoolWithTheRightArgumen
 		{Probe, "IsModeSupported", "EVendorProbeMode_MAX", false, false},
 		{Probe, "IsModeSupported", "Low", true, false},
 		{Probe, "IsModeSupported", "High", true, true},
+		{Probe, "IsModeSupported", "high", true, true},
+		{Probe, "IsModeSupported", "EVendorProbeMode::High", false, false},
 		{Probe, "NoSuchFunction", "", false, false},
 		{"/Script/NorvaSettingsTests.NoSuchLibrary", "IsProbeSupported", "", false, false},
 		{"VendorProbeLibrary", "IsProbeSupported", "", false, false},

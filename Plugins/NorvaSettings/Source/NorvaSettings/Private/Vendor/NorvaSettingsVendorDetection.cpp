@@ -219,7 +219,7 @@ FSupportFunction FindSupportFunction(const FNorvaSettingsVendorCheck& Check)
 		}
 		// Only the enumerator names count, not the type-qualified form or the hidden MAX entry.
 		const int32 Index = Enum ? Enum->GetIndexByNameString(Check.SupportArgument) : INDEX_NONE;
-		if (Index == INDEX_NONE || Enum->IsHiddenByIndex(Index) || Enum->GetNameStringByIndex(Index) != Check.SupportArgument)
+		if (Index == INDEX_NONE || Enum->IsHiddenByIndex(Index) || !StringUtils::EqualsIgnoreCase(Enum->GetNameStringByIndex(Index), Check.SupportArgument))
 		{
 			return Found;
 		}
