@@ -172,6 +172,19 @@ struct FMountedPieces
 		IModularFeatures::Get().RegisterModularFeature(Type, Feature.get());
 		Features.emplace_back(Type, std::move(Feature));
 	}
+	void AddSwapchainProvider(const TCHAR* ProviderName)
+	{
+		AddFeature(IDXGISwapchainProvider::GetModularFeatureName(), std::make_unique<FStandInSwapchainProvider>(ProviderName));
+	}
+	/** A provider the plug-in offers only while its override variable is on when it starts. */
+	void AddSwapchainOverride(const TCHAR* VariableName, int32 Default, const TCHAR* ProviderName)
+	{
+		IConsoleVariable* Override = AddVariable(VariableName, Default, "Replaces the game's swap chain (read at start).");
+		if (Override && Override->GetInt() != 0)
+		{
+			AddSwapchainProvider(ProviderName);
+		}
+	}
 	void RemoveAll()
 	{
 		for (auto& [Type, Feature] : Features)
@@ -210,7 +223,7 @@ void MountStreamlineDLSSG(FMountedPieces& P)
 	P.AddVariable("r.Streamline.DLSSG.Enable", 0, "Turns DLSS frame generation on.");
 	P.AddVariable("r.Streamline.DLSSG.FramesToGenerate", 1, "Frames generated between two rendered frames.");
 	P.MoveClass(UStreamlineLibraryDLSSG::StaticClass(), "/Script/StreamlineDLSSGBlueprint");
-	P.AddFeature(IDXGISwapchainProvider::GetModularFeatureName(), std::make_unique<FStandInSwapchainProvider>("FStreamlineD3D12DXGISwapchainProvider"));
+	P.AddSwapchainProvider("FStreamlineD3D12DXGISwapchainProvider");
 }
 
 void MountStreamlineReflex(FMountedPieces& P)
@@ -234,11 +247,7 @@ void MountFSR(FMountedPieces& P)
 	P.AddVariable("r.FidelityFX.FSR.Enabled", 0, "Turns AMD FSR upscaling on.");
 	P.AddVariable("r.FidelityFX.FSR.QualityMode", 1, "0 native AA to 4 ultra performance.");
 	P.AddVariable("r.FidelityFX.FI.Enabled", 0, "Turns AMD FSR frame interpolation on.");
-	IConsoleVariable* Override = P.AddVariable("r.FidelityFX.FI.OverrideSwapChainDX12", 1, "Replaces the game's swap chain (read at start).");
-	if (Override && Override->GetInt() != 0)
-	{
-		P.AddFeature(IDXGISwapchainProvider::GetModularFeatureName(), std::make_unique<FStandInSwapchainProvider>("FSRSwapchainProvider"));
-	}
+	P.AddSwapchainOverride("r.FidelityFX.FI.OverrideSwapChainDX12", 1, "FSRSwapchainProvider");
 }
 
 void MountXeSS(FMountedPieces& P)
@@ -250,11 +259,7 @@ void MountXeSS(FMountedPieces& P)
 	P.AddVariable("r.XeFG.MaxInterpolatedFrames", 1, "Frames generated between two rendered frames.");
 	P.AddVariable("r.XeFG.Supported", IsD3D12() ? 1 : 0, "Read only: XeSS frame generation can run here.");
 	P.AddVariable("r.XeFG.MaxInterpolatedFramesSupported", IsD3D12() ? (IsRHIDeviceIntel() ? 3 : 1) : 0, "Read only.");
-	IConsoleVariable* Override = P.AddVariable("r.XeFG.OverrideSwapChain", 0, "Replaces the game's swap chain (read at start).");
-	if (Override && Override->GetInt() != 0)
-	{
-		P.AddFeature(IDXGISwapchainProvider::GetModularFeatureName(), std::make_unique<FStandInSwapchainProvider>("XeFGSwapchainProvider"));
-	}
+	P.AddSwapchainOverride("r.XeFG.OverrideSwapChain", 0, "XeFGSwapchainProvider");
 	P.AddVariable("r.XeLL.Enabled", 0, "Turns Intel Xe Low Latency on.");
 	P.AddVariable("r.XeLL.Supported", IsRHIDeviceIntel() && IsD3D12() ? 1 : 0, "Read only: Xe Low Latency can run here.");
 }
