@@ -64,12 +64,14 @@ TEST_F(GameUserSettingsTest, ApplyHandsEverythingToTheEngineAndSavesOnceAndLoadi
 	}
 
 	// The next run reads the file: the settings and the levels in effect.
+	const TWeakObjectPtr<UGameUserSettings> FirstRun(Settings);
 	Loop.Exit();
 	ResetEngineVariables();
 	UseProject();
 	ASSERT_TRUE(Loop.Init());
 	const UGameUserSettings* Loaded = UGameUserSettings::GetGameUserSettings();
-	EXPECT_NE(Loaded, Settings);
+	ASSERT_NE(Loaded, nullptr);
+	EXPECT_FALSE(FirstRun.IsValid()) << "a new object, not the first run's (whose memory may be reused)";
 	EXPECT_EQ(Loaded->GetScreenResolution(), FIntPoint(1280, 720));
 	EXPECT_EQ(Loaded->GetLastConfirmedScreenResolution(), FIntPoint(1920, 1080)) << "applying is not confirming";
 	EXPECT_EQ(Loaded->GetFullscreenMode(), EWindowMode::Windowed);
