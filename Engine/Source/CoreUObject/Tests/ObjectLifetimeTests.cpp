@@ -306,13 +306,20 @@ TEST_F(ObjectLifetime, WeakPointersMadeOnAnotherThreadWhileObjectsComeAndGo)
 	// A worker makes weak pointers to a live object while the game thread
 	// creates and collects others; each must name the object it was made from.
 	std::atomic<bool> bStop{false};
+	std::atomic<size_t> MadeCount{0};
 	std::vector<TWeakObjectPtr<UTestNode>> Made;
 	std::thread Worker([&] {
 		while (!bStop && Made.size() < 100000)
 		{
 			Made.emplace_back(Holder);
+			++MadeCount;
 		}
 	});
+	// An optimised build can finish the rounds before the worker starts: let it begin first.
+	while (MadeCount == 0)
+	{
+		std::this_thread::yield();
+	}
 	for (int32 Round = 0; Round < 50; ++Round)
 	{
 		for (int32 I = 0; I < 20; ++I)

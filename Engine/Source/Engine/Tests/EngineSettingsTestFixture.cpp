@@ -11,10 +11,14 @@ namespace
 {
 std::filesystem::path EmptyProjectDir()
 {
-	const std::filesystem::path Path =
-		std::filesystem::temp_directory_path() / ("norva-engine-settings-empty-" + std::to_string(getpid()));
-	std::filesystem::create_directories(Path / "Config");
-	return Path;
+	// Removed when the program ends, so that no run leaves it behind.
+	static const struct FTemporaryProject
+	{
+		std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-engine-settings-empty-" + std::to_string(getpid()));
+		~FTemporaryProject() { std::error_code Ignored; std::filesystem::remove_all(Dir, Ignored); }
+	} Project;
+	std::filesystem::create_directories(Project.Dir / "Config");
+	return Project.Dir;
 }
 } // namespace
 

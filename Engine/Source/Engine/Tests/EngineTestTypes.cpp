@@ -57,10 +57,15 @@ void UseEmptyProject()
 		return;
 	}
 	bDone = true;
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-engine-tests-" + std::to_string(getpid()));
-	std::filesystem::remove_all(Dir);
-	std::filesystem::create_directories(Dir / "Config");
-	FConfigCacheIni::InitializeForTest(Dir.string() + "/");
+	// Removed when the program ends, so that no run leaves it behind.
+	static const struct FTemporaryProject
+	{
+		std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-engine-tests-" + std::to_string(getpid()));
+		~FTemporaryProject() { std::error_code Ignored; std::filesystem::remove_all(Dir, Ignored); }
+	} Project;
+	std::filesystem::remove_all(Project.Dir);
+	std::filesystem::create_directories(Project.Dir / "Config");
+	FConfigCacheIni::InitializeForTest(Project.Dir.string() + "/");
 }
 
 bool HasConcreteSubclass(const UClass* Class)
