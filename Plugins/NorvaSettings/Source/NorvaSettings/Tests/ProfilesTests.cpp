@@ -348,9 +348,12 @@ TEST_F(FProfilesTest, ValuesKeptElsewhereStayAcrossSwitches)
 	P.Model->Apply({}, nullptr, false);
 	ASSERT_NE(P.Store->Create("Second", EWaiting::Apply), NAME_None);
 	EXPECT_EQ(ValueOf(P, Graphics), "High");
+	B(Graphics)->ClearCalls();
 	ASSERT_TRUE(P.Store->Switch(FName("1"), EWaiting::Apply));
 	EXPECT_EQ(ValueOf(P, Graphics), "High");
 	EXPECT_EQ(B(Graphics)->EngineValue, FString("High"));
+	EXPECT_EQ(B(Graphics)->CountCalls("ApplyValue"), 0) << "a profile never carries it";
+	EXPECT_EQ(ProfileSection("2").count(Graphics->Tag.GetTagName()), 0u);
 }
 
 TEST_F(FProfilesTest, DeletingTheActiveProfileSwitchesFirst)
