@@ -187,6 +187,32 @@ TEST_F(FVendorDetectionTest, ACollectionsOwnProfilesReplaceTheBuiltInTable)
 	EXPECT_EQ(&NorvaSettings::GetVendorProfiles(nullptr), &NorvaSettings::GetBuiltInVendorProfiles());
 }
 
+TEST_F(FVendorDetectionTest, ActiveUpscalerIsTheChosenProfileWhenAvailable)
+{
+	UNorvaSettingChoice* Upscaler = Collection.AddChoice("Test.Vendor.ActiveUpscaler", {"Default", "DLSS", "FSR"}, ENorvaSettingApplyMode::OnApply);
+	UNorvaSettingUpscalerBinding* Binding = NewObject<UNorvaSettingUpscalerBinding>(Upscaler, UNorvaSettingUpscalerBinding::StaticClass(), FName("Binding"));
+	Upscaler->SetBinding(Binding);
+	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+	Use(FMachine{uint32(EGpuVendorId::Nvidia), ERHIInterfaceType::D3D12, {"DLSS", "FSR"}});
+
+	auto ActiveId = [&](const char* Value) {
+		EXPECT_TRUE(Model->SetValue(Upscaler, Value)) << Value;
+		const FNorvaSettingsVendorProfile* Active = NorvaSettings::FindActiveUpscalerProfile(Binding, Model->MakeContext());
+		return Active ? Active->Id.ToString() : FString("<none>");
+	};
+	EXPECT_EQ(ActiveId("FSR"), "FSR") << "the pending value counts";
+	EXPECT_EQ(ActiveId("DLSS"), "DLSS");
+	EXPECT_EQ(ActiveId("Default"), "<none>") << "no profile of that Id";
+	EXPECT_EQ(NorvaSettings::FindActiveUpscalerProfile(Binding, FNorvaSettingContext()), nullptr) << "no model behind the context";
+
+	GRHIVendorId = uint32(EGpuVendorId::Amd);
+	EXPECT_EQ(ActiveId("DLSS"), "<none>") << "chosen but not available on this card";
+	EXPECT_EQ(NorvaSettings::FindAvailableUpscalerProfile(NorvaSettings::GetVendorProfiles(Binding))->Id, FName("FSR"));
+	EXPECT_EQ(NorvaSettings::FindInstalledUpscalerProfile(NorvaSettings::GetVendorProfiles(Binding))->Id, FName("DLSS"));
+	Model->Shutdown();
+}
+
 // ---------------------------------------------------------------------------
 // Status of each feature
 
