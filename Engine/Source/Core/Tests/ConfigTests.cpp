@@ -4,6 +4,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/OutputDevice.h"
 #include "Misc/Paths.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,14 @@
 
 namespace
 {
-/** A fresh folder per test, removed afterwards; the command line and paths are put back. */
+/** A project of its own per test, removed afterwards; the command line, paths and config are put back. */
 class FConfigTestBase : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		const char* TmpRoot = std::getenv("TMPDIR");
-		FString Pattern = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-config-XXXXXX";
-		ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-		Root = Pattern + "/";
-		FCommandLine::Set("");
-	}
-
 	void TearDown() override
 	{
 		FConfigFile::SetWriteFailureForTest(false);
 		FFileHelper::SetWriteFailureForTest(nullptr);
-		FCommandLine::Set("");
-		FPaths::SetProjectDirForTest(FString());
-		std::error_code Error;
-		std::filesystem::remove_all(Root, Error);
 	}
 
 	void WriteText(const FString& RelativePath, const FString& Text)
@@ -57,7 +45,8 @@ protected:
 		return Found;
 	}
 
-	FString Root;
+	FScopedTestProject Project;
+	const FString& Root = Project.GetRoot();
 };
 
 class FIniSyntaxTest : public FConfigTestBase
@@ -418,14 +407,13 @@ namespace
 class FConfigCacheTest : public FConfigTestBase
 {
 protected:
-	void InitProject() { FConfigCacheIni::InitializeForTest(Root + "Project", Root + "Saved"); }
+	void InitProject() { Project.ReloadConfig(); }
 	FString SavedIni(const char* Base) { return Root + "Saved/Config/Windows/" + Base + ".ini"; }
 };
 } // namespace
 
 TEST_F(FConfigCacheTest, DestinationOfAPlayerFile)
 {
-	FPaths::SetProjectDirForTest(Root + "Project", Root + "Saved");
 	EXPECT_EQ(FConfigCacheIni::GetDestIniFilename("NorvaSettings"), Root + "Saved/Config/Windows/NorvaSettings.ini");
 	EXPECT_EQ(FPaths::GeneratedConfigDir(), Root + "Saved/Config/");
 

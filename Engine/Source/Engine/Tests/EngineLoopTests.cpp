@@ -8,6 +8,7 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/OnScreenDebugMessages.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using EngineTest::Record;
 
 TEST(EngineLoopTest, FrameOrder)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Frame");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
@@ -47,7 +48,7 @@ TEST(EngineLoopTest, FrameOrder)
 
 TEST(EngineLoopTest, ExitRequestStopsFramesAndShutdownOrder)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Lifetime");
 	FScopedTestClock Clock;
 	FEngineLoop Loop;
@@ -92,7 +93,7 @@ TEST(EngineLoopTest, ExitRequestStopsFramesAndShutdownOrder)
 
 TEST(EngineLoopTest, FrameworkObjectsLiveWhileOwnedAndGoAfterShutdown)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Lifetime");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
@@ -141,7 +142,7 @@ TEST(EngineLoopTest, FrameworkObjectsLiveWhileOwnedAndGoAfterShutdown)
 
 TEST(EngineLoopTest, WorldEventsAndOnScreenMessages)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Events");
 	TArray<FString> Seen;
 	const FDelegateHandle Init = FWorldDelegates::OnPostWorldInitialization.AddLambda(

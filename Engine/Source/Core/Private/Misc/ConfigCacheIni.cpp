@@ -144,12 +144,6 @@ void FConfigCacheIni::InitializeConfigSystem()
 	}
 }
 
-void FConfigCacheIni::InitializeForTest(const FString& ProjectDir, const FString& SavedDir)
-{
-	FPaths::SetProjectDirForTest(ProjectDir, SavedDir);
-	InitializeConfigSystem();
-}
-
 FString FConfigCacheIni::GetDestIniFilename(const TCHAR* BaseIniName, const TCHAR* PlatformName, const TCHAR* GeneratedConfigDir)
 {
 	const FString Base = BaseIniName ? BaseIniName : "";

@@ -12,6 +12,7 @@
 #include "NorvaSettingsModel.h"
 #include "NorvaSettingsStorage.h"
 #include "UObject/StrongObjectPtr.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,12 +56,6 @@ class FBenchmarkWorld
 public:
 	FBenchmarkWorld()
 	{
-		Root = (std::filesystem::temp_directory_path() / ("norva-model-bench-" + std::to_string(::getpid()))).string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
-
 		Collection.Reset(NewObject<UNorvaSettingsCollection>());
 		Collection->Categories.resize(6);
 		for (int32 Index = 0; Index < SettingCount; ++Index)
@@ -98,7 +93,6 @@ public:
 	~FBenchmarkWorld()
 	{
 		Collection.Reset();
-		std::filesystem::remove_all(Root);
 	}
 
 	/** One of two values per setting, both different from the defaults. */
@@ -136,7 +130,7 @@ public:
 		Storage->Flush();
 	}
 
-	FString Root;
+	FScopedTestProject Project;
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
 	TArray<UNorvaSetting*> Settings;
 	FBenchmarkContextProvider Provider;

@@ -5,6 +5,7 @@
 // events with their native defaults.
 
 #include "NorvaSettingBindingBases.h"
+#include "EngineTesting.h"
 
 #include "ComponentRecreateRenderStateContext.h"
 #include "Engine/Engine.h"
@@ -184,8 +185,8 @@ protected:
 	{
 		FSettingsModelTest::SetUp();
 		ResetGameUserSettingsState();
-		FSystemResolution::ResetRequestsForTest();
-		FGlobalComponentRecreateRenderStateContext::ResetCountsForTest();
+		EngineTesting::ResetResolutionRequests();
+		EngineTesting::ResetRenderStateRecreateCount();
 	}
 
 	void TearDown() override
@@ -217,15 +218,15 @@ protected:
 		Provider.GameInstance = Loop->GetGameInstance();
 		UserSettings = UGameUserSettings::GetGameUserSettings();
 		ASSERT_NE(UserSettings, nullptr);
-		UserSettings->ResetCallCountsForTest();
+		EngineTesting::ResetGameUserSettingsCallCounts();
 	}
 
 	/** Loading applies the defaults (the engine keeps these values): start the counts and the file afresh. */
 	void ForgetLoadsWork()
 	{
-		UserSettings->ResetCallCountsForTest();
-		FSystemResolution::ResetRequestsForTest();
-		FGlobalComponentRecreateRenderStateContext::ResetCountsForTest();
+		EngineTesting::ResetGameUserSettingsCallCounts();
+		EngineTesting::ResetResolutionRequests();
+		EngineTesting::ResetRenderStateRecreateCount();
 		std::filesystem::remove(GGameUserSettingsIni);
 	}
 
@@ -263,16 +264,16 @@ TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)
 
 	Model->SetValue(Resolution, "1920x1080");
 	Model->SetValue(Limit, "Limit60");
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0) << "On Apply values wait for Apply";
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0) << "On Apply values wait for Apply";
 	Model->Apply({}, nullptr, false);
 
 	// Both bindings finished; only the first found work.
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 1);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 1);
-	EXPECT_EQ(FGlobalComponentRecreateRenderStateContext::GetRecreateCountForTest(), 1);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 1);
+	EXPECT_EQ(EngineTesting::GetRenderStateRecreateCount(), 1);
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1);
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 1920);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1);
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
 	EXPECT_TRUE(std::filesystem::exists(GGameUserSettingsIni));
 	// The frame-rate limit reached the engine through the frame-rate subsystem; vertical sync at the game-setting layer.
 	EXPECT_FLOAT_EQ(GEngine->GetMaxFPS(), 60.0f);
@@ -292,15 +293,15 @@ TEST_F(FGameUserSettingsBindingTest, LivePreviewAppliesWithoutSavingAndApplySave
 	ForgetLoadsWork();
 
 	ASSERT_TRUE(Model->SetValueLive(Resolution, "1920x1080", false));
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 1);
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 1920);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 1);
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0);
 	EXPECT_FALSE(std::filesystem::exists(GGameUserSettingsIni));
 	EXPECT_EQ(FNorvaSettingsApplyBatchScope::GetPreviewDepth(), 0);
 
 	Model->Apply({}, nullptr, false);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 2);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 1);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 2);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
 	EXPECT_NE(ReadFile(GGameUserSettingsIni).find("ResolutionSizeX=1920"), FString::npos);
 }
 
@@ -381,13 +382,13 @@ TEST_F(FGameUserSettingsBindingTest, ResolutionIsRequestedAgainOnceTheGameViewpo
 	EXPECT_TRUE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 	Resolution->CallApplyValue(Context(), "1920x1080");
 	Resolution->CallFinishApplying(Context());
-	FSystemResolution::ResetRequestsForTest();
+	EngineTesting::ResetResolutionRequests();
 
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
 	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1) << "one callback, however many batches waited";
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, GSystemResolution.ResX);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1) << "one callback, however many batches waited";
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, GSystemResolution.ResX);
 
 	// With a ready viewport nothing waits.
 	Resolution->CallApplyValue(Context(), "1280x720");
@@ -404,17 +405,17 @@ TEST_F(FGameUserSettingsBindingTest, ModuleStopRemovesTheCallbackAndDropsPending
 	Resolution->CallFinishApplying(Context());
 	ASSERT_TRUE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 	Resolution->CallApplyValue(Context(), "1920x1080");
-	UserSettings->ResetCallCountsForTest();
-	FSystemResolution::ResetRequestsForTest();
+	EngineTesting::ResetGameUserSettingsCallCounts();
+	EngineTesting::ResetResolutionRequests();
 
 	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
 	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 0);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 0);
 	Resolution->CallFinishApplying(Context());
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0) << "dropped work is never carried out";
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0) << "dropped work is never carried out";
 }
 
 TEST_F(FGameUserSettingsBindingTest, WithoutGameUserSettingsPendingWorkIsDropped)
@@ -424,7 +425,7 @@ TEST_F(FGameUserSettingsBindingTest, WithoutGameUserSettingsPendingWorkIsDropped
 		ENorvaSettingsGameUserSettingsWork::Resolution | ENorvaSettingsGameUserSettingsWork::HDR);
 	Resolution->CallFinishApplying(Context());
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 0);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 0);
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 }
 

@@ -14,8 +14,11 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
@@ -37,13 +40,9 @@ class NorvaSettingsCulturesTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		static int32 Counter = 0;
-		Root = (std::filesystem::temp_directory_path() /
-			("norva-cultures-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
+		Project.emplace();
+		Root = Project->GetRoot();
+		Root.pop_back();
 		ResetCultures();
 		Boot();
 		Capture.Begin();
@@ -53,9 +52,7 @@ protected:
 	{
 		Capture.End();
 		ResetCultures();
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		Project.reset();
 	}
 
 	static void ResetCultures()
@@ -75,7 +72,7 @@ protected:
 	}
 
 	/** (Re)starts the configuration from the files written so far. */
-	void Boot() { FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/"); }
+	void Boot() { Project->ReloadConfig(); }
 
 	void WriteFile(const FString& RelativePath, const FString& Text) const
 	{
@@ -113,6 +110,8 @@ protected:
 		std::ofstream(GameLocalizationDir() + "/Game.locmeta") << "NativeCulture=" << Culture << "\n";
 	}
 
+	std::optional<FScopedTestProject> Project;
+	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
 };

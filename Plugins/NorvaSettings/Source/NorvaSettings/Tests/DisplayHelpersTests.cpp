@@ -16,6 +16,7 @@
 #include "NorvaSettingBindingBases.h"
 #include "RHIFacts.h"
 #include "Scalability.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,6 @@ protected:
 		NextClockStart += 1.0e4;
 		Clock.emplace(NextClockStart);
 
-		Root = std::filesystem::temp_directory_path() / ("norva-display-" + std::to_string(::getpid()));
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root / "Project" / "Config");
-		FCommandLine::Set(TEXT(""));
 		UseProject("");
 		FRHIFacts::ResetToDefaults();
 		FGameWindowFacts::ResetToDefaults();
@@ -67,14 +64,13 @@ protected:
 		FGameWindowFacts::ResetToDefaults();
 		UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
 		Clock.reset();
-		std::filesystem::remove_all(Root);
 	}
 
 	/** Rebuilds the config system over a project whose DefaultEngine.ini holds EngineIni. */
 	void UseProject(const std::string& EngineIni)
 	{
-		std::ofstream(Root / "Project" / "Config" / "DefaultEngine.ini") << EngineIni;
-		FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
+		Project.WriteFile("Project/Config/DefaultEngine.ini", EngineIni);
+		Project.ReloadConfig();
 	}
 
 	void StartEngine()
@@ -105,7 +101,7 @@ protected:
 	}
 
 	std::optional<FScopedTestClock> Clock;
-	std::filesystem::path Root;
+	FScopedTestProject Project;
 	std::unique_ptr<FEngineLoop> Loop;
 };
 } // namespace

@@ -18,8 +18,11 @@
 #include "NorvaSettingsConsoleVariables.h"
 #include "NorvaSettingsModuleState.h"
 #include "Subsystems/GameInstanceSubsystem.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <filesystem>
 #include <memory>
@@ -70,14 +73,9 @@ class FFrameRateTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		static int32 Counter = 0;
-		Root = (std::filesystem::temp_directory_path() /
-			("norva-framerate-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		Project.emplace();
+		Root = Project->GetRoot();
+		Root.pop_back();
 		ResetFrameRateModuleState();
 		FSlateApplication::Create();
 		StartEngine();
@@ -113,9 +111,7 @@ protected:
 			FSlateApplication::Shutdown();
 		}
 		GScreens = FScreensScenario();
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		Project.reset();
 	}
 
 	ULocalPlayer* FirstPlayer() const { return Loop->GetFirstLocalPlayer(); }
@@ -137,6 +133,8 @@ protected:
 		ASSERT_FLOAT_EQ(Current(), 30.0f);
 	}
 
+	std::optional<FScopedTestProject> Project;
+	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	TUniquePtr<FEngineLoop> Loop;
 	IConsoleVariable* MaxFPS = nullptr;

@@ -12,6 +12,7 @@
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "UObject/StrongObjectPtr.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +117,7 @@ TEST(NorvaSettingsFuzz, ValueTextReadersAnswerConsistently)
 
 TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 {
-	const FString Root = (std::filesystem::temp_directory_path() / ("norva-storage-fuzz-" + std::to_string(::getpid()))).string();
-	std::filesystem::remove_all(Root);
-	FCommandLine::Set(TEXT(""));
-	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+	const FScopedTestProject Project;
 	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
 	std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
 
@@ -184,7 +182,5 @@ TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 	// The generator must reach files with data in them, or the test proves nothing.
 	EXPECT_GT(RoundsWithSharedValues, 50);
 	Capture.End();
-	FPaths::SetProjectDirForTest("");
-	std::filesystem::remove_all(Root);
 }
 } // namespace

@@ -12,8 +12,11 @@
 #include "NorvaSettingsStorage.h"
 #include "ScriptedTestBinding.h"
 #include "UObject/StrongObjectPtr.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <filesystem>
 #include <memory>
@@ -94,14 +97,9 @@ protected:
 
 	void SetUp() override
 	{
-		static int32 Counter = 0;
-		Root = (std::filesystem::temp_directory_path() /
-			("norva-model-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		Project.emplace();
+		Root = Project->GetRoot();
+		Root.pop_back();
 		Problems.Begin();
 		MemoryStorage.Reset(NewObject<UNorvaSettingsMemoryStorage>());
 	}
@@ -109,9 +107,7 @@ protected:
 	void TearDown() override
 	{
 		Problems.End();
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		Project.reset();
 	}
 
 	static FNorvaSettingsStorageKey SharedKey() { return FNorvaSettingsStorageKey(); }
@@ -194,6 +190,8 @@ protected:
 
 	static UScriptedTestBinding* B(const UNorvaSetting* Setting) { return FScriptedTestCollection::BindingOf(Setting); }
 
+	std::optional<FScopedTestProject> Project;
+	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FScopedTestClock Clock;
 	FNorvaSettingsCoreSetupProblemCapture Problems;

@@ -10,8 +10,11 @@
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "UObject/StrongObjectPtr.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
@@ -47,14 +50,9 @@ class NorvaSettingsStorageTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		static int32 Counter = 0;
-		Root = (std::filesystem::temp_directory_path() /
-			("norva-storage-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		Project.emplace();
+		Root = Project->GetRoot();
+		Root.pop_back();
 		Capture.Begin();
 	}
 
@@ -62,9 +60,7 @@ protected:
 	{
 		Capture.End();
 		FConfigFile::SetWriteFailureForTest(false);
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		Project.reset();
 	}
 
 	TStrongObjectPtr<UNorvaSettingsIniStorage> MakeStorage()
@@ -123,6 +119,8 @@ protected:
 		return Values;
 	}
 
+	std::optional<FScopedTestProject> Project;
+	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
 };

@@ -11,6 +11,7 @@
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/Object.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -196,10 +197,7 @@ TEST_F(FPlatformFactsTest, AccessibilityPreferencesFollowTheSystemQueries)
 
 TEST_F(FPlatformFactsTest, TouchInterfaceNeedsSlateAndTheInputSettingOrFakedTouch)
 {
-	const char* TmpRoot = std::getenv("TMPDIR");
-	FString Root = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-touch-XXXXXX";
-	ASSERT_NE(::mkdtemp(Root.data()), nullptr);
-	FConfigCacheIni::InitializeForTest(Root + "/Project", Root + "/Saved");
+	const FScopedTestProject Project;
 	ASSERT_NE(GConfig, nullptr);
 	const FString Section = TEXT("/Script/Engine.InputSettings");
 	GConfig->SetBool(Section, TEXT("bAlwaysShowTouchInterface"), true, GInputIni);
@@ -213,10 +211,6 @@ TEST_F(FPlatformFactsTest, TouchInterfaceNeedsSlateAndTheInputSettingOrFakedTouc
 	EXPECT_TRUE(NorvaSettingsCore::IsTouchInterfaceShown());
 	FSlateApplication::Get().SetGameIsFakingTouchEvents(false);
 	EXPECT_FALSE(NorvaSettingsCore::IsTouchInterfaceShown());
-
-	FPaths::SetProjectDirForTest(FString());
-	std::error_code Error;
-	std::filesystem::remove_all(Root, Error);
 }
 
 TEST(NorvaSettingsCoreConcreteSubclass, OnlyClassesThatCanStandInCount)
