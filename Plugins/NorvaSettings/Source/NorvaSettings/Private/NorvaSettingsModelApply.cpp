@@ -5,6 +5,7 @@
 
 #include "NorvaSetting.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "NorvaSettingsPlayerView.h"
 #include "NorvaSettingsStorage.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 	if (bNeedsConfirmation)
 	{
 		bConfirmationPending = true;
-		ConfirmationStarter = Starter;
+		ConfirmationStarter = Starter ? Starter->AsWeak() : TWeakPtr<FNorvaSettingsPlayerView>();
 		ConfirmationDeadline = GetTimeSeconds() + Config.ConfirmationTimeoutSeconds;
 		OnConfirmationStarted.Broadcast(Config.ConfirmationTimeoutSeconds, Starter);
 		bResult = true;
@@ -261,10 +262,11 @@ void FNorvaSettingsModel::EndConfirmation(ENorvaSettingsConfirmationResult Resul
 	{
 		DropRevertValue(Entry);
 	}
-	FNorvaSettingsPlayerView* FormerStarter = ConfirmationStarter;
+	// A view destroyed meanwhile is announced as none, never as a dangling address.
+	FNorvaSettingsPlayerView* FormerStarter = ConfirmationStarter.lock().get();
 	bConfirmationPending = false;
 	ConfirmationDeadline = 0.0;
-	ConfirmationStarter = nullptr;
+	ConfirmationStarter.reset();
 	OnConfirmationEnded.Broadcast(Result, FormerStarter);
 }
 

@@ -130,7 +130,8 @@ public:
 	bool IsConfirmationPending() const { return bConfirmationPending; }
 	/** Seconds of the provider's clock; 0 when no confirmation is pending. */
 	double GetConfirmationDeadline() const { return ConfirmationDeadline; }
-	FNorvaSettingsPlayerView* GetConfirmationStarter() const { return ConfirmationStarter; }
+	/** The view whose apply started the pending confirmation; null when none, or when that view is gone. */
+	FNorvaSettingsPlayerView* GetConfirmationStarter() const { return ConfirmationStarter.lock().get(); }
 	/** Deadline minus the clock, never below 0; 0 when nothing is pending. */
 	float GetConfirmationSecondsRemaining() const;
 	/** Appends one row per setting holding a revert value, in array order. */
@@ -245,7 +246,8 @@ private:
 
 	bool bConfirmationPending = false;
 	double ConfirmationDeadline = 0.0;
-	FNorvaSettingsPlayerView* ConfirmationStarter = nullptr;
+	/** Held weakly: the view may be destroyed while its confirmation is pending. */
+	TWeakPtr<FNorvaSettingsPlayerView> ConfirmationStarter;
 
 	bool bImmediateFlushPending = false;
 	double FirstUnflushedChangeSeconds = 0.0;

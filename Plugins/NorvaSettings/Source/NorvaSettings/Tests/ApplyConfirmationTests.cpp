@@ -418,6 +418,29 @@ protected:
 	TArray<ENorvaSettingsConfirmationResult> Ended[2];
 };
 
+TEST_F(FSharedConfirmationTest, AStarterDestroyedMidConfirmationIsNobody)
+{
+	ASSERT_TRUE(Views[0]->SetValue(Display, "Medium"));
+	ASSERT_TRUE(Views[0]->ApplySettings());
+	ASSERT_EQ(Shared->GetConfirmationStarter(), Views[0].get());
+	TArray<FNorvaSettingsPlayerView*> EndedBy;
+	const FDelegateHandle Handle = Shared->OnConfirmationEnded.AddLambda(
+		[&EndedBy](ENorvaSettingsConfirmationResult, FNorvaSettingsPlayerView* Starter) { EndedBy.push_back(Starter); });
+
+	// The view goes while its confirmation waits; a new one (perhaps at the same address) is not its starter.
+	Views[0].reset();
+	EXPECT_TRUE(Shared->IsConfirmationPending());
+	EXPECT_EQ(Shared->GetConfirmationStarter(), nullptr);
+	Views[0] = std::make_unique<FNorvaSettingsPlayerView>(Shared, Players[0], FName("Windows"), FName());
+	EXPECT_FALSE(Views[0]->IsConfirmationPending());
+	EXPECT_FALSE(Views[0]->ConfirmSettings());
+
+	EXPECT_TRUE(Shared->Revert(ENorvaSettingsConfirmationResult::Reverted));
+	EXPECT_EQ(EndedBy, TArray<FNorvaSettingsPlayerView*>{nullptr});
+	EXPECT_EQ(EntryOf(*Shared, Display).Running, "Low");
+	Shared->OnConfirmationEnded.Remove(Handle);
+}
+
 TEST_F(FSharedConfirmationTest, SecondPlayerSupersedesTheFirstAndDecidesBothChanges)
 {
 	for (const bool bSecondConfirms : {true, false})
