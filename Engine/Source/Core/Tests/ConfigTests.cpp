@@ -425,6 +425,7 @@ TEST_F(FConfigCacheTest, DestinationOfAPlayerFile)
 		{"-NorvaSettingsINI=" + Root + "elsewhere/x.ini", Root + "elsewhere/x.ini"},
 		{"-Foo -norvasettingsini=\"" + Root + "with space/x.ini\" -Bar", Root + "with space/x.ini"},
 		{"-NorvaSettingsINI=" + Root + "a/../b\\x.ini", Root + "b/x.ini"},
+		{"-NorvaSettingsINI=" + Root + "Mine,(2)/x.ini -Next", Root + "Mine,(2)/x.ini"},
 		{"-NorvaSettingsINI=relative/x.ini", FPaths::BaseDir() + "relative/x.ini"},
 		{"-OtherNorvaSettingsINI=/nowhere/x.ini", Root + "Saved/Config/Windows/NorvaSettings.ini"},
 		{"-NorvaSettingsINI=", Root + "Saved/Config/Windows/NorvaSettings.ini"},

@@ -149,8 +149,9 @@ FString FConfigCacheIni::GetDestIniFilename(const TCHAR* BaseIniName, const TCHA
 	const FString Base = BaseIniName ? BaseIniName : "";
 	const FString Switch = Base + "INI=";
 	FString IniFilename;
-	// An empty switch value names no file; the default place is used then.
-	if (!FParse::Value(FCommandLine::Get(), Switch.c_str(), IniFilename) || IniFilename.empty())
+	// An empty switch value names no file; the default place is used then. The
+	// path runs to the end of the value (file names may hold ',' and ')').
+	if (!FParse::Value(FCommandLine::Get(), Switch.c_str(), IniFilename, false) || IniFilename.empty())
 	{
 		const FString Folder = GeneratedConfigDir ? FString(GeneratedConfigDir) : FPaths::GeneratedConfigDir();
 		IniFilename = FPaths::Combine(Folder, PlatformName ? PlatformName : GetPlatformName(), Base + ".ini");
