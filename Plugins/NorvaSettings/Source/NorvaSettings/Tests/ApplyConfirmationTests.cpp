@@ -211,7 +211,7 @@ TEST_F(FApplyConfirmationTest, EachWayAConfirmationEnds)
 			const FNorvaSettingsModelEntry& Entry = EntryOf(*Model, Setting);
 			EXPECT_EQ(Entry.Value, Expected);
 			EXPECT_EQ(Entry.Running, Expected);
-			EXPECT_FALSE(Entry.bHasRevertValue);
+			EXPECT_FALSE(Entry.RevertValue);
 			// One change announced per value that went back.
 			EXPECT_EQ(Events->ChangesOf(Setting->Tag.ToString()), Case.bKeepsNewValues ? TArray<FString>{} : TArray<FString>{"Low"});
 		}
@@ -280,7 +280,7 @@ TEST_F(FApplyConfirmationTest, ApplyWithoutConfirmationStoresAtOnce)
 {
 	EXPECT_FALSE(ApplyWithoutConfirmation(Framework, "High"));
 	EXPECT_FALSE(Model->IsConfirmationPending());
-	EXPECT_FALSE(EntryOf(*Model, Framework).bHasRevertValue);
+	EXPECT_FALSE(EntryOf(*Model, Framework).RevertValue);
 	EXPECT_EQ(FrameworkInFile(), "High");
 	EXPECT_TRUE(Events->Started.empty());
 	ExpectEngineAgreesWithFile();

@@ -441,7 +441,7 @@ TEST_F(FGameUserSettingsBindingTest, SettingsFileIsAskedOncePerProcess)
 	std::ofstream(Path) << "[/Script/Engine.GameUserSettings]\nbUseVSync=True\n";
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::HasSettingsFile()) << "a file made later in the run changes nothing";
 
-	FNorvaSettingsModuleState::Get().GameUserSettings.bSettingsFileKnown = false;
+	FNorvaSettingsModuleState::Get().GameUserSettings.bHasSettingsFile.reset();
 	EXPECT_TRUE(Binding->CallHasSavedValue(Context()));
 }
 
