@@ -23,6 +23,7 @@
 #include "Scalability.h"
 #include "SettingsModelTestFixture.h"
 #include "UnrealEngine.h"
+#include "TestSupport/EngineTestState.h"
 
 #include <fstream>
 #include <sstream>
@@ -185,28 +186,14 @@ protected:
 	{
 		FSettingsModelTest::SetUp();
 		ResetGameUserSettingsState();
-		EngineTesting::ResetResolutionRequests();
-		EngineTesting::ResetRenderStateRecreateCount();
+		EngineTestState::Reset();
 	}
 
 	void TearDown() override
 	{
 		Loop.reset();
 		ResetGameUserSettingsState();
-		FGameWindowFacts::ResetToDefaults();
-		// These variables live as long as the process: take off what the tests put on.
-		for (const TCHAR* Name : {TEXT("t.MaxFPS"), TEXT("r.VSync"), TEXT("r.ScreenPercentage")})
-		{
-			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name))
-			{
-				Variable->Unset(ECVF_SetByGameOverride);
-				Variable->Unset(ECVF_SetByGameSetting);
-			}
-		}
-		if (IConsoleVariable* MaxFPS = IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS")))
-		{
-			MaxFPS->Set(0.0f, ECVF_SetByConstructor);
-		}
+		EngineTestState::Reset();
 		Scalability::SetQualityLevels(Scalability::FQualityLevels());
 		FSettingsModelTest::TearDown();
 	}

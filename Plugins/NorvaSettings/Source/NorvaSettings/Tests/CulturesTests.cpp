@@ -57,7 +57,7 @@ protected:
 
 	static void ResetCultures()
 	{
-		NorvaSettingsCulturesPrivate::ResetForTest();
+		FNorvaSettingsCultures::ShutdownModule();
 		FInternationalization& I18N = FInternationalization::Get();
 		FCultureStateSnapshot English;
 		English.Language = "en";

@@ -17,6 +17,7 @@
 #include "RHIFacts.h"
 #include "Scalability.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "TestSupport/EngineTestState.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +55,12 @@ protected:
 		Clock.emplace(NextClockStart);
 
 		UseProject("");
-		FRHIFacts::ResetToDefaults();
-		FGameWindowFacts::ResetToDefaults();
+		EngineTestState::Reset();
 	}
 	void TearDown() override
 	{
 		Loop.reset();
-		FRHIFacts::ResetToDefaults();
-		FGameWindowFacts::ResetToDefaults();
+		EngineTestState::Reset();
 		UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
 		Clock.reset();
 	}

@@ -19,6 +19,7 @@
 #include "NorvaSettingsModuleState.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "TestSupport/EngineTestState.h"
 
 #include <gtest/gtest.h>
 
@@ -96,16 +97,7 @@ protected:
 	{
 		Loop.reset();
 		ResetFrameRateModuleState();
-		// The variable lives as long as the process: leave only its constructor value behind.
-		if (MaxFPS)
-		{
-			for (EConsoleVariableFlags Layer : {ECVF_SetByConsole, ECVF_SetByCommandline, ECVF_SetByCode, ECVF_SetByGameOverride,
-					 ECVF_SetByProjectSetting, ECVF_SetByGameSetting})
-			{
-				MaxFPS->Unset(Layer);
-			}
-			MaxFPS->Set(0.0f, ECVF_SetByConstructor);
-		}
+		EngineTestState::Reset();
 		if (FSlateApplication::IsInitialized())
 		{
 			FSlateApplication::Shutdown();
