@@ -1,7 +1,6 @@
 // The engine's game user settings and scalability levels: what applying
 // hands to the engine, what saving writes, what loading brings back.
 #include "EngineSettingsTestFixture.h"
-#include "EngineTesting.h"
 
 #include "ComponentRecreateRenderStateContext.h"
 #include "Engine/GameViewportClient.h"

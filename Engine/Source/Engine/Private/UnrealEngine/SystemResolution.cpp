@@ -2,8 +2,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
-#include "EngineTesting.h"
 #include "EngineLogs.h"
+#include "EngineTesting.h"
 #include "HAL/IConsoleManager.h"
 #include "GameWindowFacts.h"
 #include "Misc/StringUtils.h"

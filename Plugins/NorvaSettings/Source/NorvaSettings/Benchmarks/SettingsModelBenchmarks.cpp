@@ -11,14 +11,12 @@
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsModel.h"
 #include "NorvaSettingsStorage.h"
-#include "UObject/StrongObjectPtr.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/StrongObjectPtr.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 /** A binding that keeps the value it was given, like a cheap engine value. */
 UCLASS()

@@ -10,6 +10,8 @@
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsPlayerView.h"
 
+#include <filesystem>
+
 namespace
 {
 const TArray<FString> Quality = {"Low", "Medium", "High"};

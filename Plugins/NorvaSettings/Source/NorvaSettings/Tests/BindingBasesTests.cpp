@@ -5,10 +5,10 @@
 // events with their native defaults.
 
 #include "NorvaSettingBindingBases.h"
-#include "EngineTesting.h"
 
 #include "ComponentRecreateRenderStateContext.h"
 #include "Engine/Engine.h"
+#include "EngineTesting.h"
 #include "Engine/GameViewportClient.h"
 #include "EngineLoop.h"
 #include "GameFramework/GameUserSettings.h"
@@ -22,9 +22,10 @@
 #include "NorvaSettingsModuleState.h"
 #include "Scalability.h"
 #include "SettingsModelTestFixture.h"
-#include "UnrealEngine.h"
 #include "TestSupport/EngineTestState.h"
+#include "UnrealEngine.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

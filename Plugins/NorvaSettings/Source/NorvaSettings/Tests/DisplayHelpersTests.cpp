@@ -16,18 +16,15 @@
 #include "NorvaSettingBindingBases.h"
 #include "RHIFacts.h"
 #include "Scalability.h"
-#include "TestSupport/ScopedTestProject.h"
 #include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace
 {

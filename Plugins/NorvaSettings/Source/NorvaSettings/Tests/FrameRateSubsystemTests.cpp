@@ -18,16 +18,14 @@
 #include "NorvaSettingsConsoleVariables.h"
 #include "NorvaSettingsModuleState.h"
 #include "Subsystems/GameInstanceSubsystem.h"
-#include "TestSupport/ScopedTestProject.h"
 #include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {

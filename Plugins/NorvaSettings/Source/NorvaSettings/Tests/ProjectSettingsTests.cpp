@@ -8,14 +8,10 @@
 #include "Misc/Paths.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsTags.h"
-#include "UObject/StrongObjectPtr.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {

@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {

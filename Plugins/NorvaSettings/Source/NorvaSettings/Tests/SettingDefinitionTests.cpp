@@ -7,13 +7,10 @@
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
-#include "UObject/Object.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/Object.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 // ---------------------------------------------------------------------------
 // Test bindings

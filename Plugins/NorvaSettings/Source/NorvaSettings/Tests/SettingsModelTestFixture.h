@@ -11,16 +11,14 @@
 #include "NorvaSettingsModel.h"
 #include "NorvaSettingsStorage.h"
 #include "ScriptedTestBinding.h"
-#include "UObject/StrongObjectPtr.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 /** Everything a model told its listeners, in order. */
 struct FModelEventRecorder

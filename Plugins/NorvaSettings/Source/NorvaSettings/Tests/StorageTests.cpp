@@ -9,8 +9,8 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "UObject/StrongObjectPtr.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {

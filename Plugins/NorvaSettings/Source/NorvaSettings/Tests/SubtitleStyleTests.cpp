@@ -11,15 +11,13 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingsProjectSettings.h"
-#include "UObject/StrongObjectPtr.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <unistd.h>
 
 namespace
 {

@@ -10,14 +10,10 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
-#include "UObject/Object.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/Object.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 // Classes of the kinds a game or the editor derives from a framework subsystem.
 class UNorvaPlatformTestBase : public UObject

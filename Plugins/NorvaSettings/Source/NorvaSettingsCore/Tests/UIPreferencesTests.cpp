@@ -10,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 namespace
 {
 const TCHAR* const PreferenceNames[] = {
