@@ -10,6 +10,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "PlatformTesting.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/Object.h"
 
@@ -91,7 +92,7 @@ protected:
 		FPlatformMisc::SetEnvironmentVar(TEXT("SteamDeck"), EnvironmentBefore.c_str());
 		FPlatformFacts::ResetToSystemDefaults();
 		FPlatformAccessibility::ResetToSystemDefaults();
-		FPlatformAccessibility::SetQueriesFail(false);
+		PlatformTesting::SetAccessibilityQueriesFail(false);
 		if (FSlateApplication::IsInitialized())
 		{
 			FSlateApplication::Shutdown();
@@ -185,7 +186,7 @@ TEST_F(FPlatformFactsTest, AccessibilityPreferencesFollowTheSystemQueries)
 	FPlatformAccessibility::SetHighContrastOn(true);
 	FPlatformAccessibility::SetClientAreaAnimationOn(false);
 	FPlatformAccessibility::SetScreenReaderRunning(true);
-	FPlatformAccessibility::SetQueriesFail(true);
+	PlatformTesting::SetAccessibilityQueriesFail(true);
 	EXPECT_FALSE(NorvaSettingsCore::IsSystemHighContrastOn());
 	EXPECT_FALSE(NorvaSettingsCore::IsSystemAnimationOff());
 	EXPECT_FALSE(NorvaSettingsCore::IsSystemScreenReaderRunning());
