@@ -256,6 +256,10 @@ void UEngine::Start()
 
 void UEngine::Tick(float DeltaSeconds, bool)
 {
+	if (GameViewport)
+	{
+		GameViewport->RegisterSlateInput();
+	}
 	FSystemResolution::ApplyPendingResolutionChange();
 	for (FWorldContext* Context : GetWorldContexts())
 	{

@@ -8,6 +8,32 @@
 #include "Math/Vector2D.h"
 #include "ShowFlags.h"
 #include "UnrealClient.h"
+#include "Engine/EngineBaseTypes.h"
+#include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
+#include "InputCoreTypes.h"
+
+class ISlateViewport;
+
+/** One key event for the game, as the viewport hands it to its client. */
+struct FInputKeyEventArgs
+{
+	FInputKeyEventArgs(FViewport* InViewport, FInputDeviceId InInputDevice, FKey InKey, EInputEvent InEvent,
+		float InAmountDepressed = 1.0f, bool bInIsTouchEvent = false, uint32 InUserIndex = 0)
+		: Viewport(InViewport), InputDevice(InInputDevice), Key(InKey), Event(InEvent),
+		  AmountDepressed(InAmountDepressed), bIsTouchEvent(bInIsTouchEvent), UserIndex(InUserIndex)
+	{
+	}
+
+	FViewport* Viewport = nullptr;
+	FInputDeviceId InputDevice = INPUTDEVICEID_NONE;
+	FKey Key;
+	EInputEvent Event = IE_Pressed;
+	/** The analog value of an IE_Axis event. */
+	float AmountDepressed = 1.0f;
+	bool bIsTouchEvent = false;
+	/** The Slate user the event came from. */
+	uint32 UserIndex = 0;
+};
 
 struct FWorldContext;
 class UGameInstance;
@@ -37,6 +63,22 @@ public:
 	/** Gives the client its viewport (the engine does, with the game window); replaces one it had. */
 	void SetViewport(TUniquePtr<FViewport> InViewport);
 
+	/**
+	 * A key event from the viewport: handed to the controller of the local
+	 * player it belongs to (gamepads by their platform user or Slate user,
+	 * keyboard and mouse to the first player). False when no player took it.
+	 */
+	virtual bool InputKey(const FInputKeyEventArgs& EventArgs);
+	/** An analog value: InputKey with IE_Axis. */
+	virtual bool InputAxis(FViewport* InViewport, FInputDeviceId InputDevice, FKey Key, float Delta, float DeltaTime,
+		int32 NumSamples = 1, bool bGamepad = false);
+
+	/**
+	 * While Slate runs, makes sure Slate hands the game the input that no
+	 * pre-processor consumed (the engine calls it with the viewport and each frame).
+	 */
+	void RegisterSlateInput();
+
 	/** The game viewport; null until the game window exists. */
 	FViewport* Viewport = nullptr;
 
@@ -55,4 +97,5 @@ private:
 
 	TWeakObjectPtr<UGameInstance> GameInstance;
 	TUniquePtr<FViewport> OwnedViewport;
+	TSharedPtr<ISlateViewport> SlateInput;
 };

@@ -178,45 +178,70 @@ bool FSlateApplication::RunPreProcessors(F&& Handler)
 	return false;
 }
 
+template <class F, class G>
+bool FSlateApplication::RouteInput(F&& PreProcessorHandler, G&& ViewportHandler)
+{
+	// A pre-processor may shut Slate down: then the event goes no further.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	if (RunPreProcessors(PreProcessorHandler))
+	{
+		return true;
+	}
+	if (!IsInitialized() || &Get() != this)
+	{
+		return false;
+	}
+	const TSharedPtr<ISlateViewport> Viewport = GameViewport.lock();
+	return Viewport && ViewportHandler(*Viewport);
+}
+
 bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); },
+		[&](ISlateViewport& V) { return V.OnKeyDown(InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); },
+		[&](ISlateViewport& V) { return V.OnKeyUp(InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); },
+		[&](ISlateViewport& V) { return V.OnAnalogValueChanged(InAnalogInputEvent); });
 }
 
 bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, bool /*bIsSynthetic*/)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); },
+		[&](ISlateViewport& V) { return V.OnMouseMove(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); },
+		[&](ISlateViewport& V) { return V.OnMouseButtonDown(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& MouseEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); },
+		[&](ISlateViewport& V) { return V.OnMouseButtonUp(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); },
+		[&](ISlateViewport& V) { return V.OnMouseButtonDown(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent)
 {
-	return RunPreProcessors(
-		[&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); });
+	return RouteInput(
+		[&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); },
+		[&](ISlateViewport& V) { return V.OnMouseWheel(InWheelEvent); });
 }
 
 void FSlateApplication::Tick(const float DeltaTime)

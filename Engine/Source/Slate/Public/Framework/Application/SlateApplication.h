@@ -11,6 +11,7 @@
 #include "Framework/Application/IInputProcessor.h"
 #include "GenericPlatform/GenericApplication.h"
 #include "Input/Events.h"
+#include "Slate/SlateViewport.h"
 
 enum class EInputPreProcessorType : uint8
 {
@@ -78,6 +79,14 @@ public:
 	bool ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent);
 	bool ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent);
 
+	/**
+	 * The game's viewport: input no pre-processor consumed goes to it. The
+	 * application holds it weakly; registering another replaces it.
+	 */
+	void RegisterGameViewport(TSharedPtr<ISlateViewport> InViewport) { GameViewport = InViewport; }
+	void UnregisterGameViewport() { GameViewport.reset(); }
+	TSharedPtr<ISlateViewport> GetGameViewport() const { return GameViewport.lock(); }
+
 	/** One Slate frame: pre-processors tick with the platform cursor. */
 	void Tick(const float DeltaTime);
 
@@ -86,9 +95,13 @@ private:
 	/** Calls Handler on each pre-processor in order until one consumes the event. */
 	template <class F>
 	bool RunPreProcessors(F&& Handler);
+	/** Pre-processors first; when none consumed the event, the game viewport. */
+	template <class F, class G>
+	bool RouteInput(F&& PreProcessorHandler, G&& ViewportHandler);
 
 	TSharedRef<GenericApplication> PlatformApplication;
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
+	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;
 	FApplicationActivationStateChangedEvent ApplicationActivationStateChangedEvent;
 	bool bIsFakingTouch = false;
