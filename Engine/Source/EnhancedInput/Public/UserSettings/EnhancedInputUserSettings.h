@@ -7,7 +7,9 @@
 // save themselves as a save game in the player input's slot.
 
 #include "CoreMinimal.h"
+#include "Engine/LocalPlayer.h"
 #include "GameFramework/SaveGame.h"
+#include "InputMappingContext.h"
 #include "GameplayTagContainer.h"
 #include "InputCoreTypes.h"
 #include "Internationalization/Text.h"

@@ -1,0 +1,116 @@
+#pragma once
+// A local player's controls: the framework's view of the player's
+// rebindable keys. The keys live in Enhanced Input (the player's user
+// settings and their key profiles); the controls read the mapping contexts
+// registered there and turn them into control rows, one per
+// player-mappable mapping name. Nothing is cached: every query rebuilds
+// from Enhanced Input, so the rows always show its current state.
+
+#include "Controls/NorvaSettingsControlTypes.h"
+#include "CoreMinimal.h"
+#include "Delegates/Delegate.h"
+#include "UserSettings/EnhancedInputUserSettings.h"
+
+class UInputMappingContext;
+class ULocalPlayer;
+struct FNorvaSettingsMappingSummary;
+struct FNorvaSettingsContextUse;
+
+class FNorvaSettingsControls
+{
+public:
+	explicit FNorvaSettingsControls(ULocalPlayer* InLocalPlayer);
+
+	// Readiness and upkeep ----------------------------------------------------
+	/** Whether the player's user settings are known and alive. */
+	bool IsReady() const;
+	/** Remembers the user settings and registers the project's mapping contexts with them. */
+	void RegisterMappingContexts(UEnhancedInputUserSettings* InUserSettings);
+	/** One-time preparation, keyboard-layout and swap upkeep; saves when something changed. */
+	void Refresh();
+	/** Back to not ready; the one-time preparation may run again. */
+	void Reset();
+	/** Broadcasts OnChanged now, or at the end of the open change batch. */
+	void NotifyChanged();
+	/** Retries a save that could not be made (no player input then). */
+	void FlushPendingSave();
+	/** Saves the player's Enhanced Input key settings; false when that is not possible now (retried later). */
+	bool SaveKeySettings();
+
+	// Queries -----------------------------------------------------------------
+	/** The active key profile id; empty when not ready. */
+	FString GetActiveProfileId() const;
+	/** The rows in display order; with bReportProblems the setup problems of the contexts are reported. */
+	TArray<FNorvaSettingsControlRow> GetControlRows(bool bReportProblems) const;
+	/** The row of a mapping name; false (OutRow untouched) when there is none. */
+	bool FindControlRow(FName MappingName, FNorvaSettingsControlRow& OutRow) const;
+	/** The keys the player would press for the action in one column. */
+	TArray<FKey> GetKeysForAction(const UInputAction* Action, ENorvaSettingsKeyColumn Column) const;
+	/** Slots (both columns of all rows) that are available, not read-only and customized. */
+	int32 CountCustomizedKeys() const;
+
+	ULocalPlayer* GetLocalPlayer() const { return LocalPlayer.Get(); }
+	UEnhancedInputUserSettings* GetUserSettings() const { return UserSettings.Get(); }
+
+	/** The rows changed. */
+	DECLARE_MULTICAST_DELEGATE(FOnControlsChanged);
+	FOnControlsChanged OnChanged;
+
+	/** Persists the stored keyboard layout and the swap text (installed by the player's settings subsystem). */
+	TFunction<void(const FString& LayoutId, const FString& SwapText)> OnStateChanged;
+
+	/** Which key swaps the player wants, by ENorvaSettingsKeySwap. */
+	bool DesiredSwaps[2] = {false, false};
+	/** The keyboard layout the keys were last matched to. */
+	FString StoredKeyboardLayout;
+	/** The swaps applied to each key profile, by profile id (compared ignoring case). */
+	TMap<FString, FNorvaSettingsProfileSwapState> SwapState;
+
+	/** Reports the stored layout and the swap text through OnStateChanged. */
+	void NotifyStateChanged();
+	/** The swap text of SwapState. */
+	FString WriteSwapText() const;
+
+protected:
+	/** The contexts the controls work on: the project's first, then others in path order. */
+	TArray<FNorvaSettingsContextUse> CollectContextUses() const;
+	/** One summary per mapping name, grouped by category. */
+	TArray<FNorvaSettingsMappingSummary> BuildSummaries() const;
+	FNorvaSettingsControlRow BuildRow(const TArray<FNorvaSettingsMappingSummary>& Summaries, int32 Index) const;
+	/** The key of a fixed (not player-mappable) mapping in a context of one of the groups; its action in OutAction. */
+	bool FindFixedMapping(const TArray<FName>& ConflictGroups, const FKey& Key, const UInputAction** OutAction) const;
+	void EndBatch();
+	/** Saves wait while suspended; the last resume saves once when one was asked for. */
+	void SuspendSaves();
+	void ResumeSaves();
+
+	/** Refresh's one-time preparation; true when it changed the active key profile. */
+	bool PrepareOnce();
+	/** Moves keys still at their design default from layout From (empty: the defaults) to layout To. */
+	bool ApplyLayoutMoves(const FString& FromLayout, const FString& ToLayout);
+	/** Applies the wanted key swaps to the active profile; true when a key changed. */
+	bool ReapplySwaps();
+	/** Sets the keyboard display keys of rows for the stored keyboard layout. */
+	void ApplyLayoutDisplayKeys(TArray<FNorvaSettingsMappingSummary>& Summaries) const;
+
+	TWeakObjectPtr<ULocalPlayer> LocalPlayer;
+	TWeakObjectPtr<UEnhancedInputUserSettings> UserSettings;
+	bool bRefreshing = false;
+	bool bPrepared = false;
+	bool bSavePending = false;
+	int32 BatchDepth = 0;
+	bool bNotifyPending = false;
+	int32 SaveSuspendCount = 0;
+	bool bSaveDeferred = false;
+};
+
+namespace NorvaSettings
+{
+/**
+ * The design default key of a mapping in a column, from the project's
+ * mapping contexts (loaded when needed); false when none gives one.
+ */
+bool FindMappingDefaultKey(FName MappingName, ENorvaSettingsKeyColumn Column, FKey& OutKey);
+/** The project's reserved keys, then F11 when the engine toggles full screen with it. */
+TArray<FKey> GetReservedKeys();
+} // namespace NorvaSettings
