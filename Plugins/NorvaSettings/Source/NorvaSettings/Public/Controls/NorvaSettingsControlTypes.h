@@ -94,6 +94,62 @@ struct FNorvaSettingsControlRow
 	}
 };
 
+/** The answer of a key check; the order of the checks is fixed (see FNorvaSettingsControls::CheckKey). */
+UENUM(BlueprintType)
+enum class ENorvaSettingsKeyCheck : uint8
+{
+	Accepted = 0,
+	/** The row already has this key. */
+	Unchanged = 1,
+	/** Other rows that share a conflict group use the key. */
+	Conflict = 2,
+	Reserved = 3,
+	/** A mapping players cannot change uses the key. */
+	TakenByFixedMapping = 4,
+	/** The key belongs to an action that reserves all its mappings. */
+	TakenByReservedAction = 5,
+	/** The key belongs to the other column. */
+	WrongColumn = 6,
+	NotBindable = 7,
+	/** The row's column cannot be changed. */
+	NotRebindable = 8,
+	NotReady = 9,
+};
+DECLARE_UENUM(ENorvaSettingsKeyCheck)
+
+USTRUCT(BlueprintType)
+struct FNorvaSettingsKeyCheckResult
+{
+	USTRUCT_BODY(FNorvaSettingsKeyCheckResult, "NorvaSettings")
+
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+	ENorvaSettingsKeyCheck Result = ENorvaSettingsKeyCheck::NotReady;
+	/** Conflict: the rows using the key, in row order; TakenByReservedAction by a row: that row. */
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+	TArray<FName> ConflictingRows;
+	/** Conflict with one row: the two rows can exchange keys. */
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+	bool bCanSwap = false;
+	/** For the player; empty for Accepted and Unchanged. */
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+	FText Reason;
+};
+
+/** One key used by several rows. */
+USTRUCT(BlueprintType)
+struct FNorvaSettingsKeyConflict
+{
+	USTRUCT_BODY(FNorvaSettingsKeyConflict, "NorvaSettings")
+
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+	FKey Key;
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+	ENorvaSettingsKeyColumn Column = ENorvaSettingsKeyColumn::KeyboardMouse;
+	/** The rows using it, the first row first. */
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
+	TArray<FName> Rows;
+};
+
 /** The swaps applied to one key profile. */
 struct FNorvaSettingsProfileSwapState
 {
@@ -110,6 +166,15 @@ inline ENorvaSettingsKeyColumn GetKeyColumn(const FKey& Key)
 {
 	return Key.IsGamepadKey() ? ENorvaSettingsKeyColumn::Gamepad : ENorvaSettingsKeyColumn::KeyboardMouse;
 }
+
+/** Valid, not AnyKey, not virtual, bindable to actions, not deprecated, not touch or gesture, not analog. */
+bool IsBindableKey(const FKey& Key);
+/** Valid, neither touch nor gesture, and of the column (gamepad keys for Gamepad). */
+bool IsKeyForColumn(const FKey& Key, ENorvaSettingsKeyColumn Column);
+/** Gamepad_Right2D, Gamepad_RightX and Gamepad_RightY. */
+bool IsRightStickKey(const FKey& Key);
+/** "A", "A and B", "A, B and C". */
+FText FormatNameList(const TArray<FText>& Names);
 
 /** The key's partner in the first pair of the swap that holds it; the key itself when no pair does. */
 FKey SwapKey(ENorvaSettingsKeySwap Swap, const FKey& Key);

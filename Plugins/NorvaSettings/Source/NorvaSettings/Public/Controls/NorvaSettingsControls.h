@@ -49,6 +49,14 @@ public:
 	/** Slots (both columns of all rows) that are available, not read-only and customized. */
 	int32 CountCustomizedKeys() const;
 
+	// Key checks --------------------------------------------------------------
+	/** Whether the key may go on the row's column, and why not (swap detection on, no row ignored). */
+	FNorvaSettingsKeyCheckResult CheckKey(FName MappingName, ENorvaSettingsKeyColumn Column, const FKey& Key) const;
+	/** Every key used by several rows of one conflict group, keyboard conflicts first. */
+	TArray<FNorvaSettingsKeyConflict> FindKeyConflicts() const;
+	/** A reserved key, or the key of a fixed mapping in a context of one of the groups (its action in OutAction). */
+	bool IsKeyTakenByFixedMapping(const TArray<FName>& ConflictGroups, const FKey& Key, const UInputAction** OutAction = nullptr) const;
+
 	ULocalPlayer* GetLocalPlayer() const { return LocalPlayer.Get(); }
 	UEnhancedInputUserSettings* GetUserSettings() const { return UserSettings.Get(); }
 
@@ -76,6 +84,8 @@ protected:
 	TArray<FNorvaSettingsContextUse> CollectContextUses() const;
 	/** One summary per mapping name, grouped by category. */
 	TArray<FNorvaSettingsMappingSummary> BuildSummaries() const;
+	FNorvaSettingsKeyCheckResult CheckKey(const TArray<FNorvaSettingsMappingSummary>& Summaries, FName MappingName,
+		ENorvaSettingsKeyColumn Column, const FKey& Key, FName IgnoredRow, bool bDetectSwap) const;
 	FNorvaSettingsControlRow BuildRow(const TArray<FNorvaSettingsMappingSummary>& Summaries, int32 Index) const;
 	/** The key of a fixed (not player-mappable) mapping in a context of one of the groups; its action in OutAction. */
 	bool FindFixedMapping(const TArray<FName>& ConflictGroups, const FKey& Key, const UInputAction** OutAction) const;
