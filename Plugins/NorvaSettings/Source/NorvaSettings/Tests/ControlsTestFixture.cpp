@@ -1,5 +1,7 @@
 #include "ControlsTestFixture.h"
 
+#include "ControlsTestUserSettings.h"
+
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
 #include "EnhancedInputDeveloperSettings.h"
@@ -39,7 +41,8 @@ void FControlsTest::Start(const FString& ExtraInputIni)
 														   "DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
 														<< ExtraInputIni
 														<< "\n[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
-														   "bEnableUserSettings=True\n";
+														   "bEnableUserSettings=True\n"
+														   "UserSettingsClass=/Script/NorvaSettingsTests.NorvaSettingsTestUserSettings\n";
 	FCommandLine::Set("");
 	FConfigCacheIni::InitializeForTest(Dir.string() + "/", (Dir / "Saved").string() + "/");
 	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();

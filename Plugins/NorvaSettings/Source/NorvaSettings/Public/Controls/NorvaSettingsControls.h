@@ -54,6 +54,22 @@ public:
 	FNorvaSettingsKeyCheckResult CheckKey(FName MappingName, ENorvaSettingsKeyColumn Column, const FKey& Key) const;
 	/** Every key used by several rows of one conflict group, keyboard conflicts first. */
 	TArray<FNorvaSettingsKeyConflict> FindKeyConflicts() const;
+	// Rebinding -----------------------------------------------------------------
+	/**
+	 * Puts the key on the row's column after the key check; with
+	 * bSwapWhenTaken a row that holds the key and can exchange gets this
+	 * row's key (undone when the second change fails).
+	 */
+	FNorvaSettingsKeyCheckResult RebindKey(FName MappingName, ENorvaSettingsKeyColumn Column, const FKey& Key, bool bSwapWhenTaken);
+	/** Both columns of the row back to their defaults, then the wanted swaps and layout again; false when there is no row. */
+	bool ResetControlRow(FName MappingName);
+	/** The whole active key profile back to its defaults, then the wanted swaps and layout again. */
+	bool ResetAllControls();
+
+	/** The swap state of a profile id (ignoring case); null when there is none. */
+	FNorvaSettingsProfileSwapState* FindSwapState(const FString& ProfileId);
+	FNorvaSettingsProfileSwapState& FindOrAddSwapState(const FString& ProfileId);
+
 	/** A reserved key, or the key of a fixed mapping in a context of one of the groups (its action in OutAction). */
 	bool IsKeyTakenByFixedMapping(const TArray<FName>& ConflictGroups, const FKey& Key, const UInputAction** OutAction = nullptr) const;
 
@@ -84,6 +100,8 @@ protected:
 	TArray<FNorvaSettingsContextUse> CollectContextUses() const;
 	/** One summary per mapping name, grouped by category. */
 	TArray<FNorvaSettingsMappingSummary> BuildSummaries() const;
+	/** MapPlayerKey for the summary's column; true when the column then has the key. */
+	bool ApplyKey(const FNorvaSettingsMappingSummary& Summary, ENorvaSettingsKeyColumn Column, const FKey& Key);
 	FNorvaSettingsKeyCheckResult CheckKey(const TArray<FNorvaSettingsMappingSummary>& Summaries, FName MappingName,
 		ENorvaSettingsKeyColumn Column, const FKey& Key, FName IgnoredRow, bool bDetectSwap) const;
 	FNorvaSettingsControlRow BuildRow(const TArray<FNorvaSettingsMappingSummary>& Summaries, int32 Index) const;
@@ -112,6 +130,46 @@ protected:
 	bool bNotifyPending = false;
 	int32 SaveSuspendCount = 0;
 	bool bSaveDeferred = false;
+};
+
+/**
+ * The key-capture flow of one player: begin capturing for a row and column,
+ * finish with the key the player pressed, confirm an offered exchange, or
+ * cancel. Idle → capturing (Begin) → awaiting a confirmation (Finish with an
+ * exchangeable conflict) → idle (ConfirmSwap, Cancel, a final Finish, a new Begin).
+ */
+class FNorvaSettingsKeyRebind
+{
+public:
+	explicit FNorvaSettingsKeyRebind(FNorvaSettingsControls& InControls) : Controls(InControls) {}
+
+	/** Ends a running capture, then starts one when the row's slot is available and not read-only. */
+	bool Begin(FName InMappingName, ENorvaSettingsKeyColumn InColumn);
+	FNorvaSettingsKeyCheckResult Finish(const FKey& Key);
+	bool ConfirmSwap();
+	void Cancel();
+
+	bool IsActive() const { return bActive; }
+	bool IsAwaitingSwap() const { return bAwaitingSwap; }
+	FName GetMappingName() const { return MappingName; }
+	ENorvaSettingsKeyColumn GetColumn() const { return Column; }
+	const FKey& GetPendingKey() const { return PendingKey; }
+	const FNorvaSettingsKeyCheckResult& GetLastResult() const { return LastResult; }
+
+	/** A capture began, started waiting for a confirmation, or ended. */
+	DECLARE_MULTICAST_DELEGATE(FOnRebindStateChanged);
+	FOnRebindStateChanged OnRebindStateChanged;
+
+private:
+	void End();
+
+	FNorvaSettingsControls& Controls;
+	FName MappingName;
+	ENorvaSettingsKeyColumn Column = ENorvaSettingsKeyColumn::KeyboardMouse;
+	FKey PendingKey;
+	FNorvaSettingsKeyCheckResult LastResult;
+	bool bActive = false;
+	bool bAwaitingSwap = false;
 };
 
 namespace NorvaSettings
