@@ -150,6 +150,14 @@ struct FNorvaSettingsKeyConflict
 	TArray<FName> Rows;
 };
 
+/** A gamepad key that a swap would put on a row while other rows or actions use it. */
+struct FNorvaSettingsSwapConflict
+{
+	FKey Key;
+	/** The row's display name, then those it shares the key with. */
+	TArray<FText> Names;
+};
+
 /** The swaps applied to one key profile. */
 struct FNorvaSettingsProfileSwapState
 {

@@ -9,6 +9,7 @@
 #include "Controls/NorvaSettingsControlTypes.h"
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
+#include "NorvaSettingsProjectSettings.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
 
 class UInputMappingContext;
@@ -66,6 +67,22 @@ public:
 	/** The whole active key profile back to its defaults, then the wanted swaps and layout again. */
 	bool ResetAllControls();
 
+	// Presets, swaps and keyboard layouts ---------------------------------------
+	/** Makes a saved key profile the active one; false when not ready or there is no such profile. */
+	bool SetActiveProfile(const FString& ProfileId);
+	/** Display names of the mappings whose keys the contexts define differently for the two profiles, in row order. */
+	TArray<FText> GetProfileDifferences(const FString& ProfileIdA, const FString& ProfileIdB) const;
+	/** Wants the swap on or off and applies it to the active profile. */
+	void SetKeySwap(ENorvaSettingsKeySwap Swap, bool bOn);
+	/** Whether a player-mappable mapping uses a key of the swap (and, for the sticks, no fixed mapping does). */
+	bool CanSwapKeys(ENorvaSettingsKeySwap Swap) const;
+	/** Gamepad keys the swap moves while other rows or actions share them. */
+	TArray<FNorvaSettingsSwapConflict> GetSwapConflicts(ENorvaSettingsKeySwap Swap) const;
+	/** Moves the keyboard keys the player did not choose to the current layout; true when a key changed. */
+	bool MatchKeyboardLayout();
+	/** Whether the current layout differs from the stored one and matching would move a key. */
+	bool CanMatchKeyboardLayout() const;
+
 	/** The swap state of a profile id (ignoring case); null when there is none. */
 	FNorvaSettingsProfileSwapState* FindSwapState(const FString& ProfileId);
 	FNorvaSettingsProfileSwapState& FindOrAddSwapState(const FString& ProfileId);
@@ -111,6 +128,29 @@ protected:
 	/** Saves wait while suspended; the last resume saves once when one was asked for. */
 	void SuspendSaves();
 	void ResumeSaves();
+
+	struct FKeyRecord
+	{
+		FName MappingName;
+		EPlayerMappableKeySlot Slot = EPlayerMappableKeySlot::First;
+		FName HardwareDeviceId;
+		FKey DefaultKey;
+		FKey CurrentKey;
+		TArray<FName> ConflictGroups;
+	};
+	/** The active profile's player key mappings, in row order. */
+	TArray<FKeyRecord> CollectKeyRecords(const TArray<FNorvaSettingsMappingSummary>& Summaries) const;
+	TArray<FKeyRecord> CollectKeyRecords() const;
+	/** The proposed keys of the flagged records that neither a reserved key, a fixed mapping nor another moved key stops. */
+	TArray<FKey> ResolveKeyMoves(const TArray<FKeyRecord>& Records, const TArray<FKey>& Proposed, TArray<bool> Moved) const;
+	/** MapPlayerKey for each record whose key changes; true when one succeeded. */
+	bool ApplyKeyChanges(const TArray<FKeyRecord>& Records, const TArray<FKey>& NewKeys);
+	/** The key each record's default has on the layout. */
+	TArray<FKey> GetLayoutKeys(const TArray<FKeyRecord>& Records, const FString& LayoutId) const;
+	/** The new key of each record for a move from one layout (empty: the design defaults) to another. */
+	TArray<FKey> PlanLayoutMove(const TArray<FKeyRecord>& Records, const FString& FromLayout, const FString& ToLayout) const;
+	/** The keys the wanted swaps give the records; updates the active profile's swap state. */
+	TArray<FKey> ComputeSwapKeys(const TArray<FKeyRecord>& Records);
 
 	/** Refresh's one-time preparation; true when it changed the active key profile. */
 	bool PrepareOnce();
@@ -181,4 +221,11 @@ namespace NorvaSettings
 bool FindMappingDefaultKey(FName MappingName, ENorvaSettingsKeyColumn Column, FKey& OutKey);
 /** The project's reserved keys, then F11 when the engine toggles full screen with it. */
 TArray<FKey> GetReservedKeys();
+
+/** The control presets the player can choose: the project's, the default profile, the player's other profiles. */
+TArray<FNorvaSettingsControlPreset> GetOfferedControlPresets(const UEnhancedInputUserSettings* UserSettings);
+/** The id of the profile Enhanced Input keeps as its default; "InputUserSettings.Profiles.Default" without one. */
+FString GetDefaultKeyProfileId(const UEnhancedInputUserSettings* UserSettings);
+/** The first offered preset's profile id, else the default key profile id. */
+FString GetDefaultControlPresetId(const UEnhancedInputUserSettings* UserSettings);
 } // namespace NorvaSettings
