@@ -14,6 +14,33 @@
 
 class UInputMappingContext;
 class ULocalPlayer;
+
+/** One customized key of one key profile, as the settings file keeps it. */
+struct FNorvaSettingsStoredKey
+{
+	FString ProfileId;
+	FName MappingName;
+	/** The Enhanced Input key slot. */
+	uint8 Slot = 0;
+	/** None when the mapping has none. */
+	FName HardwareDeviceId;
+	FKey Key;
+};
+
+/** A player's keys as the settings file keeps them with a settings profile. */
+struct FNorvaSettingsStoredKeyMappings
+{
+	FString ActiveProfileId;
+	/** Every customized key of every saved key profile, by profile id, mapping name, slot. */
+	TArray<FNorvaSettingsStoredKey> Keys;
+	FString SwapText;
+
+	/** Ids and the swap text ignoring case; keys element by element, in order. */
+	bool operator==(const FNorvaSettingsStoredKeyMappings& Other) const;
+	bool operator!=(const FNorvaSettingsStoredKeyMappings& Other) const { return !(*this == Other); }
+	/** Puts Keys in their order. */
+	void SortKeys();
+};
 struct FNorvaSettingsMappingSummary;
 struct FNorvaSettingsContextUse;
 
@@ -109,8 +136,20 @@ public:
 
 	/** Reports the stored layout and the swap text through OnStateChanged. */
 	void NotifyStateChanged();
-	/** The swap text of SwapState. */
+	/** The swap text of SwapState: "id:mask:names" per profile with swaps, sorted, joined with "|". */
 	FString WriteSwapText() const;
+	/** Replaces SwapState by what the text holds; malformed entries are skipped. */
+	void ReadSwapText(const FString& Text);
+
+	// Stored key mappings -----------------------------------------------------
+	/** The active profile, every customized key of every saved key profile and the swap text; false when not ready. */
+	bool WriteStoredMappings(FNorvaSettingsStoredKeyMappings& OutRecord) const;
+	/**
+	 * Makes Enhanced Input hold the record: every profile reset, the record's
+	 * keys and swaps, its active profile (or the default preset). A record
+	 * equal to the current state changes and saves nothing. False when not ready.
+	 */
+	bool ApplyStoredMappings(const FNorvaSettingsStoredKeyMappings& Record);
 
 protected:
 	/** The contexts the controls work on: the project's first, then others in path order. */
@@ -228,4 +267,11 @@ TArray<FNorvaSettingsControlPreset> GetOfferedControlPresets(const UEnhancedInpu
 FString GetDefaultKeyProfileId(const UEnhancedInputUserSettings* UserSettings);
 /** The first offered preset's profile id, else the default key profile id. */
 FString GetDefaultControlPresetId(const UEnhancedInputUserSettings* UserSettings);
+
+/** Gives the controls the keyboard layout and swap text kept with the player's own section. */
+void ReadKeyMapText(FNorvaSettingsControls& Controls, const FString& KeyboardLayoutId, const FString& SwapText);
+/** "KeysSaved", "ControlPreset", "Keys" and "KeySwaps" of a record. */
+void WriteStoredMappingsToSection(const FNorvaSettingsStoredKeyMappings& Record, TMap<FName, FString>& Section);
+/** The record of a section; false (record empty) when the section holds none. Malformed keys are skipped. */
+bool ReadStoredMappingsFromSection(const TMap<FName, FString>& Section, FNorvaSettingsStoredKeyMappings& OutRecord);
 } // namespace NorvaSettings
