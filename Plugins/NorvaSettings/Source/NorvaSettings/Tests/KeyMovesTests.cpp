@@ -252,6 +252,22 @@ TEST_F(FLayoutMatchTest, FromUsToFrenchMovesUnchangedKeysToTheirPlaceAndKeepsCho
 	EXPECT_TRUE(Row("Chosen").KeyboardMouse.bCustomized);
 	EXPECT_EQ(Controls->CountCustomizedKeys(), 1);
 	EXPECT_FALSE(Controls->CanMatchKeyboardLayout());
+	EXPECT_FALSE(Row("Forward").KeyboardMouse.bNotOnKeyboard);
+
+	// A chosen key the French keyboard cannot type is flagged.
+	FKey Missing;
+	for (const FKey& Candidate : {EKeys::Tilde, EKeys::LeftBracket, EKeys::RightBracket, EKeys::Semicolon, EKeys::Apostrophe, EKeys::Slash})
+	{
+		if (!NorvaSettingsCore::IsKeyOnCurrentLayout(Candidate))
+		{
+			Missing = Candidate;
+			break;
+		}
+	}
+	ASSERT_TRUE(Missing.IsValid());
+	ASSERT_EQ(Controls->RebindKey("Use", KB, Missing, false).Result, ENorvaSettingsKeyCheck::Accepted);
+	EXPECT_TRUE(Row("Use").KeyboardMouse.bNotOnKeyboard);
+	Controls->ResetControlRow("Use");
 
 	// Back to US: the moved keys return.
 	UseLayout("us");
