@@ -17,34 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
-
-/** Save games in memory, by (slot, user index). */
-class FMemorySaveGameSystem : public ISaveGameSystem
-{
-public:
-	bool DoesSaveGameExist(const TCHAR* Name, const int32 UserIndex) override { return Slots.count({Name, UserIndex}) != 0; }
-	bool SaveGame(bool, const TCHAR* Name, const int32 UserIndex, const TArray<uint8>& Data) override
-	{
-		++Saves;
-		Slots[{Name, UserIndex}] = Data;
-		return true;
-	}
-	bool LoadGame(bool, const TCHAR* Name, const int32 UserIndex, TArray<uint8>& Data) override
-	{
-		const auto Found = Slots.find({Name, UserIndex});
-		if (Found == Slots.end())
-		{
-			return false;
-		}
-		Data = Found->second;
-		return true;
-	}
-	bool DeleteGame(bool, const TCHAR* Name, const int32 UserIndex) override { return Slots.erase({Name, UserIndex}) != 0; }
-
-	std::map<std::pair<FString, int32>, TArray<uint8>> Slots;
-	int32 Saves = 0;
-};
 
 class FEnhancedInputTest : public ::testing::Test
 {

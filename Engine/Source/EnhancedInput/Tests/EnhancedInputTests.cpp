@@ -284,10 +284,10 @@ TEST_F(FEnhancedInputTest, SaveSettingsNeedsAPlayerInput)
 	UPlayerInput* PlayerInput = Controller->PlayerInput.Get();
 	Controller->PlayerInput = nullptr;
 	UserSettings->SaveSettings();
-	EXPECT_EQ(Saves.Saves, 0);
+	EXPECT_EQ(Saves.GetSaveCount(), 0);
 	Controller->PlayerInput = PlayerInput;
 	UserSettings->SaveSettings();
-	EXPECT_EQ(Saves.Saves, 1);
+	EXPECT_EQ(Saves.GetSaveCount(), 1);
 }
 
 TEST(SaveGameSystemTest, SlotNamesAreFileNamesNeverPaths)

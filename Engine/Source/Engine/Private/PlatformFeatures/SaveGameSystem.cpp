@@ -58,6 +58,33 @@ bool FGenericSaveGameSystem::DeleteGame(bool, const TCHAR* Name, const int32 Use
 	return !Path.empty() && IFileManager::Get().Delete(Path);
 }
 
+namespace
+{
+FString MemorySlot(const TCHAR* Name, const int32 UserIndex) { return FString(Name ? Name : "") + '\n' + std::to_string(UserIndex); }
+} // namespace
+
+bool FMemorySaveGameSystem::DoesSaveGameExist(const TCHAR* Name, const int32 UserIndex) { return Slots.count(MemorySlot(Name, UserIndex)) != 0; }
+
+bool FMemorySaveGameSystem::SaveGame(bool, const TCHAR* Name, const int32 UserIndex, const TArray<uint8>& Data)
+{
+	++Saves;
+	Slots[MemorySlot(Name, UserIndex)] = Data;
+	return true;
+}
+
+bool FMemorySaveGameSystem::LoadGame(bool, const TCHAR* Name, const int32 UserIndex, TArray<uint8>& Data)
+{
+	const auto Found = Slots.find(MemorySlot(Name, UserIndex));
+	if (Found == Slots.end())
+	{
+		return false;
+	}
+	Data = Found->second;
+	return true;
+}
+
+bool FMemorySaveGameSystem::DeleteGame(bool, const TCHAR* Name, const int32 UserIndex) { return Slots.erase(MemorySlot(Name, UserIndex)) != 0; }
+
 IPlatformFeaturesModule& IPlatformFeaturesModule::Get()
 {
 	static IPlatformFeaturesModule Module;

@@ -33,6 +33,22 @@ public:
 	static FString GetSaveGamePath(const TCHAR* Name, const int32 UserIndex);
 };
 
+/** Slots kept in memory for the life of the object (tools and tests); counts its saves. */
+class FMemorySaveGameSystem : public ISaveGameSystem
+{
+public:
+	bool DoesSaveGameExist(const TCHAR* Name, const int32 UserIndex) override;
+	bool SaveGame(bool bAttemptToUseUI, const TCHAR* Name, const int32 UserIndex, const TArray<uint8>& Data) override;
+	bool LoadGame(bool bAttemptToUseUI, const TCHAR* Name, const int32 UserIndex, TArray<uint8>& Data) override;
+	bool DeleteGame(bool bAttemptToUseUI, const TCHAR* Name, const int32 UserIndex) override;
+
+	int32 GetSaveCount() const { return Saves; }
+
+private:
+	TMap<FString, TArray<uint8>> Slots;
+	int32 Saves = 0;
+};
+
 class IPlatformFeaturesModule
 {
 public:

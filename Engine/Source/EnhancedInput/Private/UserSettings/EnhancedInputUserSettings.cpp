@@ -357,34 +357,49 @@ bool UEnhancedInputUserSettings::SetActiveKeyProfile(const FString& InProfileId)
 	return true;
 }
 
-UEnhancedPlayerMappableKeyProfile* UEnhancedInputUserSettings::FindProfileForArgs(const FMapPlayerKeyArgs& InArgs) const
+FKeyMappingRow* UEnhancedInputUserSettings::FindRowForArgs(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason) const
 {
-	return InArgs.ProfileIdString.empty() ? GetActiveKeyProfile() : GetKeyProfileWithId(InArgs.ProfileIdString);
+	UEnhancedPlayerMappableKeyProfile* Profile = InArgs.ProfileIdString.empty() ? GetActiveKeyProfile() : GetKeyProfileWithId(InArgs.ProfileIdString);
+	FKeyMappingRow* Row = Profile ? Profile->FindKeyMappingRow(InArgs.MappingName) : nullptr;
+	if (!Row || !Row->HasAnyMappings())
+	{
+		FailureReason.AddTag(Profile ? TAG_InvalidMappingName : TAG_NoKeyProfile);
+		return nullptr;
+	}
+	return Row;
+}
+
+namespace
+{
+FPlayerKeyMapping* FindSlot(FKeyMappingRow& Row, const FMapPlayerKeyArgs& InArgs)
+{
+	for (FPlayerKeyMapping& Mapping : Row.Mappings)
+	{
+		if (Mapping.GetSlot() == InArgs.Slot && Mapping.GetHardwareDeviceId() == InArgs.HardwareDeviceId)
+		{
+			return &Mapping;
+		}
+	}
+	return nullptr;
+}
+} // namespace
+
+void UEnhancedInputUserSettings::BroadcastChangeUnlessDeferred(const FMapPlayerKeyArgs& InArgs)
+{
+	if (!InArgs.bDeferOnSettingsChangedBroadcast)
+	{
+		OnSettingsChanged.Broadcast(this);
+	}
 }
 
 void UEnhancedInputUserSettings::MapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
 {
-	UEnhancedPlayerMappableKeyProfile* Profile = FindProfileForArgs(InArgs);
-	if (!Profile)
+	FKeyMappingRow* Row = FindRowForArgs(InArgs, FailureReason);
+	if (!Row)
 	{
-		FailureReason.AddTag(TAG_NoKeyProfile);
 		return;
 	}
-	FKeyMappingRow* Row = Profile->FindKeyMappingRow(InArgs.MappingName);
-	if (!Row || !Row->HasAnyMappings())
-	{
-		FailureReason.AddTag(TAG_InvalidMappingName);
-		return;
-	}
-	FPlayerKeyMapping* Target = nullptr;
-	for (FPlayerKeyMapping& Mapping : Row->Mappings)
-	{
-		if (Mapping.GetSlot() == InArgs.Slot && Mapping.GetHardwareDeviceId() == InArgs.HardwareDeviceId)
-		{
-			Target = &Mapping;
-			break;
-		}
-	}
+	FPlayerKeyMapping* Target = FindSlot(*Row, InArgs);
 	if (!Target && InArgs.bCreateMatchingSlotIfNeeded)
 	{
 		const FPlayerKeyMapping& First = Row->Mappings.front();
@@ -397,53 +412,33 @@ void UEnhancedInputUserSettings::MapPlayerKey(const FMapPlayerKeyArgs& InArgs, F
 		return;
 	}
 	Target->SetCurrentKey(InArgs.NewKey);
-	if (!InArgs.bDeferOnSettingsChangedBroadcast)
-	{
-		OnSettingsChanged.Broadcast(this);
-	}
+	BroadcastChangeUnlessDeferred(InArgs);
 }
 
 void UEnhancedInputUserSettings::UnMapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
 {
-	UEnhancedPlayerMappableKeyProfile* Profile = FindProfileForArgs(InArgs);
-	FKeyMappingRow* Row = Profile ? Profile->FindKeyMappingRow(InArgs.MappingName) : nullptr;
-	if (!Row)
+	FKeyMappingRow* Row = FindRowForArgs(InArgs, FailureReason);
+	FPlayerKeyMapping* Target = Row ? FindSlot(*Row, InArgs) : nullptr;
+	if (Row && !Target)
 	{
-		FailureReason.AddTag(Profile ? TAG_InvalidMappingName : TAG_NoKeyProfile);
-		return;
+		FailureReason.AddTag(TAG_NoMatchingMappings);
 	}
-	for (FPlayerKeyMapping& Mapping : Row->Mappings)
+	if (Target)
 	{
-		if (Mapping.GetSlot() == InArgs.Slot && Mapping.GetHardwareDeviceId() == InArgs.HardwareDeviceId)
-		{
-			Mapping.ResetToDefault();
-			if (!InArgs.bDeferOnSettingsChangedBroadcast)
-			{
-				OnSettingsChanged.Broadcast(this);
-			}
-			return;
-		}
+		Target->ResetToDefault();
+		BroadcastChangeUnlessDeferred(InArgs);
 	}
-	FailureReason.AddTag(TAG_NoMatchingMappings);
 }
 
 void UEnhancedInputUserSettings::ResetAllPlayerKeysInRow(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
 {
-	UEnhancedPlayerMappableKeyProfile* Profile = FindProfileForArgs(InArgs);
-	if (!Profile)
+	if (FKeyMappingRow* Row = FindRowForArgs(InArgs, FailureReason))
 	{
-		FailureReason.AddTag(TAG_NoKeyProfile);
-		return;
-	}
-	if (!Profile->FindKeyMappingRow(InArgs.MappingName))
-	{
-		FailureReason.AddTag(TAG_InvalidMappingName);
-		return;
-	}
-	Profile->ResetMappingToDefault(InArgs.MappingName);
-	if (!InArgs.bDeferOnSettingsChangedBroadcast)
-	{
-		OnSettingsChanged.Broadcast(this);
+		for (FPlayerKeyMapping& Mapping : Row->Mappings)
+		{
+			Mapping.ResetToDefault();
+		}
+		BroadcastChangeUnlessDeferred(InArgs);
 	}
 }
 

@@ -267,7 +267,9 @@ public:
 
 protected:
 	void AddContextMappingsToProfile(const UInputMappingContext* IMC, UEnhancedPlayerMappableKeyProfile* Profile);
-	UEnhancedPlayerMappableKeyProfile* FindProfileForArgs(const FMapPlayerKeyArgs& InArgs) const;
+	/** The row the arguments name in their profile (empty: the active one); null with the failure reason added. */
+	FKeyMappingRow* FindRowForArgs(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason) const;
+	void BroadcastChangeUnlessDeferred(const FMapPlayerKeyArgs& InArgs);
 
 	UPROPERTY(SaveGame)
 	FString CurrentProfileIdentifier;

@@ -15,7 +15,7 @@ TEST_F(FControlsTest, NotReadyAnswersNothing)
 	EXPECT_EQ(Controls->CountCustomizedKeys(), 0);
 	EXPECT_FALSE(Controls->SaveKeySettings());
 	Controls->FlushPendingSave();
-	EXPECT_EQ(Saves.Saves, 0);
+	EXPECT_EQ(Saves.GetSaveCount(), 0);
 	EXPECT_TRUE(Capture.Problems.empty());
 }
 
@@ -208,10 +208,10 @@ TEST_F(FControlsTest, ASaveWithoutAPlayerInputIsRetriedLater)
 	Controller->PlayerInput = nullptr;
 	Connect();
 	EXPECT_FALSE(Controls->SaveKeySettings());
-	EXPECT_EQ(Saves.Saves, 0);
+	EXPECT_EQ(Saves.GetSaveCount(), 0);
 	Controller->PlayerInput = PlayerInput;
 	Controls->FlushPendingSave();
-	EXPECT_EQ(Saves.Saves, 1);
+	EXPECT_EQ(Saves.GetSaveCount(), 1);
 	Controls->FlushPendingSave();
-	EXPECT_EQ(Saves.Saves, 1) << "nothing pending any more";
+	EXPECT_EQ(Saves.GetSaveCount(), 1) << "nothing pending any more";
 }

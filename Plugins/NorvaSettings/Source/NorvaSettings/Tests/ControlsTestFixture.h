@@ -20,34 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
-
-class FControlsMemorySaves : public ISaveGameSystem
-{
-public:
-	bool DoesSaveGameExist(const TCHAR* Name, const int32 UserIndex) override { return Slots.count({Name, UserIndex}) != 0; }
-	bool SaveGame(bool, const TCHAR* Name, const int32 UserIndex, const TArray<uint8>& Data) override
-	{
-		++Saves;
-		Slots[{Name, UserIndex}] = Data;
-		return true;
-	}
-	bool LoadGame(bool, const TCHAR* Name, const int32 UserIndex, TArray<uint8>& Data) override
-	{
-		const auto Found = Slots.find({Name, UserIndex});
-		if (Found == Slots.end())
-		{
-			return false;
-		}
-		Data = Found->second;
-		return true;
-	}
-	bool DeleteGame(bool, const TCHAR* Name, const int32 UserIndex) override { return Slots.erase({Name, UserIndex}) != 0; }
-
-	std::map<std::pair<FString, int32>, TArray<uint8>> Slots;
-	int32 Saves = 0;
-};
 
 class FControlsTest : public ::testing::Test
 {
@@ -79,7 +52,7 @@ protected:
 	TArray<FString> ProblemMessages() const;
 
 	std::filesystem::path Dir;
-	FControlsMemorySaves Saves;
+	FMemorySaveGameSystem Saves;
 	FEngineLoop Loop;
 	std::unique_ptr<FNorvaSettingsControls> Controls;
 	TArray<TStrongObjectPtr<UObject>> Keep;

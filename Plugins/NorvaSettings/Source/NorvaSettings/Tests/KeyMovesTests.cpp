@@ -80,12 +80,12 @@ TEST_F(FKeyMovesTest, APlayerNeverSavedStartsOnTheDefaultPresetAndSwitchesSaveOn
 	EXPECT_EQ(KeyboardKey("Jump"), EKeys::Enter);
 
 	EXPECT_FALSE(Controls->SetActiveProfile("Missing"));
-	const int32 SavesBefore = Saves.Saves;
+	const int32 SavesBefore = Saves.GetSaveCount();
 	EXPECT_TRUE(Controls->SetActiveProfile("southpaw"));
-	EXPECT_EQ(Saves.Saves, SavesBefore) << "already active";
+	EXPECT_EQ(Saves.GetSaveCount(), SavesBefore) << "already active";
 	const int32 ChangesBefore = ChangedCount;
 	EXPECT_TRUE(Controls->SetActiveProfile("InputUserSettings.Profiles.Default"));
-	EXPECT_EQ(Saves.Saves, SavesBefore + 1) << "saves wait for the end of the switch, then save once";
+	EXPECT_EQ(Saves.GetSaveCount(), SavesBefore + 1) << "saves wait for the end of the switch, then save once";
 	EXPECT_EQ(ChangedCount, ChangesBefore + 1);
 	EXPECT_EQ(KeyboardKey("Jump"), EKeys::SpaceBar);
 	EXPECT_EQ(Texts(Controls->GetProfileDifferences("InputUserSettings.Profiles.Default", "Southpaw")), TArray<FString>{"Jump"});

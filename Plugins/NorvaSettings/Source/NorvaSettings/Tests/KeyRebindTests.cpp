@@ -43,12 +43,12 @@ protected:
 TEST_F(FKeyRebindTest, RebindPutsTheKeyOnTheRowAndSaves)
 {
 	ASSERT_NE(TestSettings(), nullptr);
-	const int32 SavesBefore = Saves.Saves;
+	const int32 SavesBefore = Saves.GetSaveCount();
 	const FNorvaSettingsKeyCheckResult Result = Controls->RebindKey("Jump", KB, EKeys::J, false);
 	EXPECT_EQ(Result.Result, ECheck::Accepted);
 	EXPECT_EQ(Key("Jump"), EKeys::J);
 	EXPECT_TRUE(Row("Jump").KeyboardMouse.bCustomized);
-	EXPECT_EQ(Saves.Saves, SavesBefore + 1);
+	EXPECT_EQ(Saves.GetSaveCount(), SavesBefore + 1);
 
 	// A conflict without exchange changes nothing.
 	EXPECT_EQ(Controls->RebindKey("Jump", KB, EKeys::C, false).Result, ECheck::Conflict);

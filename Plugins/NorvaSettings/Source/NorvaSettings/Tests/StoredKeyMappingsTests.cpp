@@ -157,10 +157,10 @@ TEST_F(FStoredKeyMappingsTest, ApplyingARecordSetsKeysSwapsAndProfileAndAnEqualO
 	Controls->OnStateChanged = [&](const FString&, const FString& Swaps) { SwapTexts.push_back(Swaps); };
 	FNorvaSettingsStoredKeyMappings Current;
 	Controls->WriteStoredMappings(Current);
-	const int32 SavesBefore = Saves.Saves;
+	const int32 SavesBefore = Saves.GetSaveCount();
 	const int32 ChangesBefore = ChangedCount;
 	EXPECT_TRUE(Controls->ApplyStoredMappings(Current));
-	EXPECT_EQ(Saves.Saves, SavesBefore);
+	EXPECT_EQ(Saves.GetSaveCount(), SavesBefore);
 	EXPECT_EQ(ChangedCount, ChangesBefore);
 	EXPECT_TRUE(SwapTexts.empty());
 
@@ -174,7 +174,7 @@ TEST_F(FStoredKeyMappingsTest, ApplyingARecordSetsKeysSwapsAndProfileAndAnEqualO
 	EXPECT_EQ(Row("Jump").KeyboardMouse.CurrentKey, EKeys::K);
 	// The swap was applied already (the record says so): the stick stays where the record put it.
 	EXPECT_EQ(Row("Look").Gamepad.CurrentKey, EKeys::Gamepad_Right2D);
-	EXPECT_EQ(Saves.Saves, SavesBefore + 1);
+	EXPECT_EQ(Saves.GetSaveCount(), SavesBefore + 1);
 	EXPECT_EQ(ChangedCount, ChangesBefore + 1);
 	ASSERT_FALSE(SwapTexts.empty());
 	EXPECT_EQ(SwapTexts.back(), "Lefty%3A1:1:Jump,Look,Move%2CForward");
