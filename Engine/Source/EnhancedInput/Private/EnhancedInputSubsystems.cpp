@@ -35,6 +35,11 @@ IMPLEMENT_CLASS(UEnhancedInputLocalPlayerSubsystem)
 void UEnhancedInputLocalPlayerSubsystem::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
 {
 	Super::AddReferencedObjects(InThis, Collector);
+	UEnhancedInputLocalPlayerSubsystem* This = static_cast<UEnhancedInputLocalPlayerSubsystem*>(InThis);
+	for (FAppliedContext& Applied : This->AppliedContexts)
+	{
+		Collector.AddReferencedObject(Applied.Context, This);
+	}
 }
 
 void UEnhancedInputLocalPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collection)

@@ -78,12 +78,13 @@ public:
 	UFUNCTION()
 	void HandleKeyProfileChanged(UEnhancedPlayerMappableKeyProfile* Profile);
 
+	/** Keeps the applied contexts alive. */
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 private:
 	struct FAppliedContext
 	{
-		TWeakObjectPtr<UInputMappingContext> Context;
+		TObjectPtr<UInputMappingContext> Context;
 		int32 Priority = 0;
 	};
 

@@ -183,6 +183,21 @@ TEST_F(FEnhancedInputTest, HigherPriorityContextConsumesItsKeysAndInjectionActsF
 	EXPECT_EQ(EventOf(Walk), ETriggerEvent::None);
 	Release(EKeys::A);
 
+	// An applied context lives as long as it is applied.
+	UInputAction* Wave = NewObject<UInputAction>(GetTransientPackage(), FName("Wave"));
+	UInputMappingContext* Unheld = NewObject<UInputMappingContext>(GetTransientPackage(), FName("Unheld"));
+	Unheld->MapKey(Wave, EKeys::Q);
+	Subsystem()->AddMappingContext(Unheld, 1);
+	const TWeakObjectPtr<UInputMappingContext> WeakUnheld(Unheld);
+	CollectGarbage();
+	EXPECT_TRUE(WeakUnheld.IsValid());
+	Press(EKeys::Q);
+	Frame();
+	EXPECT_EQ(EventOf(Wave), ETriggerEvent::Triggered);
+	Release(EKeys::Q);
+	Subsystem()->RemoveMappingContext(Unheld);
+	Frame();
+
 	Subsystem()->InjectInputForAction(Walk, FInputActionValue(true), {}, {});
 	Frame();
 	EXPECT_EQ(EventOf(Walk), ETriggerEvent::Triggered);

@@ -27,6 +27,20 @@ FString EscapeSwapField(const FString& In)
 }
 
 bool LessIgnoreCase(const FString& A, const FString& B) { return StringUtils::CompareIgnoreCase(A, B) < 0; }
+
+FString JoinTexts(const TArray<FString>& Parts, char Separator)
+{
+	FString Out;
+	for (size_t I = 0; I < Parts.size(); ++I)
+	{
+		if (I > 0)
+		{
+			Out += Separator;
+		}
+		Out += Parts[I];
+	}
+	return Out;
+}
 } // namespace
 
 FString FNorvaSettingsControls::WriteSwapText() const
@@ -44,20 +58,10 @@ FString FNorvaSettingsControls::WriteSwapText() const
 			Names.push_back(EscapeSwapField(Name.ToString()));
 		}
 		std::sort(Names.begin(), Names.end(), LessIgnoreCase);
-		FString Entry = EscapeSwapField(ProfileId) + ":" + std::to_string(State.SwapMask) + ":";
-		for (size_t I = 0; I < Names.size(); ++I)
-		{
-			Entry += (I ? "," : "") + Names[I];
-		}
-		Entries.push_back(Entry);
+		Entries.push_back(EscapeSwapField(ProfileId) + ":" + std::to_string(State.SwapMask) + ":" + JoinTexts(Names, ','));
 	}
 	std::sort(Entries.begin(), Entries.end(), LessIgnoreCase);
-	FString Text;
-	for (size_t I = 0; I < Entries.size(); ++I)
-	{
-		Text += (I ? "|" : "") + Entries[I];
-	}
-	return Text;
+	return JoinTexts(Entries, '|');
 }
 
 namespace
@@ -228,17 +232,17 @@ void NorvaSettings::ReadKeyMapText(FNorvaSettingsControls& Controls, const FStri
 
 void NorvaSettings::WriteStoredMappingsToSection(const FNorvaSettingsStoredKeyMappings& Record, TMap<FName, FString>& Section)
 {
-	FString Keys;
-	for (size_t I = 0; I < Record.Keys.size(); ++I)
+	TArray<FString> Entries;
+	for (const FNorvaSettingsStoredKey& Key : Record.Keys)
 	{
-		const FNorvaSettingsStoredKey& Key = Record.Keys[I];
-		Keys += (I ? "|" : "") + EscapeKeyField(Key.ProfileId) + ":" + EscapeKeyField(Key.MappingName.ToString()) + ":" +
-			std::to_string(Key.Slot) + ":" + EscapeKeyField(Key.HardwareDeviceId.IsNone() ? FString() : Key.HardwareDeviceId.ToString()) +
-			":" + EscapeKeyField(NorvaSettings::KeyToText(Key.Key));
+		const FString Device = Key.HardwareDeviceId.IsNone() ? FString() : Key.HardwareDeviceId.ToString();
+		Entries.push_back(JoinTexts({EscapeKeyField(Key.ProfileId), EscapeKeyField(Key.MappingName.ToString()), std::to_string(Key.Slot),
+									EscapeKeyField(Device), EscapeKeyField(NorvaSettings::KeyToText(Key.Key))},
+			':'));
 	}
 	Section[KeysSavedKey] = "true";
 	Section[ControlPresetKey] = Record.ActiveProfileId;
-	Section[KeysKey] = Keys;
+	Section[KeysKey] = JoinTexts(Entries, '|');
 	Section[KeySwapsKey] = Record.SwapText;
 }
 
