@@ -30,6 +30,7 @@ IMPLEMENT_CLASS(UEnhancedInputLocalPlayerSubsystem)
 	UFUNCTION_REG(HandleUserSettingsChanged, FUNC_None, "Settings");
 	UFUNCTION_REG(HandleKeyProfileChanged, FUNC_None, "Profile");
 	UPROPERTY_REG(UserSettings, CPF_Transient);
+	UPROPERTY_REG(OnUserSettingsInitialized, CPF_BlueprintAssignable);
 }
 
 void UEnhancedInputLocalPlayerSubsystem::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
@@ -45,16 +46,24 @@ void UEnhancedInputLocalPlayerSubsystem::AddReferencedObjects(UObject* InThis, F
 void UEnhancedInputLocalPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
-	if (GetDefault<UEnhancedInputDeveloperSettings>()->bEnableUserSettings)
-	{
-		UserSettings = UEnhancedInputUserSettings::LoadOrCreateSettings(GetLocalPlayer());
-		if (UserSettings)
-		{
-			UserSettings->OnSettingsChanged.AddUniqueDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleUserSettingsChanged);
-			UserSettings->OnKeyProfileChanged.AddUniqueDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleKeyProfileChanged);
-		}
-	}
 	bMappingRebuildPending = true;
+	InitializeUserSettings();
+}
+
+void UEnhancedInputLocalPlayerSubsystem::InitializeUserSettings()
+{
+	if (UserSettings || !GetDefault<UEnhancedInputDeveloperSettings>()->bEnableUserSettings || !GetPlayerInput())
+	{
+		return;
+	}
+	UserSettings = UEnhancedInputUserSettings::LoadOrCreateSettings(GetLocalPlayer());
+	if (UserSettings)
+	{
+		UserSettings->OnSettingsChanged.AddUniqueDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleUserSettingsChanged);
+		UserSettings->OnKeyProfileChanged.AddUniqueDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleKeyProfileChanged);
+		bMappingRebuildPending = true;
+		OnUserSettingsInitialized.Broadcast(UserSettings);
+	}
 }
 
 void UEnhancedInputLocalPlayerSubsystem::Deinitialize()
@@ -159,6 +168,7 @@ void UEnhancedInputLocalPlayerSubsystem::RequestRebuildControlMappings(const FMo
 
 void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappingsIfPending()
 {
+	InitializeUserSettings();
 	if (bMappingRebuildPending && GetPlayerInput())
 	{
 		RebuildControlMappings();

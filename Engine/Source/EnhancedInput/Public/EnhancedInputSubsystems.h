@@ -8,6 +8,7 @@
 #include "InputActionValue.h"
 #include "InputCoreTypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
+#include "UserSettings/EnhancedInputUserSettings.h"
 
 class UEnhancedInputUserSettings;
 class UEnhancedPlayerInput;
@@ -30,6 +31,8 @@ struct FModifyContextOptions
 	bool bNotifyUserSettings = false;
 };
 
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FEnhancedInputUserSettingsInitialized, UEnhancedInputUserSettings*, Settings);
+
 class UEnhancedInputLocalPlayerSubsystem : public ULocalPlayerSubsystem
 {
 	UCLASS_BODY(UEnhancedInputLocalPlayerSubsystem, ULocalPlayerSubsystem, "EnhancedInput")
@@ -39,9 +42,19 @@ public:
 	void Deinitialize() override;
 	void PlayerControllerChanged(APlayerController* NewPlayerController) override;
 
-	/** The player's user settings; null when the developer settings do not enable them. */
+	/**
+	 * The player's user settings; null when the developer settings do not
+	 * enable them, and until the player has a player input (they load from
+	 * the save slot that the player input names).
+	 */
 	UFUNCTION(BlueprintCallable)
 	UEnhancedInputUserSettings* GetUserSettings() const { return UserSettings; }
+	/** Loads or makes the user settings once the player has a player input (the subsystem does it as soon as it can). */
+	void InitializeUserSettings();
+
+	/** The user settings were loaded or made. */
+	UPROPERTY(BlueprintAssignable)
+	FEnhancedInputUserSettingsInitialized OnUserSettingsInitialized;
 	/** The Enhanced Input player input of the player's controller; null without one. */
 	UEnhancedPlayerInput* GetPlayerInput() const;
 

@@ -260,6 +260,7 @@ TEST_F(FEnhancedInputTest, ProfilesAndSavedKeysComeBackInTheNextRun)
 	Southpaw.Mappings.emplace_back(Jump, EKeys::Enter);
 	Context->MappingProfileOverrides["Southpaw"] = Southpaw;
 	Settings()->RegisterInputMappingContext(Context);
+	Subsystem()->AddMappingContext(Context, 0);
 
 	FPlayerMappableKeyProfileCreationArgs Args;
 	Args.ProfileIdentifier = "Southpaw";
@@ -270,7 +271,10 @@ TEST_F(FEnhancedInputTest, ProfilesAndSavedKeysComeBackInTheNextRun)
 	EXPECT_FALSE(Settings()->SetActiveKeyProfile("Missing"));
 	EXPECT_TRUE(Settings()->SetActiveKeyProfile("southpaw"));
 	EXPECT_EQ(Settings()->GetActiveKeyProfileId(), "Southpaw");
+	// The player's input follows the profile and key changes as the user settings announce them.
+	EXPECT_EQ(Subsystem()->QueryKeysMappedToAction(Jump), TArray<FKey>{EKeys::Enter});
 	MapKey(Settings(), "Jump", EKeys::K);
+	EXPECT_EQ(Subsystem()->QueryKeysMappedToAction(Jump), TArray<FKey>{EKeys::K});
 
 	const FString Slot = Input()->GetUserSettingsSaveSlotName();
 	EXPECT_EQ(Slot, "EnhancedInputUserSettings");
@@ -281,7 +285,10 @@ TEST_F(FEnhancedInputTest, ProfilesAndSavedKeysComeBackInTheNextRun)
 	CollectGarbage();
 	FEngineLoop Second;
 	ASSERT_TRUE(Second.Init());
-	UEnhancedInputUserSettings* Loaded = Second.GetFirstLocalPlayer()->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>()->GetUserSettings();
+	UEnhancedInputLocalPlayerSubsystem* SecondSubsystem = Second.GetFirstLocalPlayer()->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>();
+	EXPECT_EQ(SecondSubsystem->GetUserSettings(), nullptr) << "no player input yet";
+	Second.RunFrames(1, 0.1);
+	UEnhancedInputUserSettings* Loaded = SecondSubsystem->GetUserSettings();
 	ASSERT_NE(Loaded, nullptr);
 	EXPECT_EQ(Loaded->GetActiveKeyProfileId(), "Southpaw");
 	Loaded->RegisterInputMappingContext(Context);

@@ -215,3 +215,21 @@ TEST_F(FControlsTest, ASaveWithoutAPlayerInputIsRetriedLater)
 	Controls->FlushPendingSave();
 	EXPECT_EQ(Saves.GetSaveCount(), 1) << "nothing pending any more";
 }
+
+TEST_F(FControlsTest, EmptyListsSayWhyWhenAsked)
+{
+	Start();
+	Connect();
+	EXPECT_TRUE(Controls->GetControlRows(true).empty());
+	ASSERT_EQ(Capture.Problems.size(), 1u);
+	EXPECT_NE(Capture.Problems[0].Message.ToString().find("no mapping context is registered"), FString::npos);
+	EXPECT_EQ(Capture.Problems[0].Context.Get(), UNorvaSettingsProjectSettings::Get());
+
+	UInputMappingContext* Fixed = MakeContext("IMC_OnlyFixed");
+	Fixed->MapKey(MakeAction("IA_Fixed", nullptr, nullptr, "", "Pause"), EKeys::P);
+	Settings()->RegisterInputMappingContext(Fixed);
+	EXPECT_TRUE(Controls->GetControlRows(true).empty());
+	ASSERT_EQ(Capture.Problems.size(), 2u);
+	EXPECT_NE(Capture.Problems[1].Message.ToString().find("have no player-mappable key"), FString::npos);
+	EXPECT_EQ(Capture.Problems[1].Severity, int32(EMessageSeverity::Warning));
+}
