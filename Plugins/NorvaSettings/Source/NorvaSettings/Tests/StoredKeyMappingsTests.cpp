@@ -198,3 +198,27 @@ TEST_F(FStoredKeyMappingsTest, TheKeyMapTextGivesTheStoredLayoutAndSwaps)
 	ASSERT_NE(Controls->FindSwapState("InputUserSettings.Profiles.Default"), nullptr);
 	EXPECT_EQ(Controls->FindSwapState("InputUserSettings.Profiles.Default")->SwapMask, 1);
 }
+
+TEST_F(FStoredKeyMappingsTest, AProfileSectionCarriesTheKeysBothWays)
+{
+	INorvaSettingsProfileKeyMappings& ForProfiles = *Controls;
+	EXPECT_TRUE(ForProfiles.AreControlsReady());
+	Controls->RebindKey("Jump", ENorvaSettingsKeyColumn::KeyboardMouse, EKeys::J, false);
+	TMap<FName, FString> Meta = {{"Other", "kept"}};
+	ASSERT_TRUE(ForProfiles.WriteMappingsToSection(Meta));
+	EXPECT_EQ(Meta["Other"], "kept");
+	EXPECT_EQ(Meta["KeysSaved"], "true");
+	EXPECT_EQ(Meta["Keys"], "InputUserSettings.Profiles.Default:Jump:0::J");
+
+	Controls->ResetAllControls();
+	EXPECT_EQ(Row("Jump").KeyboardMouse.CurrentKey, EKeys::SpaceBar);
+	EXPECT_TRUE(ForProfiles.ApplyMappingsFromSection(Meta));
+	EXPECT_EQ(Row("Jump").KeyboardMouse.CurrentKey, EKeys::J);
+	EXPECT_TRUE(ForProfiles.ApplyMappingsFromSection({}));
+	EXPECT_EQ(Row("Jump").KeyboardMouse.CurrentKey, EKeys::J) << "nothing stored: nothing changes";
+
+	Controls->Reset();
+	EXPECT_FALSE(ForProfiles.AreControlsReady());
+	EXPECT_FALSE(ForProfiles.WriteMappingsToSection(Meta));
+	EXPECT_FALSE(ForProfiles.ApplyMappingsFromSection(Meta));
+}

@@ -386,3 +386,21 @@ bool FNorvaSettingsControls::ApplyStoredMappings(const FNorvaSettingsStoredKeyMa
 	ResumeSaves();
 	return true;
 }
+
+bool FNorvaSettingsControls::WriteMappingsToSection(TMap<FName, FString>& Section)
+{
+	FNorvaSettingsStoredKeyMappings Record;
+	if (!WriteStoredMappings(Record))
+	{
+		return false;
+	}
+	NorvaSettings::WriteStoredMappingsToSection(Record, Section);
+	return true;
+}
+
+bool FNorvaSettingsControls::ApplyMappingsFromSection(const TMap<FName, FString>& Section)
+{
+	FNorvaSettingsStoredKeyMappings Record;
+	// A section without a record leaves the keys as Enhanced Input has them.
+	return IsReady() && (!NorvaSettings::ReadStoredMappingsFromSection(Section, Record) || ApplyStoredMappings(Record));
+}

@@ -10,6 +10,7 @@
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
 #include "NorvaSettingsProjectSettings.h"
+#include "Profiles/NorvaSettingsProfiles.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
 
 class UInputMappingContext;
@@ -44,10 +45,15 @@ struct FNorvaSettingsStoredKeyMappings
 struct FNorvaSettingsMappingSummary;
 struct FNorvaSettingsContextUse;
 
-class FNorvaSettingsControls
+class FNorvaSettingsControls : public INorvaSettingsProfileKeyMappings
 {
 public:
 	explicit FNorvaSettingsControls(ULocalPlayer* InLocalPlayer);
+
+	// What a settings profile keeps of the keys (its ".Meta" section) --------------
+	bool AreControlsReady() const override { return IsReady(); }
+	bool WriteMappingsToSection(TMap<FName, FString>& Section) override;
+	bool ApplyMappingsFromSection(const TMap<FName, FString>& Section) override;
 
 	// Readiness and upkeep ----------------------------------------------------
 	/** Whether the player's user settings are known and alive. */
