@@ -3,23 +3,16 @@
 #include "EnhancedInputDeveloperSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
-#include "Misc/CommandLine.h"
-#include "Misc/ConfigCacheIni.h"
-
-#include <fstream>
-#include <unistd.h>
+#include "TestSupport/EngineTestState.h"
 
 void FEnhancedInputTest::SetUp()
 {
-	static int32 Counter = 0;
-	Dir = std::filesystem::temp_directory_path() / ("norva-enhanced-input-" + std::to_string(getpid()) + "-" + std::to_string(++Counter));
-	std::filesystem::create_directories(Dir / "Config");
-	std::ofstream(Dir / "Config" / "DefaultInput.ini") << "[/Script/Engine.InputSettings]\n"
-														   "DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
-														   "[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
-														   "bEnableUserSettings=True\n";
-	FCommandLine::Set("");
-	FConfigCacheIni::InitializeForTest(Dir.string() + "/", (Dir / "Saved").string() + "/");
+	EngineTestState::Reset();
+	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+		"[/Script/Engine.InputSettings]\n"
+		"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
+		"[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
+		"bEnableUserSettings=True\n"}});
 	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
 	IPlatformFeaturesModule::Get().SetSaveGameSystem(&Saves);
 	FGameWindowFacts::Set(FVector2D(0, 0), FVector2D(1280, 720));
@@ -40,7 +33,9 @@ void FEnhancedInputTest::TearDown()
 	CollectGarbage();
 	FSlateApplication::Shutdown();
 	IPlatformFeaturesModule::Get().SetSaveGameSystem(nullptr);
-	std::filesystem::remove_all(Dir);
+	Project.reset();
+	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
+	EngineTestState::Reset();
 }
 
 UInputAction* FEnhancedInputTest::MakeAction(const char* Name, EInputActionValueType Type, const char* MappingName, const char* Description)

@@ -11,12 +11,13 @@
 #include "InputMappingContext.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "PlayerMappableKeySettings.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 
 class FEnhancedInputTest : public ::testing::Test
 {
@@ -44,7 +45,7 @@ protected:
 	void Frame(double Dt = 0.1) { Loop.RunFrames(1, Dt); }
 	ETriggerEvent EventOf(const UInputAction* Action) const;
 
-	std::filesystem::path Dir;
+	std::optional<FScopedTestProject> Project;
 	FMemorySaveGameSystem Saves;
 	FEngineLoop Loop;
 	TArray<TStrongObjectPtr<UObject>> Keep;

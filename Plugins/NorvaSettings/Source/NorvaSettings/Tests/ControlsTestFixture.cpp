@@ -5,23 +5,20 @@
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
 #include "EnhancedInputDeveloperSettings.h"
-#include "Misc/CommandLine.h"
-#include "Misc/ConfigCacheIni.h"
+#include "TestSupport/EngineTestState.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "HAL/PlatformKeyboardLayout.h"
 
-#include <fstream>
-#include <unistd.h>
 
 void FControlsTest::SetUp()
 {
-	UNorvaSettingsProjectSettings* Project = GetMutableDefault<UNorvaSettingsProjectSettings>();
-	SavedContexts = Project->MappingContexts;
-	SavedReservedKeys = Project->ReservedKeys;
-	SavedPresets = Project->ControlPresets;
-	Project->MappingContexts.clear();
-	Project->ReservedKeys = {EKeys::Escape};
-	Project->ControlPresets.clear();
+	UNorvaSettingsProjectSettings* ProjectSettings = GetMutableDefault<UNorvaSettingsProjectSettings>();
+	SavedContexts = ProjectSettings->MappingContexts;
+	SavedReservedKeys = ProjectSettings->ReservedKeys;
+	SavedPresets = ProjectSettings->ControlPresets;
+	ProjectSettings->MappingContexts.clear();
+	ProjectSettings->ReservedKeys = {EKeys::Escape};
+	ProjectSettings->ControlPresets.clear();
 	Capture.Begin();
 	IPlatformKeyboardLayout::Get().SetKeyboardLayoutSetting("us");
 }
@@ -34,17 +31,14 @@ void FControlsTest::UseLayout(const char* Name)
 
 void FControlsTest::Start(const FString& ExtraInputIni)
 {
-	static int32 Counter = 0;
-	Dir = std::filesystem::temp_directory_path() / ("norva-controls-" + std::to_string(getpid()) + "-" + std::to_string(++Counter));
-	std::filesystem::create_directories(Dir / "Config");
-	std::ofstream(Dir / "Config" / "DefaultInput.ini") << "[/Script/Engine.InputSettings]\n"
-														   "DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
-														<< ExtraInputIni
-														<< "\n[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
-														   "bEnableUserSettings=True\n"
-														   "UserSettingsClass=/Script/NorvaSettingsTests.NorvaSettingsTestUserSettings\n";
-	FCommandLine::Set("");
-	FConfigCacheIni::InitializeForTest(Dir.string() + "/", (Dir / "Saved").string() + "/");
+	EngineTestState::Reset();
+	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+		"[/Script/Engine.InputSettings]\n"
+		"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n" +
+			ExtraInputIni +
+			"\n[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
+			"bEnableUserSettings=True\n"
+			"UserSettingsClass=/Script/NorvaSettingsTests.NorvaSettingsTestUserSettings\n"}});
 	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
 	IPlatformFeaturesModule::Get().SetSaveGameSystem(&Saves);
 	FGameWindowFacts::Set(FVector2D(0, 0), FVector2D(1280, 720));
@@ -69,14 +63,13 @@ void FControlsTest::TearDown()
 	CollectGarbage();
 	IPlatformFeaturesModule::Get().SetSaveGameSystem(nullptr);
 	IPlatformKeyboardLayout::Get().SetKeyboardLayoutSetting("us");
-	UNorvaSettingsProjectSettings* Project = GetMutableDefault<UNorvaSettingsProjectSettings>();
-	Project->MappingContexts = SavedContexts;
-	Project->ReservedKeys = SavedReservedKeys;
-	Project->ControlPresets = SavedPresets;
-	if (!Dir.empty())
-	{
-		std::filesystem::remove_all(Dir);
-	}
+	UNorvaSettingsProjectSettings* ProjectSettings = GetMutableDefault<UNorvaSettingsProjectSettings>();
+	ProjectSettings->MappingContexts = SavedContexts;
+	ProjectSettings->ReservedKeys = SavedReservedKeys;
+	ProjectSettings->ControlPresets = SavedPresets;
+	Project.reset();
+	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
+	EngineTestState::Reset();
 }
 
 UEnhancedInputLocalPlayerSubsystem* FControlsTest::Subsystem() const

@@ -15,11 +15,12 @@
 #include "NorvaSettingsProjectSettings.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "PlayerMappableKeySettings.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <memory>
 
 class FControlsTest : public ::testing::Test
@@ -51,7 +52,7 @@ protected:
 	void UseLayout(const char* Name);
 	TArray<FString> ProblemMessages() const;
 
-	std::filesystem::path Dir;
+	std::optional<FScopedTestProject> Project;
 	FMemorySaveGameSystem Saves;
 	FEngineLoop Loop;
 	std::unique_ptr<FNorvaSettingsControls> Controls;
