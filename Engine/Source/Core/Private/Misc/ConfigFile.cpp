@@ -128,9 +128,6 @@ bool IsWritableKey(std::string_view Key)
 }
 
 bool IsWritableSectionName(std::string_view Name) { return Name.find_first_of("\r\n") == std::string_view::npos; }
-
-std::mutex GWriteFailureMutex;
-TFunction<bool(const FString&)> GWriteFailurePredicate;
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -180,35 +177,108 @@ void NorvaIni::ReportUnwritable(const FString& Filename, int32 Count)
 	}
 }
 
-bool NorvaConfig::ShouldFailWriteForTest(const FString& Filename)
-{
-	std::lock_guard Lock(GWriteFailureMutex);
-	return GWriteFailurePredicate && GWriteFailurePredicate(Filename);
-}
-
 // ---------------------------------------------------------------------------
 // FConfigSection
 
-const FConfigValue* FConfigSection::Find(std::string_view Key) const
+size_t FConfigSection::FindSlot(std::string_view Key) const
 {
-	for (const FPair& Pair : Pairs)
+	const size_t Mask = Slots.size() - 1;
+	for (size_t Slot = size_t(StringUtils::HashIgnoreCase(Key)) & Mask;; Slot = (Slot + 1) & Mask)
 	{
-		if (EqualsIgnoreCase(Pair.Key, Key))
+		const int32 Entry = Slots[Slot];
+		if (Entry == NoEntry || EqualsIgnoreCase(Pairs[size_t(Entry)].Key, Key))
 		{
-			return &Pair.Value;
+			return Slot;
 		}
 	}
-	return nullptr;
+}
+
+int32 FConfigSection::FindFirst(std::string_view Key) const
+{
+	return Slots.empty() ? NoEntry : Slots[FindSlot(Key)];
+}
+
+void FConfigSection::GrowIndexFor(size_t Keys)
+{
+	// At most half full, so that probes stay short.
+	if (Keys * 2 <= Slots.size())
+	{
+		return;
+	}
+	size_t Size = 16;
+	while (Size < Keys * 2)
+	{
+		Size *= 2;
+	}
+	Slots.assign(Size, NoEntry);
+	for (size_t I = 0; I < Pairs.size(); ++I)
+	{
+		if (LastOfKey[I] != NoEntry)
+		{
+			Slots[FindSlot(Pairs[I].Key)] = int32(I);
+		}
+	}
+}
+
+void FConfigSection::AppendIndexed(FString Key, FString Value)
+{
+	GrowIndexFor(KeyCount + 1);
+	const size_t Slot = FindSlot(Key);
+	const int32 First = Slots[Slot];
+	const int32 Position = int32(Pairs.size());
+	if (First == NoEntry)
+	{
+		Pairs.push_back({std::move(Key), FConfigValue(std::move(Value))});
+		NextOfKey.push_back(NoEntry);
+		LastOfKey.push_back(Position);
+		Slots[Slot] = Position;
+		++KeyCount;
+		return;
+	}
+	// Keep the spelling the key already has in this section.
+	Pairs.push_back({Pairs[size_t(First)].Key, FConfigValue(std::move(Value))});
+	NextOfKey.push_back(NoEntry);
+	LastOfKey.push_back(NoEntry);
+	NextOfKey[size_t(LastOfKey[size_t(First)])] = Position;
+	LastOfKey[size_t(First)] = Position;
+}
+
+void FConfigSection::RebuildIndex()
+{
+	Slots.clear();
+	NextOfKey.assign(Pairs.size(), NoEntry);
+	LastOfKey.assign(Pairs.size(), NoEntry);
+	KeyCount = 0;
+	GrowIndexFor(Pairs.size());
+	for (size_t I = 0; I < Pairs.size(); ++I)
+	{
+		const size_t Slot = FindSlot(Pairs[I].Key);
+		const int32 First = Slots[Slot];
+		if (First == NoEntry)
+		{
+			Slots[Slot] = int32(I);
+			LastOfKey[I] = int32(I);
+			++KeyCount;
+		}
+		else
+		{
+			NextOfKey[size_t(LastOfKey[size_t(First)])] = int32(I);
+			LastOfKey[size_t(First)] = int32(I);
+		}
+	}
+}
+
+const FConfigValue* FConfigSection::Find(std::string_view Key) const
+{
+	const int32 First = FindFirst(Key);
+	return First == NoEntry ? nullptr : &Pairs[size_t(First)].Value;
 }
 
 void FConfigSection::MultiFind(std::string_view Key, TArray<FString>& OutValues, bool /*bMaintainOrder*/) const
 {
-	for (const FPair& Pair : Pairs)
+	for (int32 Entry = FindFirst(Key); Entry != NoEntry; Entry = NextOfKey[size_t(Entry)])
 	{
-		if (EqualsIgnoreCase(Pair.Key, Key))
-		{
-			OutValues.push_back(Pair.Value.GetValue());
-		}
+		OutValues.push_back(Pairs[size_t(Entry)].Value.GetValue());
 	}
 }
 
@@ -221,24 +291,14 @@ TArray<FString> FConfigSection::FindAll(std::string_view Key) const
 
 void FConfigSection::Add(std::string_view Key, FString Value)
 {
-	// Keep the spelling the key already has in this section.
-	FString Spelling(Key);
-	for (const FPair& Pair : Pairs)
-	{
-		if (EqualsIgnoreCase(Pair.Key, Key))
-		{
-			Spelling = Pair.Key;
-			break;
-		}
-	}
-	Pairs.push_back({std::move(Spelling), FConfigValue(std::move(Value))});
+	AppendIndexed(FString(Key), std::move(Value));
 }
 
 bool FConfigSection::AddUnique(std::string_view Key, FString Value)
 {
-	for (const FPair& Pair : Pairs)
+	for (int32 Entry = FindFirst(Key); Entry != NoEntry; Entry = NextOfKey[size_t(Entry)])
 	{
-		if (EqualsIgnoreCase(Pair.Key, Key) && Pair.Value.GetValue() == Value)
+		if (Pairs[size_t(Entry)].Value.GetValue() == Value)
 		{
 			return false;
 		}
@@ -249,65 +309,111 @@ bool FConfigSection::AddUnique(std::string_view Key, FString Value)
 
 void FConfigSection::Set(std::string_view Key, FString Value)
 {
+	const int32 First = FindFirst(Key);
+	if (First != NoEntry && NextOfKey[size_t(First)] == NoEntry)
+	{
+		Pairs[size_t(First)].Value.SetValue(std::move(Value));
+		return;
+	}
 	SetArray(Key, TArray<FString>{std::move(Value)});
 }
 
 void FConfigSection::SetArray(std::string_view Key, const TArray<FString>& Values)
 {
-	size_t First = Pairs.size();
-	for (size_t I = 0; I < Pairs.size(); ++I)
-	{
-		if (EqualsIgnoreCase(Pairs[I].Key, Key))
-		{
-			First = I;
-			break;
-		}
-	}
-	if (First == Pairs.size())
+	const int32 First = FindFirst(Key);
+	if (First == NoEntry)
 	{
 		for (const FString& Value : Values)
 		{
-			Pairs.push_back({FString(Key), FConfigValue(Value)});
+			Add(Key, Value);
 		}
 		return;
 	}
-	const FString Spelling = Pairs[First].Key;
-	Pairs.erase(std::remove_if(Pairs.begin() + First, Pairs.end(), [&](const FPair& Pair) { return EqualsIgnoreCase(Pair.Key, Key); }),
-		Pairs.end());
-	TArray<FPair> NewPairs;
-	NewPairs.reserve(Values.size());
-	for (const FString& Value : Values)
+	// The common case: as many values as entries, side by side. Replace them in place.
+	size_t Count = 0;
+	bool bContiguous = true;
+	for (int32 Entry = First; Entry != NoEntry; Entry = NextOfKey[size_t(Entry)], ++Count)
 	{
-		NewPairs.push_back({Spelling, FConfigValue(Value)});
+		bContiguous = bContiguous && Entry == First + int32(Count);
 	}
-	Pairs.insert(Pairs.begin() + First, NewPairs.begin(), NewPairs.end());
+	if (bContiguous && Count == Values.size())
+	{
+		for (size_t I = 0; I < Count; ++I)
+		{
+			Pairs[size_t(First) + I].Value.SetValue(Values[I]);
+		}
+		return;
+	}
+	const FString Spelling = Pairs[size_t(First)].Key;
+	TArray<FPair> NewPairs;
+	NewPairs.reserve(Pairs.size() - Count + Values.size());
+	for (size_t I = 0; I < Pairs.size(); ++I)
+	{
+		if (I == size_t(First))
+		{
+			for (const FString& Value : Values)
+			{
+				NewPairs.push_back({Spelling, FConfigValue(Value)});
+			}
+		}
+		if (!EqualsIgnoreCase(Pairs[I].Key, Key))
+		{
+			NewPairs.push_back(std::move(Pairs[I]));
+		}
+	}
+	Pairs = std::move(NewPairs);
+	RebuildIndex();
 }
 
 int32 FConfigSection::Remove(std::string_view Key)
 {
+	if (FindFirst(Key) == NoEntry)
+	{
+		return 0;
+	}
 	const size_t Before = Pairs.size();
 	Pairs.erase(std::remove_if(Pairs.begin(), Pairs.end(), [&](const FPair& Pair) { return EqualsIgnoreCase(Pair.Key, Key); }), Pairs.end());
+	RebuildIndex();
 	return int32(Before - Pairs.size());
 }
 
 int32 FConfigSection::Remove(std::string_view Key, std::string_view Value)
 {
+	bool bAny = false;
+	for (int32 Entry = FindFirst(Key); Entry != NoEntry && !bAny; Entry = NextOfKey[size_t(Entry)])
+	{
+		bAny = Pairs[size_t(Entry)].Value.GetValue() == Value;
+	}
+	if (!bAny)
+	{
+		return 0;
+	}
 	const size_t Before = Pairs.size();
 	Pairs.erase(std::remove_if(Pairs.begin(), Pairs.end(),
 					[&](const FPair& Pair) { return EqualsIgnoreCase(Pair.Key, Key) && Pair.Value.GetValue() == Value; }),
 		Pairs.end());
+	RebuildIndex();
 	return int32(Before - Pairs.size());
+}
+
+void FConfigSection::Empty()
+{
+	Pairs.clear();
+	Slots.clear();
+	NextOfKey.clear();
+	LastOfKey.clear();
+	KeyCount = 0;
 }
 
 TArray<FString> FConfigSection::GetKeys() const
 {
 	TArray<FString> Keys;
-	for (const FPair& Pair : Pairs)
+	Keys.reserve(KeyCount);
+	for (size_t I = 0; I < Pairs.size(); ++I)
 	{
-		const bool bSeen = std::any_of(Keys.begin(), Keys.end(), [&](const FString& Key) { return EqualsIgnoreCase(Key, Pair.Key); });
-		if (!bSeen)
+		if (LastOfKey[I] != NoEntry)
 		{
-			Keys.push_back(Pair.Key);
+			Keys.push_back(Pairs[I].Key);
 		}
 	}
 	return Keys;
@@ -361,14 +467,22 @@ const FConfigSection* FConfigFile::FindSectionIgnoreCase(std::string_view Sectio
 	return nullptr;
 }
 
-FConfigSection* FConfigFile::FindOrAddSection(std::string_view SectionName)
+size_t FConfigFile::FindOrAddSectionIndex(std::string_view SectionName)
 {
-	if (FConfigSection* Found = FindSectionMutable(SectionName))
+	for (size_t I = Sections.size(); I-- > 0;)
 	{
-		return Found;
+		if (Sections[I].Key == SectionName)
+		{
+			return I;
+		}
 	}
 	Sections.push_back({FString(SectionName), FConfigSection()});
-	return &Sections.back().Value;
+	return Sections.size() - 1;
+}
+
+FConfigSection* FConfigFile::FindOrAddSection(std::string_view SectionName)
+{
+	return &Sections[FindOrAddSectionIndex(SectionName)].Value;
 }
 
 bool FConfigFile::RemoveSection(std::string_view SectionName)
@@ -562,9 +676,23 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 	}
 
 	// Keys given a plain Key=V in this layer, so that the first one replaces
-	// what lower layers gave and the later ones add to it.
-	std::unordered_set<std::string> ReplacedInThisLayer;
-	FString CurrentName;
+	// what lower layers gave and the later ones add to it. The keys are views
+	// into Contents, which outlives the set.
+	struct FLayerKey
+	{
+		size_t Section;
+		std::string_view Key;
+	};
+	struct FLayerKeyHash
+	{
+		size_t operator()(const FLayerKey& K) const { return size_t(StringUtils::HashIgnoreCase(K.Key)) ^ (K.Section * 0x9E3779B97F4A7C15ull); }
+	};
+	struct FLayerKeyEqual
+	{
+		bool operator()(const FLayerKey& A, const FLayerKey& B) const { return A.Section == B.Section && EqualsIgnoreCase(A.Key, B.Key); }
+	};
+	std::unordered_set<FLayerKey, FLayerKeyHash, FLayerKeyEqual> ReplacedInThisLayer;
+	size_t CurrentIndex = 0;
 	FConfigSection* Current = nullptr;
 
 	size_t Pos = 0;
@@ -586,8 +714,9 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 		{
 			if (Line.size() >= 2 && Line.back() == ']')
 			{
-				CurrentName.assign(Line.substr(1, Line.size() - 2));
-				Current = FindOrAddSection(CurrentName);
+				const std::string_view Name = Line.substr(1, Line.size() - 2);
+				CurrentIndex = FindOrAddSectionIndex(Name);
+				Current = &Sections[CurrentIndex].Value;
 			}
 			else
 			{
@@ -622,12 +751,7 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 		case '!': Current->Remove(Key); break;
 		default:
 		{
-			std::string Id = std::to_string(CurrentName.size()) + ':' + CurrentName;
-			for (char C : Key)
-			{
-				Id += StringUtils::FoldAscii(C);
-			}
-			if (ReplacedInThisLayer.insert(std::move(Id)).second)
+			if (ReplacedInThisLayer.insert(FLayerKey{CurrentIndex, Key}).second)
 			{
 				Current->Set(Key, std::move(Value));
 			}
@@ -712,7 +836,7 @@ bool FConfigFile::Write(const FString& Filename, const FString& InitialText)
 		Text += '\n';
 	}
 	NorvaIni::ReportUnwritable(Filename, AppendFileText(Sections, Text));
-	if (!NorvaFile::SaveBytesAtomically(Text, Filename, NorvaConfig::ShouldFailWriteForTest(Filename)))
+	if (!NorvaFile::SaveBytesAtomically(Text, Filename))
 	{
 		UE_LOG(LogConfigFile, Warning, "Could not write %s; the file on disk is unchanged.", Filename.c_str());
 		return false;
@@ -721,20 +845,7 @@ bool FConfigFile::Write(const FString& Filename, const FString& InitialText)
 	return true;
 }
 
-void FConfigFile::SetWriteFailureForTest(bool bFail)
+bool FConfigFile::CanWriteKey(std::string_view Key)
 {
-	if (bFail)
-	{
-		SetWriteFailurePredicateForTest([](const FString&) { return true; });
-	}
-	else
-	{
-		SetWriteFailurePredicateForTest(TFunction<bool(const FString&)>());
-	}
-}
-
-void FConfigFile::SetWriteFailurePredicateForTest(TFunction<bool(const FString& Filename)> ShouldFail)
-{
-	std::lock_guard Lock(GWriteFailureMutex);
-	GWriteFailurePredicate = std::move(ShouldFail);
+	return IsWritableKey(Key);
 }

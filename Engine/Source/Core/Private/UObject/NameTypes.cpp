@@ -61,6 +61,13 @@ struct FNameTable
 		std::shared_lock Lock(Mutex);
 		return Spellings[Index];
 	}
+
+	/** Both spellings, found under one lock; entries never move, so the views stay valid. */
+	std::pair<std::string_view, std::string_view> SpellingViews(uint32 A, uint32 B)
+	{
+		std::shared_lock Lock(Mutex);
+		return {Spellings[A], Spellings[B]};
+	}
 };
 
 FNameTable& Table()
@@ -131,8 +138,7 @@ int32 FName::Compare(const FName& Other) const
 {
 	if (Index != Other.Index)
 	{
-		const std::string A = GetPlainNameString();
-		const std::string B = Other.GetPlainNameString();
+		const auto [A, B] = Table().SpellingViews(Index, Other.Index);
 		const size_t N = A.size() < B.size() ? A.size() : B.size();
 		for (size_t I = 0; I < N; ++I)
 		{

@@ -5,6 +5,7 @@
 #include "NorvaSettingsStorage.h"
 
 #include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
@@ -42,6 +43,17 @@ FNorvaSettingsStorageKey ProfileListKey()
 	return Key;
 }
 
+/** A platform file that can fail the rename that replaces the settings file, as a full disk does. */
+class FFaultyPlatformFile : public FForwardingPlatformFile
+{
+public:
+	FFaultyPlatformFile() : FForwardingPlatformFile(FPlatformFileManager::Get().GetPlatformFile()) {}
+
+	bool MoveFile(const FString& To, const FString& From) override { return !bFailRenames && FForwardingPlatformFile::MoveFile(To, From); }
+
+	bool bFailRenames = false;
+};
+
 class NorvaSettingsStorageTest : public ::testing::Test
 {
 protected:
@@ -61,7 +73,6 @@ protected:
 	void TearDown() override
 	{
 		Capture.End();
-		FConfigFile::SetWriteFailureForTest(false);
 		FCommandLine::Set(TEXT(""));
 		FPaths::SetProjectDirForTest("");
 		std::filesystem::remove_all(Root);
@@ -125,6 +136,8 @@ protected:
 
 	FString Root;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
+	FFaultyPlatformFile Faults;
+	FScopedPlatformFile UseFaults{Faults};
 };
 
 TEST(NorvaSettingsStorageKey, KeyTextsAndSectionNames)
@@ -349,7 +362,7 @@ TEST_F(NorvaSettingsStorageTest, AFailedWriteWarnsOnceKeepsTheFileAndIsRetried)
 	Storage->Flush();
 	const FString Before = ReadFileText();
 
-	FConfigFile::SetWriteFailureForTest(true);
+	Faults.bFailRenames = true;
 	Storage->WriteSection(SharedKey(), {{FName("A"), "2"}});
 	Storage->Flush();
 	Storage->Flush();
@@ -361,7 +374,7 @@ TEST_F(NorvaSettingsStorageTest, AFailedWriteWarnsOnceKeepsTheFileAndIsRetried)
 	EXPECT_FALSE(Storage->IsReadOnly());
 
 	// Nothing new was written in between: the next flush still has the section to write.
-	FConfigFile::SetWriteFailureForTest(false);
+	Faults.bFailRenames = false;
 	Storage->Flush();
 	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), "2"}}));
 	EXPECT_EQ(Capture.Problems.size(), 1u);
