@@ -1,11 +1,12 @@
-# norva_module(<Name> [DEPS <module>...] [LIBS <lib>...] [TEST_LIBS <lib>...])
+# norva_module(<Name> [DEPS <module>...] [LIBS <lib>...] [TEST_LIBS <lib>...] [BENCH_LIBS <lib>...])
 #
 # One library per module: sources from Private/ (recursively), headers from
 # Public/ for dependants and Private/ for itself. Tests from Tests/*.cpp make
 # one GoogleTest program, <Name>Tests, registered with CTest. Benchmarks from
-# Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on.
+# Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on; BENCH_LIBS
+# are libraries only they link (references measured beside our code).
 function(norva_module NAME)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS;BENCH_LIBS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${NAME} STATIC ${_sources})
@@ -35,7 +36,7 @@ function(norva_module NAME)
     if(_benches)
       add_executable(${NAME}Benchmarks ${_benches})
       target_link_libraries(${NAME}Benchmarks PRIVATE
-        "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" benchmark::benchmark_main)
+        "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" ${ARG_BENCH_LIBS} benchmark::benchmark_main)
     endif()
   endif()
 endfunction()

@@ -7,8 +7,6 @@
 #include "ParseNumbers.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_set>
 
 // A distinct C++ name so that it never clashes with an engine-wide LogConfig.
 static FLogCategoryBase LogConfigFile("LogConfig", ELogVerbosity::Log);
@@ -114,6 +112,71 @@ void AppendQuoted(FString& Out, std::string_view Value)
 	Out += '"';
 }
 
+/**
+ * Keys of one layer, by section: a flat open-addressing set of small entries,
+ * since a read inserts one per line. Keys are views into the layer's text.
+ */
+class FLayerKeySet
+{
+public:
+	explicit FLayerKeySet(std::string_view InText) : Text(InText) {}
+
+	/** True when the key (a view into the text) was not in the set yet. */
+	bool Insert(size_t Section, std::string_view Key, uint64 Hash)
+	{
+		if ((Count + 1) * 2 > Slots.size())
+		{
+			Grow();
+		}
+		const uint32 Mixed = uint32(Hash ^ (Hash >> 32)) ^ uint32(Section * 0x9E3779B9u);
+		for (size_t Slot = Mixed & (Slots.size() - 1);; Slot = (Slot + 1) & (Slots.size() - 1))
+		{
+			FEntry& At = Slots[Slot];
+			if (At.Length == 0)
+			{
+				At = {Mixed, uint32(Section), uint32(Key.data() - Text.data()), uint32(Key.size())};
+				++Count;
+				return true;
+			}
+			if (At.Hash == Mixed && At.Section == uint32(Section) && EqualsIgnoreCase(Text.substr(At.Offset, At.Length), Key))
+			{
+				return false;
+			}
+		}
+	}
+
+private:
+	struct FEntry
+	{
+		uint32 Hash = 0;
+		uint32 Section = 0;
+		uint32 Offset = 0;
+		uint32 Length = 0; // 0: free (keys are never empty)
+	};
+
+	void Grow()
+	{
+		TArray<FEntry> Old = std::move(Slots);
+		Slots.assign(std::max<size_t>(64, Old.size() * 2), FEntry());
+		for (const FEntry& Entry : Old)
+		{
+			if (Entry.Length != 0)
+			{
+				size_t Slot = Entry.Hash & (Slots.size() - 1);
+				while (Slots[Slot].Length != 0)
+				{
+					Slot = (Slot + 1) & (Slots.size() - 1);
+				}
+				Slots[Slot] = Entry;
+			}
+		}
+	}
+
+	std::string_view Text;
+	TArray<FEntry> Slots;
+	size_t Count = 0;
+};
+
 bool IsArrayOp(char C) { return C == '+' || C == '-' || C == '.' || C == '!'; }
 
 /** A key reads back as itself only when no reader rule would change it. */
@@ -180,22 +243,27 @@ void NorvaIni::ReportUnwritable(const FString& Filename, int32 Count)
 // ---------------------------------------------------------------------------
 // FConfigSection
 
-size_t FConfigSection::FindSlot(std::string_view Key) const
+size_t FConfigSection::FindSlot(std::string_view Key, uint64 Hash) const
 {
 	const size_t Mask = Slots.size() - 1;
-	for (size_t Slot = size_t(StringUtils::HashIgnoreCase(Key)) & Mask;; Slot = (Slot + 1) & Mask)
+	for (size_t Slot = size_t(Hash) & Mask;; Slot = (Slot + 1) & Mask)
 	{
-		const int32 Entry = Slots[Slot];
-		if (Entry == NoEntry || EqualsIgnoreCase(Pairs[size_t(Entry)].Key, Key))
+		const FSlot& At = Slots[Slot];
+		if (At.Entry == NoEntry || (At.Hash == uint32(Hash) && EqualsIgnoreCase(Pairs[size_t(At.Entry)].Key, Key)))
 		{
 			return Slot;
 		}
 	}
 }
 
+int32 FConfigSection::FindFirst(std::string_view Key, uint64 Hash) const
+{
+	return Slots.empty() ? NoEntry : Slots[FindSlot(Key, Hash)].Entry;
+}
+
 int32 FConfigSection::FindFirst(std::string_view Key) const
 {
-	return Slots.empty() ? NoEntry : Slots[FindSlot(Key)];
+	return Slots.empty() ? NoEntry : FindFirst(Key, StringUtils::HashIgnoreCase(Key));
 }
 
 void FConfigSection::GrowIndexFor(size_t Keys)
@@ -210,28 +278,34 @@ void FConfigSection::GrowIndexFor(size_t Keys)
 	{
 		Size *= 2;
 	}
-	Slots.assign(Size, NoEntry);
-	for (size_t I = 0; I < Pairs.size(); ++I)
+	TArray<FSlot> Old = std::move(Slots);
+	Slots.assign(Size, FSlot());
+	for (const FSlot& Entry : Old)
 	{
-		if (LastOfKey[I] != NoEntry)
+		if (Entry.Entry != NoEntry)
 		{
-			Slots[FindSlot(Pairs[I].Key)] = int32(I);
+			size_t Slot = Entry.Hash & (Size - 1);
+			while (Slots[Slot].Entry != NoEntry)
+			{
+				Slot = (Slot + 1) & (Size - 1);
+			}
+			Slots[Slot] = Entry;
 		}
 	}
 }
 
-void FConfigSection::AppendIndexed(FString Key, FString Value)
+void FConfigSection::AppendIndexed(std::string_view Key, FString Value, uint64 Hash)
 {
 	GrowIndexFor(KeyCount + 1);
-	const size_t Slot = FindSlot(Key);
-	const int32 First = Slots[Slot];
+	const size_t Slot = FindSlot(Key, Hash);
+	const int32 First = Slots[Slot].Entry;
 	const int32 Position = int32(Pairs.size());
 	if (First == NoEntry)
 	{
-		Pairs.push_back({std::move(Key), FConfigValue(std::move(Value))});
+		Pairs.push_back({FString(Key), FConfigValue(std::move(Value))});
 		NextOfKey.push_back(NoEntry);
 		LastOfKey.push_back(Position);
-		Slots[Slot] = Position;
+		Slots[Slot] = {Position, uint32(Hash)};
 		++KeyCount;
 		return;
 	}
@@ -252,11 +326,12 @@ void FConfigSection::RebuildIndex()
 	GrowIndexFor(Pairs.size());
 	for (size_t I = 0; I < Pairs.size(); ++I)
 	{
-		const size_t Slot = FindSlot(Pairs[I].Key);
-		const int32 First = Slots[Slot];
+		const uint64 Hash = StringUtils::HashIgnoreCase(Pairs[I].Key);
+		const size_t Slot = FindSlot(Pairs[I].Key, Hash);
+		const int32 First = Slots[Slot].Entry;
 		if (First == NoEntry)
 		{
-			Slots[Slot] = int32(I);
+			Slots[Slot] = {int32(I), uint32(Hash)};
 			LastOfKey[I] = int32(I);
 			++KeyCount;
 		}
@@ -291,7 +366,7 @@ TArray<FString> FConfigSection::FindAll(std::string_view Key) const
 
 void FConfigSection::Add(std::string_view Key, FString Value)
 {
-	AppendIndexed(FString(Key), std::move(Value));
+	AppendIndexed(Key, std::move(Value), StringUtils::HashIgnoreCase(Key));
 }
 
 bool FConfigSection::AddUnique(std::string_view Key, FString Value)
@@ -309,13 +384,24 @@ bool FConfigSection::AddUnique(std::string_view Key, FString Value)
 
 void FConfigSection::Set(std::string_view Key, FString Value)
 {
-	const int32 First = FindFirst(Key);
-	if (First != NoEntry && NextOfKey[size_t(First)] == NoEntry)
+	SetHashed(Key, std::move(Value), StringUtils::HashIgnoreCase(Key));
+}
+
+void FConfigSection::SetHashed(std::string_view Key, FString Value, uint64 Hash)
+{
+	const int32 First = FindFirst(Key, Hash);
+	if (First == NoEntry)
+	{
+		AppendIndexed(Key, std::move(Value), Hash);
+	}
+	else if (NextOfKey[size_t(First)] == NoEntry)
 	{
 		Pairs[size_t(First)].Value.SetValue(std::move(Value));
-		return;
 	}
-	SetArray(Key, TArray<FString>{std::move(Value)});
+	else
+	{
+		SetArray(Key, TArray<FString>{std::move(Value)});
+	}
 }
 
 void FConfigSection::SetArray(std::string_view Key, const TArray<FString>& Values)
@@ -678,20 +764,7 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 	// Keys given a plain Key=V in this layer, so that the first one replaces
 	// what lower layers gave and the later ones add to it. The keys are views
 	// into Contents, which outlives the set.
-	struct FLayerKey
-	{
-		size_t Section;
-		std::string_view Key;
-	};
-	struct FLayerKeyHash
-	{
-		size_t operator()(const FLayerKey& K) const { return size_t(StringUtils::HashIgnoreCase(K.Key)) ^ (K.Section * 0x9E3779B97F4A7C15ull); }
-	};
-	struct FLayerKeyEqual
-	{
-		bool operator()(const FLayerKey& A, const FLayerKey& B) const { return A.Section == B.Section && EqualsIgnoreCase(A.Key, B.Key); }
-	};
-	std::unordered_set<FLayerKey, FLayerKeyHash, FLayerKeyEqual> ReplacedInThisLayer;
+	FLayerKeySet ReplacedInThisLayer(Contents);
 	size_t CurrentIndex = 0;
 	FConfigSection* Current = nullptr;
 
@@ -751,13 +824,14 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 		case '!': Current->Remove(Key); break;
 		default:
 		{
-			if (ReplacedInThisLayer.insert(FLayerKey{CurrentIndex, Key}).second)
+			const uint64 Hash = StringUtils::HashIgnoreCase(Key);
+			if (ReplacedInThisLayer.Insert(CurrentIndex, Key, Hash))
 			{
-				Current->Set(Key, std::move(Value));
+				Current->SetHashed(Key, std::move(Value), Hash);
 			}
 			else
 			{
-				Current->Add(Key, std::move(Value));
+				Current->AppendIndexed(Key, std::move(Value), Hash);
 			}
 			break;
 		}

@@ -82,21 +82,30 @@ public:
 	bool operator==(const FConfigSection& Other) const;
 
 private:
+	friend class FConfigFile; // the reader passes the hashes it already has
+
 	static constexpr int32 NoEntry = -1;
+	struct FSlot
+	{
+		int32 Entry = NoEntry;
+		uint32 Hash = 0;
+	};
 
 	/** The position of the key's first entry, or NoEntry. */
+	int32 FindFirst(std::string_view Key, uint64 Hash) const;
 	int32 FindFirst(std::string_view Key) const;
 	/** The index slot that holds the key, or the empty slot where it belongs. */
-	size_t FindSlot(std::string_view Key) const;
+	size_t FindSlot(std::string_view Key, uint64 Hash) const;
 	/** Appends an entry and links it to its key's chain. */
-	void AppendIndexed(FString Key, FString Value);
+	void AppendIndexed(std::string_view Key, FString Value, uint64 Hash);
+	void SetHashed(std::string_view Key, FString Value, uint64 Hash);
 	/** Remakes the index after entries moved. */
 	void RebuildIndex();
 	void GrowIndexFor(size_t KeyCount);
 
 	TArray<FPair> Pairs;
-	/** Open-addressing table: per distinct key, the position of its first entry. */
-	TArray<int32> Slots;
+	/** Open-addressing table: per distinct key, the position of its first entry and its hash. */
+	TArray<FSlot> Slots;
 	/** Per entry: the next entry of the same key, or NoEntry. */
 	TArray<int32> NextOfKey;
 	/** Per entry: valid at a key's first entry only, the key's last entry. */

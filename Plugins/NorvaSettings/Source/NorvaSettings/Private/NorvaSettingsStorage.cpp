@@ -149,15 +149,23 @@ bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFi
 		return false;
 	}
 	// Only our sections go through the reader, in one pass; the rest is kept as text.
-	FString Owned;
-	for (const FFileBlock& Block : SplitIntoBlocks(Text))
+	const TArray<FFileBlock> Blocks = SplitIntoBlocks(Text);
+	if (std::all_of(Blocks.begin() + 1, Blocks.end(), IsOwnedBlock))
 	{
-		if (IsOwnedBlock(Block))
-		{
-			AppendBlock(Owned, Block.Text, false);
-		}
+		OutParsed.ProcessInputFileContents(Text); // lines before the first header belong nowhere anyway
 	}
-	OutParsed.ProcessInputFileContents(Owned);
+	else
+	{
+		FString Owned;
+		for (const FFileBlock& Block : Blocks)
+		{
+			if (IsOwnedBlock(Block))
+			{
+				AppendBlock(Owned, Block.Text, false);
+			}
+		}
+		OutParsed.ProcessInputFileContents(Owned);
+	}
 
 	{
 		FConfigReadScopeLock Lock(FConfigCacheIni::GetConfigLock());
@@ -217,6 +225,7 @@ void UNorvaSettingsIniStorage::LoadIfNeeded()
 				continue;
 			}
 			TMap<FName, FString>& Values = Sections[Section.Key];
+			Values.reserve(Values.size() + size_t(Section.Value.Num()));
 			for (const FConfigSection::FPair& Entry : Section.Value)
 			{
 				// An entry without a key cannot be a name; of a key given twice the later value wins.
@@ -307,7 +316,7 @@ void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key,
 	DirtySections.insert(SectionName);
 }
 
-FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries) const
+FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries)
 {
 	// A dirty section as the engine's writer writes it, keys sorted ignoring case.
 	const auto WriteSectionText = [&](const FString& SectionName) {
@@ -318,25 +327,35 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 			OutHasEntries[SectionName] = false;
 			return Text;
 		}
-		TArray<const TPair<const FName, FString>*> Entries;
-		Entries.reserve(Found->second.size());
-		for (const auto& Entry : Found->second)
+		const TMap<FName, FString>& Values = Found->second;
+		TArray<TPair<FName, FString>>& Order = KeyOrder[SectionName];
+		const bool bSameKeys = Order.size() == Values.size()
+			&& std::all_of(Order.begin(), Order.end(), [&Values](const auto& Key) { return Values.contains(Key.first); });
+		if (!bSameKeys)
 		{
-			Entries.push_back(&Entry);
+			Order.clear();
+			Order.reserve(Values.size());
+			for (const auto& Entry : Values)
+			{
+				Order.emplace_back(Entry.first, FString());
+			}
+			std::sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.first.LexicalLess(B.first); });
+			for (auto& Key : Order)
+			{
+				Key.second = Key.first.ToString();
+			}
 		}
-		std::sort(Entries.begin(), Entries.end(), [](const auto* A, const auto* B) { return A->first.LexicalLess(B->first); });
 		FConfigFile File;
 		FConfigSection* Target = File.FindOrAddSection(SectionName);
-		for (const auto* Entry : Entries)
+		for (const auto& [Name, Key] : Order)
 		{
-			FString Key = Entry->first.ToString();
 			if (FConfigFile::CanWriteKey(Key))
 			{
-				Target->Add(Key, Entry->second);
+				Target->Add(Key, Values.at(Name));
 			}
 			else
 			{
-				OutUnwritableKeys.push_back(std::move(Key));
+				OutUnwritableKeys.push_back(Key);
 			}
 		}
 		OutHasEntries[SectionName] = !Target->IsEmpty();

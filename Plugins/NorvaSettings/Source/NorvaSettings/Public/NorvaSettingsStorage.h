@@ -80,7 +80,7 @@ private:
 	/** Reads the file into Image, our sections parsed into OutParsed; false when it cannot be read. */
 	bool ReadImage(const FFileStatData& Version, FConfigFile& OutParsed, int32& OutFormatVersion);
 	/** The new file text: the image with the dirty sections and the header written anew. */
-	FString ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries) const;
+	FString ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries);
 	void RemoveStaleTemporaryFiles();
 	void HandleNewerFormat(int32 Version);
 	void ReportWriteFailure();
@@ -92,6 +92,8 @@ private:
 	/** Sections written since the last successful flush. */
 	FSectionNameSet DirtySections;
 	FFileImage Image;
+	/** Per section, its keys as last written, in file order with their text: sorted again only when the keys change. */
+	TMap<FString, TArray<TPair<FName, FString>>, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual> KeyOrder;
 	int32 FormatVersion = 1;
 	bool bReadOnly = false;
 	bool bLoaded = false;
