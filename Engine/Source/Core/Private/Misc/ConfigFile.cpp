@@ -85,14 +85,30 @@ FString Unquote(std::string_view Value)
 	return Out;
 }
 
+/** Whether the text holds one of the characters; a plain loop, as the sets are tiny and the texts short. */
+template <size_t N>
+bool ContainsAnyOf(std::string_view Text, const char (&Set)[N])
+{
+	for (char C : Text)
+	{
+		for (size_t I = 0; I + 1 < N; ++I)
+		{
+			if (C == Set[I])
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
 bool NeedsQuotes(std::string_view Value)
 {
 	if (Value.empty())
 	{
 		return false;
 	}
-	return IsIniBlank(Value.front()) || IsIniBlank(Value.back()) || Value.front() == '"'
-		|| Value.find_first_of("\r\n") != std::string_view::npos;
+	return IsIniBlank(Value.front()) || IsIniBlank(Value.back()) || Value.front() == '"' || ContainsAnyOf(Value, "\r\n");
 }
 
 void AppendQuoted(FString& Out, std::string_view Value)
@@ -182,7 +198,7 @@ bool IsArrayOp(char C) { return C == '+' || C == '-' || C == '.' || C == '!'; }
 /** A key reads back as itself only when no reader rule would change it. */
 bool IsWritableKey(std::string_view Key)
 {
-	if (Key.empty() || Key != Trim(Key) || Key.find_first_of("=\r\n") != std::string_view::npos)
+	if (Key.empty() || IsIniBlank(Key.front()) || IsIniBlank(Key.back()) || ContainsAnyOf(Key, "=\r\n"))
 	{
 		return false;
 	}
@@ -190,7 +206,7 @@ bool IsWritableKey(std::string_view Key)
 	return !IsArrayOp(First) && First != ';' && First != '#' && First != '[';
 }
 
-bool IsWritableSectionName(std::string_view Name) { return Name.find_first_of("\r\n") == std::string_view::npos; }
+bool IsWritableSectionName(std::string_view Name) { return !ContainsAnyOf(Name, "\r\n"); }
 } // namespace
 
 // ---------------------------------------------------------------------------

@@ -303,12 +303,26 @@ void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key,
 	{
 		// Keys compare as names (ignoring case); values exactly, so that a value
 		// changed only in letter case ("alice" to "Alice") is still written.
-		const bool bSame = std::all_of(Found->second.begin(), Found->second.end(), [&Values](const auto& Stored) {
+		TArray<std::pair<FString*, const FString*>> Changed;
+		const bool bSameKeys = std::all_of(Found->second.begin(), Found->second.end(), [&](auto& Stored) {
 			const auto Other = Values.find(Stored.first);
-			return Other != Values.end() && Other->second == Stored.second;
+			if (Other != Values.end() && Other->second != Stored.second)
+			{
+				Changed.emplace_back(&Stored.second, &Other->second);
+			}
+			return Other != Values.end();
 		});
-		if (bSame)
+		if (bSameKeys)
 		{
+			// The same keys: change the values in place rather than copy the whole section.
+			for (const auto& [Stored, Value] : Changed)
+			{
+				*Stored = *Value;
+			}
+			if (!Changed.empty())
+			{
+				DirtySections.insert(SectionName);
+			}
 			return;
 		}
 	}
@@ -329,8 +343,13 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 		}
 		const TMap<FName, FString>& Values = Found->second;
 		TArray<TPair<FName, FString>>& Order = KeyOrder[SectionName];
-		const bool bSameKeys = Order.size() == Values.size()
-			&& std::all_of(Order.begin(), Order.end(), [&Values](const auto& Key) { return Values.contains(Key.first); });
+		TArray<const FString*> InOrder;
+		InOrder.reserve(Values.size());
+		const bool bSameKeys = Order.size() == Values.size() && std::all_of(Order.begin(), Order.end(), [&](const auto& Key) {
+			const auto Value = Values.find(Key.first);
+			InOrder.push_back(Value == Values.end() ? nullptr : &Value->second);
+			return Value != Values.end();
+		});
 		if (!bSameKeys)
 		{
 			Order.clear();
@@ -340,18 +359,21 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 				Order.emplace_back(Entry.first, FString());
 			}
 			std::sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.first.LexicalLess(B.first); });
+			InOrder.clear();
 			for (auto& Key : Order)
 			{
 				Key.second = Key.first.ToString();
+				InOrder.push_back(&Values.at(Key.first));
 			}
 		}
 		FConfigFile File;
 		FConfigSection* Target = File.FindOrAddSection(SectionName);
-		for (const auto& [Name, Key] : Order)
+		for (size_t I = 0; I < Order.size(); ++I)
 		{
+			const FString& Key = Order[I].second;
 			if (FConfigFile::CanWriteKey(Key))
 			{
-				Target->Add(Key, Values.at(Name));
+				Target->Add(Key, *InOrder[I]);
 			}
 			else
 			{
