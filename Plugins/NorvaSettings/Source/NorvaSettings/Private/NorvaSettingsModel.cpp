@@ -667,6 +667,7 @@ void FNorvaSettingsModel::FinishBatch()
 	{
 		TArray<UNorvaSettingBinding*> ToFinish;
 		ToFinish.swap(BindingsToFinish);
+		BindingsToFinishSet.clear();
 		for (UNorvaSettingBinding* Binding : ToFinish)
 		{
 			if (Binding)
@@ -681,9 +682,9 @@ void FNorvaSettingsModel::FinishBatch()
 
 void FNorvaSettingsModel::AddBindingToFinish(UNorvaSettingBinding* Binding)
 {
-	if (Binding)
+	if (Binding && BindingsToFinishSet.insert(Binding).second)
 	{
-		AddUnique(BindingsToFinish, Binding);
+		BindingsToFinish.push_back(Binding);
 	}
 }
 
