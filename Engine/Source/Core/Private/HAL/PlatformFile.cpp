@@ -111,8 +111,13 @@ public:
 			return FFileStatData();
 		}
 		FFileStatData Data = FromStat(Info);
-		// No write permission bit counts even for a user whom the system would let write.
-		Data.bIsReadOnly = !Data.bIsDirectory && ((Info.st_mode & 0222) == 0 || (::access(Path.c_str(), W_OK) != 0 && errno == EACCES));
+		// No write permission bit counts even for a user whom the system would let write;
+		// for another owner's file the system says.
+		if (!Data.bIsDirectory)
+		{
+			Data.bIsReadOnly = (Info.st_mode & 0222) == 0
+				|| (Info.st_uid == ::geteuid() ? (Info.st_mode & S_IWUSR) == 0 : (::access(Path.c_str(), W_OK) != 0 && errno == EACCES));
+		}
 		return Data;
 	}
 

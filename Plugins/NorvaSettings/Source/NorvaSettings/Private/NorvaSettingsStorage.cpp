@@ -206,14 +206,11 @@ void UNorvaSettingsIniStorage::LoadIfNeeded()
 	int32 FileVersion = CurrentFormatVersion;
 	if (!ReadImage(Version, File, FileVersion))
 	{
-		const FText Message = FText::Format(
-			NSLOCTEXT("NorvaSettingsIniStorage", "ReadFailed",
+		ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "ReadFailed",
 				"Norva Settings: {0} exists but could not be read, so the settings saved in it are not used. "
 				"The file is left as it is and is not written over."),
-			FText::FromString(Path));
-		const FText Fix = NSLOCTEXT("NorvaSettingsIniStorage", "ReadFailedFix",
-			"Check that the settings file is a file, not a folder, and that the game may read it.");
-		ReportProblem(Message, Fix);
+			NSLOCTEXT("NorvaSettingsIniStorage", "ReadFailedFix",
+				"Check that the settings file is a file, not a folder, and that the game may read it."));
 		return;
 	}
 	{
@@ -265,14 +262,16 @@ void UNorvaSettingsIniStorage::HandleNewerFormat(int32 Version)
 void UNorvaSettingsIniStorage::ReportWriteFailure()
 {
 	// The write is atomic, so the previous file is still whole; the values stay dirty for the next flush.
-	const FText Message = FText::Format(
-		NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailed",
-			"Norva Settings: {0} could not be written, so the latest settings are not saved yet. "
-			"They are kept and written again at the next save."),
-		FText::FromString(GetFilePath()));
-	const FText Fix = NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailedFix",
-		"Check that the folder can be written to, that the file is not read-only and that the disk has space.");
-	ReportProblem(Message, Fix);
+	ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailed",
+						  "Norva Settings: {0} could not be written, so the latest settings are not saved yet. "
+						  "They are kept and written again at the next save."),
+		NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailedFix",
+			"Check that the folder can be written to, that the file is not read-only and that the disk has space."));
+}
+
+void UNorvaSettingsIniStorage::ReportFileProblem(const FText& MessageNamingTheFile, const FText& Fix)
+{
+	ReportProblem(FText::Format(MessageNamingTheFile, FText::FromString(GetFilePath())), Fix);
 }
 
 bool UNorvaSettingsIniStorage::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues)
@@ -464,14 +463,11 @@ void UNorvaSettingsIniStorage::Flush()
 	}
 	if (!Lock)
 	{
-		const FText Message = FText::Format(
-			NSLOCTEXT("NorvaSettingsIniStorage", "LockFailed",
+		ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "LockFailed",
 				"Norva Settings: {0} is being saved by another program, so the latest settings are not saved yet. "
 				"They are kept and written again at the next save."),
-			FText::FromString(Path));
-		const FText Fix = NSLOCTEXT("NorvaSettingsIniStorage", "LockFailedFix",
-			"Close other copies of the game that use the same saved folder, and check that the folder can be written to.");
-		ReportProblem(Message, Fix);
+			NSLOCTEXT("NorvaSettingsIniStorage", "LockFailedFix",
+				"Close other copies of the game that use the same saved folder, and check that the folder can be written to."));
 		return;
 	}
 

@@ -85,6 +85,8 @@ private:
 	void HandleNewerFormat(int32 Version);
 	void ReportWriteFailure();
 	void ReportProblem(const FText& Message, const FText& Fix);
+	/** Reports a message whose {0} is the file's path. */
+	void ReportFileProblem(const FText& MessageNamingTheFile, const FText& Fix);
 
 	FString FilePath;
 	/** Every "NorvaSettings." section, as loaded and as written since. */
