@@ -293,6 +293,15 @@ TEST_F(NorvaSettingsStorageTest, AHandEditBetweenLoadAndFlushSurvivesWhereTheSto
 	EXPECT_EQ(SectionOf(File, "NorvaSettings.Shared"), (FValues{{FName("A"), "mine"}}));
 	EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.0"), (FValues{{FName("B"), "hand"}, {FName("C"), "hand"}}));
 	EXPECT_EQ(SectionOf(File, "Added"), (FValues{{FName("X"), "1"}}));
+
+	// An edit between two flushes is seen too, though the storage wrote the file last: same size, new content.
+	FString Edited = ReadFileText();
+	Edited.replace(Edited.find("X=1"), 3, "X=2");
+	WriteFileText(Edited);
+	Storage->WriteSection(SharedKey(), {{FName("A"), "again"}});
+	Storage->Flush();
+	EXPECT_EQ(SectionOf(ReadFile(), "Added"), (FValues{{FName("X"), "2"}}));
+	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), "again"}}));
 }
 
 TEST_F(NorvaSettingsStorageTest, ADeletedFileGetsOnlyTheDirtySections)
