@@ -1,19 +1,48 @@
-# norva_module(<Name> [DEPS <module>...] [LIBS <lib>...] [TEST_LIBS <lib>...] [BENCH_LIBS <lib>...])
+# norva_module(<Name> [PUBLIC_DEPS <module>...] [DEPS <module>...]
+#              [PUBLIC_LIBS <lib>...] [LIBS <lib>...] [TEST_LIBS <lib>...]
+#              [BENCH_LIBS <lib>...] [TESTING])
 #
 # One library per module: sources from Private/ (recursively), headers from
-# Public/ for dependants and Private/ for itself. Tests from Tests/*.cpp make
-# one GoogleTest program, <Name>Tests, registered with CTest. Benchmarks from
+# Public/ for dependants and Private/ for itself. Each module names exactly
+# the modules whose headers it includes: PUBLIC_DEPS where its Public headers
+# include them (dependants see them too), DEPS where only its own sources do.
+# LIBS and PUBLIC_LIBS follow the same rule for outside libraries.
+#
+# Internal/ holds headers that the module's sources share with the
+# test-support library alone (test-only facts and counters): the target
+# <Name>Internal carries them, and only TestSupport links it.
+#
+# Tests from Tests/*.cpp make one GoogleTest program, <Name>Tests, registered
+# with CTest and linked with the test-support library. Benchmarks from
 # Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on; BENCH_LIBS
-# are libraries only they link (references measured beside our code).
+# are libraries only they link (references measured beside our code). A TESTING
+# module (the test-support library) is built only for tests and benchmarks.
 function(norva_module NAME)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS;BENCH_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TESTING" "" "DEPS;PUBLIC_DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;BENCH_LIBS" ${ARGN})
+  if(ARG_TESTING AND NOT (NORVA_TESTS OR NORVA_BENCHMARKS))
+    return()
+  endif()
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
   add_library(${NAME} STATIC ${_sources})
   target_include_directories(${NAME}
     PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public"
     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Private")
-  target_link_libraries(${NAME} PUBLIC ${ARG_DEPS} ${ARG_LIBS})
+  target_link_libraries(${NAME}
+    PUBLIC ${ARG_PUBLIC_DEPS} ${ARG_PUBLIC_LIBS}
+    PRIVATE ${ARG_DEPS} ${ARG_LIBS})
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Internal")
+    target_include_directories(${NAME} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Internal")
+    add_library(${NAME}Internal INTERFACE)
+    target_include_directories(${NAME}Internal INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/Internal")
+    target_link_libraries(${NAME}Internal INTERFACE ${NAME})
+  endif()
+
+  # The test-support library's own tests need no second copy of it.
+  set(_support TestSupport)
+  if(NAME STREQUAL "TestSupport")
+    set(_support)
+  endif()
 
   if(NORVA_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
     file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
@@ -21,10 +50,13 @@ function(norva_module NAME)
       add_executable(${NAME}Tests ${_tests})
       target_include_directories(${NAME}Tests PRIVATE
         "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
-      # Whole-archive so that static registrations (classes, console
-      # variables, tags) in the module's objects reach the test program.
+      # The module's objects go in whole, so that static registrations
+      # (classes, console variables, tags) reach the test program; its archive
+      # then adds nothing where the test-support library links it again. They
+      # follow the test objects, as a whole archive did (static start-up order).
+      # The tests reach into Private/, so they see the module's private modules.
       target_link_libraries(${NAME}Tests PRIVATE
-        "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" ${ARG_TEST_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+        $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} ${ARG_TEST_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
       add_test(NAME ${NAME}Tests COMMAND ${NAME}Tests)
       set_tests_properties(${NAME}Tests PROPERTIES
         ENVIRONMENT "NORVA_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
@@ -35,8 +67,7 @@ function(norva_module NAME)
     file(GLOB _benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks/*.cpp")
     if(_benches)
       add_executable(${NAME}Benchmarks ${_benches})
-      target_link_libraries(${NAME}Benchmarks PRIVATE
-        "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" ${ARG_BENCH_LIBS} benchmark::benchmark_main)
+      target_link_libraries(${NAME}Benchmarks PRIVATE $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} ${ARG_BENCH_LIBS} benchmark::benchmark_main)
     endif()
   endif()
 endfunction()

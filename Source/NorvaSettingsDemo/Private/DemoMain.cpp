@@ -85,7 +85,8 @@ int main(int ArgC, char** ArgV)
 
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
 	FString SavedDir;
-	if (FParse::Value(CommandLine, TEXT("-SavedDir="), SavedDir) && !SavedDir.empty())
+	// A path runs to the end of the value: folder names may hold ',' and ')'.
+	if (FParse::Value(CommandLine, TEXT("-SavedDir="), SavedDir, false) && !SavedDir.empty())
 	{
 		FPaths::SetProjectSavedDir(SavedDir);
 	}

@@ -6,12 +6,12 @@
 #include "Misc/OutputDevice.h"
 #include "Misc/Paths.h"
 #include "Misc/StringUtils.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -32,27 +32,10 @@ public:
 	TFunction<bool(const FString& Target)> FailFor;
 };
 
-/** A fresh folder per test, removed afterwards; the command line and paths are put back. */
+/** A project of its own per test, removed afterwards; the command line, paths and config are put back. */
 class FConfigTestBase : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		const char* TmpRoot = std::getenv("TMPDIR");
-		FString Pattern = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-config-XXXXXX";
-		ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-		Root = Pattern + "/";
-		FCommandLine::Set("");
-	}
-
-	void TearDown() override
-	{
-		FCommandLine::Set("");
-		FPaths::SetProjectDirForTest(FString());
-		std::error_code Error;
-		std::filesystem::remove_all(Root, Error);
-	}
-
 	void WriteText(const FString& RelativePath, const FString& Text)
 	{
 		ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, Root + RelativePath));
@@ -72,7 +55,8 @@ protected:
 		return Found;
 	}
 
-	FString Root;
+	FScopedTestProject Project;
+	const FString& Root = Project.GetRoot();
 	FRenameFailingPlatformFile Faults;
 	FScopedPlatformFile UseFaults{Faults};
 };
@@ -564,14 +548,13 @@ namespace
 class FConfigCacheTest : public FConfigTestBase
 {
 protected:
-	void InitProject() { FConfigCacheIni::InitializeForTest(Root + "Project", Root + "Saved"); }
+	void InitProject() { Project.ReloadConfig(); }
 	FString SavedIni(const char* Base) { return Root + "Saved/Config/Windows/" + Base + ".ini"; }
 };
 } // namespace
 
 TEST_F(FConfigCacheTest, DestinationOfAPlayerFile)
 {
-	FPaths::SetProjectDirForTest(Root + "Project", Root + "Saved");
 	EXPECT_EQ(FConfigCacheIni::GetDestIniFilename("NorvaSettings"), Root + "Saved/Config/Windows/NorvaSettings.ini");
 	EXPECT_EQ(FPaths::GeneratedConfigDir(), Root + "Saved/Config/");
 
@@ -583,6 +566,7 @@ TEST_F(FConfigCacheTest, DestinationOfAPlayerFile)
 		{"-NorvaSettingsINI=" + Root + "elsewhere/x.ini", Root + "elsewhere/x.ini"},
 		{"-Foo -norvasettingsini=\"" + Root + "with space/x.ini\" -Bar", Root + "with space/x.ini"},
 		{"-NorvaSettingsINI=" + Root + "a/../b\\x.ini", Root + "b/x.ini"},
+		{"-NorvaSettingsINI=" + Root + "Mine,(2)/x.ini -Next", Root + "Mine,(2)/x.ini"},
 		{"-NorvaSettingsINI=relative/x.ini", FPaths::BaseDir() + "relative/x.ini"},
 		{"-OtherNorvaSettingsINI=/nowhere/x.ini", Root + "Saved/Config/Windows/NorvaSettings.ini"},
 		{"-NorvaSettingsINI=", Root + "Saved/Config/Windows/NorvaSettings.ini"},

@@ -7,15 +7,12 @@
 #include "Misc/FileHelper.h"
 #include "Misc/OutputDevice.h"
 #include "Misc/Paths.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 namespace
 {
@@ -148,8 +145,8 @@ TEST_F(CultureTest, DefaultCulturesAssetGroupsAndSnapshots)
 
 TEST(TextLocalizationResourceTest, EntriesRoundTripThroughAFile)
 {
-	const char* TmpRoot = std::getenv("TMPDIR");
-	const FString File = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-locres-" + std::to_string(::getpid()) + "/de/Game.locres";
+	const FScopedTestProject Project;
+	const FString File = Project.Path("de/Game.locres");
 
 	FTextLocalizationResource Written;
 	const FString Odd = "Say \"hi\"\tthen\nnew line\r\\n stays \\ \xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80 # not a comment";
@@ -175,9 +172,6 @@ TEST(TextLocalizationResourceTest, EntriesRoundTripThroughAFile)
 	EXPECT_EQ(Read.FindEntry("Name\tSpace\\", "Key\n2")->LocalizedString, Odd);
 	EXPECT_EQ(Read.FindEntry("Menu", "Play")->SourceStringHash, FTextLocalizationResource::HashString("Play"));
 	EXPECT_FALSE(Read.LoadFromFile(File + ".missing", 0));
-
-	std::error_code Error;
-	std::filesystem::remove_all(FPaths::GetPath(FPaths::GetPath(File)), Error);
 }
 
 TEST(TextLocalizationResourceTest, BrokenLinesAreSkippedAndPrioritiesKept)
@@ -227,18 +221,13 @@ TEST(TextLocalizationResourceTest, BrokenLinesAreSkippedAndPrioritiesKept)
 
 namespace
 {
-/** A project folder with localisation files; the command line, paths and config are put back afterwards. */
+/** A project with localisation files. */
 class GameLocalizationTest : public CultureTest
 {
 protected:
 	void SetUp() override
 	{
 		CultureTest::SetUp();
-		const char* TmpRoot = std::getenv("TMPDIR");
-		FString Pattern = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-loc-XXXXXX";
-		ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-		Root = Pattern + "/";
-		FCommandLine::Set("");
 		WriteResource("Project/Content/Localization/Game/de/Game.locres",
 			{{"Menu", "Play", "Play", "Spielen"}, {"Menu", "Quit", "Old quit source", "Beenden"}});
 		WriteResource("Project/Content/Localization/Game/de-AT/Game.locres", {{"Menu", "Play", "Play", "Spielen (AT)"}});
@@ -252,11 +241,6 @@ protected:
 	void TearDown() override
 	{
 		FTextLocalizationManager::GatherAdditionalLocResPathsCallback.Clear();
-		FCommandLine::Set("");
-		FConfigCacheIni::InitializeForTest(Root + "Empty");
-		FPaths::SetProjectDirForTest(FString());
-		std::error_code Error;
-		std::filesystem::remove_all(Root, Error);
 		CultureTest::TearDown();
 	}
 
@@ -277,9 +261,10 @@ protected:
 		ASSERT_TRUE(Resource.SaveToFile(Root + RelativePath));
 	}
 	void WriteText(const FString& RelativePath, const FString& Text) { ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, Root + RelativePath)); }
-	void InitProject() { FConfigCacheIni::InitializeForTest(Root + "Project", Root + "Saved"); }
+	void InitProject() { Project.ReloadConfig(); }
 
-	FString Root;
+	FScopedTestProject Project;
+	const FString& Root = Project.GetRoot();
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,8 @@ TEST(FPathsTest, PathText)
 
 TEST(FPathsTest, ProjectFoldersFollowTheProjectDir)
 {
-	FPaths::SetProjectDirForTest("/tmp/NorvaProject/../NorvaGame");
+	FPaths::SetProjectDir("/tmp/NorvaProject/../NorvaGame");
+	FPaths::SetProjectSavedDir(FString());
 	EXPECT_EQ(FPaths::ProjectDir(), "/tmp/NorvaGame/");
 	EXPECT_EQ(FPaths::ProjectConfigDir(), "/tmp/NorvaGame/Config/");
 	EXPECT_EQ(FPaths::ProjectSavedDir(), "/tmp/NorvaGame/Saved/");
@@ -228,7 +230,8 @@ TEST(FPathsTest, ProjectFoldersFollowTheProjectDir)
 	EXPECT_EQ(FPaths::ProjectContentDir(), "/tmp/NorvaGame/Content/");
 	FPaths::SetProjectSavedDir("/tmp/ElsewhereSaved");
 	EXPECT_EQ(FPaths::GeneratedConfigDir(), "/tmp/ElsewhereSaved/Config/");
-	FPaths::SetProjectDirForTest(FString());
+	FPaths::SetProjectDir(FString());
+	FPaths::SetProjectSavedDir(FString());
 	EXPECT_EQ(FPaths::ProjectDir(), std::filesystem::current_path().string() + "/");
 }
 
@@ -237,19 +240,8 @@ namespace
 class FFileTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		const char* TmpRoot = std::getenv("TMPDIR");
-		FString Pattern = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-files-XXXXXX";
-		ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-		Root = Pattern + "/";
-	}
-	void TearDown() override
-	{
-		std::error_code Error;
-		std::filesystem::remove_all(Root, Error);
-	}
-	FString Root;
+	FScopedTestProject Project;
+	const FString& Root = Project.GetRoot();
 };
 } // namespace
 

@@ -3,36 +3,28 @@
 
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDevice.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {
-std::filesystem::path MakeProject()
-{
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-coreuobject-config-" + std::to_string(getpid()));
-	std::filesystem::remove_all(Dir);
-	std::filesystem::create_directories(Dir / "Config");
-	std::ofstream(Dir / "Config" / "DefaultGame.ini") << "[/Script/CoreUObjectTests.TestSettings]\n"
-														 "Volume=3\n"
-														 "Title=A title, with a comma\n"
-														 "+Rows=(Name=\"XInputController\",bMatchPartOfName=False,Family=Xbox)\n"
-														 "+Rows=(Name=\"DualSense\",bMatchPartOfName=True,Family=PlayStation)\n"
-														 "+Rows=(Name=\"Broken\",Family=NoSuchFamily)\n"
-														 "+Tags=x\n";
-	std::ofstream(Dir / "Config" / "DefaultInput.ini") << "[/Script/CoreUObjectTests.TestInputSettings]\nDeadZone=0.4\n";
-	return Dir;
-}
+const TArray<TPair<FString, FString>> ProjectFiles = {
+	{"Project/Config/DefaultGame.ini", "[/Script/CoreUObjectTests.TestSettings]\n"
+									   "Volume=3\n"
+									   "Title=A title, with a comma\n"
+									   "+Rows=(Name=\"XInputController\",bMatchPartOfName=False,Family=Xbox)\n"
+									   "+Rows=(Name=\"DualSense\",bMatchPartOfName=True,Family=PlayStation)\n"
+									   "+Rows=(Name=\"Broken\",Family=NoSuchFamily)\n"
+									   "+Tags=x\n"},
+	{"Project/Config/DefaultInput.ini", "[/Script/CoreUObjectTests.TestInputSettings]\nDeadZone=0.4\n"},
+};
 } // namespace
 
 TEST(ConfigProperties, DefaultObjectsReadTheirSectionAndKeepDefaultsWithoutOne)
 {
-	const std::filesystem::path Project = MakeProject();
-	FConfigCacheIni::InitializeForTest(Project.string() + "/");
+	const FScopedTestProject Project(ProjectFiles);
 	FScopedOutputDeviceCapture Log;
 	if (UObject* Existing = UTestSettings::StaticClass()->GetDefaultObject(false)) // a repeated run
 	{
@@ -75,8 +67,6 @@ TEST(ConfigProperties, DefaultObjectsReadTheirSectionAndKeepDefaultsWithoutOne)
 	Mutable->ReloadConfig();
 	EXPECT_EQ(Mutable->Volume, 9);
 	EXPECT_EQ(Mutable->Rows.size(), 2u);
-	EXPECT_EQ(Mutable->GetDefaultConfigFilename(), Project.string() + "/Config/DefaultGame.ini");
+	EXPECT_EQ(Mutable->GetDefaultConfigFilename(), Project.GetProjectConfigDir() + "DefaultGame.ini");
 	Mutable->Volume = 3;
-
-	std::filesystem::remove_all(Project);
 }

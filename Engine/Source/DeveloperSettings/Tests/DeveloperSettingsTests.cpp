@@ -1,11 +1,9 @@
 #include "Engine/DeveloperSettings.h"
 #include "Misc/ConfigCacheIni.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 // A plug-in's settings: config file "Game" by inheritance.
 class UTestPluginSettings : public UDeveloperSettings
@@ -50,12 +48,10 @@ IMPLEMENT_CLASS(UTestInputPageSettings, CLASS_Config, "Input")
 
 TEST(DeveloperSettingsTest, PageNamesAndConfigLoadedIntoDefaultObject)
 {
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-devsettings-" + std::to_string(getpid()));
-	std::filesystem::remove_all(Dir);
-	std::filesystem::create_directories(Dir / "Config");
-	std::ofstream(Dir / "Config" / "DefaultGame.ini") << "[/Script/DeveloperSettingsTests.TestPluginSettings]\nVolume=8\nNotConfig=9\n";
-	std::ofstream(Dir / "Config" / "DefaultInput.ini") << "[/Script/DeveloperSettingsTests.TestInputPageSettings]\nDeadZone=0.5\n";
-	FConfigCacheIni::InitializeForTest(Dir.string() + "/");
+	const FScopedTestProject Project({
+		{"Project/Config/DefaultGame.ini", "[/Script/DeveloperSettingsTests.TestPluginSettings]\nVolume=8\nNotConfig=9\n"},
+		{"Project/Config/DefaultInput.ini", "[/Script/DeveloperSettingsTests.TestInputPageSettings]\nDeadZone=0.5\n"},
+	});
 	for (UClass* Class : {UTestPluginSettings::StaticClass(), UTestInputPageSettings::StaticClass()})
 	{
 		if (UObject* Existing = Class->GetDefaultObject(false)) // a repeated run in one process
@@ -83,5 +79,4 @@ TEST(DeveloperSettingsTest, PageNamesAndConfigLoadedIntoDefaultObject)
 	GetMutableDefault<UTestPluginSettings>()->Volume = 2;
 	EXPECT_EQ(GetDefault<UTestPluginSettings>()->Volume, 2);
 	GetMutableDefault<UTestPluginSettings>()->Volume = 8;
-	std::filesystem::remove_all(Dir);
 }

@@ -3,24 +3,15 @@
 // framework has 2 µs of a frame.
 
 #include "EngineLoop.h"
-#include "HAL/PlatformProcess.h"
-#include "Misc/CommandLine.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Misc/Paths.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace
 {
 void BM_EngineFrameEmpty(benchmark::State& State)
 {
-	const std::filesystem::path Root =
-		std::filesystem::temp_directory_path() / ("norva-frame-bench-" + std::to_string(FPlatformProcess::GetCurrentProcessId()));
-	std::filesystem::create_directories(Root / "Config");
-	FCommandLine::Set("");
-	FConfigCacheIni::InitializeForTest(Root.string() + "/");
+	FScopedTestProject Project;
 	{
 		FEngineLoop Loop;
 		if (!Loop.Init())
@@ -33,8 +24,6 @@ void BM_EngineFrameEmpty(benchmark::State& State)
 		}
 		Loop.Exit();
 	}
-	FPaths::SetProjectDirForTest("");
-	std::filesystem::remove_all(Root);
 	State.SetLabel("60 frames a second, garbage collected on the engine's timer");
 }
 } // namespace

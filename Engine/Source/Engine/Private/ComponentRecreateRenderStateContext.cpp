@@ -1,5 +1,7 @@
 #include "ComponentRecreateRenderStateContext.h"
 
+#include "EngineTesting.h"
+
 namespace
 {
 int32 GActiveScopes = 0;
@@ -14,6 +16,6 @@ FGlobalComponentRecreateRenderStateContext::~FGlobalComponentRecreateRenderState
 	++GRecreations;
 }
 
-int32 FGlobalComponentRecreateRenderStateContext::GetActiveCountForTest() { return GActiveScopes; }
-int32 FGlobalComponentRecreateRenderStateContext::GetRecreateCountForTest() { return GRecreations; }
-void FGlobalComponentRecreateRenderStateContext::ResetCountsForTest() { GRecreations = 0; }
+int32 EngineTesting::GetActiveRenderStateScopes() { return GActiveScopes; }
+int32 EngineTesting::GetRenderStateRecreateCount() { return GRecreations; }
+void EngineTesting::ResetRenderStateRecreateCount() { GRecreations = 0; }

@@ -78,14 +78,10 @@ void LoadState(const FString& IniName);
 
 /**
  * The hardware benchmark's levels for this machine. There is no GPU to
- * measure: the answer is the value set with SetBenchmarkResultForTest
- * (every group High, full resolution, by default). Counts the runs.
+ * measure: every group High at full resolution, unless the machine is
+ * described otherwise (tests do).
  */
 FQualityLevels BenchmarkQualityLevels(uint32 WorkScale = 10, float CPUMultiplier = 1.0f, float GPUMultiplier = 1.0f);
-void SetBenchmarkResultForTest(const TOptional<FQualityLevels>& Result);
-/** How often the benchmark ran, and the work scale of the last run. */
-int32 GetBenchmarkRunCountForTest();
-uint32 GetLastBenchmarkWorkScaleForTest();
 
 DECLARE_MULTICAST_DELEGATE_OneParam(FOnScalabilitySettingsChanged, const Scalability::FQualityLevels&);
 /** Broadcast by SetQualityLevels when the levels in effect changed. */

@@ -25,9 +25,8 @@ public:
 	EWindowMode::Type GetWindowMode() const { return WindowMode; }
 	bool IsFullscreen() const { return WindowMode == EWindowMode::Fullscreen || WindowMode == EWindowMode::WindowedFullscreen; }
 	bool IsExclusiveFullscreen() const { return WindowMode == EWindowMode::Fullscreen; }
-	/** Whether the viewport can take exclusive full screen (true unless a test says otherwise). */
-	bool IsExclusiveFullscreenSupported() const { return bExclusiveFullscreenSupported; }
-	void SetExclusiveFullscreenSupportedForTest(bool bSupported) { bExclusiveFullscreenSupported = bSupported; }
+	/** Whether the viewport can take exclusive full screen (true unless the machine is described otherwise). */
+	bool IsExclusiveFullscreenSupported() const;
 
 	UGameViewportClient* GetClient() const { return ViewportClient; }
 
@@ -39,5 +38,4 @@ private:
 	UGameViewportClient* ViewportClient = nullptr;
 	FIntPoint SizeXY = FIntPoint(0, 0);
 	EWindowMode::Type WindowMode = EWindowMode::Windowed;
-	bool bExclusiveFullscreenSupported = true;
 };

@@ -18,21 +18,18 @@ struct FSystemResolution
 	/** Apply the next request even when it asks for what is in effect. */
 	bool bForceRefresh = false;
 
-	/** Asks for a resolution and window mode; counted and kept for tests. */
+	/** Asks for a resolution and window mode. */
 	static void RequestResolutionChange(int32 InResX, int32 InResY, EWindowMode::Type InWindowMode);
 	/** The next frame applies the requested resolution again, even when unchanged. */
 	void ForceRefresh();
 
-	/** What RequestResolutionChange was last asked. */
+	/** A resolution and window mode asked for. */
 	struct FRequest
 	{
 		int32 ResX = 0;
 		int32 ResY = 0;
 		EWindowMode::Type WindowMode = EWindowMode::Windowed;
 	};
-	static int32 GetRequestCountForTest();
-	static FRequest GetLastRequestForTest();
-	static void ResetRequestsForTest();
 
 	/**
 	 * Takes over a pending r.SetRes (the engine's frame calls it); true when

@@ -9,6 +9,7 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/OnScreenDebugMessages.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using EngineTest::Record;
 
 TEST(EngineLoopTest, FrameOrder)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Frame");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
@@ -49,7 +50,7 @@ TEST(EngineLoopTest, FrameOrder)
 
 TEST(EngineLoopTest, GarbageIsCollectedOnItsTimerWhenAskedAndAtWorldChanges)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
 	IConsoleVariable* Interval = IConsoleManager::Get().FindConsoleVariable(TEXT("gc.TimeBetweenPurgingPendingKillObjects"));
@@ -86,7 +87,7 @@ TEST(EngineLoopTest, GarbageIsCollectedOnItsTimerWhenAskedAndAtWorldChanges)
 
 TEST(EngineLoopTest, ExitRequestStopsFramesAndShutdownOrder)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Lifetime");
 	FScopedTestClock Clock;
 	FEngineLoop Loop;
@@ -131,7 +132,7 @@ TEST(EngineLoopTest, ExitRequestStopsFramesAndShutdownOrder)
 
 TEST(EngineLoopTest, FrameworkObjectsLiveWhileOwnedAndGoAfterShutdown)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Lifetime");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
@@ -180,7 +181,7 @@ TEST(EngineLoopTest, FrameworkObjectsLiveWhileOwnedAndGoAfterShutdown)
 
 TEST(EngineLoopTest, WorldEventsAndOnScreenMessages)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Events");
 	TArray<FString> Seen;
 	const FDelegateHandle Init = FWorldDelegates::OnPostWorldInitialization.AddLambda(

@@ -1,10 +1,6 @@
 #include "EngineTestTypes.h"
 
-#include "Misc/ConfigCacheIni.h"
 #include "Misc/StringUtils.h"
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace EngineTest
 {
@@ -47,25 +43,6 @@ FScopedScenario::~FScopedScenario()
 {
 	Scenario().clear();
 	Events().clear();
-}
-
-void UseEmptyProject()
-{
-	static bool bDone = false;
-	if (bDone)
-	{
-		return;
-	}
-	bDone = true;
-	// Removed when the program ends, so that no run leaves it behind.
-	static const struct FTemporaryProject
-	{
-		std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-engine-tests-" + std::to_string(getpid()));
-		~FTemporaryProject() { std::error_code Ignored; std::filesystem::remove_all(Dir, Ignored); }
-	} Project;
-	std::filesystem::remove_all(Project.Dir);
-	std::filesystem::create_directories(Project.Dir / "Config");
-	FConfigCacheIni::InitializeForTest(Project.Dir.string() + "/");
 }
 
 bool HasConcreteSubclass(const UClass* Class)

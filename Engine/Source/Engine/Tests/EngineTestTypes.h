@@ -33,8 +33,6 @@ struct FScopedScenario
 	~FScopedScenario();
 };
 
-/** Points the config system at an empty project of this test program (once per process). */
-void UseEmptyProject();
 /** Whether a loaded class derived from Class is concrete (the framework's "step aside" test). */
 bool HasConcreteSubclass(const UClass* Class);
 } // namespace EngineTest

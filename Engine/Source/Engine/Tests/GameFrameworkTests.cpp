@@ -7,6 +7,7 @@
 #include "GameFramework/WorldSettings.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDevice.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using EngineTest::EventsWith;
 
 TEST(GameInstanceTest, LocalPlayersAddRemoveAndIndex)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("LocalPlayers");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
@@ -81,7 +82,7 @@ TEST(GameInstanceTest, LocalPlayersAddRemoveAndIndex)
 
 TEST(GameInstanceTest, PlayerControllerGameModeAndClassesFromConfig)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("GameMode");
 	// The game's config names the classes, as the project's DefaultEngine.ini does.
 	GConfig->SetString("/Script/EngineSettings.GameMapsSettings", "GameInstanceClass", "/Script/EngineTests.TestGameInstance", GEngineIni);
@@ -141,7 +142,7 @@ TEST(GameInstanceTest, PlayerControllerGameModeAndClassesFromConfig)
 
 TEST(WorldTest, ActorsComponentsAndIteration)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Actors");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
@@ -309,7 +310,7 @@ TEST(TimerManagerTest, ClearingAndReplacing)
 
 TEST(TimerManagerTest, ObjectTimersDieWithTheirObject)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	FTimerManager Timers;
 	UTestTimerTarget* Alive = NewObject<UTestTimerTarget>();
 	UTestTimerTarget* Doomed = NewObject<UTestTimerTarget>();
@@ -330,7 +331,7 @@ TEST(TimerManagerTest, ObjectTimersDieWithTheirObject)
 
 TEST(WorldTest, WorldTimersFollowWorldTimeAndActors)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("WorldTimers");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());

@@ -39,16 +39,16 @@ TEST_F(GameUserSettingsTest, ApplyHandsEverythingToTheEngineAndSavesOnceAndLoadi
 	Settings->SetShadowQuality(1);
 	Settings->SetTextureQuality(0);
 	Settings->SetResolutionScaleValueEx(75.0f);
-	Settings->ResetCallCountsForTest();
+	EngineTesting::ResetGameUserSettingsCallCounts();
 	Settings->ApplySettings(false);
 
-	const UGameUserSettings::FCallCounts& Calls = Settings->GetCallCountsForTest();
+	const EngineTesting::FGameUserSettingsCallCounts& Calls = EngineTesting::GetGameUserSettingsCallCounts();
 	EXPECT_EQ(Calls.ApplySettings, 1);
 	EXPECT_EQ(Calls.ApplyResolutionSettings, 1);
 	EXPECT_EQ(Calls.ApplyNonResolutionSettings, 1);
 	EXPECT_EQ(Calls.SaveSettings, 1);
 	EXPECT_EQ(UINeedsUpdate, 1);
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1);
 	EXPECT_EQ(Var("t.MaxFPS")->GetFloat(), 60.0f);
 	EXPECT_EQ(Var("r.VSync")->GetInt(), 1);
 	EXPECT_EQ(LayerOf("r.VSync"), uint32(ECVF_SetByGameSetting));
@@ -115,12 +115,12 @@ TEST_F(GameUserSettingsTest, ResolutionRequestReachesTheViewportOnTheNextFrame)
 	EXPECT_TRUE(Settings->IsScreenResolutionDirty());
 	Settings->SetFullscreenMode(EWindowMode::Fullscreen);
 	EXPECT_TRUE(Settings->IsFullscreenModeDirty());
-	Settings->ResetCallCountsForTest();
+	EngineTesting::ResetGameUserSettingsCallCounts();
 	Settings->ApplyResolutionSettings(false);
-	EXPECT_EQ(Settings->GetCallCountsForTest().SaveSettings, 0) << "the resolution half does not save";
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0) << "the resolution half does not save";
 	EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1);
-	const FSystemResolution::FRequest Last = FSystemResolution::GetLastRequestForTest();
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1);
+	const EngineTesting::FResolutionRequest Last = EngineTesting::GetLastResolutionRequest();
 	EXPECT_EQ(FIntPoint(Last.ResX, Last.ResY), FIntPoint(1280, 720));
 	EXPECT_EQ(Last.WindowMode, EWindowMode::Fullscreen);
 	EXPECT_EQ(Var("r.SetRes")->GetString(), "1280x720f");
@@ -145,10 +145,10 @@ TEST_F(GameUserSettingsTest, ResolutionRequestReachesTheViewportOnTheNextFrame)
 	// Command-line switches win when asked for; the console may change it too, and nonsense is ignored.
 	FCommandLine::Set("-ResX=800 -ResY=600 -WINDOWED");
 	Settings->ApplyResolutionSettings(true);
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 800);
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().WindowMode, EWindowMode::Windowed);
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 800);
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().WindowMode, EWindowMode::Windowed);
 	Settings->ApplyResolutionSettings(false);
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 1280);
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1280);
 	FRecordingOutputDevice Ar;
 	for (const char* Line : {"r.SetRes 1600x900wf", "r.SetRes 1600", "r.SetRes 0x900w", "r.SetRes 1024x768q"})
 	{
@@ -302,11 +302,11 @@ TEST_F(ScalabilityTest, RenderStateScopesAreCounted)
 	{
 		FGlobalComponentRecreateRenderStateContext Outer;
 		FGlobalComponentRecreateRenderStateContext Inner;
-		EXPECT_EQ(FGlobalComponentRecreateRenderStateContext::GetActiveCountForTest(), 2);
-		EXPECT_EQ(FGlobalComponentRecreateRenderStateContext::GetRecreateCountForTest(), 0);
+		EXPECT_EQ(EngineTesting::GetActiveRenderStateScopes(), 2);
+		EXPECT_EQ(EngineTesting::GetRenderStateRecreateCount(), 0);
 	}
-	EXPECT_EQ(FGlobalComponentRecreateRenderStateContext::GetActiveCountForTest(), 0);
-	EXPECT_EQ(FGlobalComponentRecreateRenderStateContext::GetRecreateCountForTest(), 2);
+	EXPECT_EQ(EngineTesting::GetActiveRenderStateScopes(), 0);
+	EXPECT_EQ(EngineTesting::GetRenderStateRecreateCount(), 2);
 }
 
 TEST_F(ScalabilityTest, SetMaxFPSWritesAtTheLayerInEffect)

@@ -2,6 +2,7 @@
 
 #include "EngineUtils.h"
 #include "Misc/OutputDevice.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ int32 CountObjectsOfExactClass(UClass* Class)
 
 TEST(SubsystemTest, DependenciesFirstOnceAndDeinitialisedInReverse)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Deps");
 	FScopedOutputDeviceCapture Log;
 	FEngineLoop Loop;
@@ -54,7 +55,7 @@ TEST(SubsystemTest, DependenciesFirstOnceAndDeinitialisedInReverse)
 
 TEST(SubsystemTest, CreationRules)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Rules");
 	{
 		FEngineLoop Loop;
@@ -99,7 +100,7 @@ TEST(SubsystemTest, CreationRules)
 
 TEST(SubsystemTest, LocalPlayerSubsystemsFollowPlayersAndControllers)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Players");
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
@@ -152,7 +153,7 @@ TEST(SubsystemTest, LocalPlayerSubsystemsFollowPlayersAndControllers)
 
 TEST(SubsystemTest, WorldSubsystemsByWorldTypeAndBeginPlayOrder)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	EngineTest::FScopedScenario Scenario("Worlds");
 	FEngineLoop Loop;
 	FEngineLoop::FInitOptions Options;

@@ -4,12 +4,10 @@
 
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDevice.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 struct FTestKeyRow
 {
@@ -115,21 +113,14 @@ TEST_F(KeyPropertyTest, ImportTakesBareQuotedAndMemberForms)
 
 TEST(KeyConfigTest, KeysLoadFromTheConfigFile)
 {
-	const std::filesystem::path Dir =
-		std::filesystem::temp_directory_path() / ("norva-inputcore-keys-" + std::to_string(getpid()));
-	std::filesystem::remove_all(Dir);
-	std::filesystem::create_directories(Dir / "Config");
-	std::ofstream(Dir / "Config" / "DefaultGame.ini") << "[/Script/InputCoreTests.TestKeyHolder]\n"
-														 "DefaultKey=Gamepad_FaceButton_Bottom\n"
-														 "+ReservedKeys=Escape\n"
-														 "+ReservedKeys=(KeyName=\"F1\")\n";
-	FConfigCacheIni::InitializeForTest(Dir.string() + "/");
+	const FScopedTestProject Project({{"Project/Config/DefaultGame.ini", "[/Script/InputCoreTests.TestKeyHolder]\n"
+																		"DefaultKey=Gamepad_FaceButton_Bottom\n"
+																		"+ReservedKeys=Escape\n"
+																		"+ReservedKeys=(KeyName=\"F1\")\n"}});
 
 	UTestKeyHolder* Loaded = NewObject<UTestKeyHolder>();
 	Loaded->LoadConfig();
 	EXPECT_EQ(Loaded->DefaultKey, EKeys::Gamepad_FaceButton_Bottom);
 	EXPECT_EQ(Loaded->ReservedKeys, (TArray<FKey>{EKeys::Escape, EKeys::F1}));
-
-	std::filesystem::remove_all(Dir);
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "HAL/PlatformFacts.h"
 #include "HAL/PlatformKeyboardLayout.h"
 #include "HAL/PlatformMisc.h"
+#include "PlatformTesting.h"
 #include "Windows/WindowsApplication.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(PlatformFactsTest, AccessibilityPreferencesAnswerTheSystemQueries)
 	EXPECT_FALSE(FPlatformAccessibility::SystemParametersInfo(0x9999, 0, &bValue, 0));
 
 	// Failing queries answer the safe defaults: no high contrast, animation on, no reader.
-	FPlatformAccessibility::SetQueriesFail(true);
+	PlatformTesting::SetAccessibilityQueriesFail(true);
 	EXPECT_FALSE(FPlatformAccessibility::IsHighContrastOn());
 	EXPECT_TRUE(FPlatformAccessibility::IsClientAreaAnimationOn());
 	EXPECT_FALSE(FPlatformAccessibility::IsScreenReaderRunning());

@@ -9,11 +9,9 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace
 {
@@ -162,19 +160,12 @@ TEST_F(RHIFactsTest, HDRAllowedFollowsCommandLineVariableAndOverride)
 	EXPECT_FALSE(IsHDRAllowed());
 
 	// Without the variable, the project setting decides.
-	const char* TmpRoot = std::getenv("TMPDIR");
-	FString Root = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-rhi-XXXXXX";
-	ASSERT_NE(::mkdtemp(Root.data()), nullptr);
-	ASSERT_TRUE(FFileHelper::SaveStringToFile("[/Script/Engine.RendererSettings]\nr.AllowHDR=True\n", Root + "/Project/Config/DefaultEngine.ini"));
-	FConfigCacheIni::InitializeForTest(Root + "/Project");
-	EXPECT_TRUE(IsHDRAllowed());
-	FCommandLine::Set("-nohdr");
-	EXPECT_FALSE(IsHDRAllowed());
-	FCommandLine::Set("");
-	FConfigCacheIni::InitializeForTest(Root + "/Empty");
-	FPaths::SetProjectDirForTest(FString());
-	std::error_code Error;
-	std::filesystem::remove_all(Root, Error);
+	{
+		const FScopedTestProject Project({{"Project/Config/DefaultEngine.ini", "[/Script/Engine.RendererSettings]\nr.AllowHDR=True\n"}});
+		EXPECT_TRUE(IsHDRAllowed());
+		FCommandLine::Set("-nohdr");
+		EXPECT_FALSE(IsHDRAllowed());
+	}
 	EXPECT_FALSE(IsHDRAllowed());
 }
 

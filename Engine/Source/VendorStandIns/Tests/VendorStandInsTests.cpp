@@ -12,14 +12,11 @@
 #include "Misc/Paths.h"
 #include "Performance/MaxTickRateHandlerModule.h"
 #include "RHIFacts.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/Class.h"
 #include "VendorStandIns.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -86,15 +83,9 @@ TEST(VendorStandInsTest, MountShowsThePiecesAndUnmountTakesThemAway)
 
 TEST(VendorStandInsTest, TheProjectListMountsAndSystemSettingsReachTheVariables)
 {
-	const std::filesystem::path Root =
-		std::filesystem::temp_directory_path() / ("norva-vendor-standins-" + std::to_string(::getpid()));
-	std::filesystem::remove_all(Root);
-	std::filesystem::create_directories(Root / "Project" / "Config");
-	std::ofstream(Root / "Project" / "Config" / "DefaultEngine.ini")
-		<< "[Plugins]\n+EnabledPlugins=FSR\n+EnabledPlugins=XeSS\n+EnabledPlugins=Unknown\n"
-		<< "[SystemSettings]\nr.FidelityFX.FI.OverrideSwapChainDX12=0\nr.XeFG.OverrideSwapChain=1\n";
-	FCommandLine::Set("");
-	FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
+	const FScopedTestProject Project({{"Project/Config/DefaultEngine.ini",
+		"[Plugins]\n+EnabledPlugins=FSR\n+EnabledPlugins=XeSS\n+EnabledPlugins=Unknown\n"
+		"[SystemSettings]\nr.FidelityFX.FI.OverrideSwapChainDX12=0\nr.XeFG.OverrideSwapChain=1\n"}});
 	FRHIFacts::ResetToDefaults();
 
 	IPluginManager::Get().MountProjectPlugins();
@@ -106,6 +97,4 @@ TEST(VendorStandInsTest, TheProjectListMountsAndSystemSettingsReachTheVariables)
 
 	IPluginManager::Get().UnmountAllPlugins();
 	EXPECT_FALSE(HasVariable("r.XeSS.Enabled"));
-	FPaths::SetProjectDirForTest("");
-	std::filesystem::remove_all(Root);
 }

@@ -4,7 +4,7 @@
 
 TArray<FString> NorvaConsole::SplitExecCmds(std::string_view List)
 {
-	List = TrimBlanks(List);
+	List = StringUtils::TrimView(List);
 	// The command line may hand the value over with its quotes still on.
 	if (List.size() >= 2 && List.front() == '"' && List.back() == '"'
 		&& List.substr(1, List.size() - 2).find('"') == std::string_view::npos)
@@ -14,7 +14,7 @@ TArray<FString> NorvaConsole::SplitExecCmds(std::string_view List)
 
 	TArray<FString> Lines;
 	auto Flush = [&Lines](std::string_view Segment) {
-		Segment = TrimBlanks(Segment);
+		Segment = StringUtils::TrimView(Segment);
 		if (!Segment.empty())
 		{
 			Lines.emplace_back(Segment);

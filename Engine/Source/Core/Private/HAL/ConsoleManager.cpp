@@ -395,7 +395,7 @@ bool StartsWithIgnoreCase(std::string_view Text, std::string_view Prefix)
 
 FString OneLine(std::string_view Text)
 {
-	FString Out(TrimBlanks(Text));
+	FString Out(StringUtils::TrimView(Text));
 	std::replace_if(Out.begin(), Out.end(), [](char C) { return C == '\n' || C == '\r' || C == '\t'; }, ' ');
 	return Out;
 }
@@ -574,14 +574,14 @@ public:
 
 	bool ProcessUserConsoleInput(const TCHAR* InInput, FOutputDevice& Ar, UWorld* InWorld) override
 	{
-		const std::string_view Line = TrimBlanks(InInput ? InInput : "");
+		const std::string_view Line = StringUtils::TrimView(InInput ? InInput : "");
 		if (Line.empty())
 		{
 			return false;
 		}
 		const size_t NameEnd = std::min(Line.size(), size_t(std::find_if(Line.begin(), Line.end(), IsBlank) - Line.begin()));
 		const std::string_view Name = Line.substr(0, NameEnd);
-		const std::string_view Rest = TrimBlanks(Line.substr(NameEnd));
+		const std::string_view Rest = StringUtils::TrimView(Line.substr(NameEnd));
 
 		FConsoleEntry* Entry = FindEntry(Name);
 		if (!Entry)

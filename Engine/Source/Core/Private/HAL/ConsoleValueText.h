@@ -14,13 +14,12 @@
 namespace NorvaConsole
 {
 inline bool IsBlank(char C) { return StringUtils::IsAsciiWhitespace(C); }
-inline std::string_view TrimBlanks(std::string_view Text) { return StringUtils::TrimView(Text); }
 
 /** Decimal text, as a number literal may be written ("+2", "1.5", "1.5f", "1e3"); finite only. */
 template <class TFloat>
 bool ParseFloatingText(std::string_view Text, TFloat& Out)
 {
-	Text = TrimBlanks(Text);
+	Text = StringUtils::TrimView(Text);
 	if (!Text.empty() && Text.front() == '+')
 	{
 		Text.remove_prefix(1); // from_chars takes no plus sign
@@ -82,7 +81,7 @@ inline bool ParseIntText(std::string_view Text, int32& Out)
 /** "true"/"false", "yes"/"no", "on"/"off" (any case), or a number (non-zero is true). */
 inline bool ParseBoolText(std::string_view Text, bool& Out)
 {
-	Text = TrimBlanks(Text);
+	Text = StringUtils::TrimView(Text);
 	for (const char* Word : {"true", "yes", "on"})
 	{
 		if (StringUtils::EqualsIgnoreCase(Text, Word))

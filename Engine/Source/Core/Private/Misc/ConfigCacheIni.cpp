@@ -144,19 +144,14 @@ void FConfigCacheIni::InitializeConfigSystem()
 	}
 }
 
-void FConfigCacheIni::InitializeForTest(const FString& ProjectDir, const FString& SavedDir)
-{
-	FPaths::SetProjectDirForTest(ProjectDir, SavedDir);
-	InitializeConfigSystem();
-}
-
 FString FConfigCacheIni::GetDestIniFilename(const TCHAR* BaseIniName, const TCHAR* PlatformName, const TCHAR* GeneratedConfigDir)
 {
 	const FString Base = BaseIniName ? BaseIniName : "";
 	const FString Switch = Base + "INI=";
 	FString IniFilename;
-	// An empty switch value names no file; the default place is used then.
-	if (!FParse::Value(FCommandLine::Get(), Switch.c_str(), IniFilename) || IniFilename.empty())
+	// An empty switch value names no file; the default place is used then. The
+	// path runs to the end of the value (file names may hold ',' and ')').
+	if (!FParse::Value(FCommandLine::Get(), Switch.c_str(), IniFilename, false) || IniFilename.empty())
 	{
 		const FString Folder = GeneratedConfigDir ? FString(GeneratedConfigDir) : FPaths::GeneratedConfigDir();
 		IniFilename = FPaths::Combine(Folder, PlatformName ? PlatformName : GetPlatformName(), Base + ".ini");

@@ -17,21 +17,6 @@ using StringUtils::EqualsIgnoreCase;
 
 bool IsIniBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\v' || C == '\f'; }
 
-std::string_view Trim(std::string_view Text)
-{
-	size_t Start = 0;
-	size_t End = Text.size();
-	while (Start < End && IsIniBlank(Text[Start]))
-	{
-		++Start;
-	}
-	while (End > Start && IsIniBlank(Text[End - 1]))
-	{
-		--End;
-	}
-	return Text.substr(Start, End - Start);
-}
-
 /** A value that is one double-quoted string from its first to its last character. */
 bool IsEntirelyQuoted(std::string_view Value)
 {
@@ -792,7 +777,7 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 		{
 			End = Contents.size();
 		}
-		const std::string_view Line = Trim(Contents.substr(Pos, End - Pos));
+		const std::string_view Line = StringUtils::TrimView(Contents.substr(Pos, End - Pos));
 		Pos = End + 1;
 
 		if (Line.empty() || Line.front() == ';' || Line.front() == '#')
@@ -818,13 +803,13 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 		{
 			continue;
 		}
-		std::string_view Key = Trim(Line.substr(0, Equals));
-		const std::string_view RawValue = Trim(Line.substr(Equals + 1));
+		std::string_view Key = StringUtils::TrimView(Line.substr(0, Equals));
+		const std::string_view RawValue = StringUtils::TrimView(Line.substr(Equals + 1));
 		char Op = 0;
 		if (!Key.empty() && IsArrayOp(Key.front()))
 		{
 			Op = Key.front();
-			Key = Trim(Key.substr(1));
+			Key = StringUtils::TrimView(Key.substr(1));
 		}
 		if (Key.empty())
 		{

@@ -92,12 +92,6 @@ void FPaths::SetProjectSavedDir(const FString& Dir)
 	GSavedDirOverride = Full;
 }
 
-void FPaths::SetProjectDirForTest(const FString& ProjectDir, const FString& SavedDir)
-{
-	SetProjectDir(ProjectDir);
-	SetProjectSavedDir(SavedDir);
-}
-
 void FPaths::AppendPart(FString& Out, std::string_view Part)
 {
 	if (Part.empty())

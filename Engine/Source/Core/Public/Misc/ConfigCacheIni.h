@@ -35,12 +35,6 @@ public:
 	/** Creates GConfig (replacing any earlier one) and loads the global files. */
 	static void InitializeConfigSystem();
 	/**
-	 * Points the project at ProjectDir (its saved folder at SavedDir, or
-	 * <ProjectDir>/Saved/ when empty) and re-initialises GConfig from there.
-	 * Pointers into the previous GConfig die.
-	 */
-	static void InitializeForTest(const FString& ProjectDir, const FString& SavedDir = FString());
-	/**
 	 * Loads the layered file of a base name into GConfig (again when
 	 * bForceReload) and sets OutFinalIniFilename to its key. SourceConfigDir
 	 * holds Default<Base>.ini (the project's config folder when null).

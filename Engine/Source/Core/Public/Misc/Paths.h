@@ -3,8 +3,7 @@
 // paths with '/' separators and a trailing '/'.
 //
 // The project folder defaults to the current directory; the demo sets it to
-// the game's folder and a test to a temporary one (SetProjectDir, or
-// FConfigCacheIni::InitializeForTest, which also reloads GConfig).
+// the game's folder (SetProjectDir) before it loads the config.
 
 #include "CoreTypes.h"
 #include "Containers/Aliases.h"
@@ -31,8 +30,6 @@ public:
 	static void SetProjectDir(const FString& Dir);
 	/** Sets the saved folder; empty goes back to <ProjectDir>Saved/. */
 	static void SetProjectSavedDir(const FString& Dir);
-	/** Both at once, for tests. */
-	static void SetProjectDirForTest(const FString& ProjectDir, const FString& SavedDir = FString());
 
 	// Path text -------------------------------------------------------------
 	/** Joins parts with one '/' between them; empty parts are skipped. */

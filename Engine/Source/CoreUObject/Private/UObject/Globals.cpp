@@ -4,25 +4,9 @@
 
 using namespace NorvaUObject;
 
-namespace
+std::string_view NorvaUObject::StripPathDecoration(std::string_view S)
 {
-std::string_view TrimView(std::string_view S)
-{
-	while (!S.empty() && (S.front() == ' ' || S.front() == '\t' || S.front() == '\r' || S.front() == '\n'))
-	{
-		S.remove_prefix(1);
-	}
-	while (!S.empty() && (S.back() == ' ' || S.back() == '\t' || S.back() == '\r' || S.back() == '\n'))
-	{
-		S.remove_suffix(1);
-	}
-	return S;
-}
-
-/** "Class'/Path'" and "\"/Path\"" to "/Path". */
-std::string_view StripPathDecoration(std::string_view S)
-{
-	S = TrimView(S);
+	S = StringUtils::TrimView(S);
 	const size_t Quote = S.find('\'');
 	if (Quote != std::string_view::npos && S.size() >= 2 && S.back() == '\'' && Quote < S.size() - 1)
 	{
@@ -32,9 +16,11 @@ std::string_view StripPathDecoration(std::string_view S)
 	{
 		S = S.substr(1, S.size() - 2);
 	}
-	return TrimView(S);
+	return StringUtils::TrimView(S);
 }
 
+namespace
+{
 bool ClassMatches(const UObject* Object, const UClass* Class, bool bExactClass)
 {
 	if (!Class)
@@ -73,7 +59,7 @@ UPackage* GetTransientPackage()
 
 UPackage* FindPackage(UObject* InOuter, std::string_view PackageName)
 {
-	PackageName = TrimView(PackageName);
+	PackageName = StringUtils::TrimView(PackageName);
 	if (PackageName.empty())
 	{
 		return nullptr;
@@ -85,7 +71,7 @@ UPackage* FindPackage(UObject* InOuter, std::string_view PackageName)
 UPackage* CreatePackage(std::string_view PackageName)
 {
 	UClass* PackageClass = UPackage::StaticClass(); // may make the package below while registering
-	PackageName = TrimView(PackageName);
+	PackageName = StringUtils::TrimView(PackageName);
 	if (PackageName.empty())
 	{
 		UE_LOG(LogUObjectGlobals, Error, "CreatePackage: empty package name");

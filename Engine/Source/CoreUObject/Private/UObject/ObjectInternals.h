@@ -98,4 +98,6 @@ FString StripCppPrefix(std::string_view CppName);
 /** Copies the config properties that Source's class shares with Dest. */
 void CopyConfigProperties(UObject* Dest, const UObject* Source, const UClass* Class);
 bool ClassHasConfigProperties(const UClass* Class);
+/** An object path without its decoration: "Class'/Path'" and "\"/Path\"" give "/Path", trimmed. */
+std::string_view StripPathDecoration(std::string_view S);
 } // namespace NorvaUObject

@@ -9,34 +9,6 @@ using namespace NorvaUObject;
 
 namespace
 {
-std::string_view Trim(std::string_view S)
-{
-	while (!S.empty() && (S.front() == ' ' || S.front() == '\t' || S.front() == '\r' || S.front() == '\n'))
-	{
-		S.remove_prefix(1);
-	}
-	while (!S.empty() && (S.back() == ' ' || S.back() == '\t' || S.back() == '\r' || S.back() == '\n'))
-	{
-		S.remove_suffix(1);
-	}
-	return S;
-}
-
-std::string_view Undecorate(std::string_view S)
-{
-	S = Trim(S);
-	const size_t Quote = S.find('\'');
-	if (Quote != std::string_view::npos && S.size() >= 2 && S.back() == '\'' && Quote < S.size() - 1)
-	{
-		S = S.substr(Quote + 1, S.size() - Quote - 2);
-	}
-	if (S.size() >= 2 && S.front() == '"' && S.back() == '"')
-	{
-		S = S.substr(1, S.size() - 2);
-	}
-	return Trim(S);
-}
-
 FString Lower(std::string_view S)
 {
 	FString Out(S);
@@ -50,7 +22,7 @@ FString Lower(std::string_view S)
 /** "/Game/A/B" -> "/Game/A/B.B"; full object paths unchanged. */
 FString ToObjectPath(std::string_view Path)
 {
-	Path = Undecorate(Path);
+	Path = StripPathDecoration(Path);
 	if (Path.empty() || Path.find('.') != std::string_view::npos || Path.front() != '/')
 	{
 		return FString(Path);
@@ -95,7 +67,7 @@ FSoftObjectPath::FSoftObjectPath(const UObject* Object)
 
 void FSoftObjectPath::SetPath(std::string_view Path)
 {
-	Path = Undecorate(Path);
+	Path = StripPathDecoration(Path);
 	AssetPath.clear();
 	SubPath.clear();
 	if (Path.empty() || Path == "None" || Path == "none")
@@ -200,7 +172,7 @@ UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, std::string_vie
 	(void)Filename;
 	const bool bQuiet = (LoadFlags & (LOAD_Quiet | LOAD_NoWarn)) != 0;
 	const UClass* WantedClass = Class ? Class : UObject::StaticClass();
-	std::string_view Path = Undecorate(Name);
+	std::string_view Path = StripPathDecoration(Name);
 	if (Path.empty() || Path == "None")
 	{
 		return nullptr;
@@ -288,7 +260,7 @@ FAssetStore::FImpl& FAssetStore::Impl() const
 
 bool FAssetStore::Register(std::string_view PackagePath, FFactory Factory)
 {
-	const FString Package = FPackageName::ObjectPathToPackageName(Undecorate(PackagePath));
+	const FString Package = FPackageName::ObjectPathToPackageName(StripPathDecoration(PackagePath));
 	FString Reason;
 	if (!Factory || !FPackageName::IsValidLongPackageName(Package, false, &Reason))
 	{
@@ -304,7 +276,7 @@ bool FAssetStore::Register(std::string_view PackagePath, FFactory Factory)
 
 bool FAssetStore::Register(std::string_view PackagePath, UObject* Object)
 {
-	const FString Package = FPackageName::ObjectPathToPackageName(Undecorate(PackagePath));
+	const FString Package = FPackageName::ObjectPathToPackageName(StripPathDecoration(PackagePath));
 	FString Reason;
 	if (!IsValid(Object) || !FPackageName::IsValidLongPackageName(Package, false, &Reason))
 	{
@@ -328,12 +300,12 @@ bool FAssetStore::Register(std::string_view PackagePath, UObject* Object)
 
 bool FAssetStore::Unregister(std::string_view PackagePath)
 {
-	return Impl().Entries.erase(Lower(FPackageName::ObjectPathToPackageName(Undecorate(PackagePath)))) > 0;
+	return Impl().Entries.erase(Lower(FPackageName::ObjectPathToPackageName(StripPathDecoration(PackagePath)))) > 0;
 }
 
 bool FAssetStore::Contains(std::string_view PackagePath) const
 {
-	return Impl().Entries.count(Lower(FPackageName::ObjectPathToPackageName(Undecorate(PackagePath)))) > 0;
+	return Impl().Entries.count(Lower(FPackageName::ObjectPathToPackageName(StripPathDecoration(PackagePath)))) > 0;
 }
 
 TArray<FString> FAssetStore::GetPackagePaths(std::string_view Prefix) const
@@ -408,7 +380,7 @@ UObject* FAssetStore::LoadAsset(std::string_view InObjectPath)
 
 bool FPackageName::DoesPackageExist(std::string_view LongPackageName, FString* OutFilename, bool)
 {
-	const FString Package = ObjectPathToPackageName(Undecorate(LongPackageName));
+	const FString Package = ObjectPathToPackageName(StripPathDecoration(LongPackageName));
 	if (OutFilename)
 	{
 		OutFilename->clear();

@@ -1,5 +1,17 @@
 #include "UnrealClient.h"
 
+#include "EngineTesting.h"
+
+namespace
+{
+/** There is no display driver to ask; the machine is described as allowing it. */
+bool GExclusiveFullscreenSupported = true;
+} // namespace
+
+void EngineTesting::SetExclusiveFullscreenSupported(bool bSupported) { GExclusiveFullscreenSupported = bSupported; }
+
+bool FViewport::IsExclusiveFullscreenSupported() const { return GExclusiveFullscreenSupported; }
+
 FViewport::FOnViewportResized FViewport::ViewportResizedEvent;
 
 FViewport::FViewport(UGameViewportClient* InViewportClient, FIntPoint InSizeXY, EWindowMode::Type InWindowMode)

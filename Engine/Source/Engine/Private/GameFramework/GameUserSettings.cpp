@@ -11,7 +11,21 @@
 #include "RHI.h"
 #include "UnrealEngine.h"
 
+#include "EngineTesting.h"
+
 #include <algorithm>
+
+namespace
+{
+EngineTesting::FGameUserSettingsCallCounts& CallCounts()
+{
+	static EngineTesting::FGameUserSettingsCallCounts Counts;
+	return Counts;
+}
+} // namespace
+
+const EngineTesting::FGameUserSettingsCallCounts& EngineTesting::GetGameUserSettingsCallCounts() { return CallCounts(); }
+void EngineTesting::ResetGameUserSettingsCallCounts() { CallCounts() = FGameUserSettingsCallCounts(); }
 
 IMPLEMENT_CLASS(UGameUserSettings, CLASS_Config, "GameUserSettings")
 {
@@ -43,7 +57,7 @@ UGameUserSettings* UGameUserSettings::GetGameUserSettings() { return GEngine ? G
 
 void UGameUserSettings::ApplySettings(bool bCheckForCommandLineOverrides)
 {
-	++CallCounts.ApplySettings;
+	++CallCounts().ApplySettings;
 	ApplyResolutionSettings(bCheckForCommandLineOverrides);
 	ApplyNonResolutionSettings();
 	RequestUIUpdate();
@@ -52,7 +66,7 @@ void UGameUserSettings::ApplySettings(bool bCheckForCommandLineOverrides)
 
 void UGameUserSettings::ApplyResolutionSettings(bool bCheckForCommandLineOverrides)
 {
-	++CallCounts.ApplyResolutionSettings;
+	++CallCounts().ApplyResolutionSettings;
 	ValidateSettings();
 
 	int32 ResX = ResolutionSizeX;
@@ -81,7 +95,7 @@ void UGameUserSettings::ApplyResolutionSettings(bool bCheckForCommandLineOverrid
 
 void UGameUserSettings::ApplyNonResolutionSettings()
 {
-	++CallCounts.ApplyNonResolutionSettings;
+	++CallCounts().ApplyNonResolutionSettings;
 	ValidateSettings();
 
 	// A value in the engine configuration's SystemSettings rules vertical sync.
@@ -115,7 +129,7 @@ void UGameUserSettings::ApplyNonResolutionSettings()
 
 void UGameUserSettings::SaveSettings()
 {
-	++CallCounts.SaveSettings;
+	++CallCounts().SaveSettings;
 	if (!GConfig)
 	{
 		return;
@@ -130,7 +144,7 @@ void UGameUserSettings::SaveSettings()
 
 void UGameUserSettings::LoadSettings(bool bForceReload)
 {
-	++CallCounts.LoadSettings;
+	++CallCounts().LoadSettings;
 	if (GConfig)
 	{
 		if (bForceReload)
@@ -229,7 +243,7 @@ bool UGameUserSettings::IsFullscreenModeDirty() const
 
 void UGameUserSettings::ConfirmVideoMode()
 {
-	++CallCounts.ConfirmVideoMode;
+	++CallCounts().ConfirmVideoMode;
 	LastConfirmedFullscreenMode = FullscreenMode;
 	LastUserConfirmedResolutionSizeX = ResolutionSizeX;
 	LastUserConfirmedResolutionSizeY = ResolutionSizeY;
@@ -237,7 +251,7 @@ void UGameUserSettings::ConfirmVideoMode()
 
 void UGameUserSettings::RevertVideoMode()
 {
-	++CallCounts.RevertVideoMode;
+	++CallCounts().RevertVideoMode;
 	FullscreenMode = LastConfirmedFullscreenMode;
 	ResolutionSizeX = LastUserConfirmedResolutionSizeX;
 	ResolutionSizeY = LastUserConfirmedResolutionSizeY;

@@ -1,6 +1,7 @@
 #include "Scalability.h"
 
 #include "EngineLogs.h"
+#include "EngineTesting.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/StringUtils.h"
@@ -342,7 +343,8 @@ FQualityLevels BenchmarkQualityLevels(uint32 WorkScale, float, float)
 	return High;
 }
 
-void SetBenchmarkResultForTest(const TOptional<FQualityLevels>& Result) { Benchmark().Result = Result; }
-int32 GetBenchmarkRunCountForTest() { return Benchmark().Runs; }
-uint32 GetLastBenchmarkWorkScaleForTest() { return Benchmark().LastWorkScale; }
 } // namespace Scalability
+
+void EngineTesting::SetBenchmarkResult(const TOptional<Scalability::FQualityLevels>& Result) { Scalability::Benchmark().Result = Result; }
+int32 EngineTesting::GetBenchmarkRunCount() { return Scalability::Benchmark().Runs; }
+uint32 EngineTesting::GetLastBenchmarkWorkScale() { return Scalability::Benchmark().LastWorkScale; }

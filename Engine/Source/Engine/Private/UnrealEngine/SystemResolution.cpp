@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "EngineLogs.h"
+#include "EngineTesting.h"
 #include "HAL/IConsoleManager.h"
 #include "GameWindowFacts.h"
 #include "Misc/StringUtils.h"
@@ -14,7 +15,7 @@ namespace
 struct FRequests
 {
 	int32 Count = 0;
-	FSystemResolution::FRequest Last;
+	EngineTesting::FResolutionRequest Last;
 };
 
 FRequests& Requests()
@@ -93,7 +94,7 @@ void FSystemResolution::RequestResolutionChange(int32 InResX, int32 InResY, EWin
 {
 	FRequests& State = Requests();
 	++State.Count;
-	State.Last = FRequest{InResX, InResY, InWindowMode};
+	State.Last = EngineTesting::FResolutionRequest{InResX, InResY, InWindowMode};
 
 	char Value[64];
 	std::snprintf(Value, sizeof(Value), "%dx%d%s", InResX, InResY, WindowModeSuffix(InWindowMode));
@@ -105,9 +106,9 @@ void FSystemResolution::RequestResolutionChange(int32 InResX, int32 InResY, EWin
 
 void FSystemResolution::ForceRefresh() { bForceRefresh = true; }
 
-int32 FSystemResolution::GetRequestCountForTest() { return Requests().Count; }
-FSystemResolution::FRequest FSystemResolution::GetLastRequestForTest() { return Requests().Last; }
-void FSystemResolution::ResetRequestsForTest() { Requests() = FRequests(); }
+int32 EngineTesting::GetResolutionRequestCount() { return Requests().Count; }
+EngineTesting::FResolutionRequest EngineTesting::GetLastResolutionRequest() { return Requests().Last; }
+void EngineTesting::ResetResolutionRequests() { Requests() = FRequests(); }
 
 bool FSystemResolution::ApplyPendingResolutionChange()
 {

@@ -7,8 +7,7 @@
 //
 // Setters change this object only; ApplySettings (or the resolution and
 // non-resolution halves) hands the values to the engine, SaveSettings writes
-// the file. Every apply, save, load and confirm is counted for tests
-// (GetCallCountsForTest).
+// the file.
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
@@ -164,19 +163,6 @@ public:
 	FOnGameUserSettingsUINeedsUpdate OnGameUserSettingsUINeedsUpdate;
 
 	// Tests ------------------------------------------------------------------------------
-	struct FCallCounts
-	{
-		int32 ApplySettings = 0;
-		int32 ApplyResolutionSettings = 0;
-		int32 ApplyNonResolutionSettings = 0;
-		int32 SaveSettings = 0;
-		int32 LoadSettings = 0;
-		int32 ConfirmVideoMode = 0;
-		int32 RevertVideoMode = 0;
-	};
-	const FCallCounts& GetCallCountsForTest() const { return CallCounts; }
-	void ResetCallCountsForTest() { CallCounts = FCallCounts(); }
-
 	/** The version the values are written for; older files are reset to the defaults. */
 	static constexpr uint32 UE_GAMEUSERSETTINGS_VERSION = 5;
 
@@ -221,5 +207,4 @@ public:
 	float HDRPaperWhiteNits = 0.0f;
 
 private:
-	FCallCounts CallCounts;
 };

@@ -2,6 +2,7 @@
 
 #include "HAL/PlatformMisc.h"
 #include "Misc/StringUtils.h"
+#include "PlatformTesting.h"
 
 #include <mutex>
 
@@ -78,7 +79,7 @@ void FPlatformAccessibility::SetScreenReaderRunning(bool bRunning)
 	State().bScreenReader = bRunning;
 }
 
-void FPlatformAccessibility::SetQueriesFail(bool bFail)
+void PlatformTesting::SetAccessibilityQueriesFail(bool bFail)
 {
 	std::lock_guard Lock(State().Mutex);
 	State().bQueriesFail = bFail;

@@ -1,5 +1,7 @@
 #include "HAL/PlatformFacts.h"
 
+#include "Misc/StringUtils.h"
+
 #include <fstream>
 #include <mutex>
 
@@ -18,17 +20,6 @@ FFactsState& State()
 	return Instance;
 }
 
-FString Trimmed(const FString& Text)
-{
-	const size_t First = Text.find_first_not_of(" \t\r\n");
-	if (First == FString::npos)
-	{
-		return FString();
-	}
-	const size_t Last = Text.find_last_not_of(" \t\r\n");
-	return Text.substr(First, Last - First + 1);
-}
-
 FString ReadCPUBrand()
 {
 	std::ifstream CpuInfo("/proc/cpuinfo");
@@ -38,7 +29,7 @@ FString ReadCPUBrand()
 		if (Line.rfind("model name", 0) == 0)
 		{
 			const size_t Colon = Line.find(':');
-			return Colon == FString::npos ? FString() : Trimmed(Line.substr(Colon + 1));
+			return Colon == FString::npos ? FString() : StringUtils::TrimStartAndEnd(std::string_view(Line).substr(Colon + 1));
 		}
 	}
 	return FString();

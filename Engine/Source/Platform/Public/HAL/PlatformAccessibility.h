@@ -15,8 +15,6 @@ struct FPlatformAccessibility
 	static void SetHighContrastOn(bool bOn);
 	static void SetClientAreaAnimationOn(bool bOn);
 	static void SetScreenReaderRunning(bool bRunning);
-	/** Makes every query fail (false), as a system without the preference would; tests only. */
-	static void SetQueriesFail(bool bFail);
 	/** Back to what the desktop environment reports. */
 	static void ResetToSystemDefaults();
 

@@ -12,14 +12,12 @@
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsModel.h"
 #include "NorvaSettingsStorage.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <map>
 #include <memory>
-#include <unistd.h>
 
 /** A binding that keeps the value it was given, like a cheap engine value. */
 UCLASS()
@@ -55,13 +53,6 @@ class FBenchmarkWorld
 public:
 	explicit FBenchmarkWorld(int32 InSettingCount) : SettingCount(InSettingCount)
 	{
-		Root = (std::filesystem::temp_directory_path()
-				/ ("norva-model-bench-" + std::to_string(::getpid()) + "-" + std::to_string(SettingCount)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		Use();
-
 		Collection.Reset(NewObject<UNorvaSettingsCollection>());
 		Collection->Categories.resize(6);
 		for (int32 Index = 0; Index < SettingCount; ++Index)
@@ -99,14 +90,6 @@ public:
 	~FBenchmarkWorld()
 	{
 		Collection.Reset();
-		std::filesystem::remove_all(Root);
-	}
-
-	/** Points the paths at this world's project, whose settings file the benchmark then uses. */
-	void Use() const
-	{
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
 	}
 
 	FString Label() const { return std::to_string(SettingCount) + " settings"; }
@@ -147,7 +130,7 @@ public:
 	}
 
 	int32 SettingCount;
-	FString Root;
+	FScopedTestProject Project;
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
 	TArray<UNorvaSetting*> Settings;
 	FBenchmarkContextProvider Provider;
@@ -155,14 +138,14 @@ public:
 
 FBenchmarkWorld& World(const benchmark::State& State)
 {
-	static std::map<int64, std::unique_ptr<FBenchmarkWorld>> Worlds;
-	std::unique_ptr<FBenchmarkWorld>& Found = Worlds[State.range(0)];
-	if (!Found)
+	// One world at a time: each is a scoped project, and scoped projects nest rather than interleave.
+	static std::unique_ptr<FBenchmarkWorld> Current;
+	if (!Current || Current->SettingCount != State.range(0))
 	{
-		Found = std::make_unique<FBenchmarkWorld>(int32(State.range(0)));
+		Current.reset();
+		Current = std::make_unique<FBenchmarkWorld>(int32(State.range(0)));
 	}
-	Found->Use();
-	return *Found;
+	return *Current;
 }
 
 /** A fresh storage object reading the file and a model on it, loaded. */

@@ -427,14 +427,13 @@ bool UNorvaSettingGameUserSettingsBinding::HasSavedValue(const FNorvaSettingCont
 bool UNorvaSettingGameUserSettingsBinding::HasSettingsFile()
 {
 	FNorvaSettingsGameUserSettingsState& State = GameUserSettingsState();
-	if (!State.bSettingsFileKnown)
+	if (!State.bHasSettingsFile)
 	{
 		const FString Filename = FConfigCacheIni::GetDestIniFilename(
 			TEXT("GameUserSettings"), FConfigCacheIni::GetPlatformName(), FPaths::GeneratedConfigDir().c_str());
 		State.bHasSettingsFile = IFileManager::Get().FileExists(Filename);
-		State.bSettingsFileKnown = true;
 	}
-	return State.bHasSettingsFile;
+	return *State.bHasSettingsFile;
 }
 
 void UNorvaSettingGameUserSettingsBinding::MarkPendingWork(uint8 Work)

@@ -646,7 +646,7 @@ FString NorvaSettingsCulturesPrivate::MakeSortKey(const FString& DisplayName)
 	return Key;
 }
 
-void NorvaSettingsCulturesPrivate::ResetForTest()
+void FNorvaSettingsCultures::ShutdownModule()
 {
 	FCulturesState& State = GetState();
 	State.FontCheck = nullptr;

@@ -1,8 +1,7 @@
 #pragma once
 // Pieces of the cultures service that tests reach directly: the name
 // capitalisation and the sort key (ICU's names alone cannot show every
-// case, such as a Turkish name that begins with "i"), and a reset of the
-// process-wide state.
+// case, such as a Turkish name that begins with "i").
 
 #include "CoreMinimal.h"
 
@@ -17,7 +16,4 @@ FString CapitalizeNativeName(const FString& NativeName, const FString& TwoLetter
 
 /** A display name lower-cased by the engine's text lower-casing, combining marks dropped and accented Latin letters made plain. */
 FString MakeSortKey(const FString& DisplayName);
-
-/** Forgets the caches, the font check and the captured start-up state. */
-void ResetForTest();
 } // namespace NorvaSettingsCulturesPrivate

@@ -59,7 +59,7 @@ private:
 void WriteHeldMaxFPS()
 {
 	FNorvaSettingsFrameRateState& State = FrameRateState();
-	const float Base = State.bGameFrameRateLimitKnown ? State.GameFrameRateLimit : State.SavedMaxFPS;
+	const float Base = State.GameFrameRateLimit.value_or(State.SavedMaxFPS);
 	const float Value = CombineLimits(Base, State.PublishedCap);
 	{
 		FScopedMaxFPSWrite Writing;
@@ -163,9 +163,9 @@ void ApplyMaxFPS()
 		FScopedMaxFPSWrite Writing;
 		NorvaSettings::UnsetConsoleVariable(MaxFPSName);
 	}
-	if (GEngine && State.bGameFrameRateLimitKnown)
+	if (GEngine && State.GameFrameRateLimit)
 	{
-		GEngine->SetMaxFPS(State.GameFrameRateLimit);
+		GEngine->SetMaxFPS(*State.GameFrameRateLimit);
 	}
 }
 
@@ -380,7 +380,6 @@ void UNorvaSettingsFrameRateSubsystem::UpdateMenuPoll()
 void UNorvaSettingsFrameRateSubsystem::SetFrameRateLimit(float FramesPerSecond)
 {
 	FNorvaSettingsFrameRateState& State = FrameRateState();
-	State.bGameFrameRateLimitKnown = true;
 	State.GameFrameRateLimit = std::max(FramesPerSecond, 0.0f);
 	if (State.bHoldingMaxFPS)
 	{
@@ -388,7 +387,7 @@ void UNorvaSettingsFrameRateSubsystem::SetFrameRateLimit(float FramesPerSecond)
 	}
 	else if (GEngine)
 	{
-		GEngine->SetMaxFPS(State.GameFrameRateLimit);
+		GEngine->SetMaxFPS(*State.GameFrameRateLimit);
 	}
 }
 

@@ -11,8 +11,6 @@
 
 namespace
 {
-/** Deeper re-checks than this stop with the DependencyDepth warning. */
-constexpr int32 MaxDependencyChainDepth = 3;
 /** Passes of the dependency resettling after a reset. */
 constexpr int32 MaxResettlePasses = 4;
 /** Rounds of finishing bindings that the finishing itself touched again. */
@@ -22,15 +20,6 @@ const TArray<FNorvaSettingOption>& NoOptions()
 {
 	static const TArray<FNorvaSettingOption> Empty;
 	return Empty;
-}
-
-template <class T>
-void AddUnique(TArray<T>& Array, const T& Item)
-{
-	if (std::find(Array.begin(), Array.end(), Item) == Array.end())
-	{
-		Array.push_back(Item);
-	}
 }
 } // namespace
 
@@ -210,7 +199,7 @@ void FNorvaSettingsModel::Load()
 void FNorvaSettingsModel::Shutdown()
 {
 	CancelLivePreviews(FSettingFilter());
-	if (bConfirmationPending)
+	if (PendingConfirmation)
 	{
 		Revert(ENorvaSettingsConfirmationResult::Cancelled);
 	}
@@ -579,69 +568,6 @@ bool FNorvaSettingsModel::IsRestartRequired()
 }
 
 // ---------------------------------------------------------------------------
-// Value source
-
-void FNorvaSettingsModel::RecordDependency(int32 Index)
-{
-	if (DependencyRecorder == INDEX_NONE || Index == INDEX_NONE || Index == DependencyRecorder)
-	{
-		return;
-	}
-	AddUnique(Dependents[Index], DependencyRecorder);
-}
-
-// The value source: Value and Applied are known once an entry is loaded; the
-// running value may be known before (kept in storage).
-bool FNorvaSettingsModel::ReadSourceText(int32 Index, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const
-{
-	if (!ValueSettingAt(Index))
-	{
-		return false;
-	}
-	const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-	if (!Entry.bLoaded && !(Text == &FNorvaSettingsModelEntry::Running && Entry.bRunningKnown))
-	{
-		return false;
-	}
-	OutValue = Entry.*Text;
-	return true;
-}
-
-bool FNorvaSettingsModel::GetValue(const FGameplayTag& SettingTag, FString& OutValue)
-{
-	const int32 Index = FindIndexByTag(SettingTag);
-	RecordDependency(Index);
-	return ReadSourceText(Index, &FNorvaSettingsModelEntry::Value, OutValue);
-}
-
-bool FNorvaSettingsModel::GetValueByBinding(const UClass* BindingClass, FString& OutValue)
-{
-	const int32 Index = FindIndexByBinding(BindingClass);
-	RecordDependency(Index);
-	return ReadSourceText(Index, &FNorvaSettingsModelEntry::Value, OutValue);
-}
-
-bool FNorvaSettingsModel::GetRunningValue(const FGameplayTag& SettingTag, FString& OutValue)
-{
-	return ReadSourceText(FindIndexByTag(SettingTag), &FNorvaSettingsModelEntry::Running, OutValue);
-}
-
-bool FNorvaSettingsModel::GetRunningValueByBinding(const UClass* BindingClass, FString& OutValue)
-{
-	return ReadSourceText(FindIndexByBinding(BindingClass), &FNorvaSettingsModelEntry::Running, OutValue);
-}
-
-bool FNorvaSettingsModel::GetAppliedValue(const FGameplayTag& SettingTag, FString& OutValue)
-{
-	return ReadSourceText(FindIndexByTag(SettingTag), &FNorvaSettingsModelEntry::Applied, OutValue);
-}
-
-bool FNorvaSettingsModel::GetAppliedValueByBinding(const UClass* BindingClass, FString& OutValue)
-{
-	return ReadSourceText(FindIndexByBinding(BindingClass), &FNorvaSettingsModelEntry::Applied, OutValue);
-}
-
-// ---------------------------------------------------------------------------
 // Apply batches
 
 void FNorvaSettingsModel::OpenBatch()
@@ -733,7 +659,7 @@ void FNorvaSettingsModel::RunAfterBatchRefresh()
 			continue;
 		}
 		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-		if (!Entry.bLoaded || Entry.bHasRevertValue || Entry.bKeepInStorage || Entry.Value != Entry.Applied || Entry.Applied != Entry.Running)
+		if (!Entry.bLoaded || Entry.RevertValue || Entry.bKeepInStorage || Entry.Value != Entry.Applied || Entry.Applied != Entry.Running)
 		{
 			continue;
 		}
@@ -760,54 +686,6 @@ void FNorvaSettingsModel::RunAfterBatchRefresh()
 void FNorvaSettingsModel::RefreshFromEngine()
 {
 	RunAfterBatchRefresh();
-}
-
-// ---------------------------------------------------------------------------
-// Dependencies
-
-void FNorvaSettingsModel::CheckDependents(int32 Index)
-{
-	const auto Found = Dependents.find(Index);
-	if (Found == Dependents.end() || Found->second.empty())
-	{
-		return;
-	}
-	const TArray<int32> ToCheck = Found->second;
-	const int32 Depth = DependencyChainDepth;
-	++DependencyChainDepth;
-	for (int32 Dependent : ToCheck)
-	{
-		UNorvaSetting* Setting = ValueSettingAt(Dependent);
-		if (!Setting || !Entries[size_t(Dependent)].bLoaded)
-		{
-			continue;
-		}
-		FString Normal;
-		if (Normalize(Dependent, Entries[size_t(Dependent)].Value, Normal))
-		{
-			continue;
-		}
-		if (Depth > MaxDependencyChainDepth)
-		{
-			ReportDependencyDepth(Index);
-			break;
-		}
-		SetValue(Setting, GetDefaultValue(Setting));
-	}
-	DependencyChainDepth = Depth;
-}
-
-void FNorvaSettingsModel::ReportDependencyDepth(int32 Index)
-{
-	const UNorvaSetting* Setting = Settings[size_t(Index)];
-	NorvaSettingsCore::ReportSetupProblem(Setting, EMessageSeverity::Warning,
-		FText::Format(NSLOCTEXT("NorvaSettingsModel", "DependencyDepth",
-						  "Norva Settings: the settings that follow '{0}' were not all checked again: more than {1} settings follow each other "
-						  "in a chain or a circle, so a setting can keep a value its options no longer offer."),
-			Setting ? Setting->GetDisplayNameOrTag() : FText::GetEmpty(), FText::AsNumber(MaxDependencyChainDepth + 1)),
-		NSLOCTEXT("NorvaSettingsModel", "DependencyDepthFix",
-			"Check the bindings whose options or default read other settings (Get Other Setting Value): two settings whose options read "
-			"each other can never settle."));
 }
 
 // ---------------------------------------------------------------------------
@@ -1112,7 +990,7 @@ void FNorvaSettingsModel::SetDevicePlatformName(FName NewDevicePlatformName)
 			continue;
 		}
 		Entry.DefaultValue = GetDefaultValue(Setting);
-		if (!Entry.bFromDefault || Entry.bHasRevertValue || Entry.bKeepInStorage || Entry.bLivePreview || Entry.Value != Entry.LoadedValue ||
+		if (!Entry.bFromDefault || Entry.RevertValue || Entry.bKeepInStorage || Entry.bLivePreview || Entry.Value != Entry.LoadedValue ||
 			Entry.Applied != Entry.LoadedValue || Entry.Running != Entry.LoadedValue || Entry.Value == Entry.DefaultValue)
 		{
 			continue;
@@ -1131,137 +1009,6 @@ void FNorvaSettingsModel::SetDevicePlatformName(FName NewDevicePlatformName)
 		BroadcastSettingChanged(Index);
 	}
 	CloseBatch();
-}
-
-void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Section)
-{
-	if (bConfirmationPending)
-	{
-		return;
-	}
-	DiscardPendingChanges();
-
-	TMap<int32, FString> Texts;
-	LeftoverValues.clear();
-	for (const auto& [Key, Text] : Section)
-	{
-		const int32 Index = FindIndexByTag(FGameplayTag::RequestGameplayTag(Key, false));
-		if (Index != INDEX_NONE)
-		{
-			Texts[Index] = Text;
-		}
-		else
-		{
-			LeftoverValues[Key] = Text;
-		}
-	}
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
-	{
-		UNorvaSetting* Setting = ValueSettingAt(Index);
-		if (!Setting || IsSavedElsewhere(Index))
-		{
-			continue;
-		}
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-		Entry.DefaultValue = GetDefaultValue(Setting);
-		FString Normal;
-		const auto Found = Texts.find(Index);
-		if (Found == Texts.end() || !Normalize(Index, Found->second, Normal))
-		{
-			Normal = Entry.DefaultValue;
-		}
-		SetValue(Setting, Normal);
-	}
-	Apply(
-		[this](const UNorvaSetting* Setting) {
-			const int32 Index = FindIndex(Setting);
-			return Index != INDEX_NONE && Setting->HasValue() && !IsSavedElsewhere(Index);
-		},
-		nullptr, false);
-}
-
-void FNorvaSettingsModel::WriteStorage()
-{
-	if (!Storage || !bHasLoaded)
-	{
-		return;
-	}
-	TMap<FName, FString> Section = LeftoverValues;
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
-	{
-		const UNorvaSetting* Setting = ValueSettingAt(Index);
-		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-		if (!Setting || !Entry.bLoaded)
-		{
-			continue;
-		}
-		// Values kept elsewhere live there; values equal to the default stay out, so the default may change later.
-		const bool bWrite = IsSavedElsewhere(Index) ? Entry.bKeepInStorage : Entry.Running != Entry.DefaultValue;
-		if (bWrite)
-		{
-			Section[Setting->Tag.GetTagName()] = Entry.Running;
-		}
-	}
-	Storage->WriteSection(Config.StorageKey, Section);
-}
-
-// ---------------------------------------------------------------------------
-// Flushing
-
-void FNorvaSettingsModel::FlushStorage()
-{
-	CancelImmediateFlush();
-	if (Storage)
-	{
-		Storage->Flush();
-	}
-}
-
-void FNorvaSettingsModel::ScheduleImmediateFlush()
-{
-	if (!Storage)
-	{
-		return;
-	}
-	const double Now = GetTimeSeconds();
-	LastUnflushedChangeSeconds = Now;
-	if (bImmediateFlushPending)
-	{
-		return;
-	}
-	bImmediateFlushPending = true;
-	FirstUnflushedChangeSeconds = Now;
-	ImmediateFlushHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("NorvaSettingsModelFlush"), 0.0f, [this](float) { return TickImmediateFlush(); });
-}
-
-bool FNorvaSettingsModel::TickImmediateFlush()
-{
-	if (!bImmediateFlushPending)
-	{
-		return false;
-	}
-	const double Now = GetTimeSeconds();
-	if (Now - LastUnflushedChangeSeconds < ImmediateFlushQuietSeconds && Now - FirstUnflushedChangeSeconds < ImmediateFlushMaxDelaySeconds)
-	{
-		return true;
-	}
-	bImmediateFlushPending = false;
-	ImmediateFlushHandle.Reset();
-	if (Storage)
-	{
-		Storage->Flush();
-	}
-	return false;
-}
-
-void FNorvaSettingsModel::CancelImmediateFlush()
-{
-	bImmediateFlushPending = false;
-	if (ImmediateFlushHandle.IsValid())
-	{
-		FTSTicker::RemoveTicker(ImmediateFlushHandle);
-	}
-	ImmediateFlushHandle.Reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "NorvaSetting.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "NorvaSettingsPlayerView.h"
 #include "NorvaSettingsStorage.h"
 
 #include <algorithm>
@@ -28,14 +29,13 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 			{
 				continue;
 			}
-			if (!Entry.bHasRevertValue)
+			if (!Entry.RevertValue)
 			{
 				Entry.RevertValue = Entry.Applied;
-				Entry.bHasRevertValue = true;
 				bNeedsConfirmation = true;
 				bMustWriteUnconfirmed |= IsSavedElsewhere(Index);
 			}
-			else if (Entry.Value == Entry.RevertValue)
+			else if (Entry.Value == *Entry.RevertValue)
 			{
 				DropRevertValue(Entry);
 				bChangeTakenBack = true;
@@ -79,7 +79,7 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 			{
 				Entry.Running = Value;
 				CallValueSaved(Index, Value);
-				if (Entry.bHasRevertValue)
+				if (Entry.RevertValue)
 				{
 					// Applied and stored without confirmation: a later revert must not put the old value back
 					// into the engine while the file keeps this one.
@@ -103,13 +103,12 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 	bool bResult = false;
 	if (bNeedsConfirmation)
 	{
-		bConfirmationPending = true;
-		ConfirmationStarter = Starter;
-		ConfirmationDeadline = GetTimeSeconds() + Config.ConfirmationTimeoutSeconds;
+		PendingConfirmation = FPendingConfirmation{GetTimeSeconds() + Config.ConfirmationTimeoutSeconds,
+			Starter ? Starter->AsWeak() : TWeakPtr<FNorvaSettingsPlayerView>()};
 		OnConfirmationStarted.Broadcast(Config.ConfirmationTimeoutSeconds, Starter);
 		bResult = true;
 	}
-	else if ((bChangeTakenBack || bLeftConfirmation) && bConfirmationPending)
+	else if ((bChangeTakenBack || bLeftConfirmation) && PendingConfirmation)
 	{
 		if (AnyRevertValue())
 		{
@@ -175,9 +174,9 @@ void FNorvaSettingsModel::WriteUnconfirmed()
 	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
-		if (Setting && Entries[size_t(Index)].bHasRevertValue && IsSavedElsewhere(Index))
+		if (Setting && Entries[size_t(Index)].RevertValue && IsSavedElsewhere(Index))
 		{
-			Section[Setting->Tag.GetTagName()] = Entries[size_t(Index)].RevertValue;
+			Section[Setting->Tag.GetTagName()] = *Entries[size_t(Index)].RevertValue;
 		}
 	}
 	Storage->WriteSection(Config.StorageKey.ToUnconfirmed(), Section);
@@ -198,14 +197,14 @@ bool FNorvaSettingsModel::ClearUnconfirmed()
 
 bool FNorvaSettingsModel::Confirm()
 {
-	if (!bConfirmationPending)
+	if (!PendingConfirmation)
 	{
 		return false;
 	}
 	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
 	{
 		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-		if (!ValueSettingAt(Index) || !Entry.bHasRevertValue)
+		if (!ValueSettingAt(Index) || !Entry.RevertValue)
 		{
 			continue;
 		}
@@ -222,7 +221,7 @@ bool FNorvaSettingsModel::Confirm()
 
 bool FNorvaSettingsModel::Revert(ENorvaSettingsConfirmationResult Result)
 {
-	if (!bConfirmationPending)
+	if (!PendingConfirmation)
 	{
 		return false;
 	}
@@ -230,11 +229,11 @@ bool FNorvaSettingsModel::Revert(ENorvaSettingsConfirmationResult Result)
 	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
 	{
 		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-		if (!ValueSettingAt(Index) || !Entry.bHasRevertValue)
+		if (!ValueSettingAt(Index) || !Entry.RevertValue)
 		{
 			continue;
 		}
-		const FString Previous = Entry.RevertValue;
+		const FString Previous = *Entry.RevertValue;
 		DropRevertValue(Entry);
 		ApplyToBinding(Index, Previous);
 		Entry.Applied = Previous;
@@ -261,31 +260,29 @@ void FNorvaSettingsModel::EndConfirmation(ENorvaSettingsConfirmationResult Resul
 	{
 		DropRevertValue(Entry);
 	}
-	FNorvaSettingsPlayerView* FormerStarter = ConfirmationStarter;
-	bConfirmationPending = false;
-	ConfirmationDeadline = 0.0;
-	ConfirmationStarter = nullptr;
+	// A view destroyed meanwhile is announced as none, never as a dangling address.
+	FNorvaSettingsPlayerView* FormerStarter = GetConfirmationStarter();
+	PendingConfirmation.reset();
 	OnConfirmationEnded.Broadcast(Result, FormerStarter);
 }
 
 bool FNorvaSettingsModel::AnyRevertValue() const
 {
-	return std::any_of(Entries.begin(), Entries.end(), [](const FNorvaSettingsModelEntry& Entry) { return Entry.bHasRevertValue; });
+	return std::any_of(Entries.begin(), Entries.end(), [](const FNorvaSettingsModelEntry& Entry) { return Entry.RevertValue.has_value(); });
 }
 
 void FNorvaSettingsModel::DropRevertValue(FNorvaSettingsModelEntry& Entry)
 {
-	Entry.bHasRevertValue = false;
-	Entry.RevertValue.clear();
+	Entry.RevertValue.reset();
 }
 
 float FNorvaSettingsModel::GetConfirmationSecondsRemaining() const
 {
-	if (!bConfirmationPending)
+	if (!PendingConfirmation)
 	{
 		return 0.0f;
 	}
-	return float(std::max(0.0, ConfirmationDeadline - GetTimeSeconds()));
+	return float(std::max(0.0, PendingConfirmation->Deadline - GetTimeSeconds()));
 }
 
 void FNorvaSettingsModel::GetSettingsAwaitingConfirmation(TArray<FNorvaSettingsAwaitingConfirmation>& OutRows) const
@@ -294,13 +291,13 @@ void FNorvaSettingsModel::GetSettingsAwaitingConfirmation(TArray<FNorvaSettingsA
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
 		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
-		if (!Setting || !Entry.bHasRevertValue)
+		if (!Setting || !Entry.RevertValue)
 		{
 			continue;
 		}
 		FNorvaSettingsAwaitingConfirmation Row;
 		Row.SettingTag = Setting->Tag;
-		Row.PreviousValue = Entry.RevertValue;
+		Row.PreviousValue = *Entry.RevertValue;
 		Row.NewValue = Entry.Applied;
 		OutRows.push_back(std::move(Row));
 	}

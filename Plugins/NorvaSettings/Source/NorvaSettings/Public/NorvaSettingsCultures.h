@@ -99,4 +99,6 @@ public:
 	static void SetFontCheck(FFontCheck FontCheck);
 	/** Records the engine's culture state as the start-up state (module start, before settings apply). */
 	static void CaptureStartupState();
+	/** Module stop: forgets the caches, the font check and the captured start-up state. */
+	static void ShutdownModule();
 };

@@ -127,10 +127,11 @@ public:
 	/** Puts the previous values back and ends the confirmation with Result; false when none is pending. */
 	bool Revert(ENorvaSettingsConfirmationResult Result);
 
-	bool IsConfirmationPending() const { return bConfirmationPending; }
+	bool IsConfirmationPending() const { return PendingConfirmation.has_value(); }
 	/** Seconds of the provider's clock; 0 when no confirmation is pending. */
-	double GetConfirmationDeadline() const { return ConfirmationDeadline; }
-	FNorvaSettingsPlayerView* GetConfirmationStarter() const { return ConfirmationStarter; }
+	double GetConfirmationDeadline() const { return PendingConfirmation ? PendingConfirmation->Deadline : 0.0; }
+	/** The view whose apply started the pending confirmation; null when none, or when that view is gone. */
+	FNorvaSettingsPlayerView* GetConfirmationStarter() const { return PendingConfirmation ? PendingConfirmation->Starter.lock().get() : nullptr; }
 	/** Deadline minus the clock, never below 0; 0 when nothing is pending. */
 	float GetConfirmationSecondsRemaining() const;
 	/** Appends one row per setting holding a revert value, in array order. */
@@ -154,7 +155,7 @@ public:
 	INorvaSettingsContextProvider* GetContextProvider() const { return ContextProvider; }
 	const FNorvaSettingsModelConfig& GetConfig() const { return Config; }
 	/** An Immediate change waits to be flushed. */
-	bool IsImmediateFlushPending() const { return bImmediateFlushPending; }
+	bool IsImmediateFlushPending() const { return PendingFlush.has_value(); }
 
 	// INorvaSettingsValueSource ------------------------------------------------------
 
@@ -245,14 +246,24 @@ private:
 	int32 DependencyChainDepth = 0;
 	bool bSuppressLockReasons = false;
 
-	bool bConfirmationPending = false;
-	double ConfirmationDeadline = 0.0;
-	FNorvaSettingsPlayerView* ConfirmationStarter = nullptr;
+	/** Values applied and waiting for keep-or-revert. */
+	struct FPendingConfirmation
+	{
+		/** Seconds of the provider's clock. */
+		double Deadline = 0.0;
+		/** Held weakly: the view may be destroyed while its confirmation is pending. */
+		TWeakPtr<FNorvaSettingsPlayerView> Starter;
+	};
+	TOptional<FPendingConfirmation> PendingConfirmation;
 
-	bool bImmediateFlushPending = false;
-	double FirstUnflushedChangeSeconds = 0.0;
-	double LastUnflushedChangeSeconds = 0.0;
-	FTSTicker::FDelegateHandle ImmediateFlushHandle;
+	/** Immediate changes not flushed yet: when the stream of them began and last grew, and the ticker that flushes them. */
+	struct FPendingFlush
+	{
+		double FirstChangeSeconds = 0.0;
+		double LastChangeSeconds = 0.0;
+		FTSTicker::FDelegateHandle Ticker;
+	};
+	TOptional<FPendingFlush> PendingFlush;
 };
 
 /**

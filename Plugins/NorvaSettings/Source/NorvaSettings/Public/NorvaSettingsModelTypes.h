@@ -75,9 +75,8 @@ struct FNorvaSettingsModelEntry
 	FString Running;
 	/** The setting's default, computed at load and again by reset and a platform change. */
 	FString DefaultValue;
-	/** The value to go back to if a confirmation is not kept. */
-	FString RevertValue;
-	bool bHasRevertValue = false;
+	/** The value to go back to if a confirmation is not kept; none while no confirmation holds this setting. */
+	TOptional<FString> RevertValue;
 	/** The binding keeps its value elsewhere but could not keep a restart-bound value, so the file carries it. */
 	bool bKeepInStorage = false;
 	bool bLoaded = false;

@@ -19,9 +19,8 @@ struct FNorvaSettingsGameUserSettingsState
 	uint8 PendingWork = 0;
 	/** Above 0 while a live preview is being applied (FNorvaSettingsApplyBatchScope). */
 	int32 PreviewDepth = 0;
-	/** HasSettingsFile's answer, computed once per process. */
-	bool bSettingsFileKnown = false;
-	bool bHasSettingsFile = false;
+	/** HasSettingsFile's answer, computed once per process; none until asked. */
+	TOptional<bool> bHasSettingsFile;
 	/** The one-shot resolution re-request waiting for the game viewport; none when invalid. */
 	FDelegateHandle ResolutionReRequestHandle;
 };
@@ -31,9 +30,8 @@ struct FNorvaSettingsFrameRateState
 {
 	/** The cap last published by any frame-rate subsystem; 0 = none. */
 	float PublishedCap = 0.0f;
-	/** The game's own frame-rate limit, known after the first SetFrameRateLimit. */
-	float GameFrameRateLimit = 0.0f;
-	bool bGameFrameRateLimitKnown = false;
+	/** The game's own frame-rate limit; none before the first SetFrameRateLimit. */
+	TOptional<float> GameFrameRateLimit;
 	/** The framework owns t.MaxFPS. */
 	bool bHoldingMaxFPS = false;
 	/** The value t.MaxFPS had when the framework took it over. */

@@ -39,6 +39,9 @@ public:
 	FNorvaSettingsPlayerView(const FNorvaSettingsPlayerView&) = delete;
 	FNorvaSettingsPlayerView& operator=(const FNorvaSettingsPlayerView&) = delete;
 
+	/** A weak reference to this view: it goes empty when the view is destroyed. */
+	TWeakPtr<FNorvaSettingsPlayerView> AsWeak() const { return TSharedPtr<FNorvaSettingsPlayerView>(Lifetime, const_cast<FNorvaSettingsPlayerView*>(this)); }
+
 	/** The models, null once gone. */
 	FNorvaSettingsModel* GetSharedModel() const;
 	FNorvaSettingsModel* GetPlayerModel() const;
@@ -172,6 +175,8 @@ private:
 
 	TWeakPtr<FNorvaSettingsModel> SharedModel;
 	TWeakPtr<FNorvaSettingsModel> PlayerModel;
+	/** Owned by this view alone; the references AsWeak gives share it, so they die with the view. */
+	TSharedPtr<bool> Lifetime = std::make_shared<bool>(true);
 	FName PlatformName;
 	FName DevicePlatformName;
 	bool bAwaitingConfirmation = false;

@@ -10,6 +10,8 @@
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsPlayerView.h"
 
+#include <filesystem>
+
 namespace
 {
 const TArray<FString> Quality = {"Low", "Medium", "High"};
@@ -211,7 +213,7 @@ TEST_F(FApplyConfirmationTest, EachWayAConfirmationEnds)
 			const FNorvaSettingsModelEntry& Entry = EntryOf(*Model, Setting);
 			EXPECT_EQ(Entry.Value, Expected);
 			EXPECT_EQ(Entry.Running, Expected);
-			EXPECT_FALSE(Entry.bHasRevertValue);
+			EXPECT_FALSE(Entry.RevertValue);
 			// One change announced per value that went back.
 			EXPECT_EQ(Events->ChangesOf(Setting->Tag.ToString()), Case.bKeepsNewValues ? TArray<FString>{} : TArray<FString>{"Low"});
 		}
@@ -280,7 +282,7 @@ TEST_F(FApplyConfirmationTest, ApplyWithoutConfirmationStoresAtOnce)
 {
 	EXPECT_FALSE(ApplyWithoutConfirmation(Framework, "High"));
 	EXPECT_FALSE(Model->IsConfirmationPending());
-	EXPECT_FALSE(EntryOf(*Model, Framework).bHasRevertValue);
+	EXPECT_FALSE(EntryOf(*Model, Framework).RevertValue);
 	EXPECT_EQ(FrameworkInFile(), "High");
 	EXPECT_TRUE(Events->Started.empty());
 	ExpectEngineAgreesWithFile();
@@ -417,6 +419,29 @@ protected:
 	std::unique_ptr<FNorvaSettingsPlayerView> Views[2];
 	TArray<ENorvaSettingsConfirmationResult> Ended[2];
 };
+
+TEST_F(FSharedConfirmationTest, AStarterDestroyedMidConfirmationIsNobody)
+{
+	ASSERT_TRUE(Views[0]->SetValue(Display, "Medium"));
+	ASSERT_TRUE(Views[0]->ApplySettings());
+	ASSERT_EQ(Shared->GetConfirmationStarter(), Views[0].get());
+	TArray<FNorvaSettingsPlayerView*> EndedBy;
+	const FDelegateHandle Handle = Shared->OnConfirmationEnded.AddLambda(
+		[&EndedBy](ENorvaSettingsConfirmationResult, FNorvaSettingsPlayerView* Starter) { EndedBy.push_back(Starter); });
+
+	// The view goes while its confirmation waits; a new one (perhaps at the same address) is not its starter.
+	Views[0].reset();
+	EXPECT_TRUE(Shared->IsConfirmationPending());
+	EXPECT_EQ(Shared->GetConfirmationStarter(), nullptr);
+	Views[0] = std::make_unique<FNorvaSettingsPlayerView>(Shared, Players[0], FName("Windows"), FName());
+	EXPECT_FALSE(Views[0]->IsConfirmationPending());
+	EXPECT_FALSE(Views[0]->ConfirmSettings());
+
+	EXPECT_TRUE(Shared->Revert(ENorvaSettingsConfirmationResult::Reverted));
+	EXPECT_EQ(EndedBy, TArray<FNorvaSettingsPlayerView*>{nullptr});
+	EXPECT_EQ(EntryOf(*Shared, Display).Running, "Low");
+	Shared->OnConfirmationEnded.Remove(Handle);
+}
 
 TEST_F(FSharedConfirmationTest, SecondPlayerSupersedesTheFirstAndDecidesBothChanges)
 {

@@ -8,6 +8,7 @@
 
 #include "ComponentRecreateRenderStateContext.h"
 #include "Engine/Engine.h"
+#include "EngineTesting.h"
 #include "Engine/GameViewportClient.h"
 #include "EngineLoop.h"
 #include "GameFramework/GameUserSettings.h"
@@ -21,8 +22,10 @@
 #include "NorvaSettingsModuleState.h"
 #include "Scalability.h"
 #include "SettingsModelTestFixture.h"
+#include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -184,28 +187,14 @@ protected:
 	{
 		FSettingsModelTest::SetUp();
 		ResetGameUserSettingsState();
-		FSystemResolution::ResetRequestsForTest();
-		FGlobalComponentRecreateRenderStateContext::ResetCountsForTest();
+		EngineTestState::Reset();
 	}
 
 	void TearDown() override
 	{
 		Loop.reset();
 		ResetGameUserSettingsState();
-		FGameWindowFacts::ResetToDefaults();
-		// These variables live as long as the process: take off what the tests put on.
-		for (const TCHAR* Name : {TEXT("t.MaxFPS"), TEXT("r.VSync"), TEXT("r.ScreenPercentage")})
-		{
-			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name))
-			{
-				Variable->Unset(ECVF_SetByGameOverride);
-				Variable->Unset(ECVF_SetByGameSetting);
-			}
-		}
-		if (IConsoleVariable* MaxFPS = IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS")))
-		{
-			MaxFPS->Set(0.0f, ECVF_SetByConstructor);
-		}
+		EngineTestState::Reset();
 		Scalability::SetQualityLevels(Scalability::FQualityLevels());
 		FSettingsModelTest::TearDown();
 	}
@@ -217,15 +206,15 @@ protected:
 		Provider.GameInstance = Loop->GetGameInstance();
 		UserSettings = UGameUserSettings::GetGameUserSettings();
 		ASSERT_NE(UserSettings, nullptr);
-		UserSettings->ResetCallCountsForTest();
+		EngineTesting::ResetGameUserSettingsCallCounts();
 	}
 
 	/** Loading applies the defaults (the engine keeps these values): start the counts and the file afresh. */
 	void ForgetLoadsWork()
 	{
-		UserSettings->ResetCallCountsForTest();
-		FSystemResolution::ResetRequestsForTest();
-		FGlobalComponentRecreateRenderStateContext::ResetCountsForTest();
+		EngineTesting::ResetGameUserSettingsCallCounts();
+		EngineTesting::ResetResolutionRequests();
+		EngineTesting::ResetRenderStateRecreateCount();
 		std::filesystem::remove(GGameUserSettingsIni);
 	}
 
@@ -263,16 +252,16 @@ TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)
 
 	Model->SetValue(Resolution, "1920x1080");
 	Model->SetValue(Limit, "Limit60");
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0) << "On Apply values wait for Apply";
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0) << "On Apply values wait for Apply";
 	Model->Apply({}, nullptr, false);
 
 	// Both bindings finished; only the first found work.
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 1);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 1);
-	EXPECT_EQ(FGlobalComponentRecreateRenderStateContext::GetRecreateCountForTest(), 1);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 1);
+	EXPECT_EQ(EngineTesting::GetRenderStateRecreateCount(), 1);
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1);
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 1920);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1);
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
 	EXPECT_TRUE(std::filesystem::exists(GGameUserSettingsIni));
 	// The frame-rate limit reached the engine through the frame-rate subsystem; vertical sync at the game-setting layer.
 	EXPECT_FLOAT_EQ(GEngine->GetMaxFPS(), 60.0f);
@@ -292,15 +281,15 @@ TEST_F(FGameUserSettingsBindingTest, LivePreviewAppliesWithoutSavingAndApplySave
 	ForgetLoadsWork();
 
 	ASSERT_TRUE(Model->SetValueLive(Resolution, "1920x1080", false));
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 1);
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, 1920);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 1);
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0);
 	EXPECT_FALSE(std::filesystem::exists(GGameUserSettingsIni));
 	EXPECT_EQ(FNorvaSettingsApplyBatchScope::GetPreviewDepth(), 0);
 
 	Model->Apply({}, nullptr, false);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().ApplyResolutionSettings, 2);
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 1);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 2);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
 	EXPECT_NE(ReadFile(GGameUserSettingsIni).find("ResolutionSizeX=1920"), FString::npos);
 }
 
@@ -381,13 +370,13 @@ TEST_F(FGameUserSettingsBindingTest, ResolutionIsRequestedAgainOnceTheGameViewpo
 	EXPECT_TRUE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 	Resolution->CallApplyValue(Context(), "1920x1080");
 	Resolution->CallFinishApplying(Context());
-	FSystemResolution::ResetRequestsForTest();
+	EngineTesting::ResetResolutionRequests();
 
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
 	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 1) << "one callback, however many batches waited";
-	EXPECT_EQ(FSystemResolution::GetLastRequestForTest().ResX, GSystemResolution.ResX);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1) << "one callback, however many batches waited";
+	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, GSystemResolution.ResX);
 
 	// With a ready viewport nothing waits.
 	Resolution->CallApplyValue(Context(), "1280x720");
@@ -404,17 +393,17 @@ TEST_F(FGameUserSettingsBindingTest, ModuleStopRemovesTheCallbackAndDropsPending
 	Resolution->CallFinishApplying(Context());
 	ASSERT_TRUE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 	Resolution->CallApplyValue(Context(), "1920x1080");
-	UserSettings->ResetCallCountsForTest();
-	FSystemResolution::ResetRequestsForTest();
+	EngineTesting::ResetGameUserSettingsCallCounts();
+	EngineTesting::ResetResolutionRequests();
 
 	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
 	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 0);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 0);
 	Resolution->CallFinishApplying(Context());
-	EXPECT_EQ(UserSettings->GetCallCountsForTest().SaveSettings, 0) << "dropped work is never carried out";
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0) << "dropped work is never carried out";
 }
 
 TEST_F(FGameUserSettingsBindingTest, WithoutGameUserSettingsPendingWorkIsDropped)
@@ -424,7 +413,7 @@ TEST_F(FGameUserSettingsBindingTest, WithoutGameUserSettingsPendingWorkIsDropped
 		ENorvaSettingsGameUserSettingsWork::Resolution | ENorvaSettingsGameUserSettingsWork::HDR);
 	Resolution->CallFinishApplying(Context());
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
-	EXPECT_EQ(FSystemResolution::GetRequestCountForTest(), 0);
+	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 0);
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::IsApplyCallbackRegistered());
 }
 
@@ -440,7 +429,7 @@ TEST_F(FGameUserSettingsBindingTest, SettingsFileIsAskedOncePerProcess)
 	std::ofstream(Path) << "[/Script/Engine.GameUserSettings]\nbUseVSync=True\n";
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::HasSettingsFile()) << "a file made later in the run changes nothing";
 
-	FNorvaSettingsModuleState::Get().GameUserSettings.bSettingsFileKnown = false;
+	FNorvaSettingsModuleState::Get().GameUserSettings.bHasSettingsFile.reset();
 	EXPECT_TRUE(Binding->CallHasSavedValue(Context()));
 }
 

@@ -14,13 +14,15 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -37,13 +39,9 @@ class NorvaSettingsCulturesTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		static int32 Counter = 0;
-		Root = (std::filesystem::temp_directory_path() /
-			("norva-cultures-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
+		Project.emplace();
+		Root = Project->GetRoot();
+		Root.pop_back();
 		ResetCultures();
 		Boot();
 		Capture.Begin();
@@ -53,14 +51,12 @@ protected:
 	{
 		Capture.End();
 		ResetCultures();
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		Project.reset();
 	}
 
 	static void ResetCultures()
 	{
-		NorvaSettingsCulturesPrivate::ResetForTest();
+		FNorvaSettingsCultures::ShutdownModule();
 		FInternationalization& I18N = FInternationalization::Get();
 		FCultureStateSnapshot English;
 		English.Language = "en";
@@ -75,7 +71,7 @@ protected:
 	}
 
 	/** (Re)starts the configuration from the files written so far. */
-	void Boot() { FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/"); }
+	void Boot() { Project->ReloadConfig(); }
 
 	void WriteFile(const FString& RelativePath, const FString& Text) const
 	{
@@ -113,6 +109,8 @@ protected:
 		std::ofstream(GameLocalizationDir() + "/Game.locmeta") << "NativeCulture=" << Culture << "\n";
 	}
 
+	std::optional<FScopedTestProject> Project;
+	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
 };

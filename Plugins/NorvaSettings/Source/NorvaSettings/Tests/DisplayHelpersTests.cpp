@@ -16,16 +16,15 @@
 #include "NorvaSettingBindingBases.h"
 #include "RHIFacts.h"
 #include "Scalability.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace
 {
@@ -52,29 +51,22 @@ protected:
 		NextClockStart += 1.0e4;
 		Clock.emplace(NextClockStart);
 
-		Root = std::filesystem::temp_directory_path() / ("norva-display-" + std::to_string(::getpid()));
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root / "Project" / "Config");
-		FCommandLine::Set(TEXT(""));
 		UseProject("");
-		FRHIFacts::ResetToDefaults();
-		FGameWindowFacts::ResetToDefaults();
+		EngineTestState::Reset();
 	}
 	void TearDown() override
 	{
 		Loop.reset();
-		FRHIFacts::ResetToDefaults();
-		FGameWindowFacts::ResetToDefaults();
+		EngineTestState::Reset();
 		UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
 		Clock.reset();
-		std::filesystem::remove_all(Root);
 	}
 
 	/** Rebuilds the config system over a project whose DefaultEngine.ini holds EngineIni. */
 	void UseProject(const std::string& EngineIni)
 	{
-		std::ofstream(Root / "Project" / "Config" / "DefaultEngine.ini") << EngineIni;
-		FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
+		Project.WriteFile("Project/Config/DefaultEngine.ini", EngineIni);
+		Project.ReloadConfig();
 	}
 
 	void StartEngine()
@@ -105,7 +97,7 @@ protected:
 	}
 
 	std::optional<FScopedTestClock> Clock;
-	std::filesystem::path Root;
+	FScopedTestProject Project;
 	std::unique_ptr<FEngineLoop> Loop;
 };
 } // namespace

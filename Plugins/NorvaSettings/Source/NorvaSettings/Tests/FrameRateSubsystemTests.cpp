@@ -18,12 +18,14 @@
 #include "NorvaSettingsConsoleVariables.h"
 #include "NorvaSettingsModuleState.h"
 #include "Subsystems/GameInstanceSubsystem.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
+
 #include <memory>
-#include <unistd.h>
 
 namespace
 {
@@ -70,14 +72,9 @@ class FFrameRateTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		static int32 Counter = 0;
-		Root = (std::filesystem::temp_directory_path() /
-			("norva-framerate-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		Project.emplace();
+		Root = Project->GetRoot();
+		Root.pop_back();
 		ResetFrameRateModuleState();
 		FSlateApplication::Create();
 		StartEngine();
@@ -98,24 +95,13 @@ protected:
 	{
 		Loop.reset();
 		ResetFrameRateModuleState();
-		// The variable lives as long as the process: leave only its constructor value behind.
-		if (MaxFPS)
-		{
-			for (EConsoleVariableFlags Layer : {ECVF_SetByConsole, ECVF_SetByCommandline, ECVF_SetByCode, ECVF_SetByGameOverride,
-					 ECVF_SetByProjectSetting, ECVF_SetByGameSetting})
-			{
-				MaxFPS->Unset(Layer);
-			}
-			MaxFPS->Set(0.0f, ECVF_SetByConstructor);
-		}
+		EngineTestState::Reset();
 		if (FSlateApplication::IsInitialized())
 		{
 			FSlateApplication::Shutdown();
 		}
 		GScreens = FScreensScenario();
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		Project.reset();
 	}
 
 	ULocalPlayer* FirstPlayer() const { return Loop->GetFirstLocalPlayer(); }
@@ -137,6 +123,8 @@ protected:
 		ASSERT_FLOAT_EQ(Current(), 30.0f);
 	}
 
+	std::optional<FScopedTestProject> Project;
+	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	TUniquePtr<FEngineLoop> Loop;
 	IConsoleVariable* MaxFPS = nullptr;

@@ -11,6 +11,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace
 {
@@ -116,10 +116,7 @@ TEST(NorvaSettingsFuzz, ValueTextReadersAnswerConsistently)
 
 TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 {
-	const FString Root = (std::filesystem::temp_directory_path() / ("norva-storage-fuzz-" + std::to_string(::getpid()))).string();
-	std::filesystem::remove_all(Root);
-	FCommandLine::Set(TEXT(""));
-	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+	const FScopedTestProject Project;
 	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
 	std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
 
@@ -184,7 +181,5 @@ TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 	// The generator must reach files with data in them, or the test proves nothing.
 	EXPECT_GT(RoundsWithSharedValues, 50);
 	Capture.End();
-	FPaths::SetProjectDirForTest("");
-	std::filesystem::remove_all(Root);
 }
 } // namespace

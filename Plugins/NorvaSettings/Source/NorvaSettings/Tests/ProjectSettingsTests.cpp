@@ -8,13 +8,10 @@
 #include "Misc/Paths.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsTags.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -23,28 +20,16 @@ class NorvaSettingsProjectSettingsTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Root = (std::filesystem::temp_directory_path() / ("norva-project-settings-" + std::to_string(::getpid()))).string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
 		// The class default object is made (once per program) from a config without the section.
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
 		UNorvaSettingsProjectSettings::Get();
-	}
-
-	void TearDown() override
-	{
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
 	}
 
 	void WriteDefaultGameIni(const FString& Text)
 	{
-		std::ofstream Out(Root + "/Project/Config/DefaultGame.ini", std::ios::binary | std::ios::trunc);
-		Out << Text;
+		ASSERT_TRUE(Project.WriteFile("Project/Config/DefaultGame.ini", Text));
 	}
 
-	FString Root;
+	FScopedTestProject Project;
 };
 
 TEST_F(NorvaSettingsProjectSettingsTest, WithoutTheSectionEveryPropertyHasItsDefault)
@@ -139,7 +124,7 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 		"+FirstLaunchSteps=(Title=INVTEXT(\"Hello\"),Rows=((Setting=(TagName=\"Norva.Settings.Audio.Master\"),StepSize=0.5)))\n"
 		"bEnableProfiles=True\n"
 		"MaxProfiles=4\n");
-	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+	Project.ReloadConfig();
 
 	TStrongObjectPtr<UNorvaSettingsProjectSettings> Settings(NewObject<UNorvaSettingsProjectSettings>());
 	Settings->LoadConfig();
@@ -183,7 +168,7 @@ TEST_F(NorvaSettingsProjectSettingsTest, BadValuesAreRefusedWithoutLosingTheDefa
 		"SubtitleDisplay=Sideways\n"
 		"MaxProfiles=lots\n"
 		"ConfirmationTimeoutSeconds=1e999\n");
-	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+	Project.ReloadConfig();
 
 	TStrongObjectPtr<UNorvaSettingsProjectSettings> Settings(NewObject<UNorvaSettingsProjectSettings>());
 	Settings->LoadConfig();
@@ -194,7 +179,7 @@ TEST_F(NorvaSettingsProjectSettingsTest, BadValuesAreRefusedWithoutLosingTheDefa
 
 	// The abstract base is a storage class: it is taken, and the shared subsystem falls back from it.
 	WriteDefaultGameIni("[/Script/NorvaSettings.NorvaSettingsProjectSettings]\nStorageClass=/Script/NorvaSettings.NorvaSettingsStorage\n");
-	FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+	Project.ReloadConfig();
 	Settings->LoadConfig();
 	EXPECT_EQ(Settings->StorageClass.Get(), UNorvaSettingsStorage::StaticClass());
 }

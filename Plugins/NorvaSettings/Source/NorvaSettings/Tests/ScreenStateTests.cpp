@@ -11,12 +11,11 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDevice.h"
 #include "Subsystems/GameInstanceSubsystem.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {
@@ -154,18 +153,12 @@ class ScreenStateTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Root = std::filesystem::temp_directory_path() / ("norva-screen-state-" + std::to_string(::getpid()));
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root / "Project" / "Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
 		GScenario = FScreenStateScenario();
 	}
 	void TearDown() override
 	{
 		Loop.reset();
 		GScenario = FScreenStateScenario();
-		std::filesystem::remove_all(Root);
 	}
 
 	/** Starts the engine with the scenario's subsystems; their answers can change afterwards. */
@@ -182,7 +175,7 @@ protected:
 		return Loop->GetGameInstance();
 	}
 
-	std::filesystem::path Root;
+	FScopedTestProject Project;
 	TUniquePtr<FEngineLoop> Loop;
 };
 } // namespace

@@ -7,12 +7,10 @@
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/Object.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 // ---------------------------------------------------------------------------
 // Test bindings
@@ -549,11 +547,7 @@ TEST(NorvaSettingBindingInterface, OwningSettingIsTheNearestSettingOuter)
 
 TEST(NorvaSettingBindingInterface, ABindingHasAWorldOnlyDuringACallWithAGameInstance)
 {
-	const std::filesystem::path Root = std::filesystem::temp_directory_path() / ("norva-binding-world-" + std::to_string(::getpid()));
-	std::filesystem::remove_all(Root);
-	std::filesystem::create_directories(Root / "Project" / "Config");
-	FCommandLine::Set(TEXT(""));
-	FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
+	const FScopedTestProject Project;
 	FEngineLoop Loop;
 	FEngineLoop::FInitOptions Options;
 	Options.bCreateInitialPlayer = false;
@@ -578,7 +572,6 @@ TEST(NorvaSettingBindingInterface, ABindingHasAWorldOnlyDuringACallWithAGameInst
 	EXPECT_EQ(Default->WorldDuringCall, nullptr);
 
 	Loop.Exit();
-	std::filesystem::remove_all(Root);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,13 +11,14 @@
 #include "NorvaSettingsModel.h"
 #include "NorvaSettingsStorage.h"
 #include "ScriptedTestBinding.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
+
 #include <memory>
-#include <unistd.h>
 
 /** Everything a model told its listeners, in order. */
 struct FModelEventRecorder
@@ -94,14 +95,9 @@ protected:
 
 	void SetUp() override
 	{
-		static int32 Counter = 0;
-		Root = (std::filesystem::temp_directory_path() /
-			("norva-model-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter)))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root + "/Project/Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		Project.emplace();
+		Root = Project->GetRoot();
+		Root.pop_back();
 		Problems.Begin();
 		MemoryStorage.Reset(NewObject<UNorvaSettingsMemoryStorage>());
 	}
@@ -109,9 +105,7 @@ protected:
 	void TearDown() override
 	{
 		Problems.End();
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		Project.reset();
 	}
 
 	static FNorvaSettingsStorageKey SharedKey() { return FNorvaSettingsStorageKey(); }
@@ -194,6 +188,8 @@ protected:
 
 	static UScriptedTestBinding* B(const UNorvaSetting* Setting) { return FScriptedTestCollection::BindingOf(Setting); }
 
+	std::optional<FScopedTestProject> Project;
+	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FScopedTestClock Clock;
 	FNorvaSettingsCoreSetupProblemCapture Problems;

@@ -11,14 +11,13 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingsProjectSettings.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <unistd.h>
 
 namespace
 {
@@ -170,11 +169,7 @@ TEST(SubtitleStyleTest, ForcedOffNeedsAnEngine)
 	ASSERT_EQ(GEngine, nullptr);
 	EXPECT_FALSE(NorvaSettings::AreSubtitlesForcedOff());
 
-	const std::filesystem::path Root = std::filesystem::temp_directory_path() / ("norva-subtitle-style-" + std::to_string(::getpid()));
-	std::filesystem::remove_all(Root);
-	std::filesystem::create_directories(Root / "Project" / "Config");
-	FCommandLine::Set(TEXT(""));
-	FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
+	const FScopedTestProject Project;
 	{
 		FEngineLoop Loop;
 		FEngineLoop::FInitOptions Options;
@@ -187,5 +182,4 @@ TEST(SubtitleStyleTest, ForcedOffNeedsAnEngine)
 		// The framework's subtitle subsystem comes with every game instance.
 		EXPECT_NE(Loop.GetGameInstance()->GetSubsystem<UNorvaSettingsSubtitleSubsystem>(), nullptr);
 	}
-	std::filesystem::remove_all(Root);
 }

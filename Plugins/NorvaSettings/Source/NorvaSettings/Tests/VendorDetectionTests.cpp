@@ -15,7 +15,6 @@
 #include "VendorProbeLibrary.h"
 #include "VendorStandIns.h"
 
-#include <fstream>
 #include <thread>
 
 UENUM_REG(EVendorProbeMode, "NorvaSettingsTests", Low, High)
@@ -94,8 +93,8 @@ protected:
 	/** The project's engine configuration, read afresh (plug-ins read [SystemSettings] when they mount). */
 	void UseEngineConfig(const FString& Text)
 	{
-		std::ofstream(Root + "/Project/Config/DefaultEngine.ini") << Text;
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		Project->WriteFile("Project/Config/DefaultEngine.ini", Text);
+		Project->ReloadConfig();
 	}
 
 	/** Unmounts everything, then sets the machine facts and mounts the row's plug-ins (in that order, as at start). */

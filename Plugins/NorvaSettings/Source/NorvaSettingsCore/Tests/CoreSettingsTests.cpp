@@ -4,13 +4,11 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
-#include <unistd.h>
 
 namespace
 {
@@ -58,19 +56,12 @@ TEST(NorvaSettingsCoreSettings, DefaultsAreTheFifteenRowTableAndHalfAStick)
 
 TEST(NorvaSettingsCoreSettings, ProjectConfigurationReplacesTheTableAsAWhole)
 {
-	const char* TmpRoot = std::getenv("TMPDIR");
-	FString Root = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-coresettings-XXXXXX";
-	ASSERT_NE(::mkdtemp(Root.data()), nullptr);
-	Root += "/";
-	ASSERT_TRUE(FFileHelper::SaveStringToFile(
+	const FScopedTestProject Project({{"Project/Config/DefaultGame.ini",
 		"[/Script/NorvaSettingsCore.NorvaSettingsCoreSettings]\n"
 		"bVerboseLogging=True\n"
 		"+DeviceFamilies=(Name=\"8BitDo\",bMatchPartOfName=True,Family=Nintendo)\n"
 		"+DeviceFamilies=(Name=\"XInputController\",bMatchPartOfName=False,Family=PlayStation)\n"
-		"GamepadAnalogSwitchThreshold=0.25\n",
-		Root + "Project/Config/DefaultGame.ini"));
-	FCommandLine::Set("");
-	FConfigCacheIni::InitializeForTest(Root + "Project", Root + "Saved");
+		"GamepadAnalogSwitchThreshold=0.25\n"}});
 
 	UNorvaSettingsCoreSettings* Settings = NewObject<UNorvaSettingsCoreSettings>();
 	Settings->LoadConfig();
@@ -85,10 +76,6 @@ TEST(NorvaSettingsCoreSettings, ProjectConfigurationReplacesTheTableAsAWhole)
 	EXPECT_EQ(NorvaSettingsCore::MatchGamepadFamily(Names("", "DualSense"), Settings->DeviceFamilies), EFamily::Generic)
 		<< "no default row is left";
 	Settings->MarkAsGarbage();
-
-	FPaths::SetProjectDirForTest(FString());
-	std::error_code Error;
-	std::filesystem::remove_all(Root, Error);
 }
 
 TEST(NorvaSettingsCoreSettings, ThresholdIsLimitedForTrackers)

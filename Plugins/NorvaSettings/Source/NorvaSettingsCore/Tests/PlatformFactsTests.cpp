@@ -10,13 +10,11 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "PlatformTesting.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/Object.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 // Classes of the kinds a game or the editor derives from a framework subsystem.
 class UNorvaPlatformTestBase : public UObject
@@ -94,7 +92,7 @@ protected:
 		FPlatformMisc::SetEnvironmentVar(TEXT("SteamDeck"), EnvironmentBefore.c_str());
 		FPlatformFacts::ResetToSystemDefaults();
 		FPlatformAccessibility::ResetToSystemDefaults();
-		FPlatformAccessibility::SetQueriesFail(false);
+		PlatformTesting::SetAccessibilityQueriesFail(false);
 		if (FSlateApplication::IsInitialized())
 		{
 			FSlateApplication::Shutdown();
@@ -188,7 +186,7 @@ TEST_F(FPlatformFactsTest, AccessibilityPreferencesFollowTheSystemQueries)
 	FPlatformAccessibility::SetHighContrastOn(true);
 	FPlatformAccessibility::SetClientAreaAnimationOn(false);
 	FPlatformAccessibility::SetScreenReaderRunning(true);
-	FPlatformAccessibility::SetQueriesFail(true);
+	PlatformTesting::SetAccessibilityQueriesFail(true);
 	EXPECT_FALSE(NorvaSettingsCore::IsSystemHighContrastOn());
 	EXPECT_FALSE(NorvaSettingsCore::IsSystemAnimationOff());
 	EXPECT_FALSE(NorvaSettingsCore::IsSystemScreenReaderRunning());
@@ -196,10 +194,7 @@ TEST_F(FPlatformFactsTest, AccessibilityPreferencesFollowTheSystemQueries)
 
 TEST_F(FPlatformFactsTest, TouchInterfaceNeedsSlateAndTheInputSettingOrFakedTouch)
 {
-	const char* TmpRoot = std::getenv("TMPDIR");
-	FString Root = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-touch-XXXXXX";
-	ASSERT_NE(::mkdtemp(Root.data()), nullptr);
-	FConfigCacheIni::InitializeForTest(Root + "/Project", Root + "/Saved");
+	const FScopedTestProject Project;
 	ASSERT_NE(GConfig, nullptr);
 	const FString Section = TEXT("/Script/Engine.InputSettings");
 	GConfig->SetBool(Section, TEXT("bAlwaysShowTouchInterface"), true, GInputIni);
@@ -213,10 +208,6 @@ TEST_F(FPlatformFactsTest, TouchInterfaceNeedsSlateAndTheInputSettingOrFakedTouc
 	EXPECT_TRUE(NorvaSettingsCore::IsTouchInterfaceShown());
 	FSlateApplication::Get().SetGameIsFakingTouchEvents(false);
 	EXPECT_FALSE(NorvaSettingsCore::IsTouchInterfaceShown());
-
-	FPaths::SetProjectDirForTest(FString());
-	std::error_code Error;
-	std::filesystem::remove_all(Root, Error);
 }
 
 TEST(NorvaSettingsCoreConcreteSubclass, OnlyClassesThatCanStandInCount)

@@ -6,12 +6,9 @@
 #include "Misc/FileHelper.h"
 #include "Misc/OutputDevice.h"
 #include "Misc/Paths.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -268,20 +265,10 @@ TEST_F(FUIPreferencesTest, ConsoleLinesAsTheDemoRunsThemChangeThePreferences)
 
 TEST_F(FUIPreferencesTest, ProjectThemeIsTheTrimmedSharedEntryOfTheGameConfig)
 {
-	const char* TmpRoot = std::getenv("TMPDIR");
-	FString Root = FString(TmpRoot && *TmpRoot ? TmpRoot : "/tmp") + "/norva-uiprefs-XXXXXX";
-	ASSERT_NE(::mkdtemp(Root.data()), nullptr);
-	Root += "/";
-
-	FCommandLine::Set("");
-	FConfigCacheIni::InitializeForTest(Root + "Project", Root + "Saved");
+	const FScopedTestProject Project;
 	EXPECT_EQ(NorvaSettingsCore::GetProjectTheme(), "") << "no entry";
 
-	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaUI]\nTheme=\"  /Game/UI/Dusk.Dusk  \"\n", Root + "Project/Config/DefaultGame.ini"));
-	FConfigCacheIni::InitializeForTest(Root + "Project", Root + "Saved");
+	ASSERT_TRUE(Project.WriteFile("Project/Config/DefaultGame.ini", "[NorvaUI]\nTheme=\"  /Game/UI/Dusk.Dusk  \"\n"));
+	Project.ReloadConfig();
 	EXPECT_EQ(NorvaSettingsCore::GetProjectTheme(), "/Game/UI/Dusk.Dusk");
-
-	FPaths::SetProjectDirForTest(FString());
-	std::error_code Error;
-	std::filesystem::remove_all(Root, Error);
 }

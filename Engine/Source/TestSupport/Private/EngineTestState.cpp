@@ -1,0 +1,51 @@
+#include "TestSupport/EngineTestState.h"
+
+#include "EngineTesting.h"
+#include "HAL/IConsoleManager.h"
+#include "RHIFacts.h"
+#include "Scalability.h"
+#include "UnrealEngine.h"
+
+void EngineTestState::ResetEngineVariables()
+{
+	static const EConsoleVariableFlags Layers[] = {ECVF_SetByScalability, ECVF_SetByGameSetting, ECVF_SetByProjectSetting,
+		ECVF_SetBySystemSettingsIni, ECVF_SetByDeviceProfile, ECVF_SetByGameOverride, ECVF_SetByConsoleVariablesIni,
+		ECVF_SetByCommandline, ECVF_SetByCode, ECVF_SetByConsole};
+	TArray<FString> Names = {"t.MaxFPS", "r.VSync", "r.ScreenPercentage", "r.HDR.EnableHDROutput", "r.SetRes", "sg.ResolutionQuality"};
+	for (int32 Group = 0; Group < Scalability::NumGroups; ++Group)
+	{
+		Names.push_back(FString("sg.") + Scalability::GetGroupName(Group));
+		Names.push_back(FString("sg.") + Scalability::GetGroupName(Group) + ".NumLevels");
+	}
+	for (const FString& Name : Names)
+	{
+		if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name.c_str()))
+		{
+			for (const EConsoleVariableFlags Layer : Layers)
+			{
+				Variable->Unset(Layer);
+			}
+		}
+	}
+	// The Constructor layer takes sets too (SetMaxFPS on an untouched variable): back to the registered default.
+	if (IConsoleVariable* MaxFPS = IConsoleManager::Get().FindConsoleVariable("t.MaxFPS"))
+	{
+		MaxFPS->Set(0.0f, ECVF_SetByConstructor);
+	}
+	if (IConsoleVariable* SetRes = IConsoleManager::Get().FindConsoleVariable("r.SetRes"))
+	{
+		SetRes->Set(TEXT(""), ECVF_SetByConstructor);
+	}
+}
+
+void EngineTestState::Reset()
+{
+	ResetEngineVariables();
+	GSystemResolution = FSystemResolution();
+	EngineTesting::ResetResolutionRequests();
+	EngineTesting::ResetRenderStateRecreateCount();
+	EngineTesting::ResetGameUserSettingsCallCounts();
+	EngineTesting::SetBenchmarkResult({});
+	EngineTesting::SetExclusiveFullscreenSupported(true);
+	FRHIFacts::ResetToDefaults();
+}
