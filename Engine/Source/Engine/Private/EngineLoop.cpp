@@ -85,7 +85,7 @@ void FEngineLoop::Tick(double DeltaSeconds)
 	FCoreFrame::BeginFrame(Delta);
 	IConsoleManager::Get().CallAllConsoleVariableSinks();
 	GEngine->Tick(float(Delta), false);
-	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	GEngine->ConditionalCollectGarbage();
 	FCoreFrame::EndFrame();
 }
 
