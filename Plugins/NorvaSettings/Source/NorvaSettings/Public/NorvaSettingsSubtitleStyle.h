@@ -113,6 +113,34 @@ public:
 	TArray<FNorvaSettingsSubtitleColorPair> Pairs;
 };
 
+/** Binding of the engine's subtitles switch (on or off). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSubtitlesBinding : public UNorvaSettingEngineBinding
+{
+	UCLASS_BODY(UNorvaSettingSubtitlesBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+};
+
+/** Binding of the opacity of the box behind subtitles (0..1). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSubtitleBackgroundBinding : public UNorvaSettingSubtitleStyleBinding
+{
+	UCLASS_BODY(UNorvaSettingSubtitleBackgroundBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+};
+
+/** Binding of whether speaker names lead the lines. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSpeakerNamesBinding : public UNorvaSettingSubtitleStyleBinding
+{
+	UCLASS_BODY(UNorvaSettingSpeakerNamesBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+};
+
+/** Binding of the subtitle font: the game's (option Game) or a plain one (option Plain). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSubtitleFontBinding : public UNorvaSettingSubtitleStyleBinding
+{
+	UCLASS_BODY(UNorvaSettingSubtitleFontBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+};
+
 namespace NorvaSettings
 {
 /** The size used when an option has no usable row. */
