@@ -51,6 +51,8 @@ struct FNorvaSettingsModuleState
 {
 	FNorvaSettingsGameUserSettingsState GameUserSettings;
 	FNorvaSettingsFrameRateState FrameRate;
+	/** While a launch option fixes the language, the text language's first apply was swallowed. */
+	bool bLaunchLanguageApplySwallowed = false;
 
 	/** The process's one module state. */
 	static FNorvaSettingsModuleState& Get();
