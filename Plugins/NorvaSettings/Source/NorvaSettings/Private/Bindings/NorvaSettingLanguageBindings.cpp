@@ -61,6 +61,14 @@ IMPLEMENT_CLASS(UNorvaSettingVoiceLanguageBinding, BindingFlags)
 
 namespace NorvaSettings
 {
+FNorvaSettingOption MakeMatchTextOption()
+{
+	FNorvaSettingOption Match;
+	Match.Id = MatchTextOption;
+	Match.DisplayName = LOCTEXT("MatchText", "Match Text Language");
+	return Match;
+}
+
 void AppendCultureOptions(const TArray<FString>& CultureNames, TArray<FNorvaSettingOption>& OutOptions)
 {
 	for (const FString& Name : CultureNames)
@@ -260,10 +268,7 @@ bool UNorvaSettingVoiceLanguageBinding::IsSupported(const FNorvaSettingContext& 
 
 bool UNorvaSettingVoiceLanguageBinding::GetOptions(const FNorvaSettingContext& /*Context*/, TArray<FNorvaSettingOption>& OutOptions)
 {
-	FNorvaSettingOption Match;
-	Match.Id = NorvaSettings::MatchTextOption;
-	Match.DisplayName = LOCTEXT("MatchText", "Match Text Language");
-	OutOptions.push_back(Match);
+	OutOptions.push_back(NorvaSettings::MakeMatchTextOption());
 	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
 	TArray<FString> Voices = Settings ? Settings->VoiceLanguages : TArray<FString>();
 	FNorvaSettingsCultures::SortByDisplayName(Voices);

@@ -74,6 +74,8 @@ namespace NorvaSettings
 /** The option Id with which the voice and subtitle languages follow the text language. */
 inline const FName MatchTextOption("MatchText");
 
+/** The option "MatchText", "Match Text Language". */
+FNorvaSettingOption MakeMatchTextOption();
 /** One option per culture name, in the given order: Id the name, text its language display name. */
 void AppendCultureOptions(const TArray<FString>& CultureNames, TArray<FNorvaSettingOption>& OutOptions);
 /** The culture's glossary line as one Plain fact, when it has one. */
