@@ -1,5 +1,7 @@
 #include "LanguageBindingsTests.h"
 
+#include "CultureTestState.h"
+
 #include "Bindings/NorvaSettingLanguageBindings.h"
 #include "Internationalization/Culture.h"
 #include "Internationalization/Internationalization.h"
@@ -14,23 +16,11 @@
 
 namespace
 {
-const char* const TestCultures[] = {"de", "de-AT", "en", "fr", "ja", "it"};
-
 void ResetCultures()
 {
-	FNorvaSettingsCultures::ShutdownModule();
+	ResetTestCultures({"de", "de-AT", "en", "fr", "ja", "it"});
 	UNorvaSettingTextLanguageBinding::ResetLaunchOptionGuard();
-	FInternationalization& I18N = FInternationalization::Get();
-	FCultureStateSnapshot English;
-	English.Language = "en";
-	English.Locale = "en";
-	I18N.RestoreCultureState(English);
-	I18N.SetDefaultLanguageAndLocale("en");
-	I18N.ClearCurrentAssetGroupCulture(FName("Audio"));
-	for (const char* Culture : TestCultures)
-	{
-		FTextLocalizationManager::Get().ClearDisplayStrings(Culture);
-	}
+	FInternationalization::Get().ClearCurrentAssetGroupCulture(FName("Audio"));
 }
 } // namespace
 

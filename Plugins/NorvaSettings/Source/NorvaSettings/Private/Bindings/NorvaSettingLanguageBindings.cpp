@@ -331,7 +331,7 @@ FString UNorvaSettingVoiceLanguageBinding::GetWantedVoiceCulture(const FNorvaSet
 		return Own;
 	}
 	FString TextLanguage;
-	if (!Context.GetRunningSettingValueByBinding(UNorvaSettingTextLanguageBinding::StaticClass(), TextLanguage))
+	if (!Context.GetRunningSettingValueByBinding(UNorvaSettingTextLanguageBinding::StaticClass(), TextLanguage) || TextLanguage.empty())
 	{
 		TextLanguage = CurrentLanguage();
 	}
