@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libicu-dev libxkbcommon-dev xkb-data)
+          libicu-dev libxkbcommon-dev xkb-data libfreetype-dev libharfbuzz-dev libcairo2-dev fonts-roboto)
 
 install_missing() {
   local missing=()
