@@ -29,6 +29,7 @@ TSharedRef<FSlateApplication> FSlateApplication::Create(const TSharedRef<Generic
 	}
 	check(InPlatformApplication);
 	GCurrentApplication = std::make_shared<FSlateApplication>(InPlatformApplication);
+	CurrentBaseApplication = GCurrentApplication.get();
 	InPlatformApplication->SetMessageHandler(GCurrentApplication);
 	return GCurrentApplication;
 }
@@ -42,6 +43,9 @@ void FSlateApplication::Shutdown(bool /*bShutdownPlatform*/)
 	// Released outside the global so that a pre-processor's destructor may ask IsInitialized.
 	TSharedPtr<FSlateApplication> Application = std::move(GCurrentApplication);
 	GCurrentApplication.reset();
+	CurrentBaseApplication = nullptr;
+	Application->Windows.clear();
+	Application->Users.clear();
 	Application->PlatformApplication->SetMessageHandler(nullptr);
 	for (TArray<TSharedPtr<IInputProcessor>>& List : Application->PreProcessors)
 	{
@@ -180,43 +184,66 @@ bool FSlateApplication::RunPreProcessors(F&& Handler)
 
 bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); });
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); })
+		|| RouteKeyEvent(InKeyEvent, true);
 }
 
 bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); });
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); })
+		|| RouteKeyEvent(InKeyEvent, false);
 }
 
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
 {
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
 	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); });
 }
 
 bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, bool /*bIsSynthetic*/)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); });
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); })
+		|| RoutePointerEvent(EPointerKind::Move, MouseEvent, false);
 }
 
 bool FSlateApplication::ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); });
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); })
+		|| RoutePointerEvent(EPointerKind::Down, MouseEvent, false);
 }
 
 bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& MouseEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); });
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); })
+		|| RoutePointerEvent(EPointerKind::Up, MouseEvent, false);
 }
 
 bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent)
 {
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); });
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); })
+		|| RoutePointerEvent(EPointerKind::DoubleClick, MouseEvent, false);
 }
 
 bool FSlateApplication::ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent)
 {
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
 	return RunPreProcessors(
-		[&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); });
+			   [&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); })
+		|| RoutePointerEvent(EPointerKind::Wheel, InWheelEvent, false);
 }
 
 void FSlateApplication::Tick(const float DeltaTime)
@@ -235,4 +262,42 @@ void FSlateApplication::Tick(const float DeltaTime)
 			PreProcessor->Tick(DeltaTime, *this, Cursor);
 		}
 	}
+	if (!IsInitialized())
+	{
+		return;
+	}
+	CurrentTime += double(FMath::Max(0.f, DeltaTime));
+	LastDeltaTime = DeltaTime;
+	TickWidgets(DeltaTime);
+	bool bVolatile = false;
+	ForEachWidget([&bVolatile](SWidget& W, const FGeometry&) { bVolatile = bVolatile || W.IsVolatile(); });
+	if (bVolatile || PaintedSerial != SWidget::GetGlobalInvalidationSerial())
+	{
+		PaintWindows();
+	}
 }
+
+bool FSlateApplication::ProcessTouchStartedEvent(const FPointerEvent& InTouchEvent)
+{
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, InTouchEvent); })
+		|| RoutePointerEvent(EPointerKind::Down, InTouchEvent, true);
+}
+
+bool FSlateApplication::ProcessTouchMovedEvent(const FPointerEvent& InTouchEvent)
+{
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, InTouchEvent); })
+		|| RoutePointerEvent(EPointerKind::Move, InTouchEvent, true);
+}
+
+bool FSlateApplication::ProcessTouchEndedEvent(const FPointerEvent& InTouchEvent)
+{
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, InTouchEvent); })
+		|| RoutePointerEvent(EPointerKind::Up, InTouchEvent, true);
+}
+
