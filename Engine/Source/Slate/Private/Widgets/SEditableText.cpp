@@ -74,29 +74,17 @@ void SEditableText::SetHintText(const FText& InHint)
 
 void SEditableText::SetFont(const FSlateFontInfo& InFont)
 {
-	if (Font != InFont)
-	{
-		Font = InFont;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(Font, InFont, EInvalidateWidgetReason::Layout);
 }
 
 void SEditableText::SetColorAndOpacity(const FSlateColor& InColor)
 {
-	if (ColorAndOpacity != InColor)
-	{
-		ColorAndOpacity = InColor;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(ColorAndOpacity, InColor, EInvalidateWidgetReason::Paint);
 }
 
 void SEditableText::SetIsPassword(bool bIn)
 {
-	if (bIsPassword != bIn)
-	{
-		bIsPassword = bIn;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(bIsPassword, bIn, EInvalidateWidgetReason::Paint);
 }
 
 void SEditableText::ChangeText(FString NewText, int32 NewCaret)

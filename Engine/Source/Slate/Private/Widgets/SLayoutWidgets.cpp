@@ -51,11 +51,7 @@ void SScrollBox::ClearChildren()
 
 void SScrollBox::SetOrientation(EOrientation InOrientation)
 {
-	if (Orientation != InOrientation)
-	{
-		Orientation = InOrientation;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(Orientation, InOrientation, EInvalidateWidgetReason::Layout);
 }
 
 float SScrollBox::GetScrollOffsetOfEnd() const { return FMath::Max(0.f, ContentLength - ViewportLength); }
@@ -239,29 +235,17 @@ void SWrapBox::ClearChildren()
 
 void SWrapBox::SetInnerSlotPadding(const FVector2D& In)
 {
-	if (InnerSlotPadding != In)
-	{
-		InnerSlotPadding = In;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(InnerSlotPadding, In, EInvalidateWidgetReason::Layout);
 }
 
 void SWrapBox::SetWrapSize(float InWrapSize)
 {
-	if (PreferredSize != InWrapSize)
-	{
-		PreferredSize = InWrapSize;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(PreferredSize, InWrapSize, EInvalidateWidgetReason::Layout);
 }
 
 void SWrapBox::SetUseAllottedSize(bool bIn)
 {
-	if (bUseAllottedSize != bIn)
-	{
-		bUseAllottedSize = bIn;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(bUseAllottedSize, bIn, EInvalidateWidgetReason::Layout);
 }
 
 TArray<FSlateRect> SWrapBox::LayoutSlots(float Width) const
@@ -491,29 +475,17 @@ void SScaleBox::Construct(const FArguments& InArgs)
 
 void SScaleBox::SetStretch(EStretch In)
 {
-	if (Stretch != In)
-	{
-		Stretch = In;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(Stretch, In, EInvalidateWidgetReason::Layout);
 }
 
 void SScaleBox::SetStretchDirection(EStretchDirection In)
 {
-	if (StretchDirection != In)
-	{
-		StretchDirection = In;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(StretchDirection, In, EInvalidateWidgetReason::Layout);
 }
 
 void SScaleBox::SetUserSpecifiedScale(float In)
 {
-	if (UserSpecifiedScale != In)
-	{
-		UserSpecifiedScale = In;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(UserSpecifiedScale, In, EInvalidateWidgetReason::Layout);
 }
 
 float SScaleBox::ComputeContentScale(const FVector2D& Area) const
@@ -655,11 +627,7 @@ int32 SWidgetSwitcher::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
 
 void SWidgetSwitcher::SetActiveWidgetIndex(int32 Index)
 {
-	if (WidgetIndex != Index)
-	{
-		WidgetIndex = Index;
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
+	SetAndInvalidate(WidgetIndex, Index, EInvalidateWidgetReason::ChildOrder);
 }
 
 void SWidgetSwitcher::SetActiveWidget(const TSharedRef<SWidget>& Widget)

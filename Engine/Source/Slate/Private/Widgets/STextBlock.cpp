@@ -63,45 +63,23 @@ void STextBlock::SetText(const FText& InText)
 
 void STextBlock::SetFont(const FSlateFontInfo& InFont)
 {
-	if (Font != InFont)
-	{
-		Font = InFont;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(Font, InFont, EInvalidateWidgetReason::Layout);
 }
 
 void STextBlock::SetColorAndOpacity(const FSlateColor& InColor)
 {
-	if (ColorAndOpacity != InColor)
-	{
-		ColorAndOpacity = InColor;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(ColorAndOpacity, InColor, EInvalidateWidgetReason::Paint);
 }
 
-#define NORVA_TEXT_SETTER(Name, Type, Member, Reason) \
-	void STextBlock::Name(Type In)                    \
-	{                                                 \
-		if (Member != In)                             \
-		{                                             \
-			Member = In;                              \
-			Invalidate(Reason);                       \
-		}                                             \
-	}
-NORVA_TEXT_SETTER(SetWrapTextAt, float, WrapTextAt, EInvalidateWidgetReason::Layout)
-NORVA_TEXT_SETTER(SetAutoWrapText, bool, bAutoWrapText, EInvalidateWidgetReason::Layout)
-NORVA_TEXT_SETTER(SetJustification, ETextJustify, Justification, EInvalidateWidgetReason::Paint)
-NORVA_TEXT_SETTER(SetLineHeightPercentage, float, LineHeightPercentage, EInvalidateWidgetReason::Layout)
-NORVA_TEXT_SETTER(SetMaxLines, int32, MaxLines, EInvalidateWidgetReason::Layout)
-#undef NORVA_TEXT_SETTER
+void STextBlock::SetWrapTextAt(float In) { SetAndInvalidate(WrapTextAt, In, EInvalidateWidgetReason::Layout); }
+void STextBlock::SetAutoWrapText(bool In) { SetAndInvalidate(bAutoWrapText, In, EInvalidateWidgetReason::Layout); }
+void STextBlock::SetJustification(ETextJustify In) { SetAndInvalidate(Justification, In, EInvalidateWidgetReason::Paint); }
+void STextBlock::SetLineHeightPercentage(float In) { SetAndInvalidate(LineHeightPercentage, In, EInvalidateWidgetReason::Layout); }
+void STextBlock::SetMaxLines(int32 In) { SetAndInvalidate(MaxLines, In, EInvalidateWidgetReason::Layout); }
 
 void STextBlock::SetMargin(const FMargin& InMargin)
 {
-	if (Margin != InMargin)
-	{
-		Margin = InMargin;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(Margin, InMargin, EInvalidateWidgetReason::Layout);
 }
 
 float STextBlock::WrapWidthFor(float AllottedWidth) const

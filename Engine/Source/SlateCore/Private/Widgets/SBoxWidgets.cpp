@@ -156,11 +156,7 @@ void SBorder::SetBorderImage(const FSlateBrush* InBrush)
 
 void SBorder::SetBorderBackgroundColor(const FSlateColor& InColor)
 {
-	if (BorderBackgroundColor != InColor)
-	{
-		BorderBackgroundColor = InColor;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(BorderBackgroundColor, InColor, EInvalidateWidgetReason::Paint);
 }
 
 void SBorder::SetPadding(const FMargin& InPadding) { ChildSlot.SetPadding(InPadding); }
@@ -169,11 +165,7 @@ void SBorder::SetVAlign(EVerticalAlignment VAlign) { ChildSlot.SetVerticalAlignm
 
 void SBorder::SetDesiredSizeScale(const FVector2D& InScale)
 {
-	if (DesiredSizeScale != InScale)
-	{
-		DesiredSizeScale = InScale;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(DesiredSizeScale, InScale, EInvalidateWidgetReason::Layout);
 }
 
 FVector2D SBorder::ComputeDesiredSize(float Scale) const { return SCompoundWidget::ComputeDesiredSize(Scale) * DesiredSizeScale; }
@@ -195,11 +187,7 @@ int32 SBorder::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry
 
 void SSpacer::SetSize(const FVector2D& InSize)
 {
-	if (SpacerSize != InSize)
-	{
-		SpacerSize = InSize;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(SpacerSize, InSize, EInvalidateWidgetReason::Layout);
 }
 
 void SImage::Construct(const FArguments& InArgs)
@@ -226,20 +214,12 @@ void SImage::SetImage(const FSlateBrush* InBrush)
 
 void SImage::SetColorAndOpacity(const FSlateColor& InColor)
 {
-	if (ColorAndOpacity != InColor)
-	{
-		ColorAndOpacity = InColor;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(ColorAndOpacity, InColor, EInvalidateWidgetReason::Paint);
 }
 
 void SImage::SetDesiredSizeOverride(const TOptional<FVector2D>& InSize)
 {
-	if (DesiredSizeOverride != InSize)
-	{
-		DesiredSizeOverride = InSize;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(DesiredSizeOverride, InSize, EInvalidateWidgetReason::Layout);
 }
 
 FVector2D SImage::ComputeDesiredSize(float) const

@@ -237,11 +237,7 @@ void SWindow::SetContent(const TSharedRef<SWidget>& InContent) { ChildSlot.Attac
 
 void SWindow::Resize(const FVector2D& NewClientSize)
 {
-	if (Size != NewClientSize)
-	{
-		Size = NewClientSize;
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
+	SetAndInvalidate(Size, NewClientSize, EInvalidateWidgetReason::Layout);
 }
 
 FGeometry SWindow::GetWindowGeometryInScreen() const { return FGeometry::MakeRoot(Size, FSlateLayoutTransform()); }

@@ -138,29 +138,17 @@ void SWidget::SetRenderTransform(TAttribute<TOptional<FSlateRenderTransform>> In
 
 void SWidget::SetRenderTransformPivot(const FVector2D& InPivot)
 {
-	if (RenderTransformPivot != InPivot)
-	{
-		RenderTransformPivot = InPivot;
-		Invalidate(EInvalidateWidgetReason::RenderTransform);
-	}
+	SetAndInvalidate(RenderTransformPivot, InPivot, EInvalidateWidgetReason::RenderTransform);
 }
 
 void SWidget::SetRenderOpacity(float InOpacity)
 {
-	if (RenderOpacity != InOpacity)
-	{
-		RenderOpacity = InOpacity;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(RenderOpacity, InOpacity, EInvalidateWidgetReason::Paint);
 }
 
 void SWidget::SetClipping(EWidgetClipping InClipping)
 {
-	if (Clipping != InClipping)
-	{
-		Clipping = InClipping;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint);
 }
 
 void SWidget::ConditionallyDetatchParentWidget(SWidget* InExpectedParent)
@@ -289,11 +277,7 @@ FNavigationReply SWidget::OnNavigation(const FGeometry&, const FNavigationEvent&
 
 void SCompoundWidget::SetColorAndOpacity(const FLinearColor& InColor)
 {
-	if (ColorAndOpacity != InColor)
-	{
-		ColorAndOpacity = InColor;
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
+	SetAndInvalidate(ColorAndOpacity, InColor, EInvalidateWidgetReason::Paint);
 }
 
 void SCompoundWidget::SetForegroundColor(const FSlateColor& InColor)

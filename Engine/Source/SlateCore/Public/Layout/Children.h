@@ -126,6 +126,14 @@ public:
 	FSimpleSlot& GetSlotRef() { return *this; }
 };
 
+/** A panel slot with nothing but padding and alignment, for panels that need no more. */
+class FBasicLayoutSlot : public FSlotBase, public TSlotSetters<FBasicLayoutSlot, FBasicLayoutSlot>
+{
+public:
+	using FSlotArguments = TSlotArguments<FBasicLayoutSlot, TSlotSetters>;
+	FBasicLayoutSlot& GetSlotRef() { return *this; }
+};
+
 class FSimpleSlotChildren : public FChildren, public FSimpleSlot
 {
 public:

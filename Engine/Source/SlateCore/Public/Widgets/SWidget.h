@@ -212,6 +212,18 @@ protected:
 	{
 		return (bParentEnabled && IsEnabled()) ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect;
 	}
+	/** Stores a value and invalidates only when it changed. */
+	template <class T>
+	bool SetAndInvalidate(T& Member, const T& Value, EInvalidateWidgetReason Reason)
+	{
+		if (Member == Value)
+		{
+			return false;
+		}
+		Member = Value;
+		Invalidate(Reason);
+		return true;
+	}
 	/** Sets an attribute and invalidates only when it changed. */
 	template <class T>
 	bool SetAttribute(TAttribute<T>& Target, const TAttribute<T>& NewValue, EInvalidateWidgetReason Reason)

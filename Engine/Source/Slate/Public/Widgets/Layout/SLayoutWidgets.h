@@ -9,14 +9,7 @@
 class SScrollBox : public SPanel
 {
 public:
-	class FSlot : public FSlotBase, public TSlotSetters<FSlot, FSlot>
-	{
-	public:
-		using FSlotArguments = TSlotArguments<FSlot, TSlotSetters>;
-		FSlot& GetSlotRef() { return *this; }
-		using TSlotSetters<FSlot, FSlot>::operator[];
-		using TSlotSetters<FSlot, FSlot>::Padding;
-	};
+	using FSlot = FBasicLayoutSlot;
 
 	SLATE_BEGIN_ARGS(SScrollBox) : _Orientation(Orient_Vertical) { _Clipping = EWidgetClipping::ClipToBounds; }
 		SLATE_ARGUMENT(EOrientation, Orientation)
@@ -240,14 +233,7 @@ private:
 class SWidgetSwitcher : public SPanel
 {
 public:
-	class FSlot : public FSlotBase, public TSlotSetters<FSlot, FSlot>
-	{
-	public:
-		using FSlotArguments = TSlotArguments<FSlot, TSlotSetters>;
-		FSlot& GetSlotRef() { return *this; }
-		using TSlotSetters<FSlot, FSlot>::operator[];
-		using TSlotSetters<FSlot, FSlot>::Padding;
-	};
+	using FSlot = FBasicLayoutSlot;
 
 	SLATE_BEGIN_ARGS(SWidgetSwitcher) : _WidgetIndex(0) {}
 		SLATE_ARGUMENT(int32, WidgetIndex)
