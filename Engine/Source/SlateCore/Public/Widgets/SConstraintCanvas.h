@@ -59,6 +59,8 @@ public:
 	FName GetType() const override { return FName("SConstraintCanvas"); }
 	FChildren* GetChildren() override { return &Children; }
 	FSlot& AddSlot();
+	FSlot& GetSlot(int32 Index) { return Children[Index]; }
+	int32 NumSlots() const { return Children.Num(); }
 	int32 RemoveSlot(const TSharedRef<SWidget>& SlotWidget);
 	void ClearChildren() { Children.Empty(); Invalidate(EInvalidateWidgetReason::Layout); }
 
