@@ -227,6 +227,17 @@ SWrapBox::FSlot& SWrapBox::AddSlot()
 	return Children.Add(std::make_unique<FSlot>());
 }
 
+int32 SWrapBox::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
+{
+	const int32 Index = Children.Find(*SlotWidget);
+	if (Index != INDEX_NONE)
+	{
+		Children.RemoveAt(Index);
+		Invalidate(EInvalidateWidgetReason::ChildOrder);
+	}
+	return Index;
+}
+
 void SWrapBox::ClearChildren()
 {
 	Children.Empty();
@@ -342,6 +353,17 @@ SGridPanel::FSlot& SGridPanel::AddSlot(int32 Column, int32 Row)
 	S.Row = FMath::Max(0, Row);
 	Invalidate(EInvalidateWidgetReason::ChildOrder);
 	return S;
+}
+
+int32 SGridPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
+{
+	const int32 Index = Children.Find(*SlotWidget);
+	if (Index != INDEX_NONE)
+	{
+		Children.RemoveAt(Index);
+		Invalidate(EInvalidateWidgetReason::ChildOrder);
+	}
+	return Index;
 }
 
 void SGridPanel::ClearChildren()

@@ -285,6 +285,8 @@ public:
 	const FLinearColor& GetColorAndOpacity() const { return ColorAndOpacity; }
 	void SetColorAndOpacity(const FLinearColor& InColor);
 	void SetForegroundColor(const FSlateColor& InColor);
+	/** The content slot (its padding and alignment). */
+	FSlotBase& GetChildSlot() { return ChildSlot; }
 	FVector2D GetContentScale() const { return ContentScale; }
 	void SetContentScale(const FVector2D& InScale)
 	{

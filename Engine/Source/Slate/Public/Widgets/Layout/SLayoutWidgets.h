@@ -91,6 +91,7 @@ public:
 	FName GetType() const override { return FName("SWrapBox"); }
 	FChildren* GetChildren() override { return &Children; }
 	FSlot& AddSlot();
+	int32 RemoveSlot(const TSharedRef<SWidget>& SlotWidget);
 	void ClearChildren();
 	void SetInnerSlotPadding(const FVector2D& In);
 	void SetWrapSize(float InWrapSize);
@@ -150,6 +151,7 @@ public:
 	FName GetType() const override { return FName("SGridPanel"); }
 	FChildren* GetChildren() override { return &Children; }
 	FSlot& AddSlot(int32 Column, int32 Row);
+	int32 RemoveSlot(const TSharedRef<SWidget>& SlotWidget);
 	void ClearChildren();
 	/** A fill weight for a column or row; 0 (the default) sizes it to its content. */
 	void SetColumnFill(int32 ColumnId, float Coefficient);
