@@ -29,24 +29,17 @@ void SScrollBox::Construct(const FArguments& InArgs)
 
 SScrollBox::FSlot& SScrollBox::AddSlot()
 {
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return Children.Add(std::make_unique<FSlot>());
+	return InsertChildSlot(Children);
 }
 
 void SScrollBox::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
 {
-	const int32 Index = Children.Find(*WidgetToRemove);
-	if (Index != INDEX_NONE)
-	{
-		Children.RemoveAt(Index);
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
+	RemoveChildSlot(Children, *WidgetToRemove);
 }
 
 void SScrollBox::ClearChildren()
 {
-	Children.Empty();
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
+	ClearChildSlots(Children);
 }
 
 void SScrollBox::SetOrientation(EOrientation InOrientation)
@@ -223,25 +216,17 @@ void SWrapBox::Construct(const FArguments& InArgs)
 
 SWrapBox::FSlot& SWrapBox::AddSlot()
 {
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return Children.Add(std::make_unique<FSlot>());
+	return InsertChildSlot(Children);
 }
 
 int32 SWrapBox::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
 {
-	const int32 Index = Children.Find(*SlotWidget);
-	if (Index != INDEX_NONE)
-	{
-		Children.RemoveAt(Index);
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
-	return Index;
+	return RemoveChildSlot(Children, *SlotWidget);
 }
 
 void SWrapBox::ClearChildren()
 {
-	Children.Empty();
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
+	ClearChildSlots(Children);
 }
 
 void SWrapBox::SetInnerSlotPadding(const FVector2D& In)
@@ -357,19 +342,12 @@ SGridPanel::FSlot& SGridPanel::AddSlot(int32 Column, int32 Row)
 
 int32 SGridPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
 {
-	const int32 Index = Children.Find(*SlotWidget);
-	if (Index != INDEX_NONE)
-	{
-		Children.RemoveAt(Index);
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
-	return Index;
+	return RemoveChildSlot(Children, *SlotWidget);
 }
 
 void SGridPanel::ClearChildren()
 {
-	Children.Empty();
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
+	ClearChildSlots(Children);
 }
 
 void SGridPanel::SetColumnFill(int32 ColumnId, float Coefficient)
@@ -632,19 +610,12 @@ void SWidgetSwitcher::Construct(const FArguments& InArgs)
 
 SWidgetSwitcher::FSlot& SWidgetSwitcher::AddSlot(int32 SlotIndex)
 {
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return Children.Insert(std::make_unique<FSlot>(), SlotIndex == INDEX_NONE ? Children.Num() : SlotIndex);
+	return InsertChildSlot(Children, SlotIndex);
 }
 
 int32 SWidgetSwitcher::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
 {
-	const int32 Index = Children.Find(*WidgetToRemove);
-	if (Index != INDEX_NONE)
-	{
-		Children.RemoveAt(Index);
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
-	return Index;
+	return RemoveChildSlot(Children, *WidgetToRemove);
 }
 
 void SWidgetSwitcher::SetActiveWidgetIndex(int32 Index)

@@ -25,29 +25,17 @@ SBoxPanel::FSlot& SBoxPanel::AddSlot() { return InsertSlot(Children.Num()); }
 
 SBoxPanel::FSlot& SBoxPanel::InsertSlot(int32 Index)
 {
-	FSlot& S = Children.Insert(std::make_unique<FSlot>(), Index);
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return S;
+	return InsertChildSlot(Children, Index);
 }
 
 int32 SBoxPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
 {
-	const int32 Index = Children.Find(*SlotWidget);
-	if (Index != INDEX_NONE)
-	{
-		Children.RemoveAt(Index);
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
-	return Index;
+	return RemoveChildSlot(Children, *SlotWidget);
 }
 
 void SBoxPanel::ClearChildren()
 {
-	if (Children.Num() > 0)
-	{
-		Children.Empty();
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
+	ClearChildSlots(Children);
 }
 
 void SBoxPanel::AddSlots(TArray<TUniquePtr<FSlot>>& Slots)

@@ -42,14 +42,7 @@ SOverlay::FOverlaySlot& SOverlay::AddSlot(int32 ZOrder)
 
 bool SOverlay::RemoveSlot(const TSharedRef<SWidget>& Widget)
 {
-	const int32 Index = Children.Find(*Widget);
-	if (Index == INDEX_NONE)
-	{
-		return false;
-	}
-	Children.RemoveAt(Index);
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return true;
+	return RemoveChildSlot(Children, *Widget) != INDEX_NONE;
 }
 
 void SOverlay::RemoveSlot(int32 ZOrder)
@@ -67,8 +60,7 @@ void SOverlay::RemoveSlot(int32 ZOrder)
 
 void SOverlay::ClearChildren()
 {
-	Children.Empty();
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
+	ClearChildSlots(Children);
 }
 
 FVector2D SOverlay::ComputeDesiredSize(float) const
@@ -154,19 +146,12 @@ void SConstraintCanvas::Construct(const FArguments& InArgs)
 
 SConstraintCanvas::FSlot& SConstraintCanvas::AddSlot()
 {
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return Children.Add(std::make_unique<FSlot>());
+	return InsertChildSlot(Children);
 }
 
 int32 SConstraintCanvas::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
 {
-	const int32 Index = Children.Find(*SlotWidget);
-	if (Index != INDEX_NONE)
-	{
-		Children.RemoveAt(Index);
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-	}
-	return Index;
+	return RemoveChildSlot(Children, *SlotWidget);
 }
 
 FVector2D SConstraintCanvas::ComputeDesiredSize(float) const

@@ -310,6 +310,35 @@ protected:
 class SPanel : public SWidget
 {
 protected:
+	/** Inserts a new slot (at the end for INDEX_NONE); the child order changed. */
+	template <class SlotType>
+	SlotType& InsertChildSlot(TPanelChildren<SlotType>& Children, int32 Index = INDEX_NONE)
+	{
+		Invalidate(EInvalidateWidgetReason::ChildOrder);
+		return Children.Insert(std::make_unique<SlotType>(), Index == INDEX_NONE ? Children.Num() : Index);
+	}
+	/** Removes the slot holding the widget; its index, or INDEX_NONE when none holds it. */
+	template <class SlotType>
+	int32 RemoveChildSlot(TPanelChildren<SlotType>& Children, const SWidget& Widget)
+	{
+		const int32 Index = Children.Find(Widget);
+		if (Index != INDEX_NONE)
+		{
+			Children.RemoveAt(Index);
+			Invalidate(EInvalidateWidgetReason::ChildOrder);
+		}
+		return Index;
+	}
+	template <class SlotType>
+	void ClearChildSlots(TPanelChildren<SlotType>& Children)
+	{
+		if (Children.Num() > 0)
+		{
+			Children.Empty();
+			Invalidate(EInvalidateWidgetReason::ChildOrder);
+		}
+	}
+
 	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 	/** Paints arranged children, skipping those outside the culling rect. */
