@@ -9,15 +9,13 @@
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
 #include "GameWindowFacts.h"
-#include "Misc/CommandLine.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Misc/Paths.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
+#include <memory>
 
 using ::testing::ElementsAre;
 
@@ -56,9 +54,8 @@ class UMGTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Dir = std::filesystem::temp_directory_path() / ("norva-umg-" + std::to_string(getpid()));
-		std::filesystem::create_directories(Dir / "Project" / "Config");
-		FConfigCacheIni::InitializeForTest((Dir / "Project").string() + "/", (Dir / "Saved").string() + "/");
+		EngineTestState::Reset();
+		Project = std::make_unique<FScopedTestProject>();
 		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(800.0, 600.0));
 		FSlateApplication::Create();
 		ASSERT_TRUE(Loop.Init());
@@ -68,11 +65,9 @@ protected:
 	{
 		Loop.Exit();
 		FSlateApplication::Shutdown();
-		FGameWindowFacts::ResetToDefaults();
-		FCommandLine::Set("");
-		FPaths::SetProjectDirForTest("");
 		UTestLoggingWidget::Log.clear();
-		std::filesystem::remove_all(Dir);
+		Project.reset();
+		EngineTestState::Reset();
 	}
 	APlayerController* FirstController() const { return GEngine->GameInstance->GetFirstLocalPlayerController(); }
 	UTestLoggingWidget* MakeWidget(APlayerController* Owner, const char* Tag = "W")
@@ -83,7 +78,7 @@ protected:
 	}
 	static TArray<FString> TakeLog() { return std::exchange(UTestLoggingWidget::Log, {}); }
 
-	std::filesystem::path Dir;
+	TUniquePtr<FScopedTestProject> Project;
 	FEngineLoop Loop;
 };
 } // namespace
