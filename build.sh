@@ -9,9 +9,12 @@ cd "$(dirname "$0")"
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libicu-dev libxkbcommon-dev xkb-data libfreetype-dev libharfbuzz-dev libcairo2-dev fonts-roboto)
 
+# Only the benchmarks link GLib: its key-file reader is their reference.
+bench_packages=(libglib2.0-dev)
+
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -46,7 +49,7 @@ case "$mode" in
     ctest --test-dir build/test --output-on-failure -j "$jobs"
     ;;
   bench)
-    install_missing
+    install_missing "${bench_packages[@]}"
     configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DNORVA_BENCHMARKS=ON
     for b in $(find build/bench -type f -name '*Benchmarks' -perm -u+x | sort); do "$b" "$@"; done
     ;;

@@ -1,5 +1,6 @@
 # norva_module(<Name> [PUBLIC_DEPS <module>...] [DEPS <module>...]
-#              [PUBLIC_LIBS <lib>...] [LIBS <lib>...] [TEST_LIBS <lib>...] [TESTING])
+#              [PUBLIC_LIBS <lib>...] [LIBS <lib>...] [TEST_LIBS <lib>...]
+#              [BENCH_LIBS <lib>...] [TESTING])
 #
 # One library per module: sources from Private/ (recursively), headers from
 # Public/ for dependants and Private/ for itself. Each module names exactly
@@ -13,10 +14,11 @@
 #
 # Tests from Tests/*.cpp make one GoogleTest program, <Name>Tests, registered
 # with CTest and linked with the test-support library. Benchmarks from
-# Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on. A TESTING
+# Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on; BENCH_LIBS
+# are libraries only they link (references measured beside our code). A TESTING
 # module (the test-support library) is built only for tests and benchmarks.
 function(norva_module NAME)
-  cmake_parse_arguments(ARG "TESTING" "" "DEPS;PUBLIC_DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TESTING" "" "DEPS;PUBLIC_DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;BENCH_LIBS" ${ARGN})
   if(ARG_TESTING AND NOT (NORVA_TESTS OR NORVA_BENCHMARKS))
     return()
   endif()
@@ -65,7 +67,7 @@ function(norva_module NAME)
     file(GLOB _benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks/*.cpp")
     if(_benches)
       add_executable(${NAME}Benchmarks ${_benches})
-      target_link_libraries(${NAME}Benchmarks PRIVATE $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} benchmark::benchmark_main)
+      target_link_libraries(${NAME}Benchmarks PRIVATE $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} ${ARG_BENCH_LIBS} benchmark::benchmark_main)
     endif()
   endif()
 endfunction()

@@ -1,10 +1,10 @@
 #include "CoreGlobals.h"
 
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTLS.h"
 #include "Logging/LogMacros.h"
 
 #include <atomic>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogCore, Log, All)
 
@@ -24,7 +24,7 @@ struct FMainThreadAsGameThread
 	{
 		if (GGameThreadId == 0)
 		{
-			GGameThreadId = uint32(getpid());
+			GGameThreadId = FPlatformProcess::GetCurrentProcessId();
 		}
 	}
 } GMainThreadAsGameThread;
@@ -32,13 +32,12 @@ struct FMainThreadAsGameThread
 
 uint32 NorvaCore::GetCurrentThreadId()
 {
-	static thread_local const uint32 ThreadId = uint32(syscall(SYS_gettid));
-	return ThreadId;
+	return FPlatformTLS::GetCurrentThreadId();
 }
 
 bool IsInGameThread()
 {
-	const uint32 GameThreadId = GGameThreadId != 0 ? GGameThreadId : uint32(getpid());
+	const uint32 GameThreadId = GGameThreadId != 0 ? GGameThreadId : FPlatformProcess::GetCurrentProcessId();
 	return NorvaCore::GetCurrentThreadId() == GameThreadId;
 }
 

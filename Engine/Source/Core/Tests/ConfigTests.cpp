@@ -1,13 +1,16 @@
 #include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/OutputDevice.h"
 #include "Misc/Paths.h"
+#include "Misc/StringUtils.h"
 #include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -15,16 +18,24 @@
 
 namespace
 {
+/** Fails the rename that would replace a file the predicate picks, as a full disk or a held file does. */
+class FRenameFailingPlatformFile : public FForwardingPlatformFile
+{
+public:
+	FRenameFailingPlatformFile() : FForwardingPlatformFile(FPlatformFileManager::Get().GetPlatformFile()) {}
+
+	bool MoveFile(const FString& To, const FString& From) override
+	{
+		return !(FailFor && FailFor(To)) && FForwardingPlatformFile::MoveFile(To, From);
+	}
+
+	TFunction<bool(const FString& Target)> FailFor;
+};
+
 /** A project of its own per test, removed afterwards; the command line, paths and config are put back. */
 class FConfigTestBase : public ::testing::Test
 {
 protected:
-	void TearDown() override
-	{
-		FConfigFile::SetWriteFailureForTest(false);
-		FFileHelper::SetWriteFailureForTest(nullptr);
-	}
-
 	void WriteText(const FString& RelativePath, const FString& Text)
 	{
 		ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, Root + RelativePath));
@@ -46,6 +57,8 @@ protected:
 
 	FScopedTestProject Project;
 	const FString& Root = Project.GetRoot();
+	FRenameFailingPlatformFile Faults;
+	FScopedPlatformFile UseFaults{Faults};
 };
 
 class FIniSyntaxTest : public FConfigTestBase
@@ -286,6 +299,103 @@ TEST_F(FIniSyntaxTest, ForeignSectionKeptThroughARewrite)
 	EXPECT_EQ(Reread.FindSection("NorvaSettings.Shared")->GetKeys(), TArray<FString>{"Norva.Settings.Audio.Music"});
 }
 
+// The section's key index against the plain rules it stands for: entries in
+// order, keys ignoring case and keeping their first spelling.
+TEST(FConfigSectionIndex, AgreesWithAPlainListThroughMixedChanges)
+{
+	using FEntries = TArray<std::pair<FString, FString>>;
+	const auto Same = [](std::string_view A, std::string_view B) { return StringUtils::EqualsIgnoreCase(A, B); };
+	FEntries Model;
+	FConfigSection Section;
+	const TArray<FString> Keys = {"Alpha", "ALPHA", "beta", "Gamma", "gamma", "Delta_2"};
+	std::mt19937 Random(7);
+	for (int32 Step = 0; Step < 3000; ++Step)
+	{
+		const FString Key = Keys[Random() % Keys.size()];
+		const FString Value = std::to_string(Random() % 4);
+		switch (Random() % 6)
+		{
+		case 0:
+		{
+			Section.Add(Key, Value);
+			FString Spelling = Key;
+			for (const auto& [K, V] : Model)
+			{
+				if (Same(K, Key))
+				{
+					Spelling = K;
+					break;
+				}
+			}
+			Model.push_back({Spelling, Value});
+			break;
+		}
+		case 1:
+		case 2:
+		{
+			const TArray<FString> Values(size_t(Random() % 3), Value);
+			Section.SetArray(Key, Values);
+			auto First = std::find_if(Model.begin(), Model.end(), [&](const auto& E) { return Same(E.first, Key); });
+			if (First == Model.end())
+			{
+				for (const FString& V : Values)
+				{
+					Model.push_back({Key, V});
+				}
+				break;
+			}
+			const FString Spelling = First->first;
+			const size_t At = size_t(First - Model.begin());
+			std::erase_if(Model, [&](const auto& E) { return Same(E.first, Key); });
+			for (size_t I = 0; I < Values.size(); ++I)
+			{
+				Model.insert(Model.begin() + At + I, {Spelling, Values[I]});
+			}
+			break;
+		}
+		case 3:
+			Section.Set(Key, Value);
+			{
+				auto First = std::find_if(Model.begin(), Model.end(), [&](const auto& E) { return Same(E.first, Key); });
+				const FString Spelling = First == Model.end() ? Key : First->first;
+				const size_t At = size_t(First - Model.begin());
+				std::erase_if(Model, [&](const auto& E) { return Same(E.first, Key); });
+				Model.insert(Model.begin() + std::min(At, Model.size()), {Spelling, Value});
+			}
+			break;
+		case 4:
+			EXPECT_EQ(Section.Remove(Key, Value), int32(std::erase_if(Model, [&](const auto& E) { return Same(E.first, Key) && E.second == Value; })));
+			break;
+		default:
+			if (Random() % 8 == 0)
+			{
+				EXPECT_EQ(Section.Remove(Key), int32(std::erase_if(Model, [&](const auto& E) { return Same(E.first, Key); })));
+			}
+			break;
+		}
+
+		FEntries Seen;
+		for (const auto& Pair : Section)
+		{
+			Seen.push_back({Pair.Key, Pair.Value.GetValue()});
+		}
+		ASSERT_EQ(Seen, Model) << "after step " << Step;
+		for (const FString& Probe : Keys)
+		{
+			TArray<FString> Expected;
+			for (const auto& [K, V] : Model)
+			{
+				if (Same(K, Probe))
+				{
+					Expected.push_back(V);
+				}
+			}
+			ASSERT_EQ(Section.FindAll(Probe), Expected) << Probe << " after step " << Step;
+			ASSERT_EQ(Section.Find(Probe) != nullptr, !Expected.empty());
+		}
+	}
+}
+
 TEST_F(FIniSyntaxTest, FailedWriteLeavesTheOldFileWhole)
 {
 	const FString Path = Root + "Deep/Er/File.ini";
@@ -295,7 +405,7 @@ TEST_F(FIniSyntaxTest, FailedWriteLeavesTheOldFileWhole)
 	const FString Before = ReadText(Path);
 
 	File.SetString("S", "Value", FString(50000, 'n'));
-	FConfigFile::SetWriteFailureForTest(true);
+	Faults.FailFor = [](const FString&) { return true; };
 	{
 		FScopedOutputDeviceCapture Log;
 		EXPECT_FALSE(File.Write(Path));
@@ -306,10 +416,10 @@ TEST_F(FIniSyntaxTest, FailedWriteLeavesTheOldFileWhole)
 	EXPECT_EQ(FilesIn(Root + "Deep/Er"), TArray<FString>{"File.ini"}) << "no temporary file is left behind";
 
 	// Only the files the predicate picks fail.
-	FConfigFile::SetWriteFailurePredicateForTest([](const FString& Name) { return Name.find("File.ini") != FString::npos; });
+	Faults.FailFor = [](const FString& Name) { return Name.find("File.ini") != FString::npos; };
 	EXPECT_FALSE(File.Write(Path));
 	EXPECT_TRUE(File.Write(Root + "Deep/Er/Other.ini"));
-	FConfigFile::SetWriteFailureForTest(false);
+	Faults.FailFor = nullptr;
 	EXPECT_TRUE(File.Write(Path));
 	EXPECT_FALSE(File.Dirty);
 	FConfigFile Reread;
@@ -322,10 +432,42 @@ TEST_F(FIniSyntaxTest, FailedWriteLeavesTheOldFileWhole)
 	EXPECT_FALSE(FFileHelper::SaveStringToFile("x", Root + "IsAFolder.ini"));
 
 	// The same guarantee for plain saves.
-	FFileHelper::SetWriteFailureForTest([](const FString&) { return true; });
+	Faults.FailFor = [](const FString&) { return true; };
 	EXPECT_FALSE(FFileHelper::SaveStringToFile("replacement", Path));
-	FFileHelper::SetWriteFailureForTest(nullptr);
+	Faults.FailFor = nullptr;
 	EXPECT_FALSE(ReadText(Path).find("replacement") != FString::npos);
+}
+
+TEST_F(FIniSyntaxTest, SavesLeaveReadOnlyFilesAloneAndStepOverTakenTemporaryNames)
+{
+	const FString Path = Root + "Kept.ini";
+	WriteText("Kept.ini", "[S]\nValue=mine\n");
+	std::filesystem::permissions(Path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+	FConfigFile File;
+	File.SetString("S", "Value", "replacement");
+	EXPECT_FALSE(File.Write(Path));
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("replacement", Path));
+	EXPECT_EQ(ReadText(Path), "[S]\nValue=mine\n");
+	EXPECT_EQ(FilesIn(Root), TArray<FString>{"Kept.ini"});
+	std::filesystem::permissions(Path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+	// A temporary name left behind by a dead process with our id is skipped.
+	struct FSquatted : FForwardingPlatformFile
+	{
+		using FForwardingPlatformFile::FForwardingPlatformFile;
+		TUniquePtr<IFileHandle> OpenWriteNew(const FString& Name, uint32 Permissions) override
+		{
+			if (Squatters++ < 3)
+			{
+				GetLowerLevel().OpenWriteNew(Name, Permissions);
+			}
+			return GetLowerLevel().OpenWriteNew(Name, Permissions);
+		}
+		int32 Squatters = 0;
+	} Squatted(FPlatformFileManager::Get().GetPlatformFile());
+	FScopedPlatformFile UseSquatted(Squatted);
+	EXPECT_TRUE(File.Write(Path));
+	EXPECT_EQ(ReadText(Path), "[S]\nValue=replacement\n");
 }
 
 TEST_F(FIniSyntaxTest, WriterLeavesOutWhatCannotBeReadBack)
@@ -527,13 +669,13 @@ TEST_F(FConfigCacheTest, FailedFlushKeepsTheChangeForTheNextOne)
 
 	GConfig->SetInt("/Script/Engine.GameUserSettings", "ResolutionSizeX", 1280, GGameUserSettingsIni);
 	GConfig->SetString("Other", "Key", "Value", GEngineIni);
-	FConfigFile::SetWriteFailurePredicateForTest([](const FString& Name) { return Name.find("GameUserSettings") != FString::npos; });
+	Faults.FailFor = [](const FString& Name) { return Name.find("GameUserSettings") != FString::npos; };
 	EXPECT_FALSE(GConfig->Flush(false));
 	EXPECT_EQ(ReadText(SavedIni("GameUserSettings")), Before);
 	EXPECT_EQ(GConfig->GetStr("Other", "Key", SavedIni("Engine")), "Value");
 	EXPECT_TRUE(FPaths::FileExists(SavedIni("Engine"))) << "the other file was written";
 
-	FConfigFile::SetWriteFailureForTest(false);
+	Faults.FailFor = nullptr;
 	EXPECT_TRUE(GConfig->Flush(false));
 	EXPECT_NE(ReadText(SavedIni("GameUserSettings")).find("ResolutionSizeX=1280"), FString::npos);
 }

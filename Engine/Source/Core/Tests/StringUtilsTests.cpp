@@ -34,6 +34,23 @@ TEST(StringUtilsTest, CaseInsensitiveCompareFindAndAffixes)
 	EXPECT_TRUE(EndsWithIgnoreCase("GameUserSettings.INI", ".ini"));
 	EXPECT_FALSE(EndsWithIgnoreCase("ini", ".ini"));
 	EXPECT_EQ(HashIgnoreCase("MaxFPS"), HashIgnoreCase("maxfps"));
+	// The word-wide fold agrees with the byte fold for every byte, in every lane.
+	for (int32 Byte = 0; Byte < 256; ++Byte)
+	{
+		for (int32 Lane = 0; Lane < 8; ++Lane)
+		{
+			const uint64 Word = uint64(uint8(Byte)) << (Lane * 8) | (Lane == 0 ? 0 : 0x5A);
+			const uint64 Expected = uint64(uint8(FoldAscii(char(Byte)))) << (Lane * 8) | (Lane == 0 ? 0 : 0x7A);
+			ASSERT_EQ(FoldAsciiWord(Word), Expected) << "byte " << Byte << " lane " << Lane;
+		}
+	}
+	const std::string Mixed = "Norva.Settings.Audio.MASTER_Volume\xC3\x89";
+	for (size_t Length = 0; Length <= Mixed.size(); ++Length)
+	{
+		EXPECT_EQ(HashIgnoreCase(Mixed.substr(0, Length)), HashIgnoreCase(ToLower(Mixed.substr(0, Length)))) << Length;
+	}
+	EXPECT_NE(HashIgnoreCase("a"), HashIgnoreCase(std::string_view("a\0", 2)));
+	EXPECT_NE(HashIgnoreCase("Setting12"), HashIgnoreCase("Setting21"));
 
 	std::map<std::string, int, FCaseInsensitiveLess> Sorted{{"beta", 2}, {"Alpha", 1}};
 	EXPECT_EQ(Sorted.begin()->first, "Alpha");

@@ -97,7 +97,7 @@ void FEngineLoop::Tick(double DeltaSeconds)
 		}
 		FSlateApplication::Get().Tick(float(Delta));
 	}
-	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	GEngine->ConditionalCollectGarbage();
 	FCoreFrame::EndFrame();
 }
 

@@ -4,7 +4,8 @@
 //
 // One frame (Tick): FCoreFrame::BeginFrame (game-thread tasks, core ticker),
 // console variable sinks, GEngine->Tick (world timers and ticks, then the UI
-// hook), CollectGarbage, FCoreFrame::EndFrame.
+// hook), GEngine->ConditionalCollectGarbage (on a timer, at world changes or
+// when asked), FCoreFrame::EndFrame.
 //
 // Exit: GEngine->PreExit (game instance shut down, subsystems deinitialised),
 // FCoreDelegates::OnPreExit, FCoreDelegates::OnExit, then the engine object is

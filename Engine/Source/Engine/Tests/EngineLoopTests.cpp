@@ -5,6 +5,7 @@
 #include "CoreGlobals.h"
 #include "Engine/GameViewportClient.h"
 #include "GameFramework/WorldSettings.h"
+#include "HAL/IConsoleManager.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/OnScreenDebugMessages.h"
@@ -35,7 +36,8 @@ TEST(EngineLoopTest, FrameOrder)
 	const FDelegateHandle UI = GEngine->OnUITick.AddLambda([](float) { Record("UI"); });
 	AsyncTask(ENamedThreads::GameThread, [] { Record("GameThreadTask"); });
 	World->GetTimerManager().SetTimerForNextTick([] { Record("Timer"); });
-	NewObject<UTestCollected>(); // unreferenced: the frame's collection takes it
+	NewObject<UTestCollected>(); // unreferenced: the collection asked for takes it in this frame
+	GEngine->ForceGarbageCollection();
 
 	EXPECT_EQ(Loop.RunFrames(1, 1.0 / 60.0), 1);
 	EXPECT_EQ(Events(), (TArray<FString>{"BeginFrame", "GameThreadTask", "Ticker", "ActorTick", "Timer", "UI", "Collected", "EndFrame"}));
@@ -44,6 +46,43 @@ TEST(EngineLoopTest, FrameOrder)
 	FCoreDelegates::OnEndFrame.Remove(EndFrame);
 	FTSTicker::RemoveTicker(Ticker);
 	GEngine->OnUITick.Remove(UI);
+}
+
+TEST(EngineLoopTest, GarbageIsCollectedOnItsTimerWhenAskedAndAtWorldChanges)
+{
+	const FScopedTestProject Project;
+	FEngineLoop Loop;
+	ASSERT_TRUE(Loop.Init());
+	IConsoleVariable* Interval = IConsoleManager::Get().FindConsoleVariable(TEXT("gc.TimeBetweenPurgingPendingKillObjects"));
+	ASSERT_NE(Interval, nullptr);
+	EXPECT_FLOAT_EQ(GEngine->GetTimeBetweenGarbageCollectionPasses(), 61.1f);
+
+	TWeakObjectPtr<UObject> Garbage = NewObject<UTestCollected>();
+	Loop.RunFrames(600, 0.1);
+	EXPECT_TRUE(Garbage.IsValid()) << "60 s of frames: no collection yet";
+	Loop.RunFrames(20, 0.1);
+	EXPECT_FALSE(Garbage.IsValid()) << "past 61.1 s the timer collects";
+
+	Garbage = NewObject<UTestCollected>();
+	GEngine->ForceGarbageCollection();
+	Loop.RunFrames(1, 0.1);
+	EXPECT_FALSE(Garbage.IsValid()) << "asked for";
+
+	Interval->Set(TEXT("1"), ECVF_SetByConsole);
+	Garbage = NewObject<UTestCollected>();
+	Loop.RunFrames(5, 0.1);
+	EXPECT_TRUE(Garbage.IsValid());
+	Loop.RunFrames(6, 0.1);
+	EXPECT_FALSE(Garbage.IsValid()) << "the interval is settable";
+	Interval->Unset(ECVF_SetByConsole);
+
+	UWorld* Other = UWorld::CreateWorld(EWorldType::Game, false);
+	Garbage = NewObject<UTestCollected>();
+	Loop.RunFrames(1, 0.1);
+	EXPECT_TRUE(Garbage.IsValid());
+	Other->DestroyWorld(false);
+	Loop.RunFrames(1, 0.1);
+	EXPECT_FALSE(Garbage.IsValid()) << "a world change collects";
 }
 
 TEST(EngineLoopTest, ExitRequestStopsFramesAndShutdownOrder)

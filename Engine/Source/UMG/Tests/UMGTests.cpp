@@ -94,6 +94,7 @@ TEST_F(UMGTest, ViewportWidgetLivesConstructsAndDestructsWithTheScreen)
 		EXPECT_TRUE(W->IsInViewport());
 		EXPECT_THAT(TakeLog(), ElementsAre("W:PreConstruct", "W:Construct"));
 	}
+	GEngine->ForceGarbageCollection();
 	Loop.RunFrames(2, 0.016);
 	ASSERT_TRUE(Weak.IsValid()) << "on screen, the collector keeps it";
 	EXPECT_EQ(Weak->Value->GetCachedGeometry().GetLocalSize(), FVector2D(20, 30)) << "fixed metrics: two characters of size 20";
@@ -102,6 +103,7 @@ TEST_F(UMGTest, ViewportWidgetLivesConstructsAndDestructsWithTheScreen)
 	Weak->RemoveFromParent();
 	EXPECT_FALSE(Weak->IsInViewport());
 	EXPECT_THAT(TakeLog(), ElementsAre("W:Destruct"));
+	GEngine->ForceGarbageCollection();
 	Loop.RunFrames(1, 0.016);
 	EXPECT_FALSE(Weak.IsValid()) << "off screen and unreferenced, it is collected";
 }

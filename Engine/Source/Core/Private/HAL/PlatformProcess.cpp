@@ -1,7 +1,11 @@
 #include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTLS.h"
 
 #include <chrono>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 void FPlatformProcess::Sleep(float Seconds)
 {
@@ -18,4 +22,25 @@ void FPlatformProcess::Sleep(float Seconds)
 void FPlatformProcess::YieldThread()
 {
 	std::this_thread::yield();
+}
+
+uint32 FPlatformProcess::GetCurrentProcessId()
+{
+	return uint32(::getpid());
+}
+
+const FString& FPlatformProcess::ExecutablePath()
+{
+	static const FString Path = [] {
+		char Buffer[4096];
+		const ssize_t Length = ::readlink("/proc/self/exe", Buffer, sizeof(Buffer) - 1);
+		return Length > 0 ? FString(Buffer, size_t(Length)) : FString();
+	}();
+	return Path;
+}
+
+uint32 FPlatformTLS::GetCurrentThreadId()
+{
+	static thread_local const uint32 ThreadId = uint32(::syscall(SYS_gettid));
+	return ThreadId;
 }

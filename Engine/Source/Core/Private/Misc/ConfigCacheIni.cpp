@@ -334,7 +334,7 @@ bool FConfigCacheIni::WriteEntry(const FString& Filename, FEntry& Entry)
 		Entry.File.WriteToString(Text);
 	}
 	NorvaIni::ReportUnwritable(Filename, Skipped);
-	if (!NorvaFile::SaveBytesAtomically(Text, Filename, NorvaConfig::ShouldFailWriteForTest(Filename)))
+	if (!NorvaFile::SaveBytesAtomically(Text, Filename))
 	{
 		UE_LOG(LogConfigCache, Warning, "Could not write %s; the file on disk is unchanged.", Filename.c_str());
 		return false;
@@ -519,67 +519,49 @@ bool FConfigCacheIni::DoesSectionExist(std::string_view Section, const FString& 
 // ---------------------------------------------------------------------------
 // Changes
 
-void FConfigCacheIni::SetString(std::string_view Section, std::string_view Key, std::string_view Value, const FString& Filename)
+template <class FChange>
+void FConfigCacheIni::ChangeFile(const FString& Filename, FChange&& Change)
 {
 	FConfigWriteScopeLock Scope(GetConfigLock());
 	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
 	{
-		Entry->File.SetString(Section, Key, Value);
+		Change(Entry->File);
 	}
+}
+
+void FConfigCacheIni::SetString(std::string_view Section, std::string_view Key, std::string_view Value, const FString& Filename)
+{
+	ChangeFile(Filename, [&](FConfigFile& File) { File.SetString(Section, Key, Value); });
 }
 
 void FConfigCacheIni::SetInt(std::string_view Section, std::string_view Key, int32 Value, const FString& Filename)
 {
-	FConfigWriteScopeLock Scope(GetConfigLock());
-	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
-	{
-		Entry->File.SetInt(Section, Key, Value);
-	}
+	ChangeFile(Filename, [&](FConfigFile& File) { File.SetInt(Section, Key, Value); });
 }
 
 void FConfigCacheIni::SetInt64(std::string_view Section, std::string_view Key, int64 Value, const FString& Filename)
 {
-	FConfigWriteScopeLock Scope(GetConfigLock());
-	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
-	{
-		Entry->File.SetInt64(Section, Key, Value);
-	}
+	ChangeFile(Filename, [&](FConfigFile& File) { File.SetInt64(Section, Key, Value); });
 }
 
 void FConfigCacheIni::SetFloat(std::string_view Section, std::string_view Key, float Value, const FString& Filename)
 {
-	FConfigWriteScopeLock Scope(GetConfigLock());
-	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
-	{
-		Entry->File.SetFloat(Section, Key, Value);
-	}
+	ChangeFile(Filename, [&](FConfigFile& File) { File.SetFloat(Section, Key, Value); });
 }
 
 void FConfigCacheIni::SetDouble(std::string_view Section, std::string_view Key, double Value, const FString& Filename)
 {
-	FConfigWriteScopeLock Scope(GetConfigLock());
-	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
-	{
-		Entry->File.SetDouble(Section, Key, Value);
-	}
+	ChangeFile(Filename, [&](FConfigFile& File) { File.SetDouble(Section, Key, Value); });
 }
 
 void FConfigCacheIni::SetBool(std::string_view Section, std::string_view Key, bool Value, const FString& Filename)
 {
-	FConfigWriteScopeLock Scope(GetConfigLock());
-	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
-	{
-		Entry->File.SetBool(Section, Key, Value);
-	}
+	ChangeFile(Filename, [&](FConfigFile& File) { File.SetBool(Section, Key, Value); });
 }
 
 void FConfigCacheIni::SetArray(std::string_view Section, std::string_view Key, const TArray<FString>& Values, const FString& Filename)
 {
-	FConfigWriteScopeLock Scope(GetConfigLock());
-	if (FEntry* Entry = FindOrLoadEntry(Filename, true))
-	{
-		Entry->File.SetArray(Section, Key, Values);
-	}
+	ChangeFile(Filename, [&](FConfigFile& File) { File.SetArray(Section, Key, Values); });
 }
 
 bool FConfigCacheIni::RemoveKey(std::string_view Section, std::string_view Key, const FString& Filename)

@@ -7,8 +7,6 @@
 #include "ParseNumbers.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_set>
 
 // A distinct C++ name so that it never clashes with an engine-wide LogConfig.
 static FLogCategoryBase LogConfigFile("LogConfig", ELogVerbosity::Log);
@@ -72,14 +70,30 @@ FString Unquote(std::string_view Value)
 	return Out;
 }
 
+/** Whether the text holds one of the characters; a plain loop, as the sets are tiny and the texts short. */
+template <size_t N>
+bool ContainsAnyOf(std::string_view Text, const char (&Set)[N])
+{
+	for (char C : Text)
+	{
+		for (size_t I = 0; I + 1 < N; ++I)
+		{
+			if (C == Set[I])
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
 bool NeedsQuotes(std::string_view Value)
 {
 	if (Value.empty())
 	{
 		return false;
 	}
-	return IsIniBlank(Value.front()) || IsIniBlank(Value.back()) || Value.front() == '"'
-		|| Value.find_first_of("\r\n") != std::string_view::npos;
+	return IsIniBlank(Value.front()) || IsIniBlank(Value.back()) || Value.front() == '"' || ContainsAnyOf(Value, "\r\n");
 }
 
 void AppendQuoted(FString& Out, std::string_view Value)
@@ -99,12 +113,77 @@ void AppendQuoted(FString& Out, std::string_view Value)
 	Out += '"';
 }
 
+/**
+ * Keys of one layer, by section: a flat open-addressing set of small entries,
+ * since a read inserts one per line. Keys are views into the layer's text.
+ */
+class FLayerKeySet
+{
+public:
+	explicit FLayerKeySet(std::string_view InText) : Text(InText) {}
+
+	/** True when the key (a view into the text) was not in the set yet. */
+	bool Insert(size_t Section, std::string_view Key, uint64 Hash)
+	{
+		if ((Count + 1) * 2 > Slots.size())
+		{
+			Grow();
+		}
+		const uint32 Mixed = uint32(Hash ^ (Hash >> 32)) ^ uint32(Section * 0x9E3779B9u);
+		for (size_t Slot = Mixed & (Slots.size() - 1);; Slot = (Slot + 1) & (Slots.size() - 1))
+		{
+			FEntry& At = Slots[Slot];
+			if (At.Length == 0)
+			{
+				At = {Mixed, uint32(Section), uint32(Key.data() - Text.data()), uint32(Key.size())};
+				++Count;
+				return true;
+			}
+			if (At.Hash == Mixed && At.Section == uint32(Section) && EqualsIgnoreCase(Text.substr(At.Offset, At.Length), Key))
+			{
+				return false;
+			}
+		}
+	}
+
+private:
+	struct FEntry
+	{
+		uint32 Hash = 0;
+		uint32 Section = 0;
+		uint32 Offset = 0;
+		uint32 Length = 0; // 0: free (keys are never empty)
+	};
+
+	void Grow()
+	{
+		TArray<FEntry> Old = std::move(Slots);
+		Slots.assign(std::max<size_t>(64, Old.size() * 2), FEntry());
+		for (const FEntry& Entry : Old)
+		{
+			if (Entry.Length != 0)
+			{
+				size_t Slot = Entry.Hash & (Slots.size() - 1);
+				while (Slots[Slot].Length != 0)
+				{
+					Slot = (Slot + 1) & (Slots.size() - 1);
+				}
+				Slots[Slot] = Entry;
+			}
+		}
+	}
+
+	std::string_view Text;
+	TArray<FEntry> Slots;
+	size_t Count = 0;
+};
+
 bool IsArrayOp(char C) { return C == '+' || C == '-' || C == '.' || C == '!'; }
 
 /** A key reads back as itself only when no reader rule would change it. */
 bool IsWritableKey(std::string_view Key)
 {
-	if (Key.empty() || Key != StringUtils::TrimView(Key) || Key.find_first_of("=\r\n") != std::string_view::npos)
+	if (Key.empty() || IsIniBlank(Key.front()) || IsIniBlank(Key.back()) || ContainsAnyOf(Key, "=\r\n"))
 	{
 		return false;
 	}
@@ -112,10 +191,7 @@ bool IsWritableKey(std::string_view Key)
 	return !IsArrayOp(First) && First != ';' && First != '#' && First != '[';
 }
 
-bool IsWritableSectionName(std::string_view Name) { return Name.find_first_of("\r\n") == std::string_view::npos; }
-
-std::mutex GWriteFailureMutex;
-TFunction<bool(const FString&)> GWriteFailurePredicate;
+bool IsWritableSectionName(std::string_view Name) { return !ContainsAnyOf(Name, "\r\n"); }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -165,35 +241,120 @@ void NorvaIni::ReportUnwritable(const FString& Filename, int32 Count)
 	}
 }
 
-bool NorvaConfig::ShouldFailWriteForTest(const FString& Filename)
-{
-	std::lock_guard Lock(GWriteFailureMutex);
-	return GWriteFailurePredicate && GWriteFailurePredicate(Filename);
-}
-
 // ---------------------------------------------------------------------------
 // FConfigSection
 
-const FConfigValue* FConfigSection::Find(std::string_view Key) const
+size_t FConfigSection::FindSlot(std::string_view Key, uint64 Hash) const
 {
-	for (const FPair& Pair : Pairs)
+	const size_t Mask = Slots.size() - 1;
+	for (size_t Slot = size_t(Hash) & Mask;; Slot = (Slot + 1) & Mask)
 	{
-		if (EqualsIgnoreCase(Pair.Key, Key))
+		const FSlot& At = Slots[Slot];
+		if (At.Entry == NoEntry || (At.Hash == uint32(Hash) && EqualsIgnoreCase(Pairs[size_t(At.Entry)].Key, Key)))
 		{
-			return &Pair.Value;
+			return Slot;
 		}
 	}
-	return nullptr;
+}
+
+int32 FConfigSection::FindFirst(std::string_view Key, uint64 Hash) const
+{
+	return Slots.empty() ? NoEntry : Slots[FindSlot(Key, Hash)].Entry;
+}
+
+int32 FConfigSection::FindFirst(std::string_view Key) const
+{
+	return Slots.empty() ? NoEntry : FindFirst(Key, StringUtils::HashIgnoreCase(Key));
+}
+
+void FConfigSection::GrowIndexFor(size_t Keys)
+{
+	// At most half full, so that probes stay short.
+	if (Keys * 2 <= Slots.size())
+	{
+		return;
+	}
+	size_t Size = 16;
+	while (Size < Keys * 2)
+	{
+		Size *= 2;
+	}
+	TArray<FSlot> Old = std::move(Slots);
+	Slots.assign(Size, FSlot());
+	for (const FSlot& Entry : Old)
+	{
+		if (Entry.Entry != NoEntry)
+		{
+			size_t Slot = Entry.Hash & (Size - 1);
+			while (Slots[Slot].Entry != NoEntry)
+			{
+				Slot = (Slot + 1) & (Size - 1);
+			}
+			Slots[Slot] = Entry;
+		}
+	}
+}
+
+void FConfigSection::AppendIndexed(std::string_view Key, FString Value, uint64 Hash)
+{
+	GrowIndexFor(KeyCount + 1);
+	const size_t Slot = FindSlot(Key, Hash);
+	const int32 First = Slots[Slot].Entry;
+	const int32 Position = int32(Pairs.size());
+	if (First == NoEntry)
+	{
+		Pairs.push_back({FString(Key), FConfigValue(std::move(Value))});
+		NextOfKey.push_back(NoEntry);
+		LastOfKey.push_back(Position);
+		Slots[Slot] = {Position, uint32(Hash)};
+		++KeyCount;
+		return;
+	}
+	// Keep the spelling the key already has in this section.
+	Pairs.push_back({Pairs[size_t(First)].Key, FConfigValue(std::move(Value))});
+	NextOfKey.push_back(NoEntry);
+	LastOfKey.push_back(NoEntry);
+	NextOfKey[size_t(LastOfKey[size_t(First)])] = Position;
+	LastOfKey[size_t(First)] = Position;
+}
+
+void FConfigSection::RebuildIndex()
+{
+	Slots.clear();
+	NextOfKey.assign(Pairs.size(), NoEntry);
+	LastOfKey.assign(Pairs.size(), NoEntry);
+	KeyCount = 0;
+	GrowIndexFor(Pairs.size());
+	for (size_t I = 0; I < Pairs.size(); ++I)
+	{
+		const uint64 Hash = StringUtils::HashIgnoreCase(Pairs[I].Key);
+		const size_t Slot = FindSlot(Pairs[I].Key, Hash);
+		const int32 First = Slots[Slot].Entry;
+		if (First == NoEntry)
+		{
+			Slots[Slot] = {int32(I), uint32(Hash)};
+			LastOfKey[I] = int32(I);
+			++KeyCount;
+		}
+		else
+		{
+			NextOfKey[size_t(LastOfKey[size_t(First)])] = int32(I);
+			LastOfKey[size_t(First)] = int32(I);
+		}
+	}
+}
+
+const FConfigValue* FConfigSection::Find(std::string_view Key) const
+{
+	const int32 First = FindFirst(Key);
+	return First == NoEntry ? nullptr : &Pairs[size_t(First)].Value;
 }
 
 void FConfigSection::MultiFind(std::string_view Key, TArray<FString>& OutValues, bool /*bMaintainOrder*/) const
 {
-	for (const FPair& Pair : Pairs)
+	for (int32 Entry = FindFirst(Key); Entry != NoEntry; Entry = NextOfKey[size_t(Entry)])
 	{
-		if (EqualsIgnoreCase(Pair.Key, Key))
-		{
-			OutValues.push_back(Pair.Value.GetValue());
-		}
+		OutValues.push_back(Pairs[size_t(Entry)].Value.GetValue());
 	}
 }
 
@@ -206,24 +367,14 @@ TArray<FString> FConfigSection::FindAll(std::string_view Key) const
 
 void FConfigSection::Add(std::string_view Key, FString Value)
 {
-	// Keep the spelling the key already has in this section.
-	FString Spelling(Key);
-	for (const FPair& Pair : Pairs)
-	{
-		if (EqualsIgnoreCase(Pair.Key, Key))
-		{
-			Spelling = Pair.Key;
-			break;
-		}
-	}
-	Pairs.push_back({std::move(Spelling), FConfigValue(std::move(Value))});
+	AppendIndexed(Key, std::move(Value), StringUtils::HashIgnoreCase(Key));
 }
 
 bool FConfigSection::AddUnique(std::string_view Key, FString Value)
 {
-	for (const FPair& Pair : Pairs)
+	for (int32 Entry = FindFirst(Key); Entry != NoEntry; Entry = NextOfKey[size_t(Entry)])
 	{
-		if (EqualsIgnoreCase(Pair.Key, Key) && Pair.Value.GetValue() == Value)
+		if (Pairs[size_t(Entry)].Value.GetValue() == Value)
 		{
 			return false;
 		}
@@ -234,65 +385,122 @@ bool FConfigSection::AddUnique(std::string_view Key, FString Value)
 
 void FConfigSection::Set(std::string_view Key, FString Value)
 {
-	SetArray(Key, TArray<FString>{std::move(Value)});
+	SetHashed(Key, std::move(Value), StringUtils::HashIgnoreCase(Key));
+}
+
+void FConfigSection::SetHashed(std::string_view Key, FString Value, uint64 Hash)
+{
+	const int32 First = FindFirst(Key, Hash);
+	if (First == NoEntry)
+	{
+		AppendIndexed(Key, std::move(Value), Hash);
+	}
+	else if (NextOfKey[size_t(First)] == NoEntry)
+	{
+		Pairs[size_t(First)].Value.SetValue(std::move(Value));
+	}
+	else
+	{
+		SetArray(Key, TArray<FString>{std::move(Value)});
+	}
 }
 
 void FConfigSection::SetArray(std::string_view Key, const TArray<FString>& Values)
 {
-	size_t First = Pairs.size();
-	for (size_t I = 0; I < Pairs.size(); ++I)
-	{
-		if (EqualsIgnoreCase(Pairs[I].Key, Key))
-		{
-			First = I;
-			break;
-		}
-	}
-	if (First == Pairs.size())
+	const int32 First = FindFirst(Key);
+	if (First == NoEntry)
 	{
 		for (const FString& Value : Values)
 		{
-			Pairs.push_back({FString(Key), FConfigValue(Value)});
+			Add(Key, Value);
 		}
 		return;
 	}
-	const FString Spelling = Pairs[First].Key;
-	Pairs.erase(std::remove_if(Pairs.begin() + First, Pairs.end(), [&](const FPair& Pair) { return EqualsIgnoreCase(Pair.Key, Key); }),
-		Pairs.end());
-	TArray<FPair> NewPairs;
-	NewPairs.reserve(Values.size());
-	for (const FString& Value : Values)
+	// The common case: as many values as entries, side by side. Replace them in place.
+	size_t Count = 0;
+	bool bContiguous = true;
+	for (int32 Entry = First; Entry != NoEntry; Entry = NextOfKey[size_t(Entry)], ++Count)
 	{
-		NewPairs.push_back({Spelling, FConfigValue(Value)});
+		bContiguous = bContiguous && Entry == First + int32(Count);
 	}
-	Pairs.insert(Pairs.begin() + First, NewPairs.begin(), NewPairs.end());
+	if (bContiguous && Count == Values.size())
+	{
+		for (size_t I = 0; I < Count; ++I)
+		{
+			Pairs[size_t(First) + I].Value.SetValue(Values[I]);
+		}
+		return;
+	}
+	const FString Spelling = Pairs[size_t(First)].Key;
+	TArray<FPair> NewPairs;
+	NewPairs.reserve(Pairs.size() - Count + Values.size());
+	for (size_t I = 0; I < Pairs.size(); ++I)
+	{
+		if (I == size_t(First))
+		{
+			for (const FString& Value : Values)
+			{
+				NewPairs.push_back({Spelling, FConfigValue(Value)});
+			}
+		}
+		if (!EqualsIgnoreCase(Pairs[I].Key, Key))
+		{
+			NewPairs.push_back(std::move(Pairs[I]));
+		}
+	}
+	Pairs = std::move(NewPairs);
+	RebuildIndex();
 }
 
 int32 FConfigSection::Remove(std::string_view Key)
 {
+	if (FindFirst(Key) == NoEntry)
+	{
+		return 0;
+	}
 	const size_t Before = Pairs.size();
 	Pairs.erase(std::remove_if(Pairs.begin(), Pairs.end(), [&](const FPair& Pair) { return EqualsIgnoreCase(Pair.Key, Key); }), Pairs.end());
+	RebuildIndex();
 	return int32(Before - Pairs.size());
 }
 
 int32 FConfigSection::Remove(std::string_view Key, std::string_view Value)
 {
+	bool bAny = false;
+	for (int32 Entry = FindFirst(Key); Entry != NoEntry && !bAny; Entry = NextOfKey[size_t(Entry)])
+	{
+		bAny = Pairs[size_t(Entry)].Value.GetValue() == Value;
+	}
+	if (!bAny)
+	{
+		return 0;
+	}
 	const size_t Before = Pairs.size();
 	Pairs.erase(std::remove_if(Pairs.begin(), Pairs.end(),
 					[&](const FPair& Pair) { return EqualsIgnoreCase(Pair.Key, Key) && Pair.Value.GetValue() == Value; }),
 		Pairs.end());
+	RebuildIndex();
 	return int32(Before - Pairs.size());
+}
+
+void FConfigSection::Empty()
+{
+	Pairs.clear();
+	Slots.clear();
+	NextOfKey.clear();
+	LastOfKey.clear();
+	KeyCount = 0;
 }
 
 TArray<FString> FConfigSection::GetKeys() const
 {
 	TArray<FString> Keys;
-	for (const FPair& Pair : Pairs)
+	Keys.reserve(KeyCount);
+	for (size_t I = 0; I < Pairs.size(); ++I)
 	{
-		const bool bSeen = std::any_of(Keys.begin(), Keys.end(), [&](const FString& Key) { return EqualsIgnoreCase(Key, Pair.Key); });
-		if (!bSeen)
+		if (LastOfKey[I] != NoEntry)
 		{
-			Keys.push_back(Pair.Key);
+			Keys.push_back(Pairs[I].Key);
 		}
 	}
 	return Keys;
@@ -346,14 +554,22 @@ const FConfigSection* FConfigFile::FindSectionIgnoreCase(std::string_view Sectio
 	return nullptr;
 }
 
-FConfigSection* FConfigFile::FindOrAddSection(std::string_view SectionName)
+size_t FConfigFile::FindOrAddSectionIndex(std::string_view SectionName)
 {
-	if (FConfigSection* Found = FindSectionMutable(SectionName))
+	for (size_t I = Sections.size(); I-- > 0;)
 	{
-		return Found;
+		if (Sections[I].Key == SectionName)
+		{
+			return I;
+		}
 	}
 	Sections.push_back({FString(SectionName), FConfigSection()});
-	return &Sections.back().Value;
+	return Sections.size() - 1;
+}
+
+FConfigSection* FConfigFile::FindOrAddSection(std::string_view SectionName)
+{
+	return &Sections[FindOrAddSectionIndex(SectionName)].Value;
 }
 
 bool FConfigFile::RemoveSection(std::string_view SectionName)
@@ -547,9 +763,10 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 	}
 
 	// Keys given a plain Key=V in this layer, so that the first one replaces
-	// what lower layers gave and the later ones add to it.
-	std::unordered_set<std::string> ReplacedInThisLayer;
-	FString CurrentName;
+	// what lower layers gave and the later ones add to it. The keys are views
+	// into Contents, which outlives the set.
+	FLayerKeySet ReplacedInThisLayer(Contents);
+	size_t CurrentIndex = 0;
 	FConfigSection* Current = nullptr;
 
 	size_t Pos = 0;
@@ -571,8 +788,9 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 		{
 			if (Line.size() >= 2 && Line.back() == ']')
 			{
-				CurrentName.assign(Line.substr(1, Line.size() - 2));
-				Current = FindOrAddSection(CurrentName);
+				const std::string_view Name = Line.substr(1, Line.size() - 2);
+				CurrentIndex = FindOrAddSectionIndex(Name);
+				Current = &Sections[CurrentIndex].Value;
 			}
 			else
 			{
@@ -607,18 +825,14 @@ void FConfigFile::CombineFromBuffer(std::string_view Contents)
 		case '!': Current->Remove(Key); break;
 		default:
 		{
-			std::string Id = std::to_string(CurrentName.size()) + ':' + CurrentName;
-			for (char C : Key)
+			const uint64 Hash = StringUtils::HashIgnoreCase(Key);
+			if (ReplacedInThisLayer.Insert(CurrentIndex, Key, Hash))
 			{
-				Id += StringUtils::FoldAscii(C);
-			}
-			if (ReplacedInThisLayer.insert(std::move(Id)).second)
-			{
-				Current->Set(Key, std::move(Value));
+				Current->SetHashed(Key, std::move(Value), Hash);
 			}
 			else
 			{
-				Current->Add(Key, std::move(Value));
+				Current->AppendIndexed(Key, std::move(Value), Hash);
 			}
 			break;
 		}
@@ -697,7 +911,7 @@ bool FConfigFile::Write(const FString& Filename, const FString& InitialText)
 		Text += '\n';
 	}
 	NorvaIni::ReportUnwritable(Filename, AppendFileText(Sections, Text));
-	if (!NorvaFile::SaveBytesAtomically(Text, Filename, NorvaConfig::ShouldFailWriteForTest(Filename)))
+	if (!NorvaFile::SaveBytesAtomically(Text, Filename))
 	{
 		UE_LOG(LogConfigFile, Warning, "Could not write %s; the file on disk is unchanged.", Filename.c_str());
 		return false;
@@ -706,20 +920,7 @@ bool FConfigFile::Write(const FString& Filename, const FString& InitialText)
 	return true;
 }
 
-void FConfigFile::SetWriteFailureForTest(bool bFail)
+bool FConfigFile::CanWriteKey(std::string_view Key)
 {
-	if (bFail)
-	{
-		SetWriteFailurePredicateForTest([](const FString&) { return true; });
-	}
-	else
-	{
-		SetWriteFailurePredicateForTest(TFunction<bool(const FString&)>());
-	}
-}
-
-void FConfigFile::SetWriteFailurePredicateForTest(TFunction<bool(const FString& Filename)> ShouldFail)
-{
-	std::lock_guard Lock(GWriteFailureMutex);
-	GWriteFailurePredicate = std::move(ShouldFail);
+	return IsWritableKey(Key);
 }

@@ -21,12 +21,6 @@ void ReportUnwritable(const FString& Filename, int32 Count);
 
 namespace NorvaFile
 {
-/** The atomic save behind FFileHelper; bInjectFailure fails it just before the rename. */
-bool SaveBytesAtomically(std::string_view Bytes, const FString& Filename, bool bInjectFailure);
+/** The atomic save behind FFileHelper and the config writers. */
+bool SaveBytesAtomically(std::string_view Bytes, const FString& Filename);
 } // namespace NorvaFile
-
-namespace NorvaConfig
-{
-/** Whether FConfigFile::SetWriteFailureForTest asks this config write to fail. */
-bool ShouldFailWriteForTest(const FString& Filename);
-} // namespace NorvaConfig

@@ -5,70 +5,92 @@
 #include "ConfigIniSyntax.h"
 #include "Misc/Paths.h"
 
-#include <atomic>
-#include <cerrno>
-#include <mutex>
-#include <string>
+#include "HAL/PlatformFileManager.h"
+#include "HAL/PlatformProcess.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <string>
 
 namespace
 {
-std::mutex GSaveFailureMutex;
-TFunction<bool(const FString&)> GSaveFailurePredicate;
 std::atomic<uint64> GTempCounter{0};
-
-bool ShouldFailSave(const FString& Filename)
-{
-	std::lock_guard Lock(GSaveFailureMutex);
-	return GSaveFailurePredicate && GSaveFailurePredicate(Filename);
-}
 
 bool ReadWholeFile(const FString& Filename, std::string& Out)
 {
-	if (Filename.empty())
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	const TUniquePtr<IFileHandle> File = Filename.empty() ? nullptr : PlatformFile.OpenRead(Filename);
+	if (!File)
 	{
 		return false;
 	}
-	const int Fd = ::open(Filename.c_str(), O_RDONLY | O_CLOEXEC);
-	if (Fd < 0)
+	const FFileStatData Info = File->GetStatData();
+	if (!Info.bIsValid || Info.bIsDirectory)
 	{
-		return false;
-	}
-	struct stat Info;
-	if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode))
-	{
-		::close(Fd);
 		return false;
 	}
 	std::string Bytes;
-	Bytes.reserve(size_t(Info.st_size));
-	char Buffer[65536];
+	Bytes.resize(size_t(std::max<int64>(Info.FileSize, 0)) + 1);
+	size_t Size = 0;
 	for (;;)
 	{
-		const ssize_t Got = ::read(Fd, Buffer, sizeof(Buffer));
-		if (Got < 0 && errno == EINTR)
+		if (Size == Bytes.size())
 		{
-			continue;
+			Bytes.resize(Bytes.size() * 2);
 		}
+		const int64 Got = File->Read(reinterpret_cast<uint8*>(Bytes.data() + Size), int64(Bytes.size() - Size));
 		if (Got < 0)
 		{
-			::close(Fd);
 			return false;
 		}
 		if (Got == 0)
 		{
 			break;
 		}
-		Bytes.append(Buffer, size_t(Got));
+		Size += size_t(Got);
 	}
-	::close(Fd);
+	Bytes.resize(Size);
 	Out = std::move(Bytes);
 	return true;
 }
 
+bool MakeFolderTree(IPlatformFile& PlatformFile, const FString& Folder)
+{
+	for (size_t Slash = Folder.find('/', 1);; Slash = Folder.find('/', Slash + 1))
+	{
+		const FString Part = Folder.substr(0, Slash);
+		if (!Part.empty() && !PlatformFile.CreateDirectory(Part))
+		{
+			return false;
+		}
+		if (Slash == FString::npos)
+		{
+			return true;
+		}
+	}
+}
+
+/**
+ * A new temporary file beside Filename. A name left by a process that died
+ * (whose id may have come back) is skipped, never a reason to fail.
+ */
+TUniquePtr<IFileHandle> OpenTemporary(IPlatformFile& PlatformFile, const FString& Filename, uint32 Permissions, FString& OutTemp)
+{
+	const FString Stem = Filename + ".tmp" + std::to_string(FPlatformProcess::GetCurrentProcessId()) + "_";
+	for (int32 Attempt = 0; Attempt < 64; ++Attempt)
+	{
+		OutTemp = Stem + std::to_string(GTempCounter.fetch_add(1));
+		if (TUniquePtr<IFileHandle> File = PlatformFile.OpenWriteNew(OutTemp, Permissions))
+		{
+			return File;
+		}
+		if (!PlatformFile.GetStatData(OutTemp).bIsValid)
+		{
+			return nullptr; // not a taken name: the folder cannot hold the file
+		}
+	}
+	return nullptr;
+}
 /** UTF-16 after its byte-order mark to UTF-8; broken surrogates become U+FFFD. */
 std::string Utf16ToUtf8(std::string_view Bytes, bool bBigEndian)
 {
@@ -98,86 +120,52 @@ std::string Utf16ToUtf8(std::string_view Bytes, bool bBigEndian)
 	return Out;
 }
 
-bool WriteAll(int Fd, std::string_view Bytes)
-{
-	size_t Done = 0;
-	while (Done < Bytes.size())
-	{
-		const ssize_t Wrote = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-		if (Wrote < 0 && errno == EINTR)
-		{
-			continue;
-		}
-		if (Wrote <= 0)
-		{
-			return false;
-		}
-		Done += size_t(Wrote);
-	}
-	return true;
-}
 } // namespace
 
-bool NorvaFile::SaveBytesAtomically(std::string_view Bytes, const FString& Filename, bool bInjectFailure)
+bool NorvaFile::SaveBytesAtomically(std::string_view Bytes, const FString& Filename)
 {
 	if (Filename.empty() || Filename.back() == '/' || Filename.back() == '\\')
 	{
 		return false;
 	}
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
 	FString Folder = FPaths::GetPath(Filename);
 	FPaths::NormalizeFilename(Folder);
-	if (!Folder.empty())
-	{
-		// Make the folder tree the way MakeDirectory(Tree) does.
-		for (size_t Slash = Folder.find('/', 1); ; Slash = Folder.find('/', Slash + 1))
-		{
-			const FString Part = Folder.substr(0, Slash);
-			if (!Part.empty() && ::mkdir(Part.c_str(), 0755) != 0 && errno != EEXIST)
-			{
-				return false;
-			}
-			if (Slash == FString::npos)
-			{
-				break;
-			}
-		}
-	}
 
-	// The temporary file sits beside the target so that the rename stays on
-	// one file system and replaces the target in one step.
-	const FString Temp = Filename + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(GTempCounter.fetch_add(1));
-	const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-	if (Fd < 0)
+	// A read-only file is the player's choice: it is not replaced.
+	const FFileStatData Existing = PlatformFile.GetStatData(Filename);
+	if (Existing.bIsValid && (Existing.bIsDirectory || Existing.bIsReadOnly))
 	{
 		return false;
 	}
-	struct stat Existing;
-	if (::stat(Filename.c_str(), &Existing) == 0 && S_ISREG(Existing.st_mode))
+	const uint32 Permissions = Existing.bIsValid ? Existing.Permissions : 0644;
+
+	// The temporary file sits beside the target so that the rename stays on
+	// one file system and replaces the target in one step. Folders are made
+	// only when the first attempt finds them missing.
+	FString Temp;
+	TUniquePtr<IFileHandle> File = OpenTemporary(PlatformFile, Filename, Permissions, Temp);
+	if (!File && !Folder.empty() && !PlatformFile.GetStatData(Folder).bIsValid && MakeFolderTree(PlatformFile, Folder))
 	{
-		(void)::fchmod(Fd, Existing.st_mode & 07777);
+		File = OpenTemporary(PlatformFile, Filename, Permissions, Temp);
 	}
-	bool bOk = WriteAll(Fd, Bytes) && ::fsync(Fd) == 0;
-	bOk = (::close(Fd) == 0) && bOk;
-	if (bOk && (bInjectFailure || ShouldFailSave(Filename)))
+	if (!File)
 	{
-		bOk = false;
+		return false;
 	}
-	if (bOk && ::rename(Temp.c_str(), Filename.c_str()) != 0)
+	bool bOk = File->Write(reinterpret_cast<const uint8*>(Bytes.data()), int64(Bytes.size())) && File->Flush(true);
+	bOk = File->Close() && bOk;
+	if (bOk && !PlatformFile.MoveFile(Filename, Temp))
 	{
 		bOk = false;
 	}
 	if (!bOk)
 	{
-		::unlink(Temp.c_str());
+		PlatformFile.DeleteFile(Temp);
 		return false;
 	}
 	// Make the rename itself durable; failing here leaves a whole file either way.
-	const int DirFd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (DirFd >= 0)
-	{
-		(void)::fsync(DirFd);
-		::close(DirFd);
-	}
+	(void)PlatformFile.FlushDirectory(Folder);
 	return true;
 }
 
@@ -254,19 +242,13 @@ bool FFileHelper::SaveStringToFile(std::string_view String, const FString& Filen
 	{
 		std::string WithMark = "\xEF\xBB\xBF";
 		WithMark += String;
-		return NorvaFile::SaveBytesAtomically(WithMark, Filename, false);
+		return NorvaFile::SaveBytesAtomically(WithMark, Filename);
 	}
-	return NorvaFile::SaveBytesAtomically(String, Filename, false);
+	return NorvaFile::SaveBytesAtomically(String, Filename);
 }
 
 bool FFileHelper::SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename)
 {
 	return NorvaFile::SaveBytesAtomically(
-		std::string_view(reinterpret_cast<const char*>(Array.data()), Array.size()), Filename, false);
-}
-
-void FFileHelper::SetWriteFailureForTest(TFunction<bool(const FString& Filename)> ShouldFail)
-{
-	std::lock_guard Lock(GSaveFailureMutex);
-	GSaveFailurePredicate = std::move(ShouldFail);
+		std::string_view(reinterpret_cast<const char*>(Array.data()), Array.size()), Filename);
 }

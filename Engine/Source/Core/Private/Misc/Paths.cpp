@@ -1,12 +1,12 @@
 #include "Misc/Paths.h"
 
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
 
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
-#include <unistd.h>
 
 namespace
 {
@@ -42,14 +42,8 @@ FString FullFolder(const FString& Dir)
 FString FPaths::BaseDir()
 {
 	static const FString Dir = [] {
-		char Buffer[4096];
-		const ssize_t Length = ::readlink("/proc/self/exe", Buffer, sizeof(Buffer) - 1);
-		if (Length <= 0)
-		{
-			return CurrentDirectory();
-		}
-		const FString Exe(Buffer, size_t(Length));
-		return WithTrailingSlash(GetPath(Exe));
+		const FString& Exe = FPlatformProcess::ExecutablePath();
+		return Exe.empty() ? CurrentDirectory() : WithTrailingSlash(GetPath(Exe));
 	}();
 	return Dir;
 }

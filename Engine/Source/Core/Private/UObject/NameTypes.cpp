@@ -1,35 +1,80 @@
 #include "UObject/NameTypes.h"
 
-#include <deque>
+#include "Containers/Aliases.h"
+#include "Misc/StringUtils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
-#include <unordered_map>
 
 namespace
 {
-char FoldAscii(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
-
-std::string FoldedCopy(std::string_view Text)
-{
-	std::string Out(Text);
-	for (char& C : Out)
-	{
-		C = FoldAscii(C);
-	}
-	return Out;
-}
-
-// Names live for the whole process; entries never move so views stay valid.
+// Names live for the whole process. Their text sits in large chunks that
+// never move, in the order names were made, and a flat table of hashes finds
+// them: a look-up touches two small arrays and the text, never a scattered
+// node, which keeps loading thousands of names linear.
 struct FNameTable
 {
-	std::shared_mutex Mutex;
-	std::deque<std::string> Spellings;
-	std::unordered_map<std::string, uint32> ByFolded;
+	static constexpr uint32 EmptySlot = ~0u;
+	static constexpr size_t ChunkSize = 64 * 1024;
 
-	FNameTable()
+	struct FSlot
 	{
-		Spellings.emplace_back("None");
-		ByFolded.emplace("none", 0);
+		uint32 Index = EmptySlot;
+		uint32 Hash = 0;
+	};
+
+	std::shared_mutex Mutex;
+	TArray<std::string_view> Spellings;
+	TArray<std::unique_ptr<char[]>> Chunks;
+	size_t ChunkUsed = ChunkSize;
+	TArray<FSlot> Slots = TArray<FSlot>(1024);
+
+	FNameTable() { Insert("None", uint32(StringUtils::HashIgnoreCase("None"))); }
+
+	/** The slot of the name, or the empty slot where it belongs. Caller holds the lock. */
+	size_t FindSlot(std::string_view Base, uint32 Hash) const
+	{
+		const size_t Mask = Slots.size() - 1;
+		for (size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+		{
+			const FSlot& At = Slots[Slot];
+			if (At.Index == EmptySlot || (At.Hash == Hash && StringUtils::EqualsIgnoreCase(Spellings[At.Index], Base)))
+			{
+				return Slot;
+			}
+		}
+	}
+
+	/** Adds a name known to be new. Caller holds the lock exclusively. */
+	uint32 Insert(std::string_view Base, uint32 Hash)
+	{
+		if ((Spellings.size() + 1) * 2 > Slots.size())
+		{
+			TArray<FSlot> Old = std::move(Slots);
+			Slots.assign(Old.size() * 2, FSlot());
+			for (const FSlot& Entry : Old)
+			{
+				if (Entry.Index != EmptySlot)
+				{
+					Slots[FindSlot(Spellings[Entry.Index], Entry.Hash)] = Entry;
+				}
+			}
+		}
+		if (ChunkUsed + Base.size() > ChunkSize)
+		{
+			Chunks.push_back(std::make_unique<char[]>(std::max(ChunkSize, Base.size())));
+			ChunkUsed = 0;
+		}
+		char* Text = Chunks.back().get() + ChunkUsed;
+		std::memcpy(Text, Base.data(), Base.size());
+		ChunkUsed += Base.size();
+		const uint32 Index = uint32(Spellings.size());
+		Spellings.emplace_back(Text, Base.size());
+		Slots[FindSlot(Base, Hash)] = {Index, Hash};
+		return Index;
 	}
 
 	uint32 FindOrAdd(std::string_view Base)
@@ -38,28 +83,31 @@ struct FNameTable
 		{
 			return 0;
 		}
-		std::string Folded = FoldedCopy(Base);
+		const uint32 Hash = uint32(StringUtils::HashIgnoreCase(Base));
 		{
 			std::shared_lock Lock(Mutex);
-			auto It = ByFolded.find(Folded);
-			if (It != ByFolded.end())
+			const uint32 Found = Slots[FindSlot(Base, Hash)].Index;
+			if (Found != EmptySlot)
 			{
-				return It->second;
+				return Found;
 			}
 		}
 		std::unique_lock Lock(Mutex);
-		auto [It, bAdded] = ByFolded.emplace(std::move(Folded), uint32(Spellings.size()));
-		if (bAdded)
-		{
-			Spellings.emplace_back(Base);
-		}
-		return It->second;
+		const uint32 Found = Slots[FindSlot(Base, Hash)].Index;
+		return Found != EmptySlot ? Found : Insert(Base, Hash);
 	}
 
 	std::string Spelling(uint32 Index)
 	{
 		std::shared_lock Lock(Mutex);
-		return Spellings[Index];
+		return std::string(Spellings[Index]);
+	}
+
+	/** Both spellings, found under one lock; the text never moves, so the views stay valid. */
+	std::pair<std::string_view, std::string_view> SpellingViews(uint32 A, uint32 B)
+	{
+		std::shared_lock Lock(Mutex);
+		return {Spellings[A], Spellings[B]};
 	}
 };
 
@@ -131,13 +179,12 @@ int32 FName::Compare(const FName& Other) const
 {
 	if (Index != Other.Index)
 	{
-		const std::string A = GetPlainNameString();
-		const std::string B = Other.GetPlainNameString();
+		const auto [A, B] = Table().SpellingViews(Index, Other.Index);
 		const size_t N = A.size() < B.size() ? A.size() : B.size();
 		for (size_t I = 0; I < N; ++I)
 		{
-			const char CA = FoldAscii(A[I]);
-			const char CB = FoldAscii(B[I]);
+			const char CA = StringUtils::FoldAscii(A[I]);
+			const char CB = StringUtils::FoldAscii(B[I]);
 			if (CA != CB)
 			{
 				return CA < CB ? -1 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/Aliases.h"
 
 struct FPlatformProcess
 {
@@ -10,4 +11,7 @@ struct FPlatformProcess
 	/** Gives up the rest of the thread's time slice. */
 	static void YieldThread();
 	static bool SupportsMultithreading() { return true; }
+	static uint32 GetCurrentProcessId();
+	/** The running program's full path; empty when the system does not say. */
+	static const FString& ExecutablePath();
 };

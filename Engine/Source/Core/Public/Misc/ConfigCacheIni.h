@@ -114,6 +114,9 @@ private:
 	FEntry* FindEntry(const FString& Filename);
 	const FEntry* FindEntry(const FString& Filename) const;
 	FEntry* FindOrLoadEntry(const FString& Filename, bool bCreateIfMissing);
+	/** Runs Change on the file (made when missing) under the exclusive lock. */
+	template <class FChange>
+	void ChangeFile(const FString& Filename, FChange&& Change);
 	/** The file to read, with the lock held by ReadScope, or by WriteScope when it had to be loaded. */
 	const FConfigFile* FindForRead(const FString& Filename, FConfigReadScopeLock& ReadScope, FConfigWriteScopeLock& WriteScope);
 	bool WriteEntry(const FString& Filename, FEntry& Entry);

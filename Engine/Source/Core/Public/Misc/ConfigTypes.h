@@ -3,6 +3,10 @@
 // key to value) and FConfigFile (sections in file order), with the engine's
 // ini reader and writer.
 //
+// A section keeps its entries in file order and, beside them, a hash index
+// of its distinct keys (ignoring case), so that reading, setting and building
+// a section cost the same per entry however large it grows.
+//
 // Keys compare ignoring ASCII case and keep the spelling they were first
 // added with. Section names compare exactly; the *IgnoreCase functions are
 // there for callers that want otherwise.
@@ -64,7 +68,7 @@ public:
 	int32 Remove(std::string_view Key);
 	/** Removes the key's entries holding exactly Value; returns how many. */
 	int32 Remove(std::string_view Key, std::string_view Value);
-	void Empty() { Pairs.clear(); }
+	void Empty();
 
 	int32 Num() const { return int32(Pairs.size()); }
 	bool IsEmpty() const { return Pairs.empty(); }
@@ -78,7 +82,35 @@ public:
 	bool operator==(const FConfigSection& Other) const;
 
 private:
+	friend class FConfigFile; // the reader passes the hashes it already has
+
+	static constexpr int32 NoEntry = -1;
+	struct FSlot
+	{
+		int32 Entry = NoEntry;
+		uint32 Hash = 0;
+	};
+
+	/** The position of the key's first entry, or NoEntry. */
+	int32 FindFirst(std::string_view Key, uint64 Hash) const;
+	int32 FindFirst(std::string_view Key) const;
+	/** The index slot that holds the key, or the empty slot where it belongs. */
+	size_t FindSlot(std::string_view Key, uint64 Hash) const;
+	/** Appends an entry and links it to its key's chain. */
+	void AppendIndexed(std::string_view Key, FString Value, uint64 Hash);
+	void SetHashed(std::string_view Key, FString Value, uint64 Hash);
+	/** Remakes the index after entries moved. */
+	void RebuildIndex();
+	void GrowIndexFor(size_t KeyCount);
+
 	TArray<FPair> Pairs;
+	/** Open-addressing table: per distinct key, the position of its first entry and its hash. */
+	TArray<FSlot> Slots;
+	/** Per entry: the next entry of the same key, or NoEntry. */
+	TArray<int32> NextOfKey;
+	/** Per entry: valid at a key's first entry only, the key's last entry. */
+	TArray<int32> LastOfKey;
+	size_t KeyCount = 0;
 };
 
 class FConfigFile
@@ -154,14 +186,16 @@ public:
 	 * file stays as it was and Dirty stays set. Clears Dirty on success.
 	 */
 	bool Write(const FString& Filename, const FString& InitialText = FString());
-
-	/** Makes every config file write fail (after the temporary file is written, before the rename). */
-	static void SetWriteFailureForTest(bool bFail);
-	/** As above, for the files the predicate picks; an empty predicate clears it. */
-	static void SetWriteFailurePredicateForTest(TFunction<bool(const FString& Filename)> ShouldFail);
+	/**
+	 * Whether the writer can write the key so that it reads back as itself
+	 * (no line break, '=' or blank at either end, no leading ';' '#' '[' or
+	 * array operator); the writer leaves other keys out.
+	 */
+	static bool CanWriteKey(std::string_view Key);
 
 private:
 	FConfigSection* FindSectionMutable(std::string_view SectionName);
+	size_t FindOrAddSectionIndex(std::string_view SectionName);
 
 	TArray<FSectionPair> Sections;
 };

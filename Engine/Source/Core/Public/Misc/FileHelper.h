@@ -28,11 +28,11 @@ struct FFileHelper
 	static bool LoadFileToStringArray(TArray<FString>& Result, const FString& Filename);
 	static bool LoadFileToArray(TArray<uint8>& Result, const FString& Filename);
 
-	/** Saves atomically, creating the folders; false when anything failed (the old file is then untouched). */
+	/**
+	 * Saves atomically, creating the folders; false when anything failed (the
+	 * old file is then untouched) or the file is read-only.
+	 */
 	static bool SaveStringToFile(std::string_view String, const FString& Filename,
 		EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect);
 	static bool SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename);
-
-	/** For tests: saves to files the predicate picks fail just before the rename. Empty clears it. */
-	static void SetWriteFailureForTest(TFunction<bool(const FString& Filename)> ShouldFail);
 };

@@ -7,6 +7,7 @@
 #include "CoreTypes.h"
 
 #include <string>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -33,16 +34,40 @@ inline bool EqualsIgnoreCase(std::string_view A, std::string_view B)
 	return true;
 }
 
-/** FNV-1a over the ASCII-folded bytes. */
+/** The bytes A-Z of an 8-byte word turned to a-z, all eight at once; other bytes (UTF-8 too) stay. */
+inline uint64 FoldAsciiWord(uint64 Word)
+{
+	constexpr uint64 Ones = 0x0101010101010101ull;
+	const uint64 Low7 = Word & (Ones * 0x7F);
+	const uint64 AtLeastA = Low7 + Ones * (0x80 - 'A');
+	const uint64 AboveZ = Low7 + Ones * (0x80 - 'Z' - 1);
+	const uint64 Upper = AtLeastA & ~AboveZ & ~Word & (Ones * 0x80);
+	return Word | (Upper >> 2);
+}
+
+/** A hash of the ASCII-folded bytes, eight at a time: keys are hashed on every look-up. */
 inline uint64 HashIgnoreCase(std::string_view Text)
 {
-	uint64 Hash = 14695981039346656037ull;
-	for (char C : Text)
+	uint64 Hash = 0x9E3779B97F4A7C15ull ^ (uint64(Text.size()) * 0xFF51AFD7ED558CCDull);
+	const auto Mix = [&Hash](uint64 Word) {
+		Hash = (Hash ^ FoldAsciiWord(Word)) * 0xC4CEB9FE1A85EC53ull;
+		Hash ^= Hash >> 29;
+	};
+	size_t At = 0;
+	for (; At + 8 <= Text.size(); At += 8)
 	{
-		Hash ^= uint8(FoldAscii(C));
-		Hash *= 1099511628211ull;
+		uint64 Word;
+		std::memcpy(&Word, Text.data() + At, 8);
+		Mix(Word);
 	}
-	return Hash;
+	if (At < Text.size())
+	{
+		uint64 Word = 0;
+		std::memcpy(&Word, Text.data() + At, Text.size() - At);
+		Mix(Word);
+	}
+	Hash ^= Hash >> 32;
+	return Hash * 0xFF51AFD7ED558CCDull;
 }
 
 /** Functors for case-insensitive keys in std containers. */

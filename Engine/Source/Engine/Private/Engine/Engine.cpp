@@ -10,6 +10,7 @@
 #include "GameFramework/GameUserSettings.h"
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
+#include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OnScreenDebugMessages.h"
 
@@ -22,6 +23,8 @@ UEngine* GEngine = nullptr;
 // name, so that an unregistered one counts as missing.
 namespace
 {
+TAutoConsoleVariable<float> CVarTimeBetweenPurgingPendingKillObjects(TEXT("gc.TimeBetweenPurgingPendingKillObjects"), 61.1f,
+	TEXT("Seconds of frame time between two garbage collections that the engine loop schedules."));
 TAutoConsoleVariable<float> CVarMaxFPS(TEXT("t.MaxFPS"), 0.0f,
 	TEXT("Caps the frame rate to this many frames per second; 0 is no limit."), ECVF_Default);
 
@@ -256,6 +259,10 @@ void UEngine::Start()
 
 void UEngine::Tick(float DeltaSeconds, bool)
 {
+	if (GameViewport)
+	{
+		GameViewport->RegisterSlateInput();
+	}
 	FSystemResolution::ApplyPendingResolutionChange();
 	for (FWorldContext* Context : GetWorldContexts())
 	{
@@ -266,6 +273,30 @@ void UEngine::Tick(float DeltaSeconds, bool)
 		}
 	}
 	OnUITick.Broadcast(DeltaSeconds);
+}
+
+void UEngine::ConditionalCollectGarbage()
+{
+	// A collection visits every object, so it runs on a timer and on request,
+	// never as a cost of every frame.
+	TimeSinceLastPendingKillPurge += float(FApp::GetDeltaTime());
+	if (!bFullPurgeTriggered && TimeSinceLastPendingKillPurge < GetTimeBetweenGarbageCollectionPasses())
+	{
+		return;
+	}
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	TimeSinceLastPendingKillPurge = 0.f;
+	bFullPurgeTriggered = false;
+}
+
+void UEngine::ForceGarbageCollection(bool /*bFullPurge*/)
+{
+	bFullPurgeTriggered = true; // every collection here is a full purge
+}
+
+float UEngine::GetTimeBetweenGarbageCollectionPasses() const
+{
+	return CVarTimeBetweenPurgingPendingKillObjects.GetValueOnGameThread();
 }
 
 void UEngine::PreExit()

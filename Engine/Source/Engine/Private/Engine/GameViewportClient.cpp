@@ -4,6 +4,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
+#include "GameFramework/PlayerController.h"
 #include "Widgets/SConstraintCanvas.h"
 #include "Widgets/SOverlay.h"
 
@@ -25,8 +26,138 @@ UWorld* UGameViewportClient::GetWorld() const
 	return Owner ? Owner->GetWorld() : nullptr;
 }
 
+namespace
+{
+// Slate's side of the game viewport: raw events become key events of the client.
+class FGameViewportSlateInput : public ISlateViewport
+{
+public:
+	explicit FGameViewportSlateInput(UGameViewportClient* InClient) : Client(InClient) {}
+
+	bool OnKeyDown(const FKeyEvent& Event) override
+	{
+		return Key(Event, Event.GetKey(), Event.IsRepeat() ? IE_Repeat : IE_Pressed);
+	}
+	bool OnKeyUp(const FKeyEvent& Event) override { return Key(Event, Event.GetKey(), IE_Released); }
+	bool OnAnalogValueChanged(const FAnalogInputEvent& Event) override
+	{
+		UGameViewportClient* C = Client.Get();
+		return C && C->InputKey(FInputKeyEventArgs(C->Viewport, Event.GetInputDeviceId(), Event.GetKey(), IE_Axis,
+						Event.GetAnalogValue(), false, Event.GetUserIndex()));
+	}
+	bool OnMouseButtonDown(const FPointerEvent& Event) override { return Key(Event, Event.GetEffectingButton(), IE_Pressed); }
+	bool OnMouseButtonUp(const FPointerEvent& Event) override { return Key(Event, Event.GetEffectingButton(), IE_Released); }
+	bool OnMouseMove(const FPointerEvent& Event) override
+	{
+		UGameViewportClient* C = Client.Get();
+		if (!C)
+		{
+			return false;
+		}
+		const FVector2D Delta = Event.GetCursorDelta();
+		bool bHandled = C->InputKey(FInputKeyEventArgs(C->Viewport, Event.GetInputDeviceId(), EKeys::MouseX, IE_Axis,
+			float(Delta.X), false, Event.GetUserIndex()));
+		bHandled |= C->InputKey(FInputKeyEventArgs(C->Viewport, Event.GetInputDeviceId(), EKeys::MouseY, IE_Axis,
+			float(-Delta.Y), false, Event.GetUserIndex()));
+		return bHandled;
+	}
+	bool OnMouseWheel(const FPointerEvent& Event) override
+	{
+		UGameViewportClient* C = Client.Get();
+		const float Delta = Event.GetWheelDelta();
+		if (!C || Delta == 0.0f)
+		{
+			return false;
+		}
+		// A wheel step is a press and release of its step key, and a value of the wheel axis.
+		const FKey Step = Delta > 0.0f ? EKeys::MouseScrollUp : EKeys::MouseScrollDown;
+		bool bHandled = Key(Event, Step, IE_Pressed);
+		bHandled |= Key(Event, Step, IE_Released);
+		bHandled |= C->InputKey(FInputKeyEventArgs(C->Viewport, Event.GetInputDeviceId(), EKeys::MouseWheelAxis, IE_Axis,
+			Delta, false, Event.GetUserIndex()));
+		return bHandled;
+	}
+
+private:
+	bool Key(const FInputEvent& Event, const FKey& InKey, EInputEvent Type)
+	{
+		UGameViewportClient* C = Client.Get();
+		return C && C->InputKey(FInputKeyEventArgs(C->Viewport, Event.GetInputDeviceId(), InKey, Type, 1.0f, false,
+						Event.GetUserIndex()));
+	}
+
+	TWeakObjectPtr<UGameViewportClient> Client;
+};
+} // namespace
+
+bool UGameViewportClient::InputKey(const FInputKeyEventArgs& EventArgs)
+{
+	UGameInstance* Owner = GameInstance.Get();
+	if (!Owner || !EventArgs.Key.IsValid())
+	{
+		return false;
+	}
+	ULocalPlayer* Target = nullptr;
+	if (EventArgs.Key.IsGamepadKey())
+	{
+		const FPlatformUserId User = IPlatformInputDeviceMapper::Get().GetUserForInputDevice(EventArgs.InputDevice);
+		for (ULocalPlayer* Player : Owner->GetLocalPlayers())
+		{
+			if (Player && User.IsValid() && Player->GetPlatformUserId() == User)
+			{
+				Target = Player;
+				break;
+			}
+		}
+		// A pad of a platform user that plays here goes to that player; a pad of
+		// no user, by its Slate user; a pad of another user drives nobody.
+		if (!User.IsValid())
+		{
+			Target = Owner->FindLocalPlayerFromControllerId(int32(EventArgs.UserIndex));
+		}
+	}
+	else
+	{
+		Target = Owner->GetFirstGamePlayer();
+	}
+	APlayerController* Controller = Target ? Target->PlayerController.Get() : nullptr;
+	if (!Controller)
+	{
+		return false;
+	}
+	FInputKeyParams Params(EventArgs.Key, EventArgs.Event, EventArgs.Event == IE_Axis ? EventArgs.AmountDepressed : 1.0,
+		false, EventArgs.InputDevice);
+	return Controller->InputKey(Params);
+}
+
+bool UGameViewportClient::InputAxis(FViewport* InViewport, FInputDeviceId InputDevice, FKey Key, float Delta, float, int32, bool)
+{
+	return InputKey(FInputKeyEventArgs(InViewport, InputDevice, Key, IE_Axis, Delta));
+}
+
+void UGameViewportClient::RegisterSlateInput()
+{
+	if (!FSlateApplication::IsInitialized() || !Viewport)
+	{
+		return;
+	}
+	if (!SlateInput)
+	{
+		SlateInput = std::make_shared<FGameViewportSlateInput>(this);
+	}
+	if (FSlateApplication::Get().GetGameViewport() != SlateInput)
+	{
+		FSlateApplication::Get().RegisterGameViewport(SlateInput);
+	}
+}
+
 void UGameViewportClient::BeginDestroy()
 {
+	if (SlateInput && FSlateApplication::IsInitialized() && FSlateApplication::Get().GetGameViewport() == SlateInput)
+	{
+		FSlateApplication::Get().UnregisterGameViewport();
+	}
+	SlateInput.reset();
 	if (Window && FSlateApplication::IsInitialized())
 	{
 		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(Window));
@@ -61,6 +192,7 @@ void UGameViewportClient::SetViewport(TUniquePtr<FViewport> InViewport)
 	OwnedViewport = std::move(InViewport);
 	Viewport = OwnedViewport.get();
 	MakeSlateWindow();
+	RegisterSlateInput();
 }
 
 void UGameViewportClient::MakeSlateWindow()

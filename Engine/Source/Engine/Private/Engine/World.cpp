@@ -229,6 +229,8 @@ void UWorld::DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld)
 		{
 			GEngine->DestroyWorldContext(this);
 		}
+		// What the world held goes at the end of this frame, as at any world change.
+		GEngine->ForceGarbageCollection(true);
 	}
 	if (IsRooted())
 	{

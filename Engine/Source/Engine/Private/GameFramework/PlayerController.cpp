@@ -5,6 +5,7 @@
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerInput.h"
+#include "Misc/ConfigCacheIni.h"
 
 IMPLEMENT_CLASS(APlayerController)
 {
@@ -52,7 +53,20 @@ void APlayerController::InitInputSystem()
 	{
 		return;
 	}
-	UClass* InputClass = OverridePlayerInputClass.Get() ? OverridePlayerInputClass.Get() : UPlayerInput::StaticClass();
+	UClass* InputClass = OverridePlayerInputClass.Get();
+	if (!InputClass)
+	{
+		// The project's input class, as the Input config names it (an input plug-in's, usually).
+		FString ClassPath;
+		if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultPlayerInputClass", ClassPath, GInputIni))
+		{
+			InputClass = FSoftClassPath(ClassPath).TryLoadClass<UPlayerInput>();
+		}
+	}
+	if (!InputClass)
+	{
+		InputClass = UPlayerInput::StaticClass();
+	}
 	PlayerInput = NewObject<UPlayerInput>(this, InputClass);
 }
 
@@ -93,4 +107,29 @@ void APlayerController::Destroyed()
 		Player->SwitchController(nullptr);
 	}
 	Super::Destroyed();
+}
+
+bool APlayerController::InputKey(const FInputKeyParams& Params)
+{
+	return PlayerInput && PlayerInput->InputKey(Params);
+}
+
+void APlayerController::Tick(float DeltaSeconds)
+{
+	Super::Tick(DeltaSeconds);
+	PlayerTick(DeltaSeconds);
+}
+
+void APlayerController::PlayerTick(float DeltaTime)
+{
+	UWorld* World = GetWorld();
+	ProcessPlayerInput(DeltaTime, World && World->IsPaused());
+}
+
+void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGamePaused)
+{
+	if (PlayerInput)
+	{
+		PlayerInput->ProcessInputStack(DeltaTime, bGamePaused);
+	}
 }

@@ -64,6 +64,18 @@ public:
 	virtual void Start();
 	/** Ticks every world that has begun play, then the UI (OnUITick). */
 	virtual void Tick(float DeltaSeconds, bool bIdleMode);
+
+	// Garbage collection -------------------------------------------------------
+	/**
+	 * The engine loop's collection, once per frame after the worlds ticked:
+	 * collects when gc.TimeBetweenPurgingPendingKillObjects seconds of frame
+	 * time have passed since the last one, or when one was asked for.
+	 */
+	void ConditionalCollectGarbage();
+	/** Asks for a collection at the end of this frame (world changes ask for one). */
+	void ForceGarbageCollection(bool bFullPurge = false);
+	/** The seconds between two scheduled collections (gc.TimeBetweenPurgingPendingKillObjects). */
+	float GetTimeBetweenGarbageCollectionPasses() const;
 	/**
 	 * Shuts the game down: the worlds' actors end play, the game instances
 	 * shut down (local players removed, subsystems deinitialised), the worlds
@@ -180,6 +192,8 @@ private:
 	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
 	TArray<std::unique_ptr<FWorldContext>> WorldList;
 	int32 NextWorldContextHandle = 0;
+	float TimeSinceLastPendingKillPurge = 0.f;
+	bool bFullPurgeTriggered = false;
 	bool bIsInitialized = false;
 	bool bHasExited = false;
 };

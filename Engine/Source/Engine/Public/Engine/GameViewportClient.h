@@ -11,6 +11,32 @@
 #include "Math/Vector2D.h"
 #include "ShowFlags.h"
 #include "UnrealClient.h"
+#include "Engine/EngineBaseTypes.h"
+#include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
+#include "InputCoreTypes.h"
+
+class ISlateViewport;
+
+/** One key event for the game, as the viewport hands it to its client. */
+struct FInputKeyEventArgs
+{
+	FInputKeyEventArgs(FViewport* InViewport, FInputDeviceId InInputDevice, FKey InKey, EInputEvent InEvent,
+		float InAmountDepressed = 1.0f, bool bInIsTouchEvent = false, uint32 InUserIndex = 0)
+		: Viewport(InViewport), InputDevice(InInputDevice), Key(InKey), Event(InEvent),
+		  AmountDepressed(InAmountDepressed), bIsTouchEvent(bInIsTouchEvent), UserIndex(InUserIndex)
+	{
+	}
+
+	FViewport* Viewport = nullptr;
+	FInputDeviceId InputDevice = INPUTDEVICEID_NONE;
+	FKey Key;
+	EInputEvent Event = IE_Pressed;
+	/** The analog value of an IE_Axis event. */
+	float AmountDepressed = 1.0f;
+	bool bIsTouchEvent = false;
+	/** The Slate user the event came from. */
+	uint32 UserIndex = 0;
+};
 
 struct FWorldContext;
 class UGameInstance;
@@ -56,6 +82,22 @@ public:
 	/** Keeps the window's size and the players' layers in step with the viewport (the engine loop calls it each frame). */
 	void UpdateSlateWindow();
 
+	/**
+	 * A key event from the viewport: handed to the controller of the local
+	 * player it belongs to (gamepads by their platform user or Slate user,
+	 * keyboard and mouse to the first player). False when no player took it.
+	 */
+	virtual bool InputKey(const FInputKeyEventArgs& EventArgs);
+	/** An analog value: InputKey with IE_Axis. */
+	virtual bool InputAxis(FViewport* InViewport, FInputDeviceId InputDevice, FKey Key, float Delta, float DeltaTime,
+		int32 NumSamples = 1, bool bGamepad = false);
+
+	/**
+	 * While Slate runs, makes sure Slate hands the game the input that no
+	 * pre-processor consumed (the engine calls it with the viewport and each frame).
+	 */
+	void RegisterSlateInput();
+
 	/** The game viewport; null until the game window exists. */
 	FViewport* Viewport = nullptr;
 
@@ -81,4 +123,5 @@ private:
 	TSharedPtr<SOverlay> ViewportOverlay;
 	TSharedPtr<SConstraintCanvas> PlayerCanvas;
 	TArray<std::pair<TWeakObjectPtr<ULocalPlayer>, TSharedPtr<SOverlay>>> PlayerLayers;
+	TSharedPtr<ISlateViewport> SlateInput;
 };

@@ -3,6 +3,7 @@
 // object and camera manager; its local player is told when it changes.
 
 #include "GameFramework/Controller.h"
+#include "GameFramework/PlayerInput.h"
 #include "Templates/SubclassOf.h"
 
 class UPlayer;
@@ -47,4 +48,14 @@ public:
 	virtual void SpawnPlayerCameraManager();
 
 	void Destroyed() override;
+
+	/** A key event for this player: handed to the input object; false without one or for an invalid key. */
+	virtual bool InputKey(const FInputKeyParams& Params);
+	/** Each frame: the player's tick, which processes the input first. */
+	void Tick(float DeltaSeconds) override;
+	virtual void PlayerTick(float DeltaTime);
+
+protected:
+	/** Lets the input object evaluate this frame's input. */
+	virtual void ProcessPlayerInput(const float DeltaTime, const bool bGamePaused);
 };

@@ -1,6 +1,7 @@
-// Cost of the settings model on a collection of 120 settings with the real
-// settings file: loading it, one changed setting applied, and all 120
-// changed and applied. Every apply writes the section and flushes the file.
+// Cost of the settings model on collections of 120, 1,200 and 12,000
+// settings with the real settings file: loading it, one changed setting
+// applied, and all of them changed and applied. Every apply writes the
+// section and flushes the file.
 
 #include "GameplayTagsManager.h"
 #include "HAL/PlatformTime.h"
@@ -39,8 +40,6 @@ IMPLEMENT_CLASS(UBenchmarkBinding)
 
 namespace
 {
-constexpr int32 SettingCount = 120;
-
 class FBenchmarkContextProvider : public INorvaSettingsContextProvider
 {
 public:
@@ -52,7 +51,7 @@ public:
 class FBenchmarkWorld
 {
 public:
-	FBenchmarkWorld()
+	explicit FBenchmarkWorld(int32 InSettingCount) : SettingCount(InSettingCount)
 	{
 		Collection.Reset(NewObject<UNorvaSettingsCollection>());
 		Collection->Categories.resize(6);
@@ -93,6 +92,8 @@ public:
 		Collection.Reset();
 	}
 
+	FString Label() const { return std::to_string(SettingCount) + " settings"; }
+
 	/** One of two values per setting, both different from the defaults. */
 	static FString ValueFor(int32 Index, bool bSecond)
 	{
@@ -128,38 +129,54 @@ public:
 		Storage->Flush();
 	}
 
+	int32 SettingCount;
 	FScopedTestProject Project;
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
 	TArray<UNorvaSetting*> Settings;
 	FBenchmarkContextProvider Provider;
 };
 
-FBenchmarkWorld& World()
+FBenchmarkWorld& World(const benchmark::State& State)
 {
-	static FBenchmarkWorld Instance;
-	return Instance;
+	// One world at a time: each is a scoped project, and scoped projects nest rather than interleave.
+	static std::unique_ptr<FBenchmarkWorld> Current;
+	if (!Current || Current->SettingCount != State.range(0))
+	{
+		Current.reset();
+		Current = std::make_unique<FBenchmarkWorld>(int32(State.range(0)));
+	}
+	return *Current;
 }
 
 /** A fresh storage object reading the file and a model on it, loaded. */
 void BM_ModelLoad(benchmark::State& State)
 {
-	FBenchmarkWorld& W = World();
+	FBenchmarkWorld& W = World(State);
 	W.WriteFullFile();
+	int64 Made = 0;
 	for (auto _ : State)
 	{
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
 		FNorvaSettingsModel Model(W.Collection.Get(), &W.Provider, W.MakeConfig(Storage.Get()));
 		Model.Load();
 		benchmark::DoNotOptimize(Model.GetSettings().size());
+		if (++Made % 64 == 0)
+		{
+			// The storages made per iteration are collected now and then, outside the timing.
+			State.PauseTiming();
+			Storage.Reset();
+			CollectGarbage();
+			State.ResumeTiming();
+		}
 	}
-	State.SetLabel("120 settings, all stored in the file");
+	State.SetLabel(W.Label() + ", all stored in the file");
 }
-BENCHMARK(BM_ModelLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 /** SetValue of one setting and Apply, with the section written and the file flushed. */
 void BM_ModelApplyOne(benchmark::State& State)
 {
-	FBenchmarkWorld& W = World();
+	FBenchmarkWorld& W = World(State);
 	W.WriteFullFile();
 	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
 	FNorvaSettingsModel Model(W.Collection.Get(), &W.Provider, W.MakeConfig(Storage.Get()));
@@ -172,14 +189,14 @@ void BM_ModelApplyOne(benchmark::State& State)
 		benchmark::DoNotOptimize(Model.Apply({}, nullptr, true));
 		bSecond = !bSecond;
 	}
-	State.SetLabel("1 of 120 changed, flush to file");
+	State.SetLabel("1 of " + W.Label() + " changed, flush to file");
 }
-BENCHMARK(BM_ModelApplyOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelApplyOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 /** SetValue of all 120 settings and one Apply, with the section written and the file flushed. */
 void BM_ModelApplyAll(benchmark::State& State)
 {
-	FBenchmarkWorld& W = World();
+	FBenchmarkWorld& W = World(State);
 	W.WriteFullFile();
 	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
 	FNorvaSettingsModel Model(W.Collection.Get(), &W.Provider, W.MakeConfig(Storage.Get()));
@@ -187,14 +204,14 @@ void BM_ModelApplyAll(benchmark::State& State)
 	bool bSecond = true;
 	for (auto _ : State)
 	{
-		for (int32 Index = 0; Index < SettingCount; ++Index)
+		for (int32 Index = 0; Index < W.SettingCount; ++Index)
 		{
 			Model.SetValue(W.Settings[size_t(Index)], FBenchmarkWorld::ValueFor(Index, bSecond));
 		}
 		benchmark::DoNotOptimize(Model.Apply({}, nullptr, true));
 		bSecond = !bSecond;
 	}
-	State.SetLabel("120 of 120 changed, flush to file");
+	State.SetLabel("all of " + W.Label() + " changed, flush to file");
 }
-BENCHMARK(BM_ModelApplyAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelApplyAll)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 } // namespace

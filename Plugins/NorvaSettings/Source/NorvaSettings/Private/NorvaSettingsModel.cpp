@@ -593,6 +593,7 @@ void FNorvaSettingsModel::FinishBatch()
 	{
 		TArray<UNorvaSettingBinding*> ToFinish;
 		ToFinish.swap(BindingsToFinish);
+		BindingsToFinishSet.clear();
 		for (UNorvaSettingBinding* Binding : ToFinish)
 		{
 			if (Binding)
@@ -607,7 +608,7 @@ void FNorvaSettingsModel::FinishBatch()
 
 void FNorvaSettingsModel::AddBindingToFinish(UNorvaSettingBinding* Binding)
 {
-	if (Binding && std::find(BindingsToFinish.begin(), BindingsToFinish.end(), Binding) == BindingsToFinish.end())
+	if (Binding && BindingsToFinishSet.insert(Binding).second)
 	{
 		BindingsToFinish.push_back(Binding);
 	}

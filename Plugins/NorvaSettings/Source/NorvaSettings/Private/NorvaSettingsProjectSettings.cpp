@@ -1,5 +1,6 @@
 #include "NorvaSettingsProjectSettings.h"
 
+#include "InputMappingContext.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsTags.h"
 
@@ -13,7 +14,7 @@ constexpr EPropertyFlags SettingFlags = CPF_Config | CPF_Edit;
 
 IMPLEMENT_STRUCT(FNorvaSettingsMappingContextEntry)
 {
-	// Context joins once the engine layer has UInputMappingContext to reflect it with.
+	UPROPERTY_REG(Context, StructFieldFlags);
 	UPROPERTY_REG(ConflictGroup, StructFieldFlags);
 }
 

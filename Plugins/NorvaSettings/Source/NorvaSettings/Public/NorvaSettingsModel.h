@@ -237,6 +237,8 @@ private:
 
 	int32 BatchDepth = 0;
 	TArray<UNorvaSettingBinding*> BindingsToFinish;
+	/** The same bindings, so that handing over thousands of values in one batch stays linear. */
+	TSet<const UNorvaSettingBinding*> BindingsToFinishSet;
 	bool bInAfterBatch = false;
 
 	TMap<int32, TArray<int32>> Dependents;

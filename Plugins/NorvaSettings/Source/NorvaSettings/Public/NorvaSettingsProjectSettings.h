@@ -33,7 +33,6 @@ struct FNorvaSettingsMappingContextEntry
 {
 	USTRUCT_BODY(FNorvaSettingsMappingContextEntry, "NorvaSettings")
 
-	/** Not registered for config until the engine layer has Enhanced Input's mapping-context class. */
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TSoftObjectPtr<UInputMappingContext> Context;
 

@@ -109,7 +109,7 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 		"StorageClass=/Script/NorvaSettings.NorvaSettingsMemoryStorage\n"
 		"ConfirmationTimeoutSeconds=30\n"
 		"bValidateCollectionAtStartup=False\n"
-		"+MappingContexts=(ConflictGroup=\"OnFoot\")\n"
+		"+MappingContexts=(Context=\"/Game/Input/IMC_OnFoot.IMC_OnFoot\",ConflictGroup=\"OnFoot\")\n"
 		"+ReservedKeys=F1\n"
 		"+ReservedKeys=Gamepad_Special_Left\n"
 		"+ControlPresets=(ProfileId=\"Southpaw\",DisplayName=INVTEXT(\"Southpaw\"),Description=INVTEXT(\"Sticks swapped\"))\n"
@@ -135,6 +135,7 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 	EXPECT_FALSE(Settings->bValidateCollectionAtStartup);
 	ASSERT_EQ(Settings->MappingContexts.size(), 1u);
 	EXPECT_EQ(Settings->MappingContexts[0].ConflictGroup, FName("OnFoot"));
+	EXPECT_EQ(Settings->MappingContexts[0].Context.ToString(), "/Game/Input/IMC_OnFoot.IMC_OnFoot");
 	// The file's keys replace the default list as a whole.
 	EXPECT_EQ(Settings->ReservedKeys, (TArray<FKey>{EKeys::F1, EKeys::Gamepad_Special_Left}));
 	ASSERT_EQ(Settings->ControlPresets.size(), 1u);

@@ -5,6 +5,7 @@
 #include "NorvaSettingsStorage.h"
 
 #include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -44,6 +47,31 @@ FNorvaSettingsStorageKey ProfileListKey()
 	return Key;
 }
 
+/** A platform file that fails what a test asks (as a full disk, a locked-out reader or a busy writer would) and counts reads. */
+class FFaultyPlatformFile : public FForwardingPlatformFile
+{
+public:
+	FFaultyPlatformFile() : FForwardingPlatformFile(FPlatformFileManager::Get().GetPlatformFile()) {}
+
+	bool MoveFile(const FString& To, const FString& From) override { return !bFailRenames && FForwardingPlatformFile::MoveFile(To, From); }
+
+	TUniquePtr<IFileHandle> OpenRead(const FString& Filename) override
+	{
+		++Reads;
+		return bFailReads ? nullptr : FForwardingPlatformFile::OpenRead(Filename);
+	}
+
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) override
+	{
+		return bFailLocks ? nullptr : FForwardingPlatformFile::LockFile(LockFilename, TimeoutSeconds);
+	}
+
+	bool bFailRenames = false;
+	bool bFailReads = false;
+	bool bFailLocks = false;
+	int32 Reads = 0;
+};
+
 class NorvaSettingsStorageTest : public ::testing::Test
 {
 protected:
@@ -58,7 +86,6 @@ protected:
 	void TearDown() override
 	{
 		Capture.End();
-		FConfigFile::SetWriteFailureForTest(false);
 		Project.reset();
 	}
 
@@ -122,6 +149,8 @@ protected:
 	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
+	FFaultyPlatformFile Faults;
+	FScopedPlatformFile UseFaults{Faults};
 };
 
 TEST(NorvaSettingsStorageKey, KeyTextsAndSectionNames)
@@ -261,6 +290,15 @@ TEST_F(NorvaSettingsStorageTest, AHandEditBetweenLoadAndFlushSurvivesWhereTheSto
 	EXPECT_EQ(SectionOf(File, "NorvaSettings.Shared"), (FValues{{FName("A"), "mine"}}));
 	EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.0"), (FValues{{FName("B"), "hand"}, {FName("C"), "hand"}}));
 	EXPECT_EQ(SectionOf(File, "Added"), (FValues{{FName("X"), "1"}}));
+
+	// An edit between two flushes is seen too, though the storage wrote the file last: same size, new content.
+	FString Edited = ReadFileText();
+	Edited.replace(Edited.find("X=1"), 3, "X=2");
+	WriteFileText(Edited);
+	Storage->WriteSection(SharedKey(), {{FName("A"), "again"}});
+	Storage->Flush();
+	EXPECT_EQ(SectionOf(ReadFile(), "Added"), (FValues{{FName("X"), "2"}}));
+	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), "again"}}));
 }
 
 TEST_F(NorvaSettingsStorageTest, ADeletedFileGetsOnlyTheDirtySections)
@@ -346,7 +384,7 @@ TEST_F(NorvaSettingsStorageTest, AFailedWriteWarnsOnceKeepsTheFileAndIsRetried)
 	Storage->Flush();
 	const FString Before = ReadFileText();
 
-	FConfigFile::SetWriteFailureForTest(true);
+	Faults.bFailRenames = true;
 	Storage->WriteSection(SharedKey(), {{FName("A"), "2"}});
 	Storage->Flush();
 	Storage->Flush();
@@ -358,7 +396,7 @@ TEST_F(NorvaSettingsStorageTest, AFailedWriteWarnsOnceKeepsTheFileAndIsRetried)
 	EXPECT_FALSE(Storage->IsReadOnly());
 
 	// Nothing new was written in between: the next flush still has the section to write.
-	FConfigFile::SetWriteFailureForTest(false);
+	Faults.bFailRenames = false;
 	Storage->Flush();
 	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), "2"}}));
 	EXPECT_EQ(Capture.Problems.size(), 1u);
@@ -445,6 +483,170 @@ TEST_F(NorvaSettingsStorageTest, BadInputIsReadAsTheReaderReadsItAndNothingIsLos
 	Reloaded->Flush();
 	EXPECT_EQ(Read(*MakeStorage(), PlayerKey(2)), (FValues{{FName("Big"), Big}, {FName("Bytes"), Bytes}, {FName("Empty"), ""}}));
 	EXPECT_TRUE(Capture.Problems.empty());
+}
+
+TEST_F(NorvaSettingsStorageTest, AnUnchangedFileIsNotReadAgainAndAnotherWritersSectionsAreKept)
+{
+	auto Mine = MakeStorage();
+	auto Theirs = MakeStorage();
+	EXPECT_FALSE(HasSection(*Mine, SharedKey()));
+	EXPECT_FALSE(HasSection(*Theirs, PlayerKey(1)));
+
+	for (int32 Round = 0; Round < 3; ++Round)
+	{
+		const FString Value = std::to_string(Round);
+		const int32 ReadsBefore = Faults.Reads;
+		Mine->WriteSection(SharedKey(), {{FName("Mine"), Value}});
+		Mine->Flush();
+		Mine->WriteSection(SharedKey(), {{FName("Mine"), Value + "b"}});
+		Mine->Flush();
+		// Each writer reads the file once per round, only because the other wrote it.
+		Theirs->WriteSection(PlayerKey(1), {{FName("Theirs"), Value}});
+		Theirs->Flush();
+		EXPECT_EQ(Faults.Reads - ReadsBefore, Round == 0 ? 1 : 2) << "round " << Round;
+
+		const FConfigFile File = ReadFile();
+		EXPECT_EQ(SectionOf(File, "NorvaSettings.Shared"), (FValues{{FName("Mine"), Value + "b"}}));
+		EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.1"), (FValues{{FName("Theirs"), Value}}));
+	}
+	EXPECT_TRUE(Capture.Problems.empty());
+}
+
+TEST_F(NorvaSettingsStorageTest, SectionsThatAreNotOursAreWrittenBackLineForLine)
+{
+	const FString Preamble = "; written by hand\n\n";
+	const FString Other = "[Other]\n+Items=One\n-Items=Two\n.Items=Three\n!Cleared=x\n; a comment\n  Spaced = 1  \n\n";
+	const FString Theirs = "[norvasettings.Shared]\n+Arr=1\n\n";
+	const FString Ours = "[NorvaSettings.Player.0]\n; hand note in a section this run does not write\nB=1\n\n";
+	WriteFileText(Preamble + Other + Theirs + Ours + "[NorvaSettings.Shared]\nA=1\n");
+	auto Storage = MakeStorage();
+	for (const char* Value : {"2", "3"})
+	{
+		Storage->WriteSection(SharedKey(), {{FName("A"), Value}});
+		Storage->Flush();
+		const FString Text = ReadFileText();
+		EXPECT_EQ(Text.rfind(Preamble + Other + Theirs + Ours, 0), 0u) << Text;
+		EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), Value}}));
+	}
+}
+
+TEST_F(NorvaSettingsStorageTest, FilesThatCannotBeReadOrWrittenAreReportedAndNothingIsLost)
+{
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void()> Break;
+		TFunction<void()> Mend;
+		const char* ProblemAtLoad; // a text the load's problem holds, or null
+		const char* ProblemAtFlush;
+	};
+	const TArray<FCase> Cases = {
+		{"a folder in the file's place",
+			[this] { std::filesystem::create_directories(FilePath()); },
+			[this] { std::filesystem::remove(FilePath()); }, "could not be read", "could not be written"},
+		{"a file the game may not read",
+			[this] { WriteFileText("[Other]\nX=1\n"); Faults.bFailReads = true; },
+			[this] { Faults.bFailReads = false; }, "could not be read", "could not be written"},
+		{"a read-only file",
+			[this] {
+				WriteFileText("[Other]\nX=1\n");
+				std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+			},
+			[this] {
+				std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+			},
+			nullptr, "could not be written"},
+		{"a lock another program holds",
+			[this] { WriteFileText("[Other]\nX=1\n"); Faults.bFailLocks = true; },
+			[this] { Faults.bFailLocks = false; }, nullptr, "being saved by another program"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		std::filesystem::remove_all(std::filesystem::path(FilePath()).parent_path());
+		Capture.Problems.clear();
+		Case.Break();
+		auto Storage = MakeStorage();
+		Storage->WriteSection(SharedKey(), {{FName("A"), "1"}});
+		ASSERT_EQ(Capture.Problems.size(), Case.ProblemAtLoad ? 1u : 0u);
+		if (Case.ProblemAtLoad)
+		{
+			EXPECT_NE(Capture.Problems[0].Message.ToString().find(Case.ProblemAtLoad), FString::npos);
+			EXPECT_NE(Capture.Problems[0].Message.ToString().find(FilePath()), FString::npos);
+		}
+		Storage->Flush();
+		ASSERT_EQ(Capture.Problems.size(), Case.ProblemAtLoad ? 2u : 1u);
+		EXPECT_NE(Capture.Problems.back().Message.ToString().find(Case.ProblemAtFlush), FString::npos);
+		EXPECT_NE(Capture.Problems.back().Message.ToString().find(FilePath()), FString::npos);
+
+		// Once mended, the next flush writes what was kept, beside what the file had.
+		Case.Mend();
+		Storage->Flush();
+		const FConfigFile File = ReadFile();
+		EXPECT_EQ(SectionOf(File, "NorvaSettings.Shared"), (FValues{{FName("A"), "1"}}));
+		if (File.GetSectionNames().size() == 3u)
+		{
+			EXPECT_EQ(SectionOf(File, "Other"), (FValues{{FName("X"), "1"}}));
+		}
+	}
+}
+
+TEST_F(NorvaSettingsStorageTest, StaleTemporaryFilesGoAndUnwritableKeysAreReported)
+{
+	const std::filesystem::path Folder = std::filesystem::path(FilePath()).parent_path();
+	std::filesystem::create_directories(Folder);
+	for (const char* Name : {"NorvaSettings.ini.tmp4242_0", "NorvaSettings.ini.tmp1_17", "NorvaSettings.ini.tmpnote", "Other.ini.tmp5_5"})
+	{
+		std::ofstream(Folder / Name) << "partial";
+	}
+	auto Storage = MakeStorage();
+	Storage->WriteSection(SharedKey(), {{FName("Good"), "1"}, {FName("Bad=Key"), "2"}, {FName("[Bad"), "3"}});
+	Storage->Flush();
+
+	TArray<FString> Left;
+	for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+	{
+		Left.push_back(Entry.path().filename().string());
+	}
+	std::sort(Left.begin(), Left.end());
+	EXPECT_EQ(Left, (TArray<FString>{"NorvaSettings.ini", "NorvaSettings.ini.lock", "NorvaSettings.ini.tmpnote", "Other.ini.tmp5_5"}));
+
+	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("Good"), "1"}}));
+	ASSERT_EQ(Capture.Problems.size(), 1u);
+	const FString Message = Capture.Problems[0].Message.ToString();
+	EXPECT_NE(Message.find("\"Bad=Key\""), FString::npos) << Message;
+	EXPECT_NE(Message.find("\"[Bad\""), FString::npos) << Message;
+}
+
+// Two processes flush their own sections of one file in a loop: every last
+// value of both is in the file, because each reads and keeps what the other
+// wrote while it holds the lock.
+TEST_F(NorvaSettingsStorageTest, TwoProcessesKeepEachOthersSections)
+{
+	constexpr int32 Rounds = 30;
+	const auto WriteRounds = [&](int32 Player) {
+		auto Storage = MakeStorage();
+		for (int32 Round = 1; Round <= Rounds; ++Round)
+		{
+			Storage->WriteSection(PlayerKey(Player), {{FName("Round"), std::to_string(Round)}, {FName("Player"), std::to_string(Player)}});
+			Storage->Flush();
+		}
+		return Capture.Problems.empty();
+	};
+	const pid_t Child = ::fork();
+	ASSERT_GE(Child, 0);
+	if (Child == 0)
+	{
+		::_exit(WriteRounds(1) ? 0 : 1);
+	}
+	EXPECT_TRUE(WriteRounds(0));
+	int Status = 0;
+	ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+	EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the child's flushes reported a problem";
+
+	const FConfigFile File = ReadFile();
+	EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.0"), (FValues{{FName("Round"), "30"}, {FName("Player"), "0"}}));
+	EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.1"), (FValues{{FName("Round"), "30"}, {FName("Player"), "1"}}));
 }
 
 TEST(NorvaSettingsMemoryStorage, ReturnsExactlyTheLastMapWritten)

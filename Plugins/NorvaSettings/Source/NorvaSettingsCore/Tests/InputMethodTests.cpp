@@ -1,3 +1,4 @@
+#include "GameFramework/PlayerController.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
 #include "NorvaSettingsCoreInputPreProcessor.h"
@@ -441,7 +442,9 @@ TEST_F(InputDeviceSubsystemTest, AnnouncesMethodAndFamilyChangesAndPointerChange
 	EXPECT_TRUE(Announced().empty());
 
 	const FInputDeviceId Pad = Connect("XInputInterface", "XboxOneController");
-	EXPECT_FALSE(ProcessKey(EKeys::Gamepad_FaceButton_Bottom, Pad));
+	// The pre-processor consumes nothing: the key goes on to the game's input.
+	ProcessKey(EKeys::Gamepad_FaceButton_Bottom, Pad);
+	EXPECT_TRUE(FirstPlayer->PlayerController->PlayerInput->IsPressed(EKeys::Gamepad_FaceButton_Bottom));
 	EXPECT_EQ(Subsystem->GetInputMethod(), EMethod::Gamepad);
 	EXPECT_EQ(Subsystem->GetGamepadFamily(), EFamily::Xbox);
 	FName InputClassName, HardwareName;

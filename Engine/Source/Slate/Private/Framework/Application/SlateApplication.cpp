@@ -182,68 +182,83 @@ bool FSlateApplication::RunPreProcessors(F&& Handler)
 	return false;
 }
 
+template <class F, class W, class G>
+bool FSlateApplication::RouteInput(F&& PreProcessorHandler, W&& WidgetHandler, G&& ViewportHandler)
+{
+	// A pre-processor may shut Slate down: then the event goes no further.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	if (RunPreProcessors(PreProcessorHandler))
+	{
+		return true;
+	}
+	if (!IsInitialized() || &Get() != this)
+	{
+		return false;
+	}
+	if (WidgetHandler())
+	{
+		return true;
+	}
+	// What no widget handled reaches the game, as the viewport widget passes it on.
+	const TSharedPtr<ISlateViewport> Viewport = GameViewport.lock();
+	return Viewport && ViewportHandler(*Viewport);
+}
+
 bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); })
-		|| RouteKeyEvent(InKeyEvent, true);
+	return RouteInput([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); },
+		[&] { return RouteKeyEvent(InKeyEvent, true); },
+		[&](ISlateViewport& V) { return V.OnKeyDown(InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); })
-		|| RouteKeyEvent(InKeyEvent, false);
+	return RouteInput([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); },
+		[&] { return RouteKeyEvent(InKeyEvent, false); },
+		[&](ISlateViewport& V) { return V.OnKeyUp(InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); });
+	return RouteInput([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); },
+		[] { return false; },
+		[&](ISlateViewport& V) { return V.OnAnalogValueChanged(InAnalogInputEvent); });
 }
 
 bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, bool /*bIsSynthetic*/)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); })
-		|| RoutePointerEvent(EPointerKind::Move, MouseEvent, false);
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Move, MouseEvent, false); },
+		[&](ISlateViewport& V) { return V.OnMouseMove(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); })
-		|| RoutePointerEvent(EPointerKind::Down, MouseEvent, false);
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Down, MouseEvent, false); },
+		[&](ISlateViewport& V) { return V.OnMouseButtonDown(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& MouseEvent)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); })
-		|| RoutePointerEvent(EPointerKind::Up, MouseEvent, false);
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Up, MouseEvent, false); },
+		[&](ISlateViewport& V) { return V.OnMouseButtonUp(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); })
-		|| RoutePointerEvent(EPointerKind::DoubleClick, MouseEvent, false);
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::DoubleClick, MouseEvent, false); },
+		[&](ISlateViewport& V) { return V.OnMouseButtonDown(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent)
 {
-	// A pre-processor may shut Slate down; the widgets then see nothing.
-	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
-	return RunPreProcessors(
-			   [&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); })
-		|| RoutePointerEvent(EPointerKind::Wheel, InWheelEvent, false);
+	return RouteInput(
+		[&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Wheel, InWheelEvent, false); },
+		[&](ISlateViewport& V) { return V.OnMouseWheel(InWheelEvent); });
 }
 
 void FSlateApplication::Tick(const float DeltaTime)

@@ -19,6 +19,7 @@
 #include "GenericPlatform/GenericAccessibleInterfaces.h"
 #include "Input/Events.h"
 #include "Layout/WidgetPath.h"
+#include "Slate/SlateViewport.h"
 #include "Styling/SlateTypes.h"
 #include "Widgets/SWindow.h"
 
@@ -130,6 +131,14 @@ public:
 	bool ProcessTouchMovedEvent(const FPointerEvent& InTouchEvent);
 	bool ProcessTouchEndedEvent(const FPointerEvent& InTouchEvent);
 
+	/**
+	 * The game's viewport: input that no pre-processor consumed and no widget handled goes to it. The
+	 * application holds it weakly; registering another replaces it.
+	 */
+	void RegisterGameViewport(TSharedPtr<ISlateViewport> InViewport) { GameViewport = InViewport; }
+	void UnregisterGameViewport() { GameViewport.reset(); }
+	TSharedPtr<ISlateViewport> GetGameViewport() const { return GameViewport.lock(); }
+
 	/** One Slate frame: pre-processors tick with the platform cursor, then timers, widget ticks, layout and paint. */
 	void Tick(const float DeltaTime);
 
@@ -198,6 +207,9 @@ private:
 	/** Calls Handler on each pre-processor in order until one consumes the event. */
 	template <class F>
 	bool RunPreProcessors(F&& Handler);
+	/** Pre-processors first, then the widgets; when neither took the event, the game viewport. */
+	template <class F, class W, class G>
+	bool RouteInput(F&& PreProcessorHandler, W&& WidgetHandler, G&& ViewportHandler);
 
 	enum class EPointerKind : uint8 { Down, Up, Move, DoubleClick, Wheel };
 	bool RoutePointerEvent(EPointerKind Kind, const FPointerEvent& Event, bool bTouch);
@@ -223,6 +235,7 @@ private:
 	uint64 PaintedSerial = 0;
 	int32 PaintCount = 0;
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
+	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;
 	FApplicationActivationStateChangedEvent ApplicationActivationStateChangedEvent;
 	bool bIsFakingTouch = false;

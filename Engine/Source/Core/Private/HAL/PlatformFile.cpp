@@ -1,0 +1,215 @@
+#include "HAL/PlatformFileManager.h"
+
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+FFileStatData FromStat(const struct stat& Info)
+{
+	FFileStatData Data;
+	Data.bIsValid = true;
+	Data.bIsDirectory = S_ISDIR(Info.st_mode);
+	Data.FileSize = Data.bIsDirectory ? -1 : int64(Info.st_size);
+	Data.ModificationTime = int64(Info.st_mtim.tv_sec) * 1000000000ll + int64(Info.st_mtim.tv_nsec);
+	Data.Permissions = uint32(Info.st_mode & 07777);
+	Data.Device = uint64(Info.st_dev);
+	Data.Inode = uint64(Info.st_ino);
+	return Data;
+}
+
+class FPosixFileHandle final : public IFileHandle
+{
+public:
+	explicit FPosixFileHandle(int InFd) : Fd(InFd) {}
+	~FPosixFileHandle() override { Close(); }
+
+	int64 Read(uint8* Destination, int64 BytesToRead) override
+	{
+		for (;;)
+		{
+			const ssize_t Got = ::read(Fd, Destination, size_t(BytesToRead));
+			if (Got < 0 && errno == EINTR)
+			{
+				continue;
+			}
+			return int64(Got);
+		}
+	}
+
+	bool Write(const uint8* Source, int64 BytesToWrite) override
+	{
+		int64 Done = 0;
+		while (Done < BytesToWrite)
+		{
+			const ssize_t Wrote = ::write(Fd, Source + Done, size_t(BytesToWrite - Done));
+			if (Wrote < 0 && errno == EINTR)
+			{
+				continue;
+			}
+			if (Wrote <= 0)
+			{
+				return false;
+			}
+			Done += Wrote;
+		}
+		return true;
+	}
+
+	bool Flush(bool bFullFlush) override { return !bFullFlush || ::fsync(Fd) == 0; }
+
+	FFileStatData GetStatData() override
+	{
+		struct stat Info;
+		return ::fstat(Fd, &Info) == 0 ? FromStat(Info) : FFileStatData();
+	}
+
+	bool Close() override
+	{
+		if (Fd < 0)
+		{
+			return true;
+		}
+		const bool bOk = ::close(Fd) == 0;
+		Fd = -1;
+		return bOk;
+	}
+
+private:
+	int Fd;
+};
+
+class FPosixFileLock final : public IFileLock
+{
+public:
+	explicit FPosixFileLock(int InFd) : Fd(InFd) {}
+	~FPosixFileLock() override
+	{
+		(void)::flock(Fd, LOCK_UN);
+		::close(Fd);
+	}
+
+private:
+	int Fd;
+};
+
+class FPhysicalPlatformFile final : public IPlatformFile
+{
+public:
+	FFileStatData GetStatData(const FString& Path) override
+	{
+		struct stat Info;
+		if (Path.empty() || ::stat(Path.c_str(), &Info) != 0)
+		{
+			return FFileStatData();
+		}
+		FFileStatData Data = FromStat(Info);
+		// No write permission bit counts even for a user whom the system would let write;
+		// for another owner's file the system says.
+		if (!Data.bIsDirectory)
+		{
+			Data.bIsReadOnly = (Info.st_mode & 0222) == 0
+				|| (Info.st_uid == ::geteuid() ? (Info.st_mode & S_IWUSR) == 0 : (::access(Path.c_str(), W_OK) != 0 && errno == EACCES));
+		}
+		return Data;
+	}
+
+	TUniquePtr<IFileHandle> OpenRead(const FString& Filename) override
+	{
+		const int Fd = Filename.empty() ? -1 : ::open(Filename.c_str(), O_RDONLY | O_CLOEXEC);
+		return Fd < 0 ? nullptr : std::make_unique<FPosixFileHandle>(Fd);
+	}
+
+	TUniquePtr<IFileHandle> OpenWriteNew(const FString& Filename, uint32 Permissions) override
+	{
+		const int Fd = ::open(Filename.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(Permissions & 07777));
+		if (Fd < 0)
+		{
+			return nullptr;
+		}
+		// The process's umask must not narrow the permissions the replaced file had.
+		(void)::fchmod(Fd, mode_t(Permissions & 07777));
+		return std::make_unique<FPosixFileHandle>(Fd);
+	}
+
+	bool MoveFile(const FString& To, const FString& From) override { return ::rename(From.c_str(), To.c_str()) == 0; }
+
+	bool DeleteFile(const FString& Filename) override { return ::unlink(Filename.c_str()) == 0; }
+
+	bool CreateDirectory(const FString& Directory) override
+	{
+		if (::mkdir(Directory.c_str(), 0755) == 0)
+		{
+			return true;
+		}
+		struct stat Info;
+		return errno == EEXIST && ::stat(Directory.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+	}
+
+	bool FlushDirectory(const FString& Directory) override
+	{
+		const int Fd = ::open(Directory.empty() ? "." : Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (Fd < 0)
+		{
+			return false;
+		}
+		const bool bOk = ::fsync(Fd) == 0;
+		::close(Fd);
+		return bOk;
+	}
+
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) override
+	{
+		const int Fd = ::open(LockFilename.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+		if (Fd < 0)
+		{
+			return nullptr;
+		}
+		// flock belongs to the open file, so two openers in one process exclude each other too.
+		const double Deadline = FPlatformTime::RealSeconds() + TimeoutSeconds;
+		for (;;)
+		{
+			if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+			{
+				return std::make_unique<FPosixFileLock>(Fd);
+			}
+			if ((errno != EWOULDBLOCK && errno != EINTR) || FPlatformTime::RealSeconds() >= Deadline)
+			{
+				::close(Fd);
+				return nullptr;
+			}
+			FPlatformProcess::Sleep(0.001f);
+		}
+	}
+};
+} // namespace
+
+FPlatformFileManager& FPlatformFileManager::Get()
+{
+	static FPlatformFileManager Instance;
+	return Instance;
+}
+
+IPlatformFile& FPlatformFileManager::GetPhysicalPlatformFile()
+{
+	static FPhysicalPlatformFile Physical;
+	return Physical;
+}
+
+IPlatformFile& FPlatformFileManager::GetPlatformFile()
+{
+	IPlatformFile* File = Topmost.load(std::memory_order_acquire);
+	return File ? *File : GetPhysicalPlatformFile();
+}
+
+void FPlatformFileManager::SetPlatformFile(IPlatformFile* NewTopmost)
+{
+	Topmost.store(NewTopmost == &GetPhysicalPlatformFile() ? nullptr : NewTopmost, std::memory_order_release);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The platform's file system, as the engine's IPlatformFile: the one place
+// where Core makes file system calls. Higher layers (FFileHelper, config
+// files, the settings storage) go through FPlatformFileManager, so a test can
+// install a platform file of its own, usually an FForwardingPlatformFile that
+// fails or watches chosen calls and passes the rest down.
+
+#include "CoreTypes.h"
+#include "Containers/Aliases.h"
+
+/** What a stat of a path says; bIsValid is false when nothing is there. */
+struct FFileStatData
+{
+	bool bIsValid = false;
+	bool bIsDirectory = false;
+	/** The caller may not write the file. */
+	bool bIsReadOnly = false;
+	int64 FileSize = -1;
+	/** Nanoseconds since 1970. */
+	int64 ModificationTime = 0;
+	/** Permission bits, so that a replacement can keep them. */
+	uint32 Permissions = 0;
+	/** Which file this is: a replacement by rename has another identity. */
+	uint64 Device = 0;
+	uint64 Inode = 0;
+
+	/** The same file with the same size and time: nobody wrote it in between. */
+	bool IsSameVersion(const FFileStatData& Other) const
+	{
+		return bIsValid == Other.bIsValid && Device == Other.Device && Inode == Other.Inode && FileSize == Other.FileSize
+			&& ModificationTime == Other.ModificationTime;
+	}
+};
+
+/** An open file; closed when destroyed. */
+class IFileHandle
+{
+public:
+	virtual ~IFileHandle() = default;
+	/** Reads up to BytesToRead; the count read (0 at the end), or -1 on an error. */
+	virtual int64 Read(uint8* Destination, int64 BytesToRead) = 0;
+	/** Writes all the bytes; false on an error. */
+	virtual bool Write(const uint8* Source, int64 BytesToWrite) = 0;
+	/** With bFullFlush, waits until the bytes are on the device. */
+	virtual bool Flush(bool bFullFlush = false) = 0;
+	virtual FFileStatData GetStatData() = 0;
+	/** Closes now; false when the close reported an error (the bytes may be lost). */
+	virtual bool Close() = 0;
+};
+
+/** Held while it lives: an advisory lock that other processes honour too. */
+class IFileLock
+{
+public:
+	virtual ~IFileLock() = default;
+};
+
+class IPlatformFile
+{
+public:
+	virtual ~IPlatformFile() = default;
+
+	virtual FFileStatData GetStatData(const FString& FilenameOrDirectory) = 0;
+	virtual TUniquePtr<IFileHandle> OpenRead(const FString& Filename) = 0;
+	/** Creates a file that must not exist yet, with those permission bits; null when it cannot. */
+	virtual TUniquePtr<IFileHandle> OpenWriteNew(const FString& Filename, uint32 Permissions) = 0;
+	/** Renames From to To, replacing To in one step. */
+	virtual bool MoveFile(const FString& To, const FString& From) = 0;
+	virtual bool DeleteFile(const FString& Filename) = 0;
+	/** One folder level; true when it exists afterwards. */
+	virtual bool CreateDirectory(const FString& Directory) = 0;
+	/** Makes renames and new names in the folder durable. */
+	virtual bool FlushDirectory(const FString& Directory) = 0;
+	/**
+	 * Takes an exclusive advisory lock on LockFilename (made when missing),
+	 * waiting up to TimeoutSeconds; null when it could not be had.
+	 */
+	virtual TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) = 0;
+};
+
+/** Passes every call to the platform file below it; override the calls to change. */
+class FForwardingPlatformFile : public IPlatformFile
+{
+public:
+	explicit FForwardingPlatformFile(IPlatformFile& InLower) : Lower(InLower) {}
+
+	FFileStatData GetStatData(const FString& Path) override { return Lower.GetStatData(Path); }
+	TUniquePtr<IFileHandle> OpenRead(const FString& Filename) override { return Lower.OpenRead(Filename); }
+	TUniquePtr<IFileHandle> OpenWriteNew(const FString& Filename, uint32 Permissions) override
+	{
+		return Lower.OpenWriteNew(Filename, Permissions);
+	}
+	bool MoveFile(const FString& To, const FString& From) override { return Lower.MoveFile(To, From); }
+	bool DeleteFile(const FString& Filename) override { return Lower.DeleteFile(Filename); }
+	bool CreateDirectory(const FString& Directory) override { return Lower.CreateDirectory(Directory); }
+	bool FlushDirectory(const FString& Directory) override { return Lower.FlushDirectory(Directory); }
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) override
+	{
+		return Lower.LockFile(LockFilename, TimeoutSeconds);
+	}
+
+	IPlatformFile& GetLowerLevel() const { return Lower; }
+
+private:
+	IPlatformFile& Lower;
+};

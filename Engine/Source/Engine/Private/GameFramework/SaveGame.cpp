@@ -1,0 +1,5 @@
+#include "GameFramework/SaveGame.h"
+
+IMPLEMENT_CLASS(USaveGame, CLASS_Abstract)
+{
+}

@@ -1,0 +1,271 @@
+#include "EnhancedInputSubsystems.h"
+
+#include "Engine/LocalPlayer.h"
+#include "EnhancedInputDeveloperSettings.h"
+#include "EnhancedPlayerInput.h"
+#include "GameFramework/PlayerController.h"
+#include "InputAction.h"
+#include "InputMappingContext.h"
+#include "InputModifiers.h"
+#include "InputTriggers.h"
+#include "PlayerMappableKeySettings.h"
+#include "UserSettings/EnhancedInputUserSettings.h"
+
+#include <algorithm>
+
+IMPLEMENT_STRUCT(FModifyContextOptions)
+{
+	UPROPERTY_REG(bForceImmediately, CPF_Edit | CPF_BlueprintVisible);
+	UPROPERTY_REG(bNotifyUserSettings, CPF_Edit | CPF_BlueprintVisible);
+}
+
+IMPLEMENT_CLASS(UEnhancedInputLocalPlayerSubsystem)
+{
+	UFUNCTION_REG(GetUserSettings, FUNC_BlueprintCallable);
+	UFUNCTION_REG(AddMappingContext, FUNC_BlueprintCallable, "MappingContext", "Priority", "Options");
+	UFUNCTION_REG(RemoveMappingContext, FUNC_BlueprintCallable, "MappingContext", "Options");
+	UFUNCTION_REG(ClearAllMappings, FUNC_BlueprintCallable);
+	UFUNCTION_REG(QueryKeysMappedToAction, FUNC_BlueprintCallable, "Action");
+	UFUNCTION_REG(InjectInputForAction, FUNC_BlueprintCallable, "Action", "RawValue", "Modifiers", "Triggers");
+	UFUNCTION_REG(HandleUserSettingsChanged, FUNC_None, "Settings");
+	UFUNCTION_REG(HandleKeyProfileChanged, FUNC_None, "Profile");
+	UPROPERTY_REG(UserSettings, CPF_Transient);
+	UPROPERTY_REG(OnUserSettingsInitialized, CPF_BlueprintAssignable);
+}
+
+void UEnhancedInputLocalPlayerSubsystem::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	Super::AddReferencedObjects(InThis, Collector);
+	UEnhancedInputLocalPlayerSubsystem* This = static_cast<UEnhancedInputLocalPlayerSubsystem*>(InThis);
+	for (FAppliedContext& Applied : This->AppliedContexts)
+	{
+		Collector.AddReferencedObject(Applied.Context, This);
+	}
+}
+
+void UEnhancedInputLocalPlayerSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	bMappingRebuildPending = true;
+	InitializeUserSettings();
+}
+
+void UEnhancedInputLocalPlayerSubsystem::InitializeUserSettings()
+{
+	if (UserSettings || !GetDefault<UEnhancedInputDeveloperSettings>()->bEnableUserSettings || !GetPlayerInput())
+	{
+		return;
+	}
+	UserSettings = UEnhancedInputUserSettings::LoadOrCreateSettings(GetLocalPlayer());
+	if (UserSettings)
+	{
+		UserSettings->OnSettingsChanged.AddUniqueDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleUserSettingsChanged);
+		UserSettings->OnKeyProfileChanged.AddUniqueDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleKeyProfileChanged);
+		bMappingRebuildPending = true;
+		OnUserSettingsInitialized.Broadcast(UserSettings);
+	}
+}
+
+void UEnhancedInputLocalPlayerSubsystem::Deinitialize()
+{
+	if (UserSettings)
+	{
+		UserSettings->OnSettingsChanged.RemoveDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleUserSettingsChanged);
+		UserSettings->OnKeyProfileChanged.RemoveDynamic(this, &UEnhancedInputLocalPlayerSubsystem::HandleKeyProfileChanged);
+	}
+	AppliedContexts.clear();
+	Super::Deinitialize();
+}
+
+void UEnhancedInputLocalPlayerSubsystem::PlayerControllerChanged(APlayerController* NewPlayerController)
+{
+	Super::PlayerControllerChanged(NewPlayerController);
+	// The controller makes its input object after telling the player, so the build waits for it.
+	RequestRebuildControlMappings();
+}
+
+UEnhancedPlayerInput* UEnhancedInputLocalPlayerSubsystem::GetPlayerInput() const
+{
+	const ULocalPlayer* Player = GetLocalPlayer();
+	const APlayerController* Controller = Player ? Player->PlayerController.Get() : nullptr;
+	return Controller ? Cast<UEnhancedPlayerInput>(Controller->PlayerInput.Get()) : nullptr;
+}
+
+void UEnhancedInputLocalPlayerSubsystem::AddMappingContext(const UInputMappingContext* MappingContext, int32 Priority,
+	const FModifyContextOptions& Options)
+{
+	if (!MappingContext)
+	{
+		return;
+	}
+	auto Found = std::find_if(AppliedContexts.begin(), AppliedContexts.end(),
+		[&](const FAppliedContext& Applied) { return Applied.Context.Get() == MappingContext; });
+	if (Found != AppliedContexts.end())
+	{
+		Found->Priority = Priority;
+	}
+	else
+	{
+		AppliedContexts.push_back({const_cast<UInputMappingContext*>(MappingContext), Priority});
+	}
+	if (Options.bNotifyUserSettings && UserSettings)
+	{
+		UserSettings->RegisterInputMappingContext(MappingContext);
+	}
+	RequestRebuildControlMappings(Options);
+}
+
+void UEnhancedInputLocalPlayerSubsystem::RemoveMappingContext(const UInputMappingContext* MappingContext, const FModifyContextOptions& Options)
+{
+	std::erase_if(AppliedContexts, [&](const FAppliedContext& Applied) { return Applied.Context.Get() == MappingContext; });
+	if (Options.bNotifyUserSettings && UserSettings)
+	{
+		UserSettings->UnregisterInputMappingContext(MappingContext);
+	}
+	RequestRebuildControlMappings(Options);
+}
+
+void UEnhancedInputLocalPlayerSubsystem::ClearAllMappings()
+{
+	AppliedContexts.clear();
+	RequestRebuildControlMappings();
+}
+
+bool UEnhancedInputLocalPlayerSubsystem::HasMappingContext(const UInputMappingContext* MappingContext, int32& OutFoundPriority) const
+{
+	for (const FAppliedContext& Applied : AppliedContexts)
+	{
+		if (MappingContext && Applied.Context.Get() == MappingContext)
+		{
+			OutFoundPriority = Applied.Priority;
+			return true;
+		}
+	}
+	return false;
+}
+
+TArray<const UInputMappingContext*> UEnhancedInputLocalPlayerSubsystem::GetAppliedMappingContexts() const
+{
+	TArray<FAppliedContext> Sorted = AppliedContexts;
+	std::stable_sort(Sorted.begin(), Sorted.end(), [](const FAppliedContext& A, const FAppliedContext& B) { return A.Priority > B.Priority; });
+	TArray<const UInputMappingContext*> Out;
+	for (const FAppliedContext& Applied : Sorted)
+	{
+		if (const UInputMappingContext* Context = Applied.Context.Get())
+		{
+			Out.push_back(Context);
+		}
+	}
+	return Out;
+}
+
+void UEnhancedInputLocalPlayerSubsystem::RequestRebuildControlMappings(const FModifyContextOptions&)
+{
+	bMappingRebuildPending = true;
+	// Building at once keeps queries answering what was just asked for.
+	RebuildControlMappingsIfPending();
+}
+
+void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappingsIfPending()
+{
+	InitializeUserSettings();
+	if (bMappingRebuildPending && GetPlayerInput())
+	{
+		RebuildControlMappings();
+	}
+}
+
+void UEnhancedInputLocalPlayerSubsystem::HandleUserSettingsChanged(UEnhancedInputUserSettings*) { RequestRebuildControlMappings(); }
+
+void UEnhancedInputLocalPlayerSubsystem::HandleKeyProfileChanged(UEnhancedPlayerMappableKeyProfile*) { RequestRebuildControlMappings(); }
+
+void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappings()
+{
+	UEnhancedPlayerInput* PlayerInput = GetPlayerInput();
+	if (!PlayerInput)
+	{
+		return;
+	}
+	bMappingRebuildPending = false;
+	const UEnhancedPlayerMappableKeyProfile* Profile = UserSettings ? UserSettings->GetActiveKeyProfile() : nullptr;
+	const FString ProfileId = Profile ? Profile->GetProfileIdString() : FString();
+
+	// Each mapping gets its own trigger objects, so a hold timed on one key never leaks into another.
+	auto CopyTriggers = [&](const TArray<TObjectPtr<UInputTrigger>>& From, TArray<TObjectPtr<UInputTrigger>>& To) {
+		for (const TObjectPtr<UInputTrigger>& Trigger : From)
+		{
+			if (Trigger)
+			{
+				To.push_back(NewObject<UInputTrigger>(PlayerInput, Trigger->GetClass(), NAME_None, RF_NoFlags, Trigger.Get()));
+			}
+		}
+	};
+
+	TArray<FEnhancedActionKeyMapping> Built;
+	TSet<FKey> TakenByHigherContext;
+	for (const UInputMappingContext* Context : GetAppliedMappingContexts())
+	{
+		TSet<FKey> UsedHere;
+		for (const FEnhancedActionKeyMapping& Source : ProfileId.empty() ? Context->GetMappings() : Context->GetMappingsForProfile(ProfileId))
+		{
+			if (!Source.Action)
+			{
+				continue;
+			}
+			FEnhancedActionKeyMapping Mapping = Source;
+			const FName Name = Source.GetMappingName();
+			const FKeyMappingRow* Row = Profile && !Name.IsNone() ? Profile->FindKeyMappingRow(Name) : nullptr;
+			if (Row)
+			{
+				for (const FPlayerKeyMapping& PlayerMapping : Row->Mappings)
+				{
+					if (PlayerMapping.GetDefaultKey() == Source.Key)
+					{
+						Mapping.Key = PlayerMapping.GetCurrentKey();
+						break;
+					}
+				}
+			}
+			// A key that a context of higher priority uses is consumed there.
+			if (!Mapping.Key.IsValid() || TakenByHigherContext.count(Mapping.Key))
+			{
+				continue;
+			}
+			UsedHere.insert(Mapping.Key);
+			Mapping.Triggers.clear();
+			CopyTriggers(Source.Triggers, Mapping.Triggers);
+			CopyTriggers(Source.Action->Triggers, Mapping.Triggers);
+			Built.push_back(std::move(Mapping));
+		}
+		TakenByHigherContext.insert(UsedHere.begin(), UsedHere.end());
+	}
+	PlayerInput->SetEnhancedActionMappings(std::move(Built));
+}
+
+TArray<FKey> UEnhancedInputLocalPlayerSubsystem::QueryKeysMappedToAction(const UInputAction* Action) const
+{
+	TArray<FKey> Keys;
+	const_cast<UEnhancedInputLocalPlayerSubsystem*>(this)->RebuildControlMappingsIfPending();
+	const UEnhancedPlayerInput* PlayerInput = GetPlayerInput();
+	if (!PlayerInput || !Action)
+	{
+		return Keys;
+	}
+	for (const FEnhancedActionKeyMapping& Mapping : PlayerInput->GetEnhancedActionMappings())
+	{
+		if (Mapping.Action.Get() == Action && std::find(Keys.begin(), Keys.end(), Mapping.Key) == Keys.end())
+		{
+			Keys.push_back(Mapping.Key);
+		}
+	}
+	return Keys;
+}
+
+void UEnhancedInputLocalPlayerSubsystem::InjectInputForAction(const UInputAction* Action, FInputActionValue RawValue,
+	const TArray<UInputModifier*>& Modifiers, const TArray<UInputTrigger*>& Triggers)
+{
+	if (UEnhancedPlayerInput* PlayerInput = GetPlayerInput())
+	{
+		PlayerInput->InjectInputForAction(Action, RawValue, Modifiers, Triggers);
+	}
+}

@@ -1,0 +1,510 @@
+#include "UserSettings/EnhancedInputUserSettings.h"
+
+#include "Engine/LocalPlayer.h"
+#include "EnhancedInputDeveloperSettings.h"
+#include "EnhancedInputSubsystems.h"
+#include "EnhancedPlayerInput.h"
+#include "InputAction.h"
+#include "InputMappingContext.h"
+#include "Kismet/GameplayStatics.h"
+#include "Misc/StringUtils.h"
+#include "NativeGameplayTags.h"
+#include "PlayerMappableKeySettings.h"
+
+UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_NoKeyProfile, "InputUserSettings.FailureReasons.NoKeyProfile")
+UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_InvalidMappingName, "InputUserSettings.FailureReasons.InvalidMappingName")
+UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_NoMatchingMappings, "InputUserSettings.FailureReasons.NoMatchingMappings")
+
+UENUM_REG(EPlayerMappableKeySlot, "EnhancedInput", First, Second, Third, Fourth, Fifth, Sixth, Seventh, Unspecified, Max)
+
+namespace
+{
+constexpr EPropertyFlags RowFlags = CPF_Edit | CPF_EditConst | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
+constexpr EPropertyFlags ArgFlags = CPF_Edit | CPF_BlueprintVisible;
+} // namespace
+
+IMPLEMENT_STRUCT(FPlayerKeyMapping)
+{
+	UPROPERTY_REG(MappingName, RowFlags);
+	UPROPERTY_REG(DisplayName, RowFlags);
+	UPROPERTY_REG(DisplayCategory, RowFlags);
+	UPROPERTY_REG(Slot, RowFlags);
+	UPROPERTY_REG(HardwareDeviceId, RowFlags);
+	UPROPERTY_REG(DefaultKey, RowFlags);
+	UPROPERTY_REG(CurrentKey, RowFlags);
+	UPROPERTY_REG(AssociatedInputAction, RowFlags);
+}
+
+IMPLEMENT_STRUCT(FKeyMappingRow)
+{
+	UPROPERTY_REG(Mappings, RowFlags);
+}
+
+IMPLEMENT_STRUCT(FMapPlayerKeyArgs)
+{
+	UPROPERTY_REG(MappingName, ArgFlags);
+	UPROPERTY_REG(Slot, ArgFlags);
+	UPROPERTY_REG(NewKey, ArgFlags);
+	UPROPERTY_REG(HardwareDeviceId, ArgFlags);
+	UPROPERTY_REG(ProfileIdString, ArgFlags);
+	UPROPERTY_REG(bCreateMatchingSlotIfNeeded, ArgFlags);
+	UPROPERTY_REG(bDeferOnSettingsChangedBroadcast, ArgFlags);
+}
+
+IMPLEMENT_STRUCT(FPlayerMappableKeyProfileCreationArgs)
+{
+	UPROPERTY_REG(ProfileIdentifier, ArgFlags | CPF_SaveGame);
+	UPROPERTY_REG(DisplayName, ArgFlags | CPF_SaveGame);
+	UPROPERTY_REG(bSetAsCurrentProfile, ArgFlags);
+}
+
+IMPLEMENT_STRUCT(FEnhancedInputSavedKey)
+{
+	UPROPERTY_REG(ProfileId, CPF_SaveGame);
+	UPROPERTY_REG(MappingName, CPF_SaveGame);
+	UPROPERTY_REG(Slot, CPF_SaveGame);
+	UPROPERTY_REG(HardwareDeviceId, CPF_SaveGame);
+	UPROPERTY_REG(Key, CPF_SaveGame);
+}
+
+FPlayerKeyMapping::FPlayerKeyMapping(FName InMappingName, const FText& InDisplayName, const FText& InDisplayCategory,
+	EPlayerMappableKeySlot InSlot, const FKey& InDefaultKey, const UInputAction* InAction, FName InHardwareDeviceId)
+	: MappingName(InMappingName), DisplayName(InDisplayName), DisplayCategory(InDisplayCategory), Slot(InSlot),
+	  HardwareDeviceId(InHardwareDeviceId), DefaultKey(InDefaultKey), AssociatedInputAction(const_cast<UInputAction*>(InAction))
+{
+}
+
+void FPlayerKeyMapping::SetCurrentKey(const FKey& NewKey)
+{
+	// The default key is kept as "no choice", so a later default change still reaches it.
+	const FKey Stored = NewKey == DefaultKey ? FKey() : NewKey;
+	if (Stored != CurrentKey)
+	{
+		CurrentKey = Stored;
+		bIsDirty = true;
+	}
+}
+
+void FPlayerKeyMapping::ResetToDefault() { SetCurrentKey(DefaultKey); }
+
+void FPlayerKeyMapping::UpdateDefaultKey(const FKey& NewDefault)
+{
+	const FKey Current = GetCurrentKey();
+	DefaultKey = NewDefault;
+	if (CurrentKey.IsValid())
+	{
+		SetCurrentKey(Current);
+	}
+}
+
+IMPLEMENT_CLASS(UEnhancedPlayerMappableKeyProfile)
+{
+	UPROPERTY_REG(ProfileIdentifier, RowFlags);
+	UPROPERTY_REG(DisplayName, RowFlags);
+	UPROPERTY_REG(PlayerMappedKeys, RowFlags);
+}
+
+const FKeyMappingRow* UEnhancedPlayerMappableKeyProfile::FindKeyMappingRow(FName MappingName) const
+{
+	const auto Found = PlayerMappedKeys.find(MappingName);
+	return Found == PlayerMappedKeys.end() ? nullptr : &Found->second;
+}
+
+FKeyMappingRow* UEnhancedPlayerMappableKeyProfile::FindKeyMappingRow(FName MappingName)
+{
+	const auto Found = PlayerMappedKeys.find(MappingName);
+	return Found == PlayerMappedKeys.end() ? nullptr : &Found->second;
+}
+
+void UEnhancedPlayerMappableKeyProfile::ResetMappingToDefault(FName MappingName)
+{
+	if (FKeyMappingRow* Row = FindKeyMappingRow(MappingName))
+	{
+		for (FPlayerKeyMapping& Mapping : Row->Mappings)
+		{
+			Mapping.ResetToDefault();
+		}
+	}
+}
+
+void UEnhancedPlayerMappableKeyProfile::ResetToDefault()
+{
+	for (auto& [Name, Row] : PlayerMappedKeys)
+	{
+		for (FPlayerKeyMapping& Mapping : Row.Mappings)
+		{
+			Mapping.ResetToDefault();
+		}
+	}
+}
+
+IMPLEMENT_CLASS(UEnhancedInputUserSettings, CLASS_Config, "Input")
+{
+	UFUNCTION_REG(RegisterInputMappingContext, FUNC_BlueprintCallable, "IMC");
+	UFUNCTION_REG(UnregisterInputMappingContext, FUNC_BlueprintCallable, "IMC");
+	UFUNCTION_REG(IsMappingContextRegistered, FUNC_BlueprintCallable, "IMC");
+	UFUNCTION_REG(GetActiveKeyProfileId, FUNC_BlueprintCallable);
+	UFUNCTION_REG(CreateNewKeyProfile, FUNC_BlueprintCallable, "InArgs");
+	UFUNCTION_REG(SetActiveKeyProfile, FUNC_BlueprintCallable, "InProfileId");
+	UFUNCTION_REG(MapPlayerKey, FUNC_BlueprintCallable, "InArgs", "FailureReason");
+	UFUNCTION_REG(UnMapPlayerKey, FUNC_BlueprintCallable, "InArgs", "FailureReason");
+	UFUNCTION_REG(ResetAllPlayerKeysInRow, FUNC_BlueprintCallable, "InArgs", "FailureReason");
+	UFUNCTION_REG(ResetKeyProfileIdToDefault, FUNC_BlueprintCallable, "ProfileId", "FailureReason");
+	UFUNCTION_REG(SaveSettings, FUNC_BlueprintCallable);
+	UPROPERTY_REG(OnSettingsChanged, CPF_BlueprintAssignable);
+	UPROPERTY_REG(OnKeyProfileChanged, CPF_BlueprintAssignable);
+	UPROPERTY_REG(OnMappingContextRegistered, CPF_BlueprintAssignable);
+	UPROPERTY_REG(CurrentProfileIdentifier, CPF_SaveGame);
+	UPROPERTY_REG(SavedProfiles, CPF_SaveGame);
+	UPROPERTY_REG(SavedKeys, CPF_SaveGame);
+	UPROPERTY_REG(SavedKeyProfiles, CPF_Transient);
+	UPROPERTY_REG(RegisteredMappingContexts, CPF_Transient);
+}
+
+const FString& UEnhancedInputUserSettings::GetDefaultProfileId()
+{
+	static const FString Id = "InputUserSettings.Profiles.Default";
+	return Id;
+}
+
+UEnhancedInputUserSettings* UEnhancedInputUserSettings::LoadOrCreateSettings(ULocalPlayer* LocalPlayer)
+{
+	if (!LocalPlayer)
+	{
+		return nullptr;
+	}
+	const UEnhancedInputDeveloperSettings* Developer = GetDefault<UEnhancedInputDeveloperSettings>();
+	UClass* Class = Developer->UserSettingsClass.Get() ? Developer->UserSettingsClass.Get() : StaticClass();
+
+	UEnhancedInputUserSettings* Settings = nullptr;
+	const UEnhancedInputLocalPlayerSubsystem* Subsystem = LocalPlayer->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>();
+	const UEnhancedPlayerInput* PlayerInput = Subsystem ? Subsystem->GetPlayerInput() : nullptr;
+	const FString Slot = PlayerInput ? PlayerInput->GetUserSettingsSaveSlotName() : Developer->InputSettingsSaveSlotName;
+	const int32 UserIndex = std::max(0, LocalPlayer->GetPlatformUserId().GetInternalId());
+	if (UGameplayStatics::DoesSaveGameExist(Slot, UserIndex))
+	{
+		Settings = Cast<UEnhancedInputUserSettings>(UGameplayStatics::LoadGameFromSlot(Slot, UserIndex));
+	}
+	if (!Settings || !Settings->IsA(Class))
+	{
+		Settings = NewObject<UEnhancedInputUserSettings>(LocalPlayer, Class);
+	}
+	else
+	{
+		Settings->Rename(nullptr, LocalPlayer);
+	}
+	Settings->Initialize(LocalPlayer);
+	return Settings;
+}
+
+void UEnhancedInputUserSettings::Initialize(ULocalPlayer* InLocalPlayer)
+{
+	OwningLocalPlayer = InLocalPlayer;
+	if (!GetKeyProfileWithId(GetDefaultProfileId()))
+	{
+		FPlayerMappableKeyProfileCreationArgs Args;
+		Args.ProfileIdentifier = GetDefaultProfileId();
+		Args.DisplayName = FText::FromString("Default");
+		Args.bSetAsCurrentProfile = CurrentProfileIdentifier.empty();
+		CreateNewKeyProfile(Args);
+	}
+	// Profiles a save game named are made again; their keys follow as contexts register.
+	const TArray<FPlayerMappableKeyProfileCreationArgs> Saved = SavedProfiles;
+	for (FPlayerMappableKeyProfileCreationArgs Args : Saved)
+	{
+		Args.bSetAsCurrentProfile = false;
+		CreateNewKeyProfile(Args);
+	}
+	if (!GetActiveKeyProfile())
+	{
+		CurrentProfileIdentifier = GetDefaultProfileId();
+	}
+}
+
+UEnhancedPlayerMappableKeyProfile* UEnhancedInputUserSettings::GetKeyProfileWithId(const FString& ProfileId) const
+{
+	for (const auto& [Id, Profile] : SavedKeyProfiles)
+	{
+		if (StringUtils::EqualsIgnoreCase(Id, ProfileId))
+		{
+			return Profile.Get();
+		}
+	}
+	return nullptr;
+}
+
+bool UEnhancedInputUserSettings::IsMappingContextRegistered(const UInputMappingContext* IMC) const
+{
+	return IMC && std::find(RegisteredMappingContexts.begin(), RegisteredMappingContexts.end(), IMC) !=
+		RegisteredMappingContexts.end();
+}
+
+void UEnhancedInputUserSettings::AddContextMappingsToProfile(const UInputMappingContext* IMC, UEnhancedPlayerMappableKeyProfile* Profile)
+{
+	// Within the context the n-th mapping of a name in one device column is
+	// that column's n-th slot of the row; a later context with the same name
+	// sets that slot's design default (the context registered last wins).
+	TMap<FName, int32> Ordinals[2];
+	for (const FEnhancedActionKeyMapping& Mapping : IMC->GetMappingsForProfile(Profile->GetProfileIdString()))
+	{
+		const UPlayerMappableKeySettings* KeySettings = Mapping.GetPlayerMappableKeySettings();
+		const FName Name = Mapping.GetMappingName();
+		if (!KeySettings || Name.IsNone() || !Mapping.Key.IsValid())
+		{
+			continue;
+		}
+		const int32 Column = Mapping.Key.IsGamepadKey() ? 1 : 0;
+		const int32 Ordinal = Ordinals[Column][Name]++;
+		FKeyMappingRow& Row = Profile->GetPlayerMappingRows()[Name];
+		int32 Seen = 0;
+		FPlayerKeyMapping* Existing = nullptr;
+		for (FPlayerKeyMapping& PlayerMapping : Row.Mappings)
+		{
+			if ((PlayerMapping.GetDefaultKey().IsGamepadKey() ? 1 : 0) == Column && Seen++ == Ordinal)
+			{
+				Existing = &PlayerMapping;
+				break;
+			}
+		}
+		if (Existing)
+		{
+			Existing->UpdateDefaultKey(Mapping.Key);
+			continue;
+		}
+		const EPlayerMappableKeySlot Slot = EPlayerMappableKeySlot(std::min<size_t>(Row.Mappings.size(), size_t(EPlayerMappableKeySlot::Seventh)));
+		FPlayerKeyMapping& Added = Row.Mappings.emplace_back(Name, KeySettings->DisplayName, KeySettings->DisplayCategory, Slot,
+			Mapping.Key, Mapping.Action.Get());
+		for (const FEnhancedInputSavedKey& SavedKey : SavedKeys)
+		{
+			if (SavedKey.MappingName == Name && SavedKey.Slot == Slot && SavedKey.HardwareDeviceId == Added.HardwareDeviceId &&
+				StringUtils::EqualsIgnoreCase(SavedKey.ProfileId, Profile->GetProfileIdString()))
+			{
+				Added.SetCurrentKey(SavedKey.Key);
+			}
+		}
+	}
+}
+
+bool UEnhancedInputUserSettings::RegisterInputMappingContext(const UInputMappingContext* IMC)
+{
+	if (!IMC || IsMappingContextRegistered(IMC))
+	{
+		return false;
+	}
+	RegisteredMappingContexts.emplace_back(const_cast<UInputMappingContext*>(IMC));
+	for (const auto& [Id, Profile] : SavedKeyProfiles)
+	{
+		if (Profile)
+		{
+			AddContextMappingsToProfile(IMC, Profile.Get());
+		}
+	}
+	OnMappingContextRegistered.Broadcast(const_cast<UInputMappingContext*>(IMC));
+	return true;
+}
+
+bool UEnhancedInputUserSettings::UnregisterInputMappingContext(const UInputMappingContext* IMC)
+{
+	const auto Found = std::find(RegisteredMappingContexts.begin(), RegisteredMappingContexts.end(), IMC);
+	if (!IMC || Found == RegisteredMappingContexts.end())
+	{
+		return false;
+	}
+	RegisteredMappingContexts.erase(Found);
+	return true;
+}
+
+UEnhancedPlayerMappableKeyProfile* UEnhancedInputUserSettings::CreateNewKeyProfile(const FPlayerMappableKeyProfileCreationArgs& InArgs)
+{
+	if (InArgs.ProfileIdentifier.empty())
+	{
+		return nullptr;
+	}
+	UEnhancedPlayerMappableKeyProfile* Profile = GetKeyProfileWithId(InArgs.ProfileIdentifier);
+	if (!Profile)
+	{
+		Profile = NewObject<UEnhancedPlayerMappableKeyProfile>(this);
+		Profile->ProfileIdentifier = InArgs.ProfileIdentifier;
+		Profile->DisplayName = InArgs.DisplayName;
+		SavedKeyProfiles[InArgs.ProfileIdentifier] = Profile;
+		for (const TObjectPtr<UInputMappingContext>& IMC : RegisteredMappingContexts)
+		{
+			if (IMC)
+			{
+				AddContextMappingsToProfile(IMC.Get(), Profile);
+			}
+		}
+	}
+	if (InArgs.bSetAsCurrentProfile)
+	{
+		SetActiveKeyProfile(Profile->GetProfileIdString());
+	}
+	return Profile;
+}
+
+bool UEnhancedInputUserSettings::SetActiveKeyProfile(const FString& InProfileId)
+{
+	UEnhancedPlayerMappableKeyProfile* Profile = GetKeyProfileWithId(InProfileId);
+	if (!Profile)
+	{
+		return false;
+	}
+	if (CurrentProfileIdentifier != Profile->GetProfileIdString())
+	{
+		CurrentProfileIdentifier = Profile->GetProfileIdString();
+		OnKeyProfileChanged.Broadcast(Profile);
+	}
+	return true;
+}
+
+FKeyMappingRow* UEnhancedInputUserSettings::FindRowForArgs(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason) const
+{
+	UEnhancedPlayerMappableKeyProfile* Profile = InArgs.ProfileIdString.empty() ? GetActiveKeyProfile() : GetKeyProfileWithId(InArgs.ProfileIdString);
+	FKeyMappingRow* Row = Profile ? Profile->FindKeyMappingRow(InArgs.MappingName) : nullptr;
+	if (!Row || !Row->HasAnyMappings())
+	{
+		FailureReason.AddTag(Profile ? TAG_InvalidMappingName : TAG_NoKeyProfile);
+		return nullptr;
+	}
+	return Row;
+}
+
+namespace
+{
+FPlayerKeyMapping* FindSlot(FKeyMappingRow& Row, const FMapPlayerKeyArgs& InArgs)
+{
+	for (FPlayerKeyMapping& Mapping : Row.Mappings)
+	{
+		if (Mapping.GetSlot() == InArgs.Slot && Mapping.GetHardwareDeviceId() == InArgs.HardwareDeviceId)
+		{
+			return &Mapping;
+		}
+	}
+	return nullptr;
+}
+} // namespace
+
+void UEnhancedInputUserSettings::BroadcastChangeUnlessDeferred(const FMapPlayerKeyArgs& InArgs)
+{
+	if (!InArgs.bDeferOnSettingsChangedBroadcast)
+	{
+		OnSettingsChanged.Broadcast(this);
+	}
+}
+
+void UEnhancedInputUserSettings::MapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
+{
+	FKeyMappingRow* Row = FindRowForArgs(InArgs, FailureReason);
+	if (!Row)
+	{
+		return;
+	}
+	FPlayerKeyMapping* Target = FindSlot(*Row, InArgs);
+	if (!Target && InArgs.bCreateMatchingSlotIfNeeded)
+	{
+		const FPlayerKeyMapping& First = Row->Mappings.front();
+		Target = &Row->Mappings.emplace_back(First.GetMappingName(), First.GetDisplayName(), First.GetDisplayCategory(),
+			InArgs.Slot, FKey(), First.GetAssociatedInputAction(), InArgs.HardwareDeviceId);
+	}
+	if (!Target)
+	{
+		FailureReason.AddTag(TAG_NoMatchingMappings);
+		return;
+	}
+	Target->SetCurrentKey(InArgs.NewKey);
+	BroadcastChangeUnlessDeferred(InArgs);
+}
+
+void UEnhancedInputUserSettings::UnMapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
+{
+	FKeyMappingRow* Row = FindRowForArgs(InArgs, FailureReason);
+	FPlayerKeyMapping* Target = Row ? FindSlot(*Row, InArgs) : nullptr;
+	if (Row && !Target)
+	{
+		FailureReason.AddTag(TAG_NoMatchingMappings);
+	}
+	if (Target)
+	{
+		Target->ResetToDefault();
+		BroadcastChangeUnlessDeferred(InArgs);
+	}
+}
+
+void UEnhancedInputUserSettings::ResetAllPlayerKeysInRow(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
+{
+	if (FKeyMappingRow* Row = FindRowForArgs(InArgs, FailureReason))
+	{
+		for (FPlayerKeyMapping& Mapping : Row->Mappings)
+		{
+			Mapping.ResetToDefault();
+		}
+		BroadcastChangeUnlessDeferred(InArgs);
+	}
+}
+
+void UEnhancedInputUserSettings::ResetKeyProfileIdToDefault(const FString& ProfileId, FGameplayTagContainer& FailureReason)
+{
+	UEnhancedPlayerMappableKeyProfile* Profile = GetKeyProfileWithId(ProfileId);
+	if (!Profile)
+	{
+		FailureReason.AddTag(TAG_NoKeyProfile);
+		return;
+	}
+	Profile->ResetToDefault();
+	OnSettingsChanged.Broadcast(this);
+}
+
+FString UEnhancedInputUserSettings::GetSaveSlotName() const
+{
+	const ULocalPlayer* Player = OwningLocalPlayer.Get();
+	const UEnhancedInputLocalPlayerSubsystem* Subsystem = Player ? Player->GetSubsystem<UEnhancedInputLocalPlayerSubsystem>() : nullptr;
+	const UEnhancedPlayerInput* PlayerInput = Subsystem ? Subsystem->GetPlayerInput() : nullptr;
+	return PlayerInput ? PlayerInput->GetUserSettingsSaveSlotName() : FString();
+}
+
+int32 UEnhancedInputUserSettings::GetSaveUserIndex() const
+{
+	const ULocalPlayer* Player = OwningLocalPlayer.Get();
+	return Player ? std::max(0, Player->GetPlatformUserId().GetInternalId()) : 0;
+}
+
+void UEnhancedInputUserSettings::SaveSettings()
+{
+	const FString Slot = GetSaveSlotName();
+	if (Slot.empty())
+	{
+		return;
+	}
+	SavedProfiles.clear();
+	// Keys of rows whose context is not registered in this run are kept as they were loaded.
+	std::erase_if(SavedKeys, [&](const FEnhancedInputSavedKey& Saved) {
+		const UEnhancedPlayerMappableKeyProfile* Profile = GetKeyProfileWithId(Saved.ProfileId);
+		return !Profile || Profile->FindKeyMappingRow(Saved.MappingName);
+	});
+	for (const auto& [Id, Profile] : SavedKeyProfiles)
+	{
+		if (!Profile)
+		{
+			continue;
+		}
+		if (!StringUtils::EqualsIgnoreCase(Id, GetDefaultProfileId()))
+		{
+			FPlayerMappableKeyProfileCreationArgs Args;
+			Args.ProfileIdentifier = Profile->GetProfileIdString();
+			Args.DisplayName = Profile->GetProfileDisplayName();
+			SavedProfiles.push_back(Args);
+		}
+		for (const auto& [Name, Row] : Profile->GetPlayerMappingRows())
+		{
+			for (const FPlayerKeyMapping& Mapping : Row.Mappings)
+			{
+				if (Mapping.IsCustomized())
+				{
+					SavedKeys.push_back({Profile->GetProfileIdString(), Name, Mapping.GetSlot(), Mapping.GetHardwareDeviceId(),
+						Mapping.GetCurrentKey()});
+				}
+			}
+		}
+	}
+	UGameplayStatics::SaveGameToSlot(this, Slot, GetSaveUserIndex());
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The player input of Enhanced Input. Each frame it evaluates the mappings
+// the player's subsystem built from the applied contexts: a key's value,
+// the mapping's and the action's modifiers, then the triggers (their own
+// copies per mapping); the mapping with the strongest value gives the
+// action's value, the highest trigger state its state, and the change from
+// last frame's state its trigger event. Injected values take part like one
+// more mapping, for one frame.
+
+#include "CoreMinimal.h"
+#include "EnhancedActionKeyMapping.h"
+#include "GameFramework/PlayerInput.h"
+#include "InputActionValue.h"
+#include "InputTriggers.h"
+
+class UInputAction;
+class UInputModifier;
+class UInputTrigger;
+
+/** What one action did this frame. */
+USTRUCT(BlueprintType)
+struct FInputActionInstance
+{
+	USTRUCT_BODY(FInputActionInstance, "EnhancedInput")
+
+	FInputActionInstance() = default;
+	explicit FInputActionInstance(const UInputAction* InAction);
+
+	const UInputAction* GetSourceAction() const { return SourceAction.Get(); }
+	/** The event of this frame: Triggered, Started, Ongoing, Canceled, Completed or None. */
+	ETriggerEvent GetTriggerEvent() const { return TriggerEvent; }
+	/** Whether the event happened this frame (a press that triggers at once is Started and Triggered). */
+	bool HasTriggerEvent(ETriggerEvent Event) const { return (TriggerEvents & uint8(Event)) != 0; }
+	ETriggerState GetTriggerState() const { return LastTriggerState; }
+	const FInputActionValue& GetValue() const { return Value; }
+	/** Seconds the action has been Ongoing or Triggered without a break. */
+	float GetElapsedTime() const { return ElapsedTime; }
+	/** Seconds the action has been Triggered without a break. */
+	float GetTriggeredTime() const { return TriggeredTime; }
+
+	UPROPERTY(BlueprintReadOnly)
+	TObjectPtr<UInputAction> SourceAction;
+	ETriggerEvent TriggerEvent = ETriggerEvent::None;
+	uint8 TriggerEvents = 0;
+	ETriggerState LastTriggerState = ETriggerState::None;
+	FInputActionValue Value;
+	float ElapsedTime = 0.0f;
+	float TriggeredTime = 0.0f;
+};
+
+class UEnhancedPlayerInput : public UPlayerInput
+{
+	UCLASS_BODY(UEnhancedPlayerInput, UPlayerInput, "EnhancedInput")
+
+public:
+	/** The mappings in effect, highest-priority context first, keys as the player chose them. */
+	const TArray<FEnhancedActionKeyMapping>& GetEnhancedActionMappings() const { return EnhancedActionMappings; }
+	/** Replaces the mappings (the subsystem does, when contexts or keys change); trigger states start afresh. */
+	void SetEnhancedActionMappings(TArray<FEnhancedActionKeyMapping> InMappings);
+
+	/** The action's value of the last evaluated frame; a zero value of its type when it had none. */
+	FInputActionValue GetActionValue(const UInputAction* ForAction) const;
+	/** The action's last evaluated frame; null for an action never evaluated. */
+	const FInputActionInstance* FindActionInstanceData(const UInputAction* ForAction) const;
+
+	/** Feeds a value to the action for the next evaluated frame, through these modifiers and triggers. */
+	UFUNCTION(BlueprintCallable)
+	virtual void InjectInputForAction(const UInputAction* Action, FInputActionValue RawValue,
+		const TArray<UInputModifier*>& Modifiers, const TArray<UInputTrigger*>& Triggers);
+
+	/**
+	 * The save-game slot of the player's input user settings: the developer
+	 * settings' name. Games override it (for example per local player).
+	 */
+	virtual FString GetUserSettingsSaveSlotName() const;
+
+	/** Fired after every evaluated frame. */
+	DECLARE_MULTICAST_DELEGATE(FOnInputEvaluated);
+	FOnInputEvaluated OnInputEvaluated;
+
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
+protected:
+	void EvaluateInputDelegates(const float DeltaTime, const bool bGamePaused) override;
+
+private:
+	struct FInjectedInput
+	{
+		TWeakObjectPtr<UInputAction> Action;
+		FInputActionValue RawValue;
+		TArray<UInputModifier*> Modifiers;
+		TArray<UInputTrigger*> Triggers;
+	};
+
+	/** The actuated value of a key this frame (a press released within the frame still counts). */
+	FVector GetKeyValueThisFrame(const FKey& Key) const;
+
+	UPROPERTY(Transient)
+	TArray<FEnhancedActionKeyMapping> EnhancedActionMappings;
+	TArray<FInjectedInput> InjectedInputs;
+	TMap<const UInputAction*, FInputActionInstance> ActionInstanceData;
+};

@@ -1,0 +1,223 @@
+// The settings file beside its references, on the same bytes in the same
+// program, at 120, 1,200 and 12,000 settings in one section:
+// - load: a fresh storage object reading the shared section, against GLib's
+//   GKeyFile loading the same file and reading every value of the section;
+// - one change: one value changed, the section handed over and flushed,
+//   against GKeyFile setting the value and saving durably, and against the
+//   bare durable write of the bytes the flush writes (a temporary file,
+//   fsync, rename, fsync of the folder; GLib's durable save makes the same
+//   sequence).
+// Compare BM_SettingsFileLoad/N with BM_GKeyFileLoad/N, and
+// BM_SettingsFileChangeOne/N with BM_BareDurableWrite/N and BM_GKeyFileChangeOne/N.
+
+#include "HAL/PlatformProcess.h"
+#include "Misc/CommandLine.h"
+#include "Misc/FileHelper.h"
+#include "NorvaSettingsStorage.h"
+#include "UObject/StrongObjectPtr.h"
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+/** A folder of its own with one settings file per size, made by the storage itself. */
+class FSettingsFiles
+{
+public:
+	FSettingsFiles()
+	{
+		Root = (std::filesystem::temp_directory_path() / ("norva-file-bench-" + std::to_string(FPlatformProcess::GetCurrentProcessId())))
+				   .string();
+		std::filesystem::remove_all(Root);
+		std::filesystem::create_directories(Root);
+	}
+	~FSettingsFiles() { std::filesystem::remove_all(Root); }
+
+	static FName KeyOf(int32 Index) { return FName("Norva.Settings.Bench.Setting" + std::to_string(Index)); }
+	static FString ValueOf(int32 Index, bool bSecond)
+	{
+		switch (Index % 3)
+		{
+		case 0: return bSecond ? "False" : "True";
+		case 1: return bSecond ? "0.25" : "0.75";
+		default: return bSecond ? "Medium" : "High";
+		}
+	}
+	static TMap<FName, FString> SectionOf(int32 Count)
+	{
+		TMap<FName, FString> Section;
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Section[KeyOf(Index)] = ValueOf(Index, false);
+		}
+		return Section;
+	}
+
+	/** The file for Count settings, written afresh; the storage's paths point at it while a benchmark runs. */
+	FString Prepare(int32 Count)
+	{
+		const FString Path = Root + "/NorvaSettings" + std::to_string(Count) + ".ini";
+		FCommandLine::Set(("-NorvaSettingsINI=" + Path).c_str());
+		std::filesystem::remove(Path);
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+		Storage->WriteSection(FNorvaSettingsStorageKey(), SectionOf(Count));
+		Storage->Flush();
+		return Path;
+	}
+
+	FString Root;
+};
+
+FSettingsFiles& Files()
+{
+	static FSettingsFiles Instance;
+	return Instance;
+}
+
+/** Objects made per iteration are collected now and then, outside the timing. */
+void CollectNowAndThen(benchmark::State& State, int64& Made)
+{
+	if (++Made % 64 == 0)
+	{
+		State.PauseTiming();
+		CollectGarbage();
+		State.ResumeTiming();
+	}
+}
+
+void Label(benchmark::State& State, const FString& Path)
+{
+	State.SetLabel(std::to_string(State.range(0)) + " settings, " + std::to_string(std::filesystem::file_size(Path) / 1024) + " KB");
+}
+
+void BM_SettingsFileLoad(benchmark::State& State)
+{
+	const FString Path = Files().Prepare(int32(State.range(0)));
+	int64 Made = 0;
+	for (auto _ : State)
+	{
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+		TMap<FName, FString> Values;
+		benchmark::DoNotOptimize(Storage->ReadSection(FNorvaSettingsStorageKey(), Values));
+		benchmark::DoNotOptimize(Values.size());
+		Storage.Reset();
+		CollectNowAndThen(State, Made);
+	}
+	Label(State, Path);
+	FCommandLine::Set("");
+}
+
+void BM_GKeyFileLoad(benchmark::State& State)
+{
+	const FString Path = Files().Prepare(int32(State.range(0)));
+	for (auto _ : State)
+	{
+		GKeyFile* File = g_key_file_new();
+		if (!g_key_file_load_from_file(File, Path.c_str(), G_KEY_FILE_NONE, nullptr))
+		{
+			State.SkipWithError("GKeyFile could not load the file");
+		}
+		gsize Count = 0;
+		gchar** Keys = g_key_file_get_keys(File, "NorvaSettings.Shared", &Count, nullptr);
+		for (gsize I = 0; I < Count; ++I)
+		{
+			gchar* Value = g_key_file_get_value(File, "NorvaSettings.Shared", Keys[I], nullptr);
+			benchmark::DoNotOptimize(Value);
+			g_free(Value);
+		}
+		g_strfreev(Keys);
+		g_key_file_free(File);
+	}
+	Label(State, Path);
+	FCommandLine::Set("");
+}
+
+/** Which setting changes: one in the middle of the section. */
+int32 ChangedIndex(benchmark::State& State) { return int32(State.range(0) / 2 + 1); }
+
+void BM_SettingsFileChangeOne(benchmark::State& State)
+{
+	const int32 Count = int32(State.range(0));
+	const FString Path = Files().Prepare(Count);
+	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+	TMap<FName, FString> Section;
+	Storage->ReadSection(FNorvaSettingsStorageKey(), Section);
+	const FName Key = FSettingsFiles::KeyOf(ChangedIndex(State));
+	bool bSecond = true;
+	for (auto _ : State)
+	{
+		Section[Key] = FSettingsFiles::ValueOf(ChangedIndex(State), bSecond);
+		Storage->WriteSection(FNorvaSettingsStorageKey(), Section);
+		Storage->Flush();
+		bSecond = !bSecond;
+	}
+	Label(State, Path);
+	FCommandLine::Set("");
+}
+
+void BM_BareDurableWrite(benchmark::State& State)
+{
+	const FString Path = Files().Prepare(int32(State.range(0)));
+	FString Bytes;
+	FFileHelper::LoadFileToString(Bytes, Path);
+	const FString Temp = Path + ".bare";
+	const FString Folder = std::filesystem::path(Path).parent_path().string();
+	for (auto _ : State)
+	{
+		const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+		const bool bOk = Fd >= 0 && ::write(Fd, Bytes.data(), Bytes.size()) == ssize_t(Bytes.size()) && ::fsync(Fd) == 0;
+		if (Fd >= 0)
+		{
+			::close(Fd);
+		}
+		const int DirFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		if (!bOk || ::rename(Temp.c_str(), Path.c_str()) != 0 || DirFd < 0 || ::fsync(DirFd) != 0)
+		{
+			State.SkipWithError("the bare write failed");
+		}
+		if (DirFd >= 0)
+		{
+			::close(DirFd);
+		}
+	}
+	Label(State, Path);
+	FCommandLine::Set("");
+}
+
+void BM_GKeyFileChangeOne(benchmark::State& State)
+{
+	const FString Path = Files().Prepare(int32(State.range(0)));
+	GKeyFile* File = g_key_file_new();
+	g_key_file_load_from_file(File, Path.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+	const FString Key = FSettingsFiles::KeyOf(ChangedIndex(State)).ToString();
+	bool bSecond = true;
+	for (auto _ : State)
+	{
+		g_key_file_set_value(File, "NorvaSettings.Shared", Key.c_str(), FSettingsFiles::ValueOf(ChangedIndex(State), bSecond).c_str());
+		gsize Length = 0;
+		gchar* Data = g_key_file_to_data(File, &Length, nullptr);
+		if (!g_file_set_contents_full(Path.c_str(), Data, gssize(Length),
+				GFileSetContentsFlags(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0644, nullptr))
+		{
+			State.SkipWithError("GKeyFile could not save the file");
+		}
+		g_free(Data);
+		bSecond = !bSecond;
+	}
+	g_key_file_free(File);
+	Label(State, Path);
+	FCommandLine::Set("");
+}
+} // namespace
+
+BENCHMARK(BM_SettingsFileLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GKeyFileLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsFileChangeOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDurableWrite)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GKeyFileChangeOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,20 @@
+#include "ControlsTestUserSettings.h"
+
+#include "NativeGameplayTags.h"
+
+UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_TestRefused, "InputUserSettings.FailureReasons.RefusedForTest")
+
+IMPLEMENT_CLASS(UNorvaSettingsTestUserSettings, CLASS_Config, "Input")
+{
+}
+
+void UNorvaSettingsTestUserSettings::MapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
+{
+	++MapCalls;
+	if (!RefusedMappingName.IsNone() && InArgs.MappingName == RefusedMappingName)
+	{
+		FailureReason.AddTag(TAG_TestRefused);
+		return;
+	}
+	Super::MapPlayerKey(InArgs, FailureReason);
+}

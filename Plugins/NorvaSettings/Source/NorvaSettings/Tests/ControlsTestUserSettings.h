@@ -1,0 +1,18 @@
+#pragma once
+// User settings whose MapPlayerKey can be told to refuse one mapping name,
+// as Enhanced Input refuses a key it cannot take.
+
+#include "UserSettings/EnhancedInputUserSettings.h"
+
+UCLASS()
+class UNorvaSettingsTestUserSettings : public UEnhancedInputUserSettings
+{
+	UCLASS_BODY(UNorvaSettingsTestUserSettings, UEnhancedInputUserSettings, "NorvaSettingsTests")
+
+public:
+	void MapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason) override;
+
+	/** MapPlayerKey of this name changes nothing and reports a failure. */
+	FName RefusedMappingName;
+	int32 MapCalls = 0;
+};
