@@ -17,6 +17,54 @@
 # Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on; BENCH_LIBS
 # are libraries only they link (references measured beside our code). A TESTING
 # module (the test-support library) is built only for tests and benchmarks.
+#
+# The header tool reads every header and writes <Stem>.generated.h and
+# <Stem>.gen.cpp into the build tree; the generated sources are compiled into
+# the library (or the test or benchmark program, with the module name
+# <Name>Tests / <Name>Benchmarks). Each header has its own rule, so only a
+# changed header is read again.
+
+# Appends to OUT_SOURCES the generated files of the headers under DIRS.
+function(_norva_reflect MODULE_NAME OUT_DIR OUT_SOURCES)
+  set(_generated)
+  set(_all_headers)
+  file(MAKE_DIRECTORY "${OUT_DIR}")
+  foreach(_dir IN LISTS ARGN)
+    file(GLOB_RECURSE _headers CONFIGURE_DEPENDS "${_dir}/*.h")
+    list(APPEND _all_headers ${_headers})
+  endforeach()
+  # Generated names are flat, as the engine's are: of two headers with one
+  # name (a forwarding header beside the one it forwards to), only one may
+  # hold reflected types, and that one is read.
+  set(_stems)
+  foreach(_header IN LISTS _all_headers)
+    get_filename_component(_stem "${_header}" NAME_WE)
+    if(DEFINED _header_of_${_stem})
+      file(STRINGS "${_header}" _marked REGEX "GENERATED_BODY|UENUM")
+      file(STRINGS "${_header_of_${_stem}}" _marked_before REGEX "GENERATED_BODY|UENUM")
+      if(_marked AND _marked_before)
+        message(FATAL_ERROR "${_header} and ${_header_of_${_stem}} both hold reflected types: rename one")
+      elseif(_marked)
+        set(_header_of_${_stem} "${_header}")
+      endif()
+    else()
+      set(_header_of_${_stem} "${_header}")
+      list(APPEND _stems ${_stem})
+    endif()
+  endforeach()
+  foreach(_stem IN LISTS _stems)
+    set(_header "${_header_of_${_stem}}")
+    set(_outputs "${OUT_DIR}/${_stem}.generated.h" "${OUT_DIR}/${_stem}.gen.cpp")
+    add_custom_command(OUTPUT ${_outputs}
+      COMMAND NorvaHeaderTool --module ${MODULE_NAME} --output "${OUT_DIR}" "${_header}"
+      DEPENDS "${_header}" NorvaHeaderTool
+      COMMENT "Reading the reflection markers of ${_stem}.h"
+      VERBATIM)
+    list(APPEND _generated ${_outputs})
+  endforeach()
+  set(${OUT_SOURCES} ${_generated} PARENT_SCOPE)
+endfunction()
+
 function(norva_module NAME)
   cmake_parse_arguments(ARG "TESTING" "" "DEPS;PUBLIC_DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;BENCH_LIBS" ${ARGN})
   if(ARG_TESTING AND NOT (NORVA_TESTS OR NORVA_BENCHMARKS))
@@ -24,9 +72,11 @@ function(norva_module NAME)
   endif()
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp")
-  add_library(${NAME} STATIC ${_sources})
+  _norva_reflect(${NAME} "${CMAKE_CURRENT_BINARY_DIR}/Generated" _generated
+    "${CMAKE_CURRENT_SOURCE_DIR}/Public" "${CMAKE_CURRENT_SOURCE_DIR}/Private")
+  add_library(${NAME} STATIC ${_sources} ${_generated})
   target_include_directories(${NAME}
-    PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public"
+    PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public" "${CMAKE_CURRENT_BINARY_DIR}/Generated"
     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Private")
   target_link_libraries(${NAME}
     PUBLIC ${ARG_PUBLIC_DEPS} ${ARG_PUBLIC_LIBS}
@@ -47,9 +97,12 @@ function(norva_module NAME)
   if(NORVA_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
     file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
     if(_tests)
-      add_executable(${NAME}Tests ${_tests})
+      _norva_reflect(${NAME}Tests "${CMAKE_CURRENT_BINARY_DIR}/GeneratedTests" _test_generated
+        "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
+      add_executable(${NAME}Tests ${_tests} ${_test_generated})
       target_include_directories(${NAME}Tests PRIVATE
-        "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
+        "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/Tests"
+        "${CMAKE_CURRENT_BINARY_DIR}/GeneratedTests")
       # The module's objects go in whole, so that static registrations
       # (classes, console variables, tags) reach the test program; its archive
       # then adds nothing where the test-support library links it again. They
@@ -66,7 +119,12 @@ function(norva_module NAME)
   if(NORVA_BENCHMARKS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks")
     file(GLOB _benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks/*.cpp")
     if(_benches)
-      add_executable(${NAME}Benchmarks ${_benches})
+      _norva_reflect(${NAME}Benchmarks "${CMAKE_CURRENT_BINARY_DIR}/GeneratedBenchmarks" _bench_generated
+        "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks")
+      add_executable(${NAME}Benchmarks ${_benches} ${_bench_generated})
+      target_include_directories(${NAME}Benchmarks PRIVATE
+        "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks"
+        "${CMAKE_CURRENT_BINARY_DIR}/GeneratedBenchmarks")
       target_link_libraries(${NAME}Benchmarks PRIVATE $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} ${ARG_BENCH_LIBS} benchmark::benchmark_main)
     endif()
   endif()

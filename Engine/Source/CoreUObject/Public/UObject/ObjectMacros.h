@@ -179,7 +179,9 @@ enum EPropertyPortFlags : uint32
 	PPF_ExportsNotFullyQualified = 0x00000010,
 };
 
-// Header markers: documentation for the reader, nothing for the compiler.
+// Header markers. The compiler ignores them; the header tool
+// (Engine/Programs/NorvaHeaderTool) reads them and writes Name.generated.h
+// and Name.gen.cpp, which register the types.
 #define UCLASS(...)
 #define USTRUCT(...)
 #define UENUM(...)
@@ -189,6 +191,11 @@ enum EPropertyPortFlags : uint32
 #define UPARAM(...)
 #define UMETA(...)
 #define UDELEGATE(...)
+
+// The body the header tool wrote for the type declared on this line.
+#define GENERATED_BODY() NORVA_GENERATED_BODY_NAME(CURRENT_FILE_ID, __LINE__)
+#define NORVA_GENERATED_BODY_NAME(FileId, Line) NORVA_GENERATED_BODY_NAME_INNER(FileId, Line)
+#define NORVA_GENERATED_BODY_NAME_INNER(FileId, Line) FileId##_##Line##_GENERATED_BODY
 
 #define NORVA_UOBJECT_CONCAT_INNER(A, B) A##B
 #define NORVA_UOBJECT_CONCAT(A, B) NORVA_UOBJECT_CONCAT_INNER(A, B)

@@ -582,11 +582,32 @@ template <class... T> struct TSuperStructOf
 	using Type = void;
 	static UScriptStruct* Get() { return nullptr; }
 };
+/** A structure's super structure is its first base when that base is reflected. */
 template <class T> struct TSuperStructOf<T>
 {
-	using Type = T;
-	static UScriptStruct* Get() { return T::StaticStruct(); }
+	using Type = std::conditional_t<CHasStaticStruct<T>, T, void>;
+	static UScriptStruct* Get()
+	{
+		if constexpr (CHasStaticStruct<T>)
+		{
+			return T::StaticStruct();
+		}
+		else
+		{
+			return nullptr;
+		}
+	}
 };
+
+/** Records a further base of a class as an implemented interface when it is the I-side of one. */
+template <class TBase, class TClass>
+void AddInterfaceIfReflected(TClassBuilder<TClass>& Builder)
+{
+	if constexpr (requires { typename TBase::UClassType; })
+	{
+		Builder.template AddInterface<TBase>();
+	}
+}
 
 /** Registers a structure: Register(TStructBuilder<TStruct>&) adds its properties. */
 template <class TStruct, class F>
@@ -709,6 +730,8 @@ public: \
 	static UScriptStruct* NorvaStaticSuperStruct() { return ::NorvaUObject::TSuperStructOf<__VA_ARGS__>::Get(); } \
 	static void NorvaRegisterReflection(::NorvaUObject::TStructBuilder<TStruct>& Builder); \
 public:
+
+#define NORVA_GENERATED_STRUCT_BODY USTRUCT_BODY
 
 #define IMPLEMENT_STRUCT(TStruct) \
 	UScriptStruct* TStruct::StaticStruct() \

@@ -59,6 +59,8 @@ public: \
 	friend struct ::NorvaUObject::FClassAccess; \
 public:
 
+#define NORVA_GENERATED_CLASS_BODY UCLASS_BODY
+
 /** Engine spelling of the same for interfaces' U-side. */
 #define UINTERFACE_BODY(TClass, ModuleName) UCLASS_BODY(TClass, UInterface, ModuleName)
 

@@ -400,6 +400,8 @@ public: \
 	inline static const bool bNorvaInterfaceRegistered = ::NorvaUObject::RegisterInterfaceCast(TUClass::StaticClass(), &TInterface::NorvaIsImplementedBy); \
 public:
 
+#define NORVA_GENERATED_INTERFACE_BODY INTERFACE_BODY
+
 namespace NorvaUObject
 {
 bool RegisterInterfaceCast(UClass* InterfaceClass, UClass::InterfaceCastType Caster);
