@@ -133,7 +133,8 @@ void WriteClass(std::ostringstream& Out, const FTypeDecl& Type)
 		<< ", ::NorvaUObject::FClassStaticParams{EClassFlags(" << JoinFlags(Spec.Flags, "CLASS_None") << "), "
 		<< (Spec.ConfigName.empty() ? "nullptr" : Quote(Spec.ConfigName)) << "});\n"
 		<< "\t}\n\treturn NorvaClass;\n}\n"
-		<< "static const ::NorvaUObject::FAutoRegister NorvaAutoRegister_" << Identifier(Name) << "(&" << Name << "::StaticClass);\n\n";
+		<< "static const ::NorvaUObject::FAutoRegister NorvaAutoRegister_" << Identifier(Name) << "(&" << Name << "::StaticClass);\n"
+		<< "template <>\nUClass* ::NorvaUObject::StaticClassOf<" << Name << ">()\n{\n\treturn " << Name << "::StaticClass();\n}\n\n";
 
 	Out << "void " << Name << "::NorvaRegisterReflection([[maybe_unused]] ::NorvaUObject::TClassBuilder<" << Name << ">& Builder)\n{\n";
 	WriteMeta(Out, "Builder.", Spec.Meta);
@@ -298,14 +299,26 @@ FGeneratedFiles GenerateCode(const FHeader& Header, const std::string& ModuleNam
 		{
 		case ETypeKind::Class:
 		case ETypeKind::Interface:
-			H << "NORVA_GENERATED_CLASS_BODY(" << Type.Name << ", " << Type.Super << ", " << Quote(ModuleName) << ")\n";
+			H << "NORVA_CLASS_BODY(" << Type.Name << ", " << Type.Super << ", " << Quote(ModuleName) << ")\n";
 			break;
 		case ETypeKind::Struct:
-			H << "NORVA_GENERATED_STRUCT_BODY(" << Type.Name << ", " << Quote(ModuleName) << (Type.Super.empty() ? "" : ", " + Type.Super) << ")\n";
+			H << "NORVA_STRUCT_BODY(" << Type.Name << ", " << Quote(ModuleName) << (Type.Super.empty() ? "" : ", " + Type.Super) << ")\n";
 			break;
 		case ETypeKind::NativeInterface:
-			H << "NORVA_GENERATED_INTERFACE_BODY(" << Type.Name << ", U" << Type.Name.substr(1) << ")\n";
+			H << "NORVA_INTERFACE_BODY(" << Type.Name << ", U" << Type.Name.substr(1) << ")\n";
 			break;
+		}
+	}
+	// References to these classes from code that only declares them.
+	for (const FTypeDecl& Type : Header.Types)
+	{
+		if (Type.Kind == ETypeKind::Class || Type.Kind == ETypeKind::Interface)
+		{
+			H << "\n";
+			OpenNamespaces(H, Type.Namespaces);
+			H << "class " << Type.Name << "; ";
+			CloseNamespaces(H, Type.Namespaces);
+			H << "\nnamespace NorvaUObject { template <> UClass* StaticClassOf<::" << Qualified(Type.Namespaces, Type.Name) << ">(); }\n";
 		}
 	}
 	for (const FEnumDecl& Enum : Header.Enums)

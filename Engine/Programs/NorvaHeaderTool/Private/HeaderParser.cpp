@@ -291,15 +291,6 @@ public:
 		const size_t Dot = File.rfind('.');
 		Header.Stem = Dot == std::string::npos ? File : File.substr(0, Dot);
 		Out = &Header;
-		bool bConverted = false;
-		for (const FInclude& Include : Includes)
-		{
-			bConverted = bConverted || Include.Path == Header.Stem + ".generated.h";
-		}
-		if (!bConverted)
-		{
-			return Header; // LEGACY: registered by hand until converted
-		}
 		ParseScope(nullptr, false);
 		if (Peek().Kind != ETok::End)
 		{

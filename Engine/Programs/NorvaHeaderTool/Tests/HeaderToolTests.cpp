@@ -107,9 +107,9 @@ TEST(HeaderToolTest, WritesRegistrationThroughTheBuilder)
 	const FGeneratedFiles Files = GenerateCode(ParseHeader("/src/Probe.h", ProbeHeader), "ProbeModule");
 	const char* const HeaderParts[] = {
 		"#define CURRENT_FILE_ID FID_ProbeModule_Probe_h",
-		"FID_ProbeModule_Probe_h_37_GENERATED_BODY NORVA_GENERATED_CLASS_BODY(UProbe, UObject, \"ProbeModule\")",
-		"NORVA_GENERATED_STRUCT_BODY(FProbeRow, \"ProbeModule\")",
-		"NORVA_GENERATED_INTERFACE_BODY(IProbeSpeaker, UProbeSpeaker)",
+		"FID_ProbeModule_Probe_h_37_GENERATED_BODY NORVA_CLASS_BODY(UProbe, UObject, \"ProbeModule\")",
+		"NORVA_STRUCT_BODY(FProbeRow, \"ProbeModule\")",
+		"NORVA_INTERFACE_BODY(IProbeSpeaker, UProbeSpeaker)",
 		"enum class EProbeMode : uint8;",
 		"UEnum* StaticEnum<EProbeMode>();",
 	};

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "CoreUObjectTestTypes.generated.h"
 
 UENUM()
 enum class ETestFamily : uint8
@@ -15,7 +16,6 @@ enum class ETestFamily : uint8
 	PlayStation,
 	Switch,
 };
-DECLARE_UENUM(ETestFamily)
 
 UENUM()
 enum class ETestIcon : uint8
@@ -25,15 +25,18 @@ enum class ETestIcon : uint8
 	Keyboard,
 	MAX UMETA(Hidden)
 };
-DECLARE_UENUM(ETestIcon)
 
 USTRUCT()
 struct FTestDeviceRow
 {
-	USTRUCT_BODY(FTestDeviceRow, "CoreUObjectTests")
+	GENERATED_BODY()
+	UPROPERTY(EditAnywhere)
 	FName Name;
+	UPROPERTY(EditAnywhere)
 	bool bMatchPartOfName = false;
+	UPROPERTY(EditAnywhere)
 	ETestFamily Family = ETestFamily::Generic;
+	UPROPERTY(EditAnywhere)
 	FString Note;
 	bool operator==(const FTestDeviceRow& O) const
 	{
@@ -44,8 +47,10 @@ struct FTestDeviceRow
 USTRUCT()
 struct FTestReferenceHolder
 {
-	USTRUCT_BODY(FTestReferenceHolder, "CoreUObjectTests")
+	GENERATED_BODY()
+	UPROPERTY()
 	TObjectPtr<UObject> Object;
+	UPROPERTY()
 	TArray<UObject*> List;
 };
 
@@ -61,9 +66,10 @@ struct FDestroyLog
 	}
 };
 
+UCLASS()
 class UTestNode : public UObject
 {
-	UCLASS_BODY(UTestNode, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 
 	UPROPERTY()
 	UObject* Ref = nullptr;
@@ -93,9 +99,10 @@ class UTestNode : public UObject
 };
 
 /** Makes a default subobject in its constructor, as engine classes do. */
+UCLASS()
 class UTestOwner : public UObject
 {
-	UCLASS_BODY(UTestOwner, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	explicit UTestOwner(const FObjectInitializer& ObjectInitializer);
 	UPROPERTY()
 	TObjectPtr<UTestNode> Child;
@@ -106,23 +113,25 @@ class UTestOwner : public UObject
 UCLASS(Abstract)
 class UTestAbstractBase : public UObject
 {
-	UCLASS_BODY(UTestAbstractBase, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	UPROPERTY(EditAnywhere)
 	int32 BaseValue = 1;
 	UPROPERTY()
 	FString BaseName;
 };
 
+UCLASS()
 class UTestDerivedA : public UTestAbstractBase
 {
-	UCLASS_BODY(UTestDerivedA, UTestAbstractBase, "CoreUObjectTests")
+	GENERATED_BODY()
 	UPROPERTY(EditAnywhere, SaveGame)
 	float Speed = 2.5f;
 };
 
+UCLASS()
 class UTestDerivedB : public UTestDerivedA
 {
-	UCLASS_BODY(UTestDerivedB, UTestDerivedA, "CoreUObjectTests")
+	GENERATED_BODY()
 	UPROPERTY(Transient)
 	bool bFlag = false;
 	UPROPERTY()
@@ -133,9 +142,10 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnTestValueChanged, int32, NewValu
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnTestPing);
 DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(int32, FTestScaleDelegate, int32, Value);
 
+UCLASS()
 class UTestCalc : public UObject
 {
-	UCLASS_BODY(UTestCalc, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 
 	UFUNCTION(BlueprintCallable)
 	int32 Add(int32 A, int32 B) { ++Calls; return A + B; }
@@ -156,7 +166,7 @@ class UTestCalc : public UObject
 	void NotReflected(int32, const FString&) {}
 
 	/** A Blueprint event with a native body. */
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	int32 Scale(int32 Value);
 	virtual int32 Scale_Implementation(int32 Value) { ++NativeScaleCalls; return Value * 2; }
 
@@ -177,22 +187,26 @@ class UTestCalc : public UObject
 };
 
 /** A "script" subclass: overrides the Scale event and calls the native branch too. */
+UCLASS()
 class UTestScriptedCalc : public UTestCalc
 {
-	UCLASS_BODY(UTestScriptedCalc, UTestCalc, "CoreUObjectTests")
+	GENERATED_BODY()
+	UFUNCTION(ScriptOverride = Scale)
 	int32 ScriptScale(int32 Value)
 	{
 		++ScriptScaleCalls;
 		return Scale_Implementation(Value) + 1;
 	}
+	UFUNCTION(ScriptOverride = ReceiveGreeting)
 	FString ScriptGreeting(const FString& Who) { return "Hi " + Who; }
 	int32 ScriptScaleCalls = 0;
 };
 
 /** Watches any event it is bound to: records the event and its parameters by name. */
+UCLASS()
 class UTestListener : public UObject
 {
-	UCLASS_BODY(UTestListener, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	void ProcessEvent(UFunction* Function, void* Parms) override;
 	struct FEvent
 	{
@@ -207,35 +221,36 @@ class UTestListener : public UObject
 UINTERFACE()
 class UTestSpeaker : public UInterface
 {
-	UINTERFACE_BODY(UTestSpeaker, "CoreUObjectTests")
+	GENERATED_BODY()
 };
 
 class ITestSpeaker
 {
-	INTERFACE_BODY(ITestSpeaker, UTestSpeaker)
+	GENERATED_BODY()
 	virtual FString Speak() const = 0;
 };
 
+UCLASS()
 class UTestParrot : public UObject, public ITestSpeaker
 {
-	UCLASS_BODY(UTestParrot, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	FString Speak() const override { return "Hello"; }
 };
 
-UCLASS(Config = Game)
+UCLASS(Config = Game, DefaultConfig)
 class UTestSettings : public UObject
 {
-	UCLASS_BODY(UTestSettings, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	UTestSettings();
-	UPROPERTY(Config)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FTestDeviceRow> Rows;
-	UPROPERTY(Config)
+	UPROPERTY(EditAnywhere, Config)
 	int32 Volume = 7;
-	UPROPERTY(Config)
+	UPROPERTY(EditAnywhere, Config)
 	FString Title = "Default Title";
-	UPROPERTY(Config)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FString> Tags;
-	UPROPERTY()
+	UPROPERTY(EditAnywhere)
 	int32 NotConfig = 5;
 };
 
@@ -243,7 +258,7 @@ class UTestSettings : public UObject
 UCLASS(Config = Game)
 class UTestUnsetSettings : public UObject
 {
-	UCLASS_BODY(UTestUnsetSettings, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	UTestUnsetSettings() { Rows.push_back({FName("ConstructorRow"), true, ETestFamily::Switch, FString()}); }
 	UPROPERTY(Config)
 	TArray<FTestDeviceRow> Rows;
@@ -254,16 +269,16 @@ class UTestUnsetSettings : public UObject
 };
 
 /** A subclass without a section of its own: inherits the values its super class read. */
-UCLASS(Config = Game)
+UCLASS()
 class UTestDerivedSettings : public UTestSettings
 {
-	UCLASS_BODY(UTestDerivedSettings, UTestSettings, "CoreUObjectTests")
+	GENERATED_BODY()
 };
 
 UCLASS(Config = Input)
 class UTestInputSettings : public UObject
 {
-	UCLASS_BODY(UTestInputSettings, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	UPROPERTY(Config)
 	float DeadZone = 0.25f;
 };
@@ -272,16 +287,18 @@ class UTestInputSettings : public UObject
 USTRUCT()
 struct FTestKey
 {
-	USTRUCT_BODY(FTestKey, "CoreUObjectTests")
+	GENERATED_BODY()
+	UPROPERTY()
 	FName KeyName;
 	bool ExportTextItem(FString& ValueStr, const FTestKey& DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const;
 	bool ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText);
 };
 
 /** Every kind of property, for text round trips and the fuzz test. */
+UCLASS()
 class UTestAllTypes : public UObject
 {
-	UCLASS_BODY(UTestAllTypes, UObject, "CoreUObjectTests")
+	GENERATED_BODY()
 	UPROPERTY() bool bBool = false;
 	UPROPERTY() int8 I8 = 0;
 	UPROPERTY() int16 I16 = 0;

@@ -1,9 +1,5 @@
 #include "Engine/DeveloperSettings.h"
 
-IMPLEMENT_CLASS(UDeveloperSettings, CLASS_Abstract | CLASS_Config, "Game")
-{
-}
-
 FName UDeveloperSettings::GetContainerName() const
 {
 	static const FName ProjectName("Project");

@@ -1,50 +1,10 @@
 #include "Engine/DeveloperSettings.h"
+#include "DeveloperSettingsTestTypes.h"
 #include "Misc/ConfigCacheIni.h"
 #include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-
-// A plug-in's settings: config file "Game" by inheritance.
-class UTestPluginSettings : public UDeveloperSettings
-{
-	UCLASS_BODY(UTestPluginSettings, UDeveloperSettings, "DeveloperSettingsTests")
-
-public:
-	UPROPERTY(Config)
-	int32 Volume = 5;
-	UPROPERTY(Config)
-	FString Title = "Default";
-	UPROPERTY()
-	int32 NotConfig = 1;
-};
-
-IMPLEMENT_CLASS(UTestPluginSettings)
-{
-	UPROPERTY_REG(Volume, CPF_Config | CPF_Edit);
-	UPROPERTY_REG(Title, CPF_Config | CPF_Edit);
-	UPROPERTY_REG(NotConfig, CPF_Edit);
-}
-
-// Names its own page and file.
-class UTestInputPageSettings : public UDeveloperSettings
-{
-	UCLASS_BODY(UTestInputPageSettings, UDeveloperSettings, "DeveloperSettingsTests")
-
-public:
-	UTestInputPageSettings()
-	{
-		CategoryName = "Game";
-		SectionName = "Controls";
-	}
-	UPROPERTY(Config)
-	float DeadZone = 0.25f;
-};
-
-IMPLEMENT_CLASS(UTestInputPageSettings, CLASS_Config, "Input")
-{
-	UPROPERTY_REG(DeadZone, CPF_Config);
-}
 
 TEST(DeveloperSettingsTest, PageNamesAndConfigLoadedIntoDefaultObject)
 {

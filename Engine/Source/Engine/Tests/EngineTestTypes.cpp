@@ -65,10 +65,6 @@ using EngineTest::Record;
 
 // Game-instance subsystems ------------------------------------------------------
 
-IMPLEMENT_CLASS(UTestGISubsystemBase, CLASS_Abstract)
-{
-}
-
 bool UTestGISubsystemBase::ShouldCreateSubsystem(UObject* Outer) const
 {
 	return Super::ShouldCreateSubsystem(Outer) && EngineTest::InScenario(GetScenario());
@@ -87,10 +83,6 @@ void UTestGISubsystemBase::Deinitialize()
 	Super::Deinitialize();
 }
 
-IMPLEMENT_CLASS(UTestDepA)
-{
-}
-
 void UTestDepA::InitializeDependencies(FSubsystemCollectionBase& Collection)
 {
 	GotB = Collection.InitializeDependency<UTestDepB>();
@@ -98,41 +90,9 @@ void UTestDepA::InitializeDependencies(FSubsystemCollectionBase& Collection)
 	GotWrongKind = Collection.InitializeDependency(UTestDefaultWorldSubsystem::StaticClass());
 }
 
-IMPLEMENT_CLASS(UTestDepB)
-{
-}
-
 void UTestDepB::InitializeDependencies(FSubsystemCollectionBase& Collection) { Collection.InitializeDependency<UTestDepC>(); }
 
-IMPLEMENT_CLASS(UTestDepC)
-{
-}
-
-IMPLEMENT_CLASS(UTestRefuses)
-{
-}
-
 bool UTestRefuses::ShouldCreateSubsystem(UObject*) const { return false; }
-
-IMPLEMENT_CLASS(UTestAbstractBase, CLASS_Abstract)
-{
-}
-
-IMPLEMENT_CLASS(UTestAbstractChild)
-{
-}
-
-IMPLEMENT_CLASS(UTestConcreteParent)
-{
-}
-
-IMPLEMENT_CLASS(UTestConcreteChild)
-{
-}
-
-IMPLEMENT_CLASS(UTestStepAside)
-{
-}
 
 bool UTestStepAside::ShouldCreateSubsystem(UObject* Outer) const
 {
@@ -141,24 +101,12 @@ bool UTestStepAside::ShouldCreateSubsystem(UObject* Outer) const
 		&& !EngineTest::HasConcreteSubclass(GetClass());
 }
 
-IMPLEMENT_CLASS(UTestGameReplacement)
-{
-}
-
-IMPLEMENT_CLASS(UTestNeedsStepAside)
-{
-}
-
 void UTestNeedsStepAside::InitializeDependencies(FSubsystemCollectionBase& Collection)
 {
 	Got = Collection.InitializeDependency<UTestStepAside>();
 }
 
 // Local-player subsystems -----------------------------------------------------------
-
-IMPLEMENT_CLASS(UTestPlayerSubsystem)
-{
-}
 
 bool UTestPlayerSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
@@ -191,10 +139,6 @@ void UTestPlayerSubsystem::PlayerControllerChanged(APlayerController* NewPlayerC
 
 // World subsystems ----------------------------------------------------------------
 
-IMPLEMENT_CLASS(UTestGameOnlyWorldSubsystem)
-{
-}
-
 bool UTestGameOnlyWorldSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
 	return EngineTest::InScenario("Worlds") && Super::ShouldCreateSubsystem(Outer);
@@ -214,17 +158,9 @@ void UTestGameOnlyWorldSubsystem::Deinitialize()
 	Super::Deinitialize();
 }
 
-IMPLEMENT_CLASS(UTestDefaultWorldSubsystem)
-{
-}
-
 bool UTestDefaultWorldSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
 	return EngineTest::InScenario("Worlds") && Super::ShouldCreateSubsystem(Outer);
-}
-
-IMPLEMENT_CLASS(UTestTickableWorldSubsystem)
-{
 }
 
 bool UTestTickableWorldSubsystem::ShouldCreateSubsystem(UObject* Outer) const
@@ -238,10 +174,6 @@ void UTestTickableWorldSubsystem::Tick(float DeltaTime)
 	TickedSeconds += DeltaTime;
 }
 
-IMPLEMENT_CLASS(UTestLifetimeEngineSubsystem)
-{
-}
-
 bool UTestLifetimeEngineSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
 	return Super::ShouldCreateSubsystem(Outer) && EngineTest::InScenario("Lifetime");
@@ -253,15 +185,7 @@ void UTestLifetimeEngineSubsystem::Deinitialize()
 	Super::Deinitialize();
 }
 
-IMPLEMENT_CLASS(UTestLifetimeGISubsystem)
-{
-}
-
 // Actors and game mode ------------------------------------------------------------
-
-IMPLEMENT_CLASS(UTestComponent)
-{
-}
 
 UTestComponent::UTestComponent() { PrimaryComponentTick.bCanEverTick = true; }
 
@@ -278,11 +202,6 @@ void UTestComponent::EndPlay(const EEndPlayReason::Type Reason)
 }
 
 void UTestComponent::TickComponent(float, ELevelTick, FActorComponentTickFunction*) { ++Ticks; }
-
-IMPLEMENT_CLASS(ATestActor)
-{
-	UPROPERTY_REG(Component, CPF_None);
-}
 
 ATestActor::ATestActor()
 {
@@ -316,18 +235,10 @@ void ATestActor::Destroyed()
 	Super::Destroyed();
 }
 
-IMPLEMENT_CLASS(ATestPlayerController)
-{
-}
-
 void ATestPlayerController::ReceivedPlayer()
 {
 	Super::ReceivedPlayer();
 	Record("ReceivedPlayer");
-}
-
-IMPLEMENT_CLASS(ATestGameMode)
-{
 }
 
 ATestGameMode::ATestGameMode() { PlayerControllerClass = ATestPlayerController::StaticClass(); }
@@ -361,10 +272,6 @@ void ATestGameMode::Logout(AController* Exiting)
 	Super::Logout(Exiting);
 }
 
-IMPLEMENT_CLASS(UTestGameInstance)
-{
-}
-
 void UTestGameInstance::Init()
 {
 	Record("GameInstance:Init");
@@ -381,14 +288,6 @@ void UTestGameInstance::Shutdown()
 {
 	Record("GameInstance:Shutdown");
 	Super::Shutdown();
-}
-
-IMPLEMENT_CLASS(UTestTimerTarget)
-{
-}
-
-IMPLEMENT_CLASS(UTestCollected)
-{
 }
 
 void UTestCollected::BeginDestroy()

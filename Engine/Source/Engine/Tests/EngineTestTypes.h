@@ -16,6 +16,7 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "Subsystems/WorldSubsystem.h"
+#include "EngineTestTypes.generated.h"
 
 namespace EngineTest
 {
@@ -39,9 +40,10 @@ bool HasConcreteSubclass(const UClass* Class);
 
 // Game-instance subsystems ------------------------------------------------------
 
+UCLASS(Abstract)
 class UTestGISubsystemBase : public UGameInstanceSubsystem
 {
-	UCLASS_BODY(UTestGISubsystemBase, UGameInstanceSubsystem, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
@@ -51,54 +53,112 @@ public:
 	virtual void InitializeDependencies(FSubsystemCollectionBase&) {}
 };
 
-#define NORVA_TEST_GI_SUBSYSTEM(Name, Base, ScenarioName) \
-	class Name : public Base \
-	{ \
-		UCLASS_BODY(Name, Base, "EngineTests") \
-	public: \
-		const char* GetScenario() const override { return ScenarioName; }
-
 // Dependencies: A needs B and C, B needs C.
-NORVA_TEST_GI_SUBSYSTEM(UTestDepA, UTestGISubsystemBase, "Deps")
+UCLASS()
+class UTestDepA : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Deps"; }
 	void InitializeDependencies(FSubsystemCollectionBase& Collection) override;
 	USubsystem* GotB = nullptr;
 	USubsystem* GotC = nullptr;
 	USubsystem* GotWrongKind = nullptr;
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestDepB, UTestGISubsystemBase, "Deps")
+
+UCLASS()
+class UTestDepB : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Deps"; }
 	void InitializeDependencies(FSubsystemCollectionBase& Collection) override;
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestDepC, UTestGISubsystemBase, "Deps")
+
+UCLASS()
+class UTestDepC : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Deps"; }
 };
 
 // Creation rules.
-NORVA_TEST_GI_SUBSYSTEM(UTestRefuses, UTestGISubsystemBase, "Rules")
+UCLASS()
+class UTestRefuses : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestAbstractBase, UTestGISubsystemBase, "Rules")
+
+UCLASS(Abstract)
+class UTestAbstractBase : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestAbstractChild, UTestAbstractBase, "Rules")
+
+UCLASS()
+class UTestAbstractChild : public UTestAbstractBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestConcreteParent, UTestGISubsystemBase, "Rules")
+
+UCLASS()
+class UTestConcreteParent : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestConcreteChild, UTestConcreteParent, "Rules")
+
+UCLASS()
+class UTestConcreteChild : public UTestConcreteParent
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 };
+
 /** A framework subsystem that steps aside for a game's concrete subclass, and is not made on a server. */
-NORVA_TEST_GI_SUBSYSTEM(UTestStepAside, UTestGISubsystemBase, "Rules")
+UCLASS()
+class UTestStepAside : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestGameReplacement, UTestStepAside, "Rules")
+
+UCLASS()
+class UTestGameReplacement : public UTestStepAside
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestNeedsStepAside, UTestGISubsystemBase, "Rules")
+
+UCLASS()
+class UTestNeedsStepAside : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Rules"; }
 	void InitializeDependencies(FSubsystemCollectionBase& Collection) override;
 	USubsystem* Got = nullptr;
 };
 
 // Local-player subsystems -----------------------------------------------------------
 
+UCLASS()
 class UTestPlayerSubsystem : public ULocalPlayerSubsystem
 {
-	UCLASS_BODY(UTestPlayerSubsystem, ULocalPlayerSubsystem, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
@@ -110,9 +170,10 @@ public:
 
 // World subsystems ----------------------------------------------------------------
 
+UCLASS()
 class UTestGameOnlyWorldSubsystem : public UWorldSubsystem
 {
-	UCLASS_BODY(UTestGameOnlyWorldSubsystem, UWorldSubsystem, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
@@ -121,17 +182,19 @@ public:
 	void Deinitialize() override;
 };
 
+UCLASS()
 class UTestDefaultWorldSubsystem : public UWorldSubsystem
 {
-	UCLASS_BODY(UTestDefaultWorldSubsystem, UWorldSubsystem, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
 };
 
+UCLASS()
 class UTestTickableWorldSubsystem : public UTickableWorldSubsystem
 {
-	UCLASS_BODY(UTestTickableWorldSubsystem, UTickableWorldSubsystem, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
@@ -141,22 +204,30 @@ public:
 };
 
 // One subsystem of each kind, for lifetime checks.
+UCLASS()
 class UTestLifetimeEngineSubsystem : public UEngineSubsystem
 {
-	UCLASS_BODY(UTestLifetimeEngineSubsystem, UEngineSubsystem, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
 	void Deinitialize() override;
 };
-NORVA_TEST_GI_SUBSYSTEM(UTestLifetimeGISubsystem, UTestGISubsystemBase, "Lifetime")
+
+UCLASS()
+class UTestLifetimeGISubsystem : public UTestGISubsystemBase
+{
+	GENERATED_BODY()
+public:
+	const char* GetScenario() const override { return "Lifetime"; }
 };
 
 // Actors and game mode ------------------------------------------------------------
 
+UCLASS()
 class UTestComponent : public UActorComponent
 {
-	UCLASS_BODY(UTestComponent, UActorComponent, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	UTestComponent();
@@ -166,9 +237,10 @@ public:
 	int32 Ticks = 0;
 };
 
+UCLASS()
 class ATestActor : public AActor
 {
-	UCLASS_BODY(ATestActor, AActor, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	ATestActor();
@@ -185,17 +257,19 @@ public:
 	float TickedSeconds = 0.f;
 };
 
+UCLASS()
 class ATestPlayerController : public APlayerController
 {
-	UCLASS_BODY(ATestPlayerController, APlayerController, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	void ReceivedPlayer() override;
 };
 
+UCLASS()
 class ATestGameMode : public AGameModeBase
 {
-	UCLASS_BODY(ATestGameMode, AGameModeBase, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	ATestGameMode();
@@ -207,9 +281,10 @@ public:
 	static inline bool bRefuseLogins = false;
 };
 
+UCLASS()
 class UTestGameInstance : public UGameInstance
 {
-	UCLASS_BODY(UTestGameInstance, UGameInstance, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	void Init() override;
@@ -218,9 +293,10 @@ public:
 };
 
 /** Something with a method a timer can call, that can die. */
+UCLASS()
 class UTestTimerTarget : public UObject
 {
-	UCLASS_BODY(UTestTimerTarget, UObject, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	void Fire() { ++Calls; }
@@ -228,9 +304,10 @@ public:
 };
 
 /** Records BeginDestroy: shows when the collector ran. */
+UCLASS()
 class UTestCollected : public UObject
 {
-	UCLASS_BODY(UTestCollected, UObject, "EngineTests")
+	GENERATED_BODY()
 
 public:
 	void BeginDestroy() override;

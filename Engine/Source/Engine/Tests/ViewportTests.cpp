@@ -1,6 +1,7 @@
 // The game viewport and its client: when the viewport is made, its size and
 // resize event, the show flags; and the engine's record of input hardware.
 #include "EngineSettingsTestFixture.h"
+#include "ViewportTestTypes.h"
 
 #include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
@@ -8,12 +9,6 @@
 #include "GameWindowFacts.h"
 #include "InputCoreTypes.h"
 
-NORVA_TEST_GI_SUBSYSTEM(UTestViewportScenarioSubsystem, UTestGISubsystemBase, "Viewport")
-};
-
-IMPLEMENT_CLASS(UTestViewportScenarioSubsystem)
-{
-}
 
 namespace
 {

@@ -3,16 +3,6 @@
 #include "GameplayTagsManager.h"
 #include "Misc/StringUtils.h"
 
-IMPLEMENT_STRUCT(FGameplayTag)
-{
-	UPROPERTY_REG(TagName, CPF_Edit | CPF_EditConst | CPF_SaveGame);
-}
-
-IMPLEMENT_STRUCT(FGameplayTagContainer)
-{
-	UPROPERTY_REG(GameplayTags, CPF_Edit | CPF_SaveGame);
-}
-
 namespace
 {
 const char* SkipSpaces(const char* P)

@@ -5,13 +5,15 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "GameplayTagContainer.generated.h"
 
 class UGameplayTagsManager;
 struct FGameplayTagContainer;
 
+USTRUCT()
 struct FGameplayTag
 {
-	USTRUCT_BODY(FGameplayTag, "GameplayTags")
+	GENERATED_BODY()
 
 	FGameplayTag() = default;
 
@@ -58,6 +60,7 @@ private:
 	friend class UGameplayTagsManager;
 	explicit FGameplayTag(const FName& InTagName) : TagName(InTagName) {}
 
+	UPROPERTY(VisibleAnywhere, SaveGame)
 	FName TagName;
 };
 
@@ -70,9 +73,10 @@ struct std::hash<FGameplayTag>
 inline std::string LexToString(const FGameplayTag& Tag) { return Tag.ToString(); }
 
 /** An ordered set of tags, without duplicates. */
+USTRUCT()
 struct FGameplayTagContainer
 {
-	USTRUCT_BODY(FGameplayTagContainer, "GameplayTags")
+	GENERATED_BODY()
 
 	FGameplayTagContainer() = default;
 	explicit FGameplayTagContainer(const FGameplayTag& Tag) { AddTag(Tag); }
@@ -122,5 +126,6 @@ struct FGameplayTagContainer
 	static const FGameplayTagContainer EmptyContainer;
 
 private:
+	UPROPERTY(EditAnywhere, SaveGame)
 	TArray<FGameplayTag> GameplayTags;
 };

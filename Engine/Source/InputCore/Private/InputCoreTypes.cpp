@@ -332,11 +332,6 @@ EInputAxisType FKeyDetails::GetAxisType() const
 // ---------------------------------------------------------------------------
 // FKey
 
-IMPLEMENT_STRUCT(FKey)
-{
-	UPROPERTY_REG(KeyName, CPF_Edit);
-}
-
 bool FKey::ExportTextItem(FString& ValueStr, const FKey&, UObject*, int32, UObject*) const
 {
 	ValueStr += KeyName.ToString();

@@ -7,6 +7,7 @@
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "Internationalization/Text.h"
 #include "UObject/Object.h"
+#include "InputCoreTypes.generated.h"
 
 struct FKeyDetails;
 
@@ -34,9 +35,10 @@ enum class EInputAxisType : uint8
  * (Gamepad_FaceButton_Bottom); import also takes it quoted, or as
  * (KeyName="SpaceBar").
  */
+USTRUCT()
 struct FKey
 {
-	USTRUCT_BODY(FKey, "InputCore")
+	GENERATED_BODY()
 
 	FKey() = default;
 	FKey(const FName InName) : KeyName(InName) {}
@@ -84,6 +86,7 @@ struct FKey
 private:
 	TSharedPtr<FKeyDetails> Details() const;
 
+	UPROPERTY(EditAnywhere)
 	FName KeyName;
 };
 

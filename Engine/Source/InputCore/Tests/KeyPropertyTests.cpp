@@ -1,6 +1,7 @@
 // FKey as a reflected structure: keys and lists of keys as config and edit
 // properties, in the text form the engine's config files use.
 #include "InputCoreTypes.h"
+#include "KeyPropertyTestTypes.h"
 
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDevice.h"
@@ -8,36 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
-struct FTestKeyRow
-{
-	USTRUCT_BODY(FTestKeyRow, "InputCoreTests")
-	FName Action;
-	FKey Key;
-};
-
-IMPLEMENT_STRUCT(FTestKeyRow)
-{
-	UPROPERTY_REG(Action, CPF_Edit);
-	UPROPERTY_REG(Key, CPF_Edit);
-}
-
-class UTestKeyHolder : public UObject
-{
-	UCLASS_BODY(UTestKeyHolder, UObject, "InputCoreTests")
-
-public:
-	FKey DefaultKey;
-	TArray<FKey> ReservedKeys;
-	FTestKeyRow Row;
-};
-
-IMPLEMENT_CLASS(UTestKeyHolder, CLASS_Config, "Game")
-{
-	UPROPERTY_REG(DefaultKey, CPF_Config | CPF_Edit);
-	UPROPERTY_REG(ReservedKeys, CPF_Config | CPF_Edit);
-	UPROPERTY_REG(Row, CPF_Edit);
-}
 
 namespace
 {

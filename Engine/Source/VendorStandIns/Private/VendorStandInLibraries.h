@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "VendorStandInLibraries.generated.h"
 
 /** Frame-generation modes as the Streamline plug-in names them. */
 UENUM(BlueprintType)
@@ -18,12 +19,11 @@ enum class EStreamlineDLSSGMode : uint8
 	On5X = 5,
 	On6X = 6,
 };
-DECLARE_UENUM(EStreamlineDLSSGMode)
 
 UCLASS()
 class UDLSSLibrary : public UObject
 {
-	UCLASS_BODY(UDLSSLibrary, UObject, "NorvaVendorStandIns")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintPure)
@@ -35,7 +35,7 @@ public:
 UCLASS()
 class UStreamlineLibraryDLSSG : public UObject
 {
-	UCLASS_BODY(UStreamlineLibraryDLSSG, UObject, "NorvaVendorStandIns")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintPure)
@@ -47,7 +47,7 @@ public:
 UCLASS()
 class UStreamlineLibraryReflex : public UObject
 {
-	UCLASS_BODY(UStreamlineLibraryReflex, UObject, "NorvaVendorStandIns")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintPure)
@@ -57,7 +57,7 @@ public:
 UCLASS()
 class UNISLibrary : public UObject
 {
-	UCLASS_BODY(UNISLibrary, UObject, "NorvaVendorStandIns")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintPure)

@@ -34,14 +34,6 @@ int32 GMaxFramesToGenerate = 1;
 // ---------------------------------------------------------------------------
 // Support classes
 
-UENUM_REG(EStreamlineDLSSGMode, "NorvaVendorStandIns", Off, Auto, On2X, On3X, On4X, On5X, On6X)
-
-IMPLEMENT_CLASS(UDLSSLibrary)
-{
-	UFUNCTION_REG(IsDLSSSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	UFUNCTION_REG(IsDLSSRRSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-}
-
 bool UDLSSLibrary::IsDLSSSupported()
 {
 	return IsRHIDeviceNVIDIA() && RunsOn({ERHIInterfaceType::D3D11, ERHIInterfaceType::D3D12, ERHIInterfaceType::Vulkan});
@@ -50,12 +42,6 @@ bool UDLSSLibrary::IsDLSSSupported()
 bool UDLSSLibrary::IsDLSSRRSupported()
 {
 	return IsRHIDeviceNVIDIA() && IsD3D12();
-}
-
-IMPLEMENT_CLASS(UStreamlineLibraryDLSSG)
-{
-	UFUNCTION_REG(IsDLSSGSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	UFUNCTION_REG(IsDLSSGModeSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure, "DLSSGMode");
 }
 
 bool UStreamlineLibraryDLSSG::IsDLSSGSupported()
@@ -73,19 +59,9 @@ bool UStreamlineLibraryDLSSG::IsDLSSGModeSupported(EStreamlineDLSSGMode DLSSGMod
 	return Frames <= GMaxFramesToGenerate;
 }
 
-IMPLEMENT_CLASS(UStreamlineLibraryReflex)
-{
-	UFUNCTION_REG(IsReflexSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-}
-
 bool UStreamlineLibraryReflex::IsReflexSupported()
 {
 	return IsRHIDeviceNVIDIA() && IsD3D();
-}
-
-IMPLEMENT_CLASS(UNISLibrary)
-{
-	UFUNCTION_REG(IsNISSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
 }
 
 bool UNISLibrary::IsNISSupported()

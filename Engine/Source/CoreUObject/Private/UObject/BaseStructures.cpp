@@ -1,5 +1,11 @@
 #include "ObjectInternals.h"
 
+#include <cstddef>
+
+// Core's types sit below the object system and carry no markers, so their
+// members are listed here, as the engine lists its "no export" structures.
+#define NORVA_BASE_MEMBER(Name) Builder.AddProperty<decltype(ThisClass::Name)>(#Name, offsetof(ThisClass, Name), CPF_Edit)
+
 #define NORVA_IMPLEMENT_BASE_STRUCTURE(TStruct, ModuleName) \
 	UScriptStruct* TBaseStructure<TStruct>::Get() \
 	{ \
@@ -15,64 +21,64 @@
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FVector, "CoreUObject")
 {
-	UPROPERTY_REG(X, CPF_Edit);
-	UPROPERTY_REG(Y, CPF_Edit);
-	UPROPERTY_REG(Z, CPF_Edit);
+	NORVA_BASE_MEMBER(X);
+	NORVA_BASE_MEMBER(Y);
+	NORVA_BASE_MEMBER(Z);
 }
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FVector2D, "CoreUObject")
 {
-	UPROPERTY_REG(X, CPF_Edit);
-	UPROPERTY_REG(Y, CPF_Edit);
+	NORVA_BASE_MEMBER(X);
+	NORVA_BASE_MEMBER(Y);
 }
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FRotator, "CoreUObject")
 {
-	UPROPERTY_REG(Pitch, CPF_Edit);
-	UPROPERTY_REG(Yaw, CPF_Edit);
-	UPROPERTY_REG(Roll, CPF_Edit);
+	NORVA_BASE_MEMBER(Pitch);
+	NORVA_BASE_MEMBER(Yaw);
+	NORVA_BASE_MEMBER(Roll);
 }
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FColor, "CoreUObject")
 {
-	UPROPERTY_REG(B, CPF_Edit);
-	UPROPERTY_REG(G, CPF_Edit);
-	UPROPERTY_REG(R, CPF_Edit);
-	UPROPERTY_REG(A, CPF_Edit);
+	NORVA_BASE_MEMBER(B);
+	NORVA_BASE_MEMBER(G);
+	NORVA_BASE_MEMBER(R);
+	NORVA_BASE_MEMBER(A);
 }
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FLinearColor, "CoreUObject")
 {
-	UPROPERTY_REG(R, CPF_Edit);
-	UPROPERTY_REG(G, CPF_Edit);
-	UPROPERTY_REG(B, CPF_Edit);
-	UPROPERTY_REG(A, CPF_Edit);
+	NORVA_BASE_MEMBER(R);
+	NORVA_BASE_MEMBER(G);
+	NORVA_BASE_MEMBER(B);
+	NORVA_BASE_MEMBER(A);
 }
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FIntPoint, "CoreUObject")
 {
-	UPROPERTY_REG(X, CPF_Edit);
-	UPROPERTY_REG(Y, CPF_Edit);
+	NORVA_BASE_MEMBER(X);
+	NORVA_BASE_MEMBER(Y);
 }
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FIntRect, "CoreUObject")
 {
-	UPROPERTY_REG(Min, CPF_Edit);
-	UPROPERTY_REG(Max, CPF_Edit);
+	NORVA_BASE_MEMBER(Min);
+	NORVA_BASE_MEMBER(Max);
 }
 
 NORVA_IMPLEMENT_BASE_STRUCTURE(FBox2D, "CoreUObject")
 {
-	UPROPERTY_REG(Min, CPF_Edit);
-	UPROPERTY_REG(Max, CPF_Edit);
-	UPROPERTY_REG(bIsValid, CPF_Edit);
+	NORVA_BASE_MEMBER(Min);
+	NORVA_BASE_MEMBER(Max);
+	NORVA_BASE_MEMBER(bIsValid);
 }
 
 // The engine keeps the margin type with the UI toolkit.
 NORVA_IMPLEMENT_BASE_STRUCTURE(FMargin, "SlateCore")
 {
-	UPROPERTY_REG(Left, CPF_Edit);
-	UPROPERTY_REG(Top, CPF_Edit);
-	UPROPERTY_REG(Right, CPF_Edit);
-	UPROPERTY_REG(Bottom, CPF_Edit);
+	NORVA_BASE_MEMBER(Left);
+	NORVA_BASE_MEMBER(Top);
+	NORVA_BASE_MEMBER(Right);
+	NORVA_BASE_MEMBER(Bottom);
 }

@@ -10,16 +10,36 @@
 
 using namespace NorvaUObject;
 
-IMPLEMENT_CLASS(UObject) {}
-IMPLEMENT_CLASS(UField) {}
-IMPLEMENT_CLASS(UStruct) {}
-IMPLEMENT_CLASS(UScriptStruct) {}
-IMPLEMENT_CLASS(UEnum) {}
-IMPLEMENT_CLASS(UFunction) {}
-IMPLEMENT_CLASS(UDelegateFunction) {}
-IMPLEMENT_CLASS(UClass) {}
-IMPLEMENT_CLASS(UPackage) {}
-IMPLEMENT_CLASS(UInterface, CLASS_Interface | CLASS_Abstract) {}
+// The object system's own classes are declared by hand (they exist before
+// any generated code runs), as the engine's intrinsic classes are.
+#define NORVA_IMPLEMENT_INTRINSIC_CLASS(TClass, Flags) \
+	UClass* TClass::StaticClass() \
+	{ \
+		static UClass* NorvaClass = nullptr; \
+		if (!NorvaClass) \
+		{ \
+			FClassAccess::RegisterClass<TClass>(NorvaClass, #TClass, FClassStaticParams{Flags, nullptr}); \
+		} \
+		return NorvaClass; \
+	} \
+	static const FAutoRegister NorvaAutoRegister_##TClass(&TClass::StaticClass); \
+	template <> \
+	UClass* NorvaUObject::StaticClassOf<TClass>() \
+	{ \
+		return TClass::StaticClass(); \
+	} \
+	void TClass::NorvaRegisterReflection(TClassBuilder<TClass>&) {}
+
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UObject, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UField, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UStruct, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UScriptStruct, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UEnum, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UFunction, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UDelegateFunction, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UClass, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UPackage, CLASS_None)
+NORVA_IMPLEMENT_INTRINSIC_CLASS(UInterface, CLASS_Interface | CLASS_Abstract)
 
 namespace
 {

@@ -1,21 +1,20 @@
 #pragma once
-// Flags of objects, classes, properties and functions, the header markers
-// the plug-ins write (UCLASS, UPROPERTY ...; they carry no meaning here),
-// and the registration macros that replace the engine's generated code.
+// Flags of objects, classes, properties and functions, and the header
+// markers the engine's code writes. A reflected type is declared in a header:
 //
+//   #include "UObject/Object.h"
+//   #include "MyThing.generated.h"            // the last include
+//
+//   UCLASS(Config = Game)
 //   class UMyThing : public UObject
 //   {
-//       UCLASS_BODY(UMyThing, UObject, "MyModule")
+//       GENERATED_BODY()
 //   public:
-//       UPROPERTY(EditAnywhere) TArray<UObject*> Items;
+//       UPROPERTY(Config, EditAnywhere) TArray<FString> Items;
 //       UFUNCTION(BlueprintCallable) int32 Count(int32 Extra) const;
 //   };
-//   // in the .cpp:
-//   IMPLEMENT_CLASS(UMyThing, CLASS_None)
-//   {
-//       UPROPERTY_REG(Items, CPF_Edit);
-//       UFUNCTION_REG(Count, FUNC_BlueprintCallable, "Extra");
-//   }
+//
+// and the header tool writes its registration (see Engine/README.md).
 
 #include "CoreTypes.h"
 

@@ -6,10 +6,12 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "DeveloperSettings.generated.h"
 
+UCLASS(Abstract, Config = Game)
 class UDeveloperSettings : public UObject
 {
-	UCLASS_BODY(UDeveloperSettings, UObject, "DeveloperSettings")
+	GENERATED_BODY()
 
 public:
 	/** Where the settings page sits: "Project" (also for editor settings, which this layer does not have). */

@@ -2,10 +2,6 @@
 
 #include "GameFramework/Actor.h"
 
-IMPLEMENT_CLASS(UActorComponent, CLASS_Abstract)
-{
-}
-
 UActorComponent::UActorComponent() = default;
 
 AActor* UActorComponent::GetOwner() const { return GetTypedOuter<AActor>(); }

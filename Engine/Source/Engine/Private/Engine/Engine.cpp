@@ -42,21 +42,6 @@ TAutoConsoleVariable<FString> CVarSetRes(TEXT("r.SetRes"), TEXT(""),
 	ECVF_Default);
 } // namespace
 
-IMPLEMENT_CLASS(UEngine, CLASS_Config, "Engine")
-{
-	UPROPERTY_REG(GameInstance, CPF_Transient);
-	UPROPERTY_REG(GameViewport, CPF_Transient);
-	UPROPERTY_REG(GameInstanceClass, CPF_Transient);
-	UPROPERTY_REG(DefaultGameModeClass, CPF_Transient);
-	UPROPERTY_REG(LocalPlayerClass, CPF_Transient);
-	UPROPERTY_REG(GameViewportClientClass, CPF_Transient);
-	UPROPERTY_REG(GameUserSettingsClass, CPF_Transient);
-	UPROPERTY_REG(GameUserSettings, CPF_Transient);
-	UPROPERTY_REG(DisplayGamma, CPF_Config);
-	UPROPERTY_REG(bSubtitlesEnabled, CPF_Config | CPF_GlobalConfig);
-	UPROPERTY_REG(bSubtitlesForcedOff, CPF_Config | CPF_GlobalConfig);
-}
-
 namespace
 {
 // A class named by path in the engine config; Default when the key is missing or names no class of Base.

@@ -11,11 +11,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(UGameInstance)
-{
-	UPROPERTY_REG(LocalPlayers, CPF_Transient);
-}
-
 void UGameInstance::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
 {
 	Super::AddReferencedObjects(InThis, Collector);

@@ -8,10 +8,6 @@
 #include "Widgets/SConstraintCanvas.h"
 #include "Widgets/SOverlay.h"
 
-IMPLEMENT_CLASS(UGameViewportClient)
-{
-}
-
 void UGameViewportClient::Init(FWorldContext& WorldContext, UGameInstance* OwningGameInstance, bool)
 {
 	GameInstance = OwningGameInstance;

@@ -9,12 +9,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(ULocalPlayer)
-{
-	UPROPERTY_REG(ViewportClient, CPF_Transient);
-	UPROPERTY_REG(ControllerId, CPF_None);
-}
-
 ULocalPlayer::ULocalPlayer() = default;
 
 void ULocalPlayer::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)

@@ -2,11 +2,6 @@
 
 #include "GameFramework/PlayerController.h"
 
-IMPLEMENT_CLASS(UPlayer)
-{
-	UPROPERTY_REG(PlayerController, CPF_Transient);
-}
-
 APlayerController* UPlayer::GetPlayerController(const UWorld* const InWorld) const
 {
 	APlayerController* PC = PlayerController.Get();

@@ -11,14 +11,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(UWorld)
-{
-	UPROPERTY_REG(Actors, CPF_Transient);
-	UPROPERTY_REG(WorldSettings, CPF_Transient);
-	UPROPERTY_REG(AuthorityGameMode, CPF_Transient);
-	UPROPERTY_REG(PlayerControllers, CPF_Transient);
-}
-
 UWorld::UWorld() : TimerManager(std::make_unique<FTimerManager>()) {}
 
 UWorld::~UWorld() = default;

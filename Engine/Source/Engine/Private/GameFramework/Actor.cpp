@@ -7,14 +7,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(AActor)
-{
-	UPROPERTY_REG(Tags, CPF_Edit);
-	UPROPERTY_REG(CustomTimeDilation, CPF_None);
-	UPROPERTY_REG(Owner, CPF_None);
-	UPROPERTY_REG(OwnedComponents, CPF_Transient);
-}
-
 AActor::AActor() = default;
 
 void AActor::BeginPlay()

@@ -5,11 +5,6 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 
-IMPLEMENT_CLASS(AController)
-{
-	UPROPERTY_REG(PlayerState, CPF_Transient);
-}
-
 void AController::InitPlayerState()
 {
 	UWorld* World = GetWorld();

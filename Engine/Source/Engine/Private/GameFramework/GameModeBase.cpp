@@ -6,12 +6,6 @@
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/WorldSettings.h"
 
-IMPLEMENT_CLASS(AGameModeBase)
-{
-	UPROPERTY_REG(PlayerControllerClass, CPF_Edit);
-	UPROPERTY_REG(PlayerStateClass, CPF_Edit);
-}
-
 AGameModeBase::AGameModeBase()
 {
 	PlayerControllerClass = APlayerController::StaticClass();

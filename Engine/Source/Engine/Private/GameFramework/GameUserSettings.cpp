@@ -27,28 +27,6 @@ EngineTesting::FGameUserSettingsCallCounts& CallCounts()
 const EngineTesting::FGameUserSettingsCallCounts& EngineTesting::GetGameUserSettingsCallCounts() { return CallCounts(); }
 void EngineTesting::ResetGameUserSettingsCallCounts() { CallCounts() = FGameUserSettingsCallCounts(); }
 
-IMPLEMENT_CLASS(UGameUserSettings, CLASS_Config, "GameUserSettings")
-{
-	UPROPERTY_REG(Version, CPF_Config);
-	UPROPERTY_REG(bUseVSync, CPF_Config);
-	UPROPERTY_REG(ResolutionSizeX, CPF_Config);
-	UPROPERTY_REG(ResolutionSizeY, CPF_Config);
-	UPROPERTY_REG(LastUserConfirmedResolutionSizeX, CPF_Config);
-	UPROPERTY_REG(LastUserConfirmedResolutionSizeY, CPF_Config);
-	UPROPERTY_REG(WindowPosX, CPF_Config);
-	UPROPERTY_REG(WindowPosY, CPF_Config);
-	UPROPERTY_REG(FullscreenMode, CPF_Config);
-	UPROPERTY_REG(LastConfirmedFullscreenMode, CPF_Config);
-	UPROPERTY_REG(PreferredFullscreenMode, CPF_Config);
-	UPROPERTY_REG(FrameRateLimit, CPF_Config);
-	UPROPERTY_REG(DisplayID, CPF_Config);
-	UPROPERTY_REG(DisplayIndex, CPF_Config);
-	UPROPERTY_REG(bUseHDRDisplayOutput, CPF_Config);
-	UPROPERTY_REG(HDRDisplayOutputNits, CPF_Config);
-	UPROPERTY_REG(bHDRCalibrationUsed, CPF_Config);
-	UPROPERTY_REG(HDRPaperWhiteNits, CPF_Config);
-}
-
 UGameUserSettings::UGameUserSettings() { SetToDefaults(); }
 
 UGameUserSettings* UGameUserSettings::GetGameUserSettings() { return GEngine ? GEngine->GetGameUserSettings() : nullptr; }

@@ -4,10 +4,6 @@
 #include "Engine/Engine.h"
 #include "Framework/Application/SlateApplication.h"
 
-IMPLEMENT_CLASS(UInputDeviceSubsystem)
-{
-}
-
 namespace
 {
 /** Records the hardware of every event's device; consumes nothing. */

@@ -7,15 +7,6 @@
 #include "GameFramework/PlayerInput.h"
 #include "Misc/ConfigCacheIni.h"
 
-IMPLEMENT_CLASS(APlayerController)
-{
-	UPROPERTY_REG(Player, CPF_Transient);
-	UPROPERTY_REG(PlayerInput, CPF_Transient);
-	UPROPERTY_REG(PlayerCameraManager, CPF_Transient);
-	UPROPERTY_REG(PlayerCameraManagerClass, CPF_Edit);
-	UPROPERTY_REG(OverridePlayerInputClass, CPF_Edit);
-}
-
 APlayerController::APlayerController()
 {
 	PrimaryActorTick.bCanEverTick = true;

@@ -2,10 +2,6 @@
 
 #include "GameFramework/PlayerController.h"
 
-IMPLEMENT_CLASS(UPlayerInput)
-{
-}
-
 APlayerController* UPlayerInput::GetOuterAPlayerController() const { return Cast<APlayerController>(GetOuter()); }
 
 bool UPlayerInput::InputKey(const FInputKeyParams& Params)

@@ -5,14 +5,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(AWorldSettings)
-{
-	UPROPERTY_REG(TimeDilation, CPF_Edit);
-	UPROPERTY_REG(MinGlobalTimeDilation, CPF_Edit);
-	UPROPERTY_REG(MaxGlobalTimeDilation, CPF_Edit);
-	UPROPERTY_REG(DefaultGameMode, CPF_Edit);
-}
-
 AWorldSettings::AWorldSettings()
 {
 	// The world's time keeps running in a paused game's settings actor.

@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(USubsystem, CLASS_Abstract)
-{
-}
-
 bool USubsystem::ShouldCreateSubsystem(UObject*) const { return true; }
 void USubsystem::Initialize(FSubsystemCollectionBase&) {}
 void USubsystem::Deinitialize() {}

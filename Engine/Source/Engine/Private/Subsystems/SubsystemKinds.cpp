@@ -7,27 +7,11 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 
-IMPLEMENT_CLASS(UEngineSubsystem, CLASS_Abstract)
-{
-}
-
-IMPLEMENT_CLASS(UGameInstanceSubsystem, CLASS_Abstract)
-{
-}
-
 UGameInstance* UGameInstanceSubsystem::GetGameInstance() const { return Cast<UGameInstance>(GetOuter()); }
-
-IMPLEMENT_CLASS(ULocalPlayerSubsystem, CLASS_Abstract)
-{
-}
 
 ULocalPlayer* ULocalPlayerSubsystem::GetLocalPlayer() const { return Cast<ULocalPlayer>(GetOuter()); }
 
 void ULocalPlayerSubsystem::PlayerControllerChanged(APlayerController*) {}
-
-IMPLEMENT_CLASS(UWorldSubsystem, CLASS_Abstract)
-{
-}
 
 UWorld* UWorldSubsystem::GetWorld() const { return Cast<UWorld>(GetOuter()); }
 
@@ -55,10 +39,6 @@ bool UWorldSubsystem::DoesSupportWorldType(const EWorldType::Type WorldType) con
 
 void UWorldSubsystem::PostInitialize() {}
 void UWorldSubsystem::OnWorldBeginPlay(UWorld&) {}
-
-IMPLEMENT_CLASS(UTickableWorldSubsystem, CLASS_Abstract)
-{
-}
 
 void UTickableWorldSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {

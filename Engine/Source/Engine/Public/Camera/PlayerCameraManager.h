@@ -2,12 +2,14 @@
 // The camera of a player controller. Spawned for local players.
 
 #include "GameFramework/Actor.h"
+#include "PlayerCameraManager.generated.h"
 
 class APlayerController;
 
+UCLASS()
 class APlayerCameraManager : public AActor
 {
-	UCLASS_BODY(APlayerCameraManager, AActor, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** The controller whose view this is. */

@@ -4,12 +4,14 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "Engine/EngineTypes.h"
+#include "ActorComponent.generated.h"
 
 class AActor;
 
+UCLASS(Abstract)
 class UActorComponent : public UObject
 {
-	UCLASS_BODY(UActorComponent, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	UActorComponent();

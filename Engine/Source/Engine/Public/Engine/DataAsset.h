@@ -4,13 +4,16 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "DataAsset.generated.h"
 
+UCLASS(Abstract)
 class UDataAsset : public UObject
 {
-	UCLASS_BODY(UDataAsset, UObject, "Engine")
+	GENERATED_BODY()
 };
 
+UCLASS(Abstract)
 class UPrimaryDataAsset : public UDataAsset
 {
-	UCLASS_BODY(UPrimaryDataAsset, UDataAsset, "Engine")
+	GENERATED_BODY()
 };

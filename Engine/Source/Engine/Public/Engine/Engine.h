@@ -13,6 +13,7 @@
 #include "UnrealEngine.h"
 
 #include <memory>
+#include "Engine.generated.h"
 
 class UGameInstance;
 class UGameUserSettings;
@@ -46,9 +47,10 @@ enum class EGetWorldErrorMode
 	Assert,
 };
 
+UCLASS(Config = Engine)
 class UEngine : public UObject
 {
-	UCLASS_BODY(UEngine, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	UEngine();
@@ -97,10 +99,15 @@ public:
 	TObjectPtr<UGameViewportClient> GameViewport;
 
 	/** Classes the framework makes; read from config by Init, changeable before the objects are made. */
+	UPROPERTY(Transient)
 	TSubclassOf<UGameInstance> GameInstanceClass;
+	UPROPERTY(Transient)
 	TSubclassOf<AGameModeBase> DefaultGameModeClass;
+	UPROPERTY(Transient)
 	TSubclassOf<ULocalPlayer> LocalPlayerClass;
+	UPROPERTY(Transient)
 	TSubclassOf<UGameViewportClient> GameViewportClientClass;
+	UPROPERTY(Transient)
 	TSubclassOf<UGameUserSettings> GameUserSettingsClass;
 
 	/**
@@ -131,10 +138,10 @@ public:
 	UPROPERTY(Config)
 	float DisplayGamma = 2.2f;
 	/** Whether the engine draws subtitles. */
-	UPROPERTY(Config)
+	UPROPERTY(GlobalConfig)
 	bool bSubtitlesEnabled = true;
 	/** Subtitles are off whatever bSubtitlesEnabled says (set by the game). */
-	UPROPERTY(Config)
+	UPROPERTY(GlobalConfig)
 	bool bSubtitlesForcedOff = false;
 
 	// Worlds -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "UObject/Object.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
+#include "GameInstance.generated.h"
 
 class UEngine;
 class ULocalPlayer;
@@ -16,9 +17,10 @@ struct FWorldContext;
 
 DECLARE_MULTICAST_DELEGATE_OneParam(FOnLocalPlayerEvent, ULocalPlayer*);
 
+UCLASS()
 class UGameInstance : public UObject
 {
-	UCLASS_BODY(UGameInstance, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	// Life ---------------------------------------------------------------------
@@ -95,7 +97,7 @@ public:
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 protected:
-	UPROPERTY()
+	UPROPERTY(Transient)
 	TArray<ULocalPlayer*> LocalPlayers;
 	FWorldContext* WorldContext = nullptr;
 

@@ -5,13 +5,15 @@
 #include "Engine/Player.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
+#include "LocalPlayer.generated.h"
 
 class UGameInstance;
 class UGameViewportClient;
 
+UCLASS()
 class ULocalPlayer : public UPlayer
 {
-	UCLASS_BODY(ULocalPlayer, UPlayer, "Engine")
+	GENERATED_BODY()
 
 public:
 	ULocalPlayer();
@@ -64,6 +66,7 @@ public:
 private:
 	friend class UGameInstance;
 	TWeakObjectPtr<UGameInstance> OwningGameInstance;
+	UPROPERTY()
 	int32 ControllerId = 0;
 	FPlatformUserId PlatformUserId;
 	FSubsystemCollection<ULocalPlayerSubsystem> SubsystemCollection;

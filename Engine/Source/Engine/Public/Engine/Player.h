@@ -3,12 +3,14 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "Player.generated.h"
 
 class APlayerController;
 
+UCLASS()
 class UPlayer : public UObject
 {
-	UCLASS_BODY(UPlayer, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** The controller that plays for this player. */

@@ -10,6 +10,7 @@
 #include "TimerManager.h"
 
 #include <memory>
+#include "World.generated.h"
 
 class AActor;
 class AWorldSettings;
@@ -27,9 +28,10 @@ struct FActorSpawnParameters
 	EObjectFlags ObjectFlags = RF_NoFlags;
 };
 
+UCLASS()
 class UWorld : public UObject
 {
-	UCLASS_BODY(UWorld, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	struct InitializationValues
@@ -171,9 +173,13 @@ private:
 
 	void RemoveActor(AActor* Actor);
 
+	UPROPERTY(Transient)
 	TArray<AActor*> Actors;
+	UPROPERTY(Transient)
 	AWorldSettings* WorldSettings = nullptr;
+	UPROPERTY(Transient)
 	AGameModeBase* AuthorityGameMode = nullptr;
+	UPROPERTY(Transient)
 	TArray<APlayerController*> PlayerControllers;
 	TWeakObjectPtr<UGameInstance> OwningGameInstance;
 	std::unique_ptr<FTimerManager> TimerManager;

@@ -6,14 +6,16 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "Engine/EngineTypes.h"
+#include "Actor.generated.h"
 
 class UActorComponent;
 class UGameInstance;
 class FTimerManager;
 
+UCLASS()
 class AActor : public UObject
 {
-	UCLASS_BODY(AActor, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	AActor();
@@ -21,8 +23,10 @@ public:
 	/** Ticking of this actor: off unless a subclass sets bCanEverTick. */
 	FActorTickFunction PrimaryActorTick;
 	/** Scales the world's delta time for this actor. */
+	UPROPERTY()
 	float CustomTimeDilation = 1.f;
 	/** Free-form tags (ActorHasTag). */
+	UPROPERTY(EditAnywhere)
 	TArray<FName> Tags;
 
 	// Play -----------------------------------------------------------------
@@ -94,7 +98,9 @@ private:
 	};
 
 	friend class UWorld;
+	UPROPERTY()
 	AActor* Owner = nullptr;
+	UPROPERTY(Transient)
 	TArray<UActorComponent*> OwnedComponents;
 	EPlayState PlayState = EPlayState::NotBegun;
 	bool bActorIsBeingDestroyed = false;

@@ -2,12 +2,14 @@
 // Controllers: what decides for a player (or an AI). Holds the player state.
 
 #include "GameFramework/Actor.h"
+#include "Controller.generated.h"
 
 class APlayerState;
 
+UCLASS()
 class AController : public AActor
 {
-	UCLASS_BODY(AController, AActor, "Engine")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(Transient)

@@ -4,15 +4,17 @@
 
 #include "GameFramework/Actor.h"
 #include "Templates/SubclassOf.h"
+#include "GameModeBase.generated.h"
 
 class UPlayer;
 class AController;
 class APlayerController;
 class APlayerState;
 
+UCLASS()
 class AGameModeBase : public AActor
 {
-	UCLASS_BODY(AGameModeBase, AActor, "Engine")
+	GENERATED_BODY()
 
 public:
 	AGameModeBase();

@@ -13,10 +13,12 @@
 #include "UObject/Object.h"
 #include "GenericPlatform/GenericWindowDefinition.h"
 #include "Scalability.h"
+#include "GameUserSettings.generated.h"
 
+UCLASS(Config = GameUserSettings)
 class UGameUserSettings : public UObject
 {
-	UCLASS_BODY(UGameUserSettings, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	UGameUserSettings();

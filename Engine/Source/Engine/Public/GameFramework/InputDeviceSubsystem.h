@@ -8,12 +8,14 @@
 #include "CoreMinimal.h"
 #include "Subsystems/EngineSubsystem.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
+#include "InputDeviceSubsystem.generated.h"
 
 class IInputProcessor;
 
+UCLASS()
 class UInputDeviceSubsystem : public UEngineSubsystem
 {
-	UCLASS_BODY(UInputDeviceSubsystem, UEngineSubsystem, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** The engine's subsystem; null without an engine. */

@@ -5,15 +5,17 @@
 #include "GameFramework/Controller.h"
 #include "GameFramework/PlayerInput.h"
 #include "Templates/SubclassOf.h"
+#include "PlayerController.generated.h"
 
 class UPlayer;
 class ULocalPlayer;
 class UPlayerInput;
 class APlayerCameraManager;
 
+UCLASS()
 class APlayerController : public AController
 {
-	UCLASS_BODY(APlayerController, AController, "Engine")
+	GENERATED_BODY()
 
 public:
 	APlayerController();

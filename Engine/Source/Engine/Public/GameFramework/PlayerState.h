@@ -2,13 +2,15 @@
 // A player's state in the game: name and id, owned by its controller.
 
 #include "GameFramework/Actor.h"
+#include "PlayerState.generated.h"
 
 class AController;
 class APlayerController;
 
+UCLASS()
 class APlayerState : public AActor
 {
-	UCLASS_BODY(APlayerState, AActor, "Engine")
+	GENERATED_BODY()
 
 public:
 	const FString& GetPlayerName() const { return PlayerNamePrivate; }
@@ -21,6 +23,8 @@ public:
 	APlayerController* GetPlayerController() const;
 
 private:
+	UPROPERTY()
 	FString PlayerNamePrivate;
+	UPROPERTY()
 	int32 PlayerId = INDEX_NONE;
 };

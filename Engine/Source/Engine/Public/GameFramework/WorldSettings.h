@@ -3,12 +3,14 @@
 
 #include "GameFramework/Actor.h"
 #include "Templates/SubclassOf.h"
+#include "WorldSettings.generated.h"
 
 class AGameModeBase;
 
+UCLASS()
 class AWorldSettings : public AActor
 {
-	UCLASS_BODY(AWorldSettings, AActor, "Engine")
+	GENERATED_BODY()
 
 public:
 	AWorldSettings();
@@ -16,7 +18,9 @@ public:
 	/** Speed of the world's time (1 is normal); kept within Min/MaxGlobalTimeDilation. */
 	UPROPERTY(EditAnywhere)
 	float TimeDilation = 1.f;
+	UPROPERTY(EditAnywhere)
 	float MinGlobalTimeDilation = 0.0001f;
+	UPROPERTY(EditAnywhere)
 	float MaxGlobalTimeDilation = 20.f;
 	/** The game mode of this map; none: the project's default game mode. */
 	UPROPERTY(EditAnywhere)

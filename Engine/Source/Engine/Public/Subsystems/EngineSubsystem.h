@@ -2,8 +2,10 @@
 // Subsystems that live as long as the engine object (GEngine->GetEngineSubsystem<T>()).
 
 #include "Subsystems/Subsystem.h"
+#include "EngineSubsystem.generated.h"
 
+UCLASS(Abstract)
 class UEngineSubsystem : public USubsystem
 {
-	UCLASS_BODY(UEngineSubsystem, USubsystem, "Engine")
+	GENERATED_BODY()
 };

@@ -2,12 +2,14 @@
 // Subsystems created when a game instance initialises and deinitialised at its shutdown.
 
 #include "Subsystems/Subsystem.h"
+#include "GameInstanceSubsystem.generated.h"
 
 class UGameInstance;
 
+UCLASS(Abstract)
 class UGameInstanceSubsystem : public USubsystem
 {
-	UCLASS_BODY(UGameInstanceSubsystem, USubsystem, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** The owning game instance (the subsystem's outer). */

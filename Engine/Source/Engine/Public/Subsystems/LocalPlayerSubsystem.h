@@ -3,13 +3,15 @@
 // and deinitialised when it leaves.
 
 #include "Subsystems/Subsystem.h"
+#include "LocalPlayerSubsystem.generated.h"
 
 class ULocalPlayer;
 class APlayerController;
 
+UCLASS(Abstract)
 class ULocalPlayerSubsystem : public USubsystem
 {
-	UCLASS_BODY(ULocalPlayerSubsystem, USubsystem, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** The owning local player (the subsystem's outer). */

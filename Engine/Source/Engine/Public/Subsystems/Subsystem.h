@@ -7,12 +7,14 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "Subsystem.generated.h"
 
 class FSubsystemCollectionBase;
 
+UCLASS(Abstract)
 class USubsystem : public UObject
 {
-	UCLASS_BODY(USubsystem, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** Asked of the class default object before an instance is made for Outer. */

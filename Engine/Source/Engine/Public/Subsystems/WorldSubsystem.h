@@ -4,12 +4,14 @@
 
 #include "Subsystems/Subsystem.h"
 #include "Engine/EngineTypes.h"
+#include "WorldSubsystem.generated.h"
 
 class UWorld;
 
+UCLASS(Abstract)
 class UWorldSubsystem : public USubsystem
 {
-	UCLASS_BODY(UWorldSubsystem, USubsystem, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** The owning world (the subsystem's outer). */
@@ -28,9 +30,10 @@ public:
 };
 
 /** A world subsystem the world ticks every frame, after its actors and timers. */
+UCLASS(Abstract)
 class UTickableWorldSubsystem : public UWorldSubsystem
 {
-	UCLASS_BODY(UTickableWorldSubsystem, UWorldSubsystem, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** Subclasses that override these call the base class's. */

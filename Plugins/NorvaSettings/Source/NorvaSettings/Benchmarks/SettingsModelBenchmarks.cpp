@@ -4,6 +4,7 @@
 // section and flushes the file.
 
 #include "GameplayTagsManager.h"
+#include "SettingsModelBenchmarkTypes.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
@@ -18,25 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-/** A binding that keeps the value it was given, like a cheap engine value. */
-UCLASS()
-class UBenchmarkBinding : public UNorvaSettingBinding
-{
-	UCLASS_BODY(UBenchmarkBinding, UNorvaSettingBinding, "NorvaSettingsBenchmarks")
-
-public:
-	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override
-	{
-		(void)Context;
-		EngineValue = Value;
-	}
-	FString EngineValue;
-};
-
-IMPLEMENT_CLASS(UBenchmarkBinding)
-{
-}
 
 namespace
 {

@@ -10,60 +10,6 @@
 
 #include <algorithm>
 
-UENUM_REG(ENorvaSettingScope, "NorvaSettings", Shared, PerPlayer)
-UENUM_REG(ENorvaSettingApplyMode, "NorvaSettings", Immediate, OnApply, RequiresRestart)
-UENUM_REG(ENorvaSettingNetworkShare, "NorvaSettings", Off, Server, AllPlayers)
-UENUM_REG(ENorvaSettingComparison, "NorvaSettings", Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual)
-UENUM_REG(ENorvaSettingsCostLevel, "NorvaSettings", None, Low, Medium, High)
-UENUM_REG(ENorvaSettingCostKind, "NorvaSettings", Other, Option, Toggle, Slider)
-
-namespace
-{
-constexpr EPropertyFlags EditReadOnly = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
-} // namespace
-
-IMPLEMENT_STRUCT(FNorvaSettingCondition)
-{
-	UPROPERTY_REG(SettingTag, EditReadOnly);
-	UPROPERTY_REG(Comparison, EditReadOnly);
-	UPROPERTY_REG(Value, EditReadOnly);
-}
-
-IMPLEMENT_STRUCT(FNorvaSettingOption)
-{
-	UPROPERTY_REG(Id, EditReadOnly);
-	UPROPERTY_REG(DisplayName, EditReadOnly);
-}
-
-IMPLEMENT_STRUCT(FNorvaSettingsCost)
-{
-	UPROPERTY_REG(Processor, EditReadOnly);
-	UPROPERTY_REG(GraphicsCard, EditReadOnly);
-	UPROPERTY_REG(VideoMemory, EditReadOnly);
-}
-
-IMPLEMENT_CLASS(UNorvaSetting, CLASS_Abstract | CLASS_EditInlineNew | CLASS_DefaultToInstanced | CLASS_CollapseCategories)
-{
-	UPROPERTY_REG(Tag, EditReadOnly);
-	UPROPERTY_REG(DisplayName, EditReadOnly);
-	UPROPERTY_REG(Description, EditReadOnly);
-	UPROPERTY_REG(Section, EditReadOnly);
-	UPROPERTY_REG(Keywords, EditReadOnly);
-	UPROPERTY_REG(Preview, EditReadOnly);
-	UPROPERTY_REG(PreviewWidget, EditReadOnly);
-	UPROPERTY_REG(Cost, EditReadOnly);
-	UPROPERTY_REG(Scope, EditReadOnly);
-	UPROPERTY_REG(ApplyMode, EditReadOnly);
-	UPROPERTY_REG(bNeedsConfirmation, EditReadOnly);
-	UPROPERTY_REG(NetworkShare, EditReadOnly);
-	UPROPERTY_REG(Binding, EditReadOnly | CPF_ExportObject | CPF_InstancedReference);
-	UPROPERTY_REG(VisibleWhen, EditReadOnly);
-	UPROPERTY_REG(EnabledWhen, EditReadOnly);
-	UPROPERTY_REG(Platforms, EditReadOnly);
-	UPROPERTY_REG(PlatformDefaults, EditReadOnly);
-	UFUNCTION_REG(GetPlatformNames, FUNC_None);
-}
-
 UNorvaSetting::UNorvaSetting() = default;
 
 bool UNorvaSetting::HasValue() const

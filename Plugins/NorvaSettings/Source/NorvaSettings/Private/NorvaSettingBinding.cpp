@@ -6,21 +6,6 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 
-UENUM_REG(ENorvaSettingFactStyle, "NorvaSettings", Info, Warning, Restart, Plain)
-
-IMPLEMENT_STRUCT(FNorvaSettingContext)
-{
-	UPROPERTY_REG(GameInstance, CPF_Transient | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(LocalPlayer, CPF_Transient | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(PlayerController, CPF_Transient | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
-IMPLEMENT_STRUCT(FNorvaSettingFact)
-{
-	UPROPERTY_REG(Style, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Text, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
 // ---------------------------------------------------------------------------
 // FNorvaSettingContext
 
@@ -61,12 +46,6 @@ bool FNorvaSettingContext::GetAppliedSettingValueByBinding(const UClass* Binding
 
 // ---------------------------------------------------------------------------
 // UNorvaSettingBinding
-
-IMPLEMENT_CLASS(UNorvaSettingBinding, CLASS_Abstract | CLASS_EditInlineNew | CLASS_DefaultToInstanced | CLASS_CollapseCategories)
-{
-	UFUNCTION_REG(GetOwningSetting, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	UFUNCTION_REG(GetOtherSettingValue, FUNC_BlueprintCallable | FUNC_BlueprintPure, "SettingTag", "Value");
-}
 
 /**
  * Puts the given context in the binding for one call and the previous one

@@ -20,73 +20,12 @@
 
 namespace
 {
-constexpr EClassFlags BindingFlags = CLASS_EditInlineNew | CLASS_DefaultToInstanced | CLASS_CollapseCategories;
-constexpr EFunctionFlags CustomEventFlags = FUNC_Public | FUNC_Const | FUNC_BlueprintCallable;
 
 FNorvaSettingsGameUserSettingsState& GameUserSettingsState()
 {
 	return FNorvaSettingsModuleState::Get().GameUserSettings;
 }
-
-/** No script override replaces the event, so its native default can run without a parameter block. */
-bool RunsNatively(const UObject* Object, const char* EventName)
-{
-	const UFunction* Function = Object->FindFunction(FName(EventName));
-	return !Function || Function->HasAnyFunctionFlags(FUNC_Native);
-}
 } // namespace
-
-// Forwards an event to its native default, or through ProcessEvent to the script override.
-#define NORVA_FORWARD_CUSTOM_EVENT(Name, ...) \
-	if (RunsNatively(this, #Name)) \
-	{ \
-		return Name##_Implementation(__VA_ARGS__); \
-	} \
-	return NATIVE_EVENT_CALL(Name, __VA_ARGS__)
-
-IMPLEMENT_CLASS(UNorvaSettingStoredBinding, BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingCustomBinding, CLASS_Abstract | BindingFlags)
-{
-	UPROPERTY_REG(bSavedElsewhere, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_EVENT_REG(ReceiveReadValue, CustomEventFlags, "Context", "Value");
-	UFUNCTION_EVENT_REG(ReceiveApplyValue, CustomEventFlags, "Context", "Value");
-	UFUNCTION_EVENT_REG(ReceiveGetDefaultValue, CustomEventFlags, "Context", "Value");
-	UFUNCTION_EVENT_REG(ReceiveIsSupported, CustomEventFlags, "Context");
-	UFUNCTION_EVENT_REG(ReceiveGetOptions, CustomEventFlags, "Context", "Options");
-	UFUNCTION_EVENT_REG(ReceiveStoreValueForNextStart, CustomEventFlags, "Context", "Value");
-	UFUNCTION_EVENT_REG(ReceiveHasSavedValue, CustomEventFlags, "Context");
-	UFUNCTION_EVENT_REG(ReceiveProposeValues, CustomEventFlags, "Context", "Settings", "Proposals");
-	UFUNCTION_EVENT_REG(ReceiveFinishApplying, CustomEventFlags, "Context");
-	UFUNCTION_EVENT_REG(ReceiveResetValues, CustomEventFlags, "Context");
-	UFUNCTION_EVENT_REG(ReceiveValueSaved, CustomEventFlags, "Context", "Value");
-	UFUNCTION_EVENT_REG(ReceiveGetFacts, CustomEventFlags, "Context", "Value", "Facts");
-	UFUNCTION_EVENT_REG(ReceiveGetRestartText, CustomEventFlags, "Context", "Value");
-	UFUNCTION_EVENT_REG(ReceiveIsRestartNeeded, CustomEventFlags, "Context");
-	UFUNCTION_EVENT_REG(ReceiveGetLockReason, CustomEventFlags, "Context", "Reason");
-}
-
-IMPLEMENT_CLASS(UNorvaSettingEngineBinding, CLASS_Abstract | BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingGameUserSettingsBinding, CLASS_Abstract | BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingVendorBinding, CLASS_Abstract | BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingCameraBinding, CLASS_Abstract | BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingInputUsageBinding, CLASS_Abstract | BindingFlags)
-{
-}
 
 // ---------------------------------------------------------------------------
 // UNorvaSettingCustomBinding: the interface's operations go to the events.
@@ -174,83 +113,6 @@ bool UNorvaSettingCustomBinding::GetLockReason(const FNorvaSettingContext& Conte
 	return ReceiveGetLockReason(Context, OutReason);
 }
 
-bool UNorvaSettingCustomBinding::ReceiveReadValue(const FNorvaSettingContext& Context, FString& Value) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveReadValue, Context, Value);
-}
-
-void UNorvaSettingCustomBinding::ReceiveApplyValue(const FNorvaSettingContext& Context, const FString& Value) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveApplyValue, Context, Value);
-}
-
-bool UNorvaSettingCustomBinding::ReceiveGetDefaultValue(const FNorvaSettingContext& Context, FString& Value) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveGetDefaultValue, Context, Value);
-}
-
-bool UNorvaSettingCustomBinding::ReceiveIsSupported(const FNorvaSettingContext& Context) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveIsSupported, Context);
-}
-
-bool UNorvaSettingCustomBinding::ReceiveGetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& Options) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveGetOptions, Context, Options);
-}
-
-bool UNorvaSettingCustomBinding::ReceiveStoreValueForNextStart(const FNorvaSettingContext& Context, const FString& Value) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveStoreValueForNextStart, Context, Value);
-}
-
-bool UNorvaSettingCustomBinding::ReceiveHasSavedValue(const FNorvaSettingContext& Context) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveHasSavedValue, Context);
-}
-
-void UNorvaSettingCustomBinding::ReceiveProposeValues(
-	const FNorvaSettingContext& Context, const TArray<UNorvaSetting*>& Settings, TMap<FGameplayTag, FString>& Proposals) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveProposeValues, Context, Settings, Proposals);
-}
-
-void UNorvaSettingCustomBinding::ReceiveFinishApplying(const FNorvaSettingContext& Context) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveFinishApplying, Context);
-}
-
-void UNorvaSettingCustomBinding::ReceiveResetValues(const FNorvaSettingContext& Context) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveResetValues, Context);
-}
-
-void UNorvaSettingCustomBinding::ReceiveValueSaved(const FNorvaSettingContext& Context, const FString& Value) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveValueSaved, Context, Value);
-}
-
-void UNorvaSettingCustomBinding::ReceiveGetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& Facts) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveGetFacts, Context, Value, Facts);
-}
-
-FText UNorvaSettingCustomBinding::ReceiveGetRestartText(const FNorvaSettingContext& Context, const FString& Value) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveGetRestartText, Context, Value);
-}
-
-bool UNorvaSettingCustomBinding::ReceiveIsRestartNeeded(const FNorvaSettingContext& Context) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveIsRestartNeeded, Context);
-}
-
-bool UNorvaSettingCustomBinding::ReceiveGetLockReason(const FNorvaSettingContext& Context, FText& Reason) const
-{
-	NORVA_FORWARD_CUSTOM_EVENT(ReceiveGetLockReason, Context, Reason);
-}
-
-#undef NORVA_FORWARD_CUSTOM_EVENT
 
 void UNorvaSettingCustomBinding::ReceiveValueSaved_Implementation(const FNorvaSettingContext&, const FString&) const
 {

@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr EPropertyFlags EditReadOnly = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
-constexpr EClassFlags KindFlags = CLASS_EditInlineNew | CLASS_DefaultToInstanced | CLASS_CollapseCategories;
 
 /** Longest option Id a choice accepts, in characters. */
 constexpr size_t MaxOptionIdCharacters = 1023;
@@ -80,11 +78,6 @@ double NorvaSettings::RoundToNeededDecimals(float F)
 // ---------------------------------------------------------------------------
 // Action
 
-IMPLEMENT_CLASS(UNorvaSettingAction, KindFlags)
-{
-	UPROPERTY_REG(ButtonText, EditReadOnly);
-}
-
 bool UNorvaSettingAction::HasValue() const
 {
 	return false;
@@ -115,15 +108,6 @@ FText UNorvaSettingAction::GetKindName() const
 
 // ---------------------------------------------------------------------------
 // Choice
-
-IMPLEMENT_CLASS(UNorvaSettingChoice, KindFlags)
-{
-	UPROPERTY_REG(Options, EditReadOnly);
-	UPROPERTY_REG(bOptionsFromBinding, EditReadOnly);
-	UPROPERTY_REG(OptionCosts, EditReadOnly);
-	UPROPERTY_REG(DefaultOption, EditReadOnly);
-	UFUNCTION_REG(GetOptionIds, FUNC_None);
-}
 
 TArray<FName> UNorvaSettingChoice::GetOptionIds() const
 {
@@ -226,11 +210,6 @@ FText UNorvaSettingChoice::GetKindName() const
 // ---------------------------------------------------------------------------
 // Key Binding
 
-IMPLEMENT_CLASS(UNorvaSettingKeyBinding, KindFlags)
-{
-	UPROPERTY_REG(DefaultKey, EditReadOnly);
-}
-
 UNorvaSettingKeyBinding::UNorvaSettingKeyBinding()
 {
 	Scope = ENorvaSettingScope::PerPlayer;
@@ -272,10 +251,6 @@ FText UNorvaSettingKeyBinding::GetKindName() const
 // ---------------------------------------------------------------------------
 // Key Mappings
 
-IMPLEMENT_CLASS(UNorvaSettingKeyMappings, KindFlags)
-{
-}
-
 UNorvaSettingKeyMappings::UNorvaSettingKeyMappings()
 {
 	Scope = ENorvaSettingScope::PerPlayer;
@@ -311,21 +286,6 @@ FText UNorvaSettingKeyMappings::GetKindName() const
 
 // ---------------------------------------------------------------------------
 // Slider
-
-IMPLEMENT_CLASS(UNorvaSettingSlider, KindFlags)
-{
-	UPROPERTY_REG(MinValue, EditReadOnly);
-	UPROPERTY_REG(MaxValue, EditReadOnly);
-	UPROPERTY_REG(Step, EditReadOnly);
-	UPROPERTY_REG(DisplayFormat, EditReadOnly);
-	UPROPERTY_REG(DisplayMultiplier, EditReadOnly);
-	UPROPERTY_REG(MinValueText, EditReadOnly);
-	UPROPERTY_REG(MaxValueText, EditReadOnly);
-	UPROPERTY_REG(bLogarithmicScale, EditReadOnly);
-	UPROPERTY_REG(DefaultValue, EditReadOnly);
-	UFUNCTION_REG(TrackPositionToValue, FUNC_BlueprintCallable | FUNC_BlueprintPure, "Position");
-	UFUNCTION_REG(ValueToTrackPosition, FUNC_BlueprintCallable | FUNC_BlueprintPure, "Value");
-}
 
 UNorvaSettingSlider::UNorvaSettingSlider()
 {
@@ -468,11 +428,6 @@ FText UNorvaSettingSlider::GetKindName() const
 
 // ---------------------------------------------------------------------------
 // Toggle
-
-IMPLEMENT_CLASS(UNorvaSettingToggle, KindFlags)
-{
-	UPROPERTY_REG(bDefaultValue, EditReadOnly);
-}
 
 bool UNorvaSettingToggle::NormalizeValue(const FString& ValueText, const TArray<FNorvaSettingOption>& Options, FString& OutNormalText) const
 {

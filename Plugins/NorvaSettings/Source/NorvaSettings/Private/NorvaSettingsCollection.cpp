@@ -7,29 +7,10 @@
 
 namespace
 {
-constexpr EPropertyFlags EditReadOnly = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
 
 /** Where the framework's icon set is registered; the UI module may not be loaded at all. */
 constexpr std::string_view IconEnumPath = "/Script/NorvaSettingsCoreUI.ENorvaSettingsCoreUIIcon";
 } // namespace
-
-IMPLEMENT_STRUCT(FNorvaSettingsCategory)
-{
-	UPROPERTY_REG(DisplayName, EditReadOnly);
-	UPROPERTY_REG(Tag, EditReadOnly);
-	UPROPERTY_REG(Icon, EditReadOnly);
-	UPROPERTY_REG(Summary, EditReadOnly);
-	UPROPERTY_REG(Preview, EditReadOnly);
-	UPROPERTY_REG(bShowVideoMemory, EditReadOnly);
-	UPROPERTY_REG(Settings, EditReadOnly | CPF_ExportObject | CPF_InstancedReference);
-}
-
-IMPLEMENT_CLASS(UNorvaSettingsCollection, CLASS_Native)
-{
-	UPROPERTY_REG(Categories, EditReadOnly);
-	UFUNCTION_REG(FindSetting, FUNC_BlueprintCallable | FUNC_BlueprintPure, "SettingTag");
-	UFUNCTION_REG(GetIconOptions, FUNC_None);
-}
 
 UNorvaSetting* UNorvaSettingsCollection::FindSetting(FGameplayTag SettingTag) const
 {

@@ -15,15 +15,6 @@
 #include <cmath>
 #include <utility>
 
-UENUM_REG(ENorvaSettingsFrameRateCap, "NorvaSettings", Menu, Background)
-
-IMPLEMENT_CLASS(UNorvaSettingsFrameRateSubsystem)
-{
-	UFUNCTION_REG(GetContextCap, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const);
-	UFUNCTION_REG(IsInBackground, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const);
-	UFUNCTION_REG(IsInMenu, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const);
-}
-
 namespace
 {
 const FString MaxFPSName = TEXT("t.MaxFPS");

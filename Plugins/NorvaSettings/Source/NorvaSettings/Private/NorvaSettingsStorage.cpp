@@ -11,18 +11,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(UNorvaSettingsStorage, CLASS_Abstract)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingsIniStorage)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingsMemoryStorage)
-{
-}
-
 namespace
 {
 constexpr const TCHAR* SettingsBaseName = TEXT("NorvaSettings");

@@ -12,6 +12,7 @@
 #include "UObject/SoftObjectPtr.h"
 
 #include <optional>
+#include "NorvaSetting.generated.h"
 
 class UNorvaSettingBinding;
 
@@ -24,7 +25,6 @@ enum class ENorvaSettingScope : uint8
 	/** One value per local player, kept in that player's model. */
 	PerPlayer = 1,
 };
-DECLARE_UENUM(ENorvaSettingScope)
 
 /** When a changed value takes effect. */
 UENUM(BlueprintType)
@@ -34,7 +34,6 @@ enum class ENorvaSettingApplyMode : uint8
 	OnApply = 1,
 	RequiresRestart = 2,
 };
-DECLARE_UENUM(ENorvaSettingApplyMode)
 
 /** Whether and to whom the value is sent in a networked game. */
 UENUM(BlueprintType)
@@ -44,7 +43,6 @@ enum class ENorvaSettingNetworkShare : uint8
 	Server = 1,
 	AllPlayers = 2,
 };
-DECLARE_UENUM(ENorvaSettingNetworkShare)
 
 UENUM(BlueprintType)
 enum class ENorvaSettingComparison : uint8
@@ -56,7 +54,6 @@ enum class ENorvaSettingComparison : uint8
 	Greater = 4,
 	GreaterOrEqual = 5,
 };
-DECLARE_UENUM(ENorvaSettingComparison)
 
 UENUM(BlueprintType)
 enum class ENorvaSettingsCostLevel : uint8
@@ -66,7 +63,6 @@ enum class ENorvaSettingsCostLevel : uint8
 	Medium = 2,
 	High = 3,
 };
-DECLARE_UENUM(ENorvaSettingsCostLevel)
 
 /** Which heading the settings screens use for a cost. */
 UENUM(BlueprintType)
@@ -77,13 +73,12 @@ enum class ENorvaSettingCostKind : uint8
 	Toggle = 2,
 	Slider = 3,
 };
-DECLARE_UENUM(ENorvaSettingCostKind)
 
 /** One test of another setting's current value. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingCondition
 {
-	USTRUCT_BODY(FNorvaSettingCondition, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** The setting whose value is tested. */
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -101,7 +96,7 @@ struct FNorvaSettingCondition
 USTRUCT(BlueprintType)
 struct FNorvaSettingOption
 {
-	USTRUCT_BODY(FNorvaSettingOption, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** What is saved; compared ignoring letter case, as names are. */
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -116,7 +111,7 @@ struct FNorvaSettingOption
 USTRUCT(BlueprintType)
 struct FNorvaSettingsCost
 {
-	USTRUCT_BODY(FNorvaSettingsCost, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsCostLevel Processor = ENorvaSettingsCostLevel::None;
@@ -157,7 +152,7 @@ struct FNorvaSettingCostInfo
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSetting : public UObject
 {
-	UCLASS_BODY(UNorvaSetting, UObject, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	UNorvaSetting();
@@ -288,7 +283,7 @@ public:
 
 private:
 	/** Instanced sub-object (the setting is its outer). */
-	UPROPERTY(EditAnywhere, Instanced)
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Instanced)
 	TObjectPtr<UNorvaSettingBinding> Binding;
 };
 

@@ -11,6 +11,7 @@
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "UObject/Object.h"
 #include "UObject/SoftObjectPath.h"
+#include "NorvaSettingBinding.generated.h"
 
 class FNorvaSettingsSettingUsers;
 class UGameInstance;
@@ -43,18 +44,18 @@ public:
 USTRUCT(BlueprintType)
 struct FNorvaSettingContext
 {
-	USTRUCT_BODY(FNorvaSettingContext, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** The game instance of the settings subsystem that owns the model; always set when a model calls. */
-	UPROPERTY(Transient, BlueprintReadOnly)
+	UPROPERTY(BlueprintReadOnly, Transient)
 	TObjectPtr<UGameInstance> GameInstance;
 
 	/** Set only for a per-player model. */
-	UPROPERTY(Transient, BlueprintReadOnly)
+	UPROPERTY(BlueprintReadOnly, Transient)
 	TObjectPtr<ULocalPlayer> LocalPlayer;
 
 	/** Set only for a per-player model; may still be null before the player has one. */
-	UPROPERTY(Transient, BlueprintReadOnly)
+	UPROPERTY(BlueprintReadOnly, Transient)
 	TObjectPtr<APlayerController> PlayerController;
 
 	/** The model behind the call; null when no model stands behind the context. Not owned. */
@@ -92,13 +93,12 @@ enum class ENorvaSettingFactStyle : uint8
 	Restart = 2,
 	Plain = 3,
 };
-DECLARE_UENUM(ENorvaSettingFactStyle)
 
 /** One line of information shown under a setting. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingFact
 {
-	USTRUCT_BODY(FNorvaSettingFact, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingFactStyle Style = ENorvaSettingFactStyle::Info;
@@ -115,7 +115,7 @@ struct FNorvaSettingFact
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingBinding : public UObject
 {
-	UCLASS_BODY(UNorvaSettingBinding, UObject, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	UNorvaSettingBinding();
@@ -205,11 +205,11 @@ public:
 	// Blueprint helpers -----------------------------------------------------------------
 
 	/** The nearest outer that is a setting; null outside a setting. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	UNorvaSetting* GetOwningSetting() const;
 
 	/** Another setting's current value, readable only during a call whose context has a value source. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	bool GetOtherSettingValue(FGameplayTag SettingTag, FString& Value) const;
 
 protected:

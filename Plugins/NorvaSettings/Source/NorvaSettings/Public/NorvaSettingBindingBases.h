@@ -19,6 +19,7 @@
 #include "GameplayTagContainer.h"
 #include "NorvaSettingBinding.h"
 #include "Templates/SubclassOf.h"
+#include "NorvaSettingBindingBases.generated.h"
 
 class UNorvaSetting;
 
@@ -26,7 +27,7 @@ class UNorvaSetting;
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingStoredBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingStoredBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 };
 
 /**
@@ -37,7 +38,7 @@ class UNorvaSettingStoredBinding : public UNorvaSettingBinding
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingCustomBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingCustomBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The game keeps the value itself: the model reads ReceiveReadValue as the truth at load. */
@@ -65,36 +66,36 @@ public:
 
 	// Blueprint events (BlueprintNativeEvent; calling the parent runs the native default) ---
 
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveReadValue(const FNorvaSettingContext& Context, FString& Value) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void ReceiveApplyValue(const FNorvaSettingContext& Context, const FString& Value) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveGetDefaultValue(const FNorvaSettingContext& Context, FString& Value) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveIsSupported(const FNorvaSettingContext& Context) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveGetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& Options) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveStoreValueForNextStart(const FNorvaSettingContext& Context, const FString& Value) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveHasSavedValue(const FNorvaSettingContext& Context) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void ReceiveProposeValues(const FNorvaSettingContext& Context, const TArray<UNorvaSetting*>& Settings,
 		TMap<FGameplayTag, FString>& Proposals) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void ReceiveFinishApplying(const FNorvaSettingContext& Context) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void ReceiveResetValues(const FNorvaSettingContext& Context) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void ReceiveValueSaved(const FNorvaSettingContext& Context, const FString& Value) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void ReceiveGetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& Facts) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	FText ReceiveGetRestartText(const FNorvaSettingContext& Context, const FString& Value) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveIsRestartNeeded(const FNorvaSettingContext& Context) const;
-	UFUNCTION(BlueprintNativeEvent)
+	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	bool ReceiveGetLockReason(const FNorvaSettingContext& Context, FText& Reason) const;
 
 	// Native defaults, in slot order.
@@ -120,7 +121,7 @@ public:
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingEngineBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingEngineBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** What the binding changes, in words (inside setup-problem messages); the class name by default. */
@@ -169,7 +170,7 @@ enum Type : uint8
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingGameUserSettingsBinding : public UNorvaSettingEngineBinding
 {
-	UCLASS_BODY(UNorvaSettingGameUserSettingsBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The engine's user-settings file keeps these values. */
@@ -206,14 +207,14 @@ public:
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingVendorBinding : public UNorvaSettingEngineBinding
 {
-	UCLASS_BODY(UNorvaSettingVendorBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+	GENERATED_BODY()
 };
 
 /** Base of the per-player camera bindings. */
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingCameraBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingCameraBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** What the binding changes, in words; the class name by default. */
@@ -224,7 +225,7 @@ public:
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingInputUsageBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingInputUsageBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** What the binding changes, in words; the class name by default. */

@@ -7,12 +7,13 @@
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
 #include "NorvaSetting.h"
+#include "NorvaSettingKinds.generated.h"
 
 /** A button that runs its binding; holds no value. */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingAction : public UNorvaSetting
 {
-	UCLASS_BODY(UNorvaSettingAction, UNorvaSetting, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** Caption of the button; DisplayName when empty. */
@@ -30,7 +31,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingChoice : public UNorvaSetting
 {
-	UCLASS_BODY(UNorvaSettingChoice, UNorvaSetting, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The options, in the order players step through them. */
@@ -66,7 +67,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingKeyBinding : public UNorvaSetting
 {
-	UCLASS_BODY(UNorvaSettingKeyBinding, UNorvaSetting, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	UNorvaSettingKeyBinding();
@@ -84,7 +85,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingKeyMappings : public UNorvaSetting
 {
-	UCLASS_BODY(UNorvaSettingKeyMappings, UNorvaSetting, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	UNorvaSettingKeyMappings();
@@ -100,7 +101,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSlider : public UNorvaSetting
 {
-	UCLASS_BODY(UNorvaSettingSlider, UNorvaSetting, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	UNorvaSettingSlider();
@@ -139,11 +140,11 @@ public:
 	float DefaultValue = 0.5f;
 
 	/** The value at a track position 0..1 (not snapped). */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	float TrackPositionToValue(float Position) const;
 
 	/** The track position 0..1 of a value. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	float ValueToTrackPosition(float Value) const;
 
 	/** Clamps to the range and snaps to the nearest step that does not pass the top. */
@@ -171,7 +172,7 @@ private:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingToggle : public UNorvaSetting
 {
-	UCLASS_BODY(UNorvaSettingToggle, UNorvaSetting, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)

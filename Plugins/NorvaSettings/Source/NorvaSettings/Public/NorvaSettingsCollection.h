@@ -9,13 +9,14 @@
 #include "GameplayTagContainer.h"
 #include "NorvaSetting.h"
 #include "UObject/SoftObjectPtr.h"
+#include "NorvaSettingsCollection.generated.h"
 
 
 /** One category of a collection. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsCategory
 {
-	USTRUCT_BODY(FNorvaSettingsCategory, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** The category's name on its tab. */
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -47,7 +48,7 @@ struct FNorvaSettingsCategory
 UCLASS(BlueprintType)
 class UNorvaSettingsCollection : public UPrimaryDataAsset
 {
-	UCLASS_BODY(UNorvaSettingsCollection, UPrimaryDataAsset, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The categories in display order. */
@@ -55,7 +56,7 @@ public:
 	TArray<FNorvaSettingsCategory> Categories;
 
 	/** The first setting, in category and then row order, with that tag; null for an empty tag or none. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	UNorvaSetting* FindSetting(FGameplayTag SettingTag) const;
 
 	/** The names Icon can hold: None, then the framework's icons in enumeration order. */

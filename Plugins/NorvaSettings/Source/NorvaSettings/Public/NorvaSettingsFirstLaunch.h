@@ -7,6 +7,7 @@
 #include "CoreMinimal.h"
 #include "GameplayTagContainer.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsFirstLaunch.generated.h"
 
 class FNorvaSettingsPlayerView;
 class UNorvaSetting;
@@ -23,7 +24,6 @@ enum class ENorvaSettingsFirstLaunchMode : uint8
 	/** Never due. */
 	Off = 2,
 };
-DECLARE_UENUM(ENorvaSettingsFirstLaunchMode)
 
 /** Whether the first-launch screen is shown during Play In Editor. */
 UENUM(BlueprintType)
@@ -33,13 +33,12 @@ enum class ENorvaSettingsFirstLaunchInEditor : uint8
 	/** At every Play In Editor session, whatever the record says. */
 	Always = 1,
 };
-DECLARE_UENUM(ENorvaSettingsFirstLaunchInEditor)
 
 /** One setting of a first-launch page. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsFirstLaunchRow
 {
-	USTRUCT_BODY(FNorvaSettingsFirstLaunchRow, "NorvaSettings")
+	GENERATED_BODY()
 
 	FNorvaSettingsFirstLaunchRow() = default;
 	FNorvaSettingsFirstLaunchRow(const FGameplayTag& InSetting, float InStepSize) : Setting(InSetting), StepSize(InStepSize) {}
@@ -56,7 +55,7 @@ struct FNorvaSettingsFirstLaunchRow
 USTRUCT(BlueprintType)
 struct FNorvaSettingsFirstLaunchStep
 {
-	USTRUCT_BODY(FNorvaSettingsFirstLaunchStep, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Title;

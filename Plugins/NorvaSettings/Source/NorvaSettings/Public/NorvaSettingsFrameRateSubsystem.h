@@ -13,6 +13,7 @@
 #include "Delegates/Delegate.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "UObject/WeakObjectPtr.h"
+#include "NorvaSettingsFrameRateSubsystem.generated.h"
 
 class UGameInstance;
 class ULocalPlayer;
@@ -24,25 +25,24 @@ enum class ENorvaSettingsFrameRateCap : uint8
 	Menu = 0,
 	Background = 1,
 };
-DECLARE_UENUM(ENorvaSettingsFrameRateCap)
 
 UCLASS()
 class UNorvaSettingsFrameRateSubsystem : public UGameInstanceSubsystem
 {
-	UCLASS_BODY(UNorvaSettingsFrameRateSubsystem, UGameInstanceSubsystem, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The game instance's frame-rate subsystem; null for no game instance. */
 	static UNorvaSettingsFrameRateSubsystem* Get(const UGameInstance* GameInstance);
 
 	/** The cap for the present situation, computed afresh (0 = none). */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	float GetContextCap() const;
 	/** The application exists and does not have the focus. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	bool IsInBackground() const;
 	/** The world is paused, the framework's screens are open for the only player, or every player has a menu open. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	bool IsInMenu() const;
 
 	/** Frames per second while a menu is open; 0 or less for none. */

@@ -8,6 +8,7 @@
 #include "NorvaSetting.h"
 #include "NorvaSettingsStorageKey.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsModelTypes.generated.h"
 
 class UNorvaSettingsStorage;
 
@@ -26,13 +27,12 @@ enum class ENorvaSettingsConfirmationResult : uint8
 	/** View level only: another player's view took over the shared model's confirmation. */
 	Superseded = 4,
 };
-DECLARE_UENUM(ENorvaSettingsConfirmationResult)
 
 /** One setting whose change waits for the player's answer. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsAwaitingConfirmation
 {
-	USTRUCT_BODY(FNorvaSettingsAwaitingConfirmation, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(BlueprintReadOnly)
 	FGameplayTag SettingTag;

@@ -11,12 +11,13 @@
 class FConfigFile;
 #include "NorvaSettingsStorageKey.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsStorage.generated.h"
 
 /** The storage interface: the base keeps nothing. */
 UCLASS(Abstract)
 class UNorvaSettingsStorage : public UObject
 {
-	UCLASS_BODY(UNorvaSettingsStorage, UObject, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** Replaces OutValues with a copy of the section; false (OutValues untouched) when there is none. */
@@ -41,7 +42,7 @@ public:
 UCLASS()
 class UNorvaSettingsIniStorage : public UNorvaSettingsStorage
 {
-	UCLASS_BODY(UNorvaSettingsIniStorage, UNorvaSettingsStorage, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	bool ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues) override;
@@ -106,7 +107,7 @@ private:
 UCLASS()
 class UNorvaSettingsMemoryStorage : public UNorvaSettingsStorage
 {
-	UCLASS_BODY(UNorvaSettingsMemoryStorage, UNorvaSettingsStorage, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	bool ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues) override;

@@ -7,6 +7,7 @@
 #include "CoreMinimal.h"
 #include "Internationalization/Text.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsVendorTypes.generated.h"
 
 UENUM(BlueprintType)
 enum class ENorvaSettingsGpuVendor : uint8
@@ -16,7 +17,6 @@ enum class ENorvaSettingsGpuVendor : uint8
 	AMD = 2,
 	Intel = 3,
 };
-DECLARE_UENUM(ENorvaSettingsGpuVendor)
 
 UENUM(BlueprintType)
 enum class ENorvaSettingsLatencyDriver : uint8
@@ -26,13 +26,12 @@ enum class ENorvaSettingsLatencyDriver : uint8
 	/** Through the engine's latency interfaces (tick-rate handlers and latency markers). */
 	EngineInterfaces = 1,
 };
-DECLARE_UENUM(ENorvaSettingsLatencyDriver)
 
 /** One console variable and the value text to write into it. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVariableValue
 {
-	USTRUCT_BODY(FNorvaSettingsVariableValue, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Variable;
@@ -44,7 +43,7 @@ struct FNorvaSettingsVariableValue
 USTRUCT(BlueprintType)
 struct FNorvaSettingsConfigLine
 {
-	USTRUCT_BODY(FNorvaSettingsConfigLine, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Section;
@@ -58,7 +57,7 @@ struct FNorvaSettingsConfigLine
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorCheck
 {
-	USTRUCT_BODY(FNorvaSettingsVendorCheck, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsGpuVendor GpuVendor = ENorvaSettingsGpuVendor::Any;
@@ -81,7 +80,7 @@ struct FNorvaSettingsVendorCheck
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorQuality
 {
-	USTRUCT_BODY(FNorvaSettingsVendorQuality, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Id;
@@ -96,7 +95,7 @@ struct FNorvaSettingsVendorQuality
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorUpscaler
 {
-	USTRUCT_BODY(FNorvaSettingsVendorUpscaler, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString EnableVariable;
@@ -123,7 +122,7 @@ struct FNorvaSettingsVendorUpscaler
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorDenoiser
 {
-	USTRUCT_BODY(FNorvaSettingsVendorDenoiser, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString Variable;
@@ -142,7 +141,7 @@ struct FNorvaSettingsVendorDenoiser
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorFrameGenerationMode
 {
-	USTRUCT_BODY(FNorvaSettingsVendorFrameGenerationMode, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Id;
@@ -159,7 +158,7 @@ struct FNorvaSettingsVendorFrameGenerationMode
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorFrameGeneration
 {
-	USTRUCT_BODY(FNorvaSettingsVendorFrameGeneration, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FString DetectVariable;
@@ -189,7 +188,7 @@ struct FNorvaSettingsVendorFrameGeneration
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorLatency
 {
-	USTRUCT_BODY(FNorvaSettingsVendorLatency, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsLatencyDriver Driver = ENorvaSettingsLatencyDriver::Variables;
@@ -219,7 +218,7 @@ struct FNorvaSettingsVendorLatency
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorProfile
 {
-	USTRUCT_BODY(FNorvaSettingsVendorProfile, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Id;

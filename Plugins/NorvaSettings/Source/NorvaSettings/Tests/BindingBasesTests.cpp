@@ -5,6 +5,7 @@
 // events with their native defaults.
 
 #include "NorvaSettingBindingBases.h"
+#include "BindingBasesTestTypes.h"
 
 #include "ComponentRecreateRenderStateContext.h"
 #include "Engine/Engine.h"
@@ -32,130 +33,8 @@
 // ---------------------------------------------------------------------------
 // Test bindings: game-user-settings bindings as the engine-feature bindings write them.
 
-/** "<W>x<H>": edits the resolution and marks the resolution work. */
-class UBasesTestResolutionBinding : public UNorvaSettingGameUserSettingsBinding
-{
-	UCLASS_BODY(UBasesTestResolutionBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettingsTests")
-
-public:
-	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
-	{
-		UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
-		int32 Width = 0;
-		int32 Height = 0;
-		if (Settings && std::sscanf(Value.c_str(), "%dx%d", &Width, &Height) == 2)
-		{
-			Settings->SetScreenResolution(FIntPoint(Width, Height));
-			MarkPendingWork(ENorvaSettingsGameUserSettingsWork::Resolution);
-		}
-	}
-};
-
-/** "Limit<N>": edits the frame-rate limit and marks the frame-pacing work. */
-class UBasesTestFrameRateBinding : public UNorvaSettingGameUserSettingsBinding
-{
-	UCLASS_BODY(UBasesTestFrameRateBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettingsTests")
-
-public:
-	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
-	{
-		int32 Limit = 0;
-		if (UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings(); Settings && std::sscanf(Value.c_str(), "Limit%d", &Limit) == 1)
-		{
-			Settings->SetFrameRateLimit(float(Limit));
-			MarkPendingWork(ENorvaSettingsGameUserSettingsWork::FramePacing);
-		}
-	}
-};
-
-/** A quality level name: edits the shadow group of the batch's levels. */
-class UBasesTestShadowBinding : public UNorvaSettingGameUserSettingsBinding
-{
-	UCLASS_BODY(UBasesTestShadowBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettingsTests")
-
-public:
-	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
-	{
-		int32 Level = 0;
-		if (NorvaSettings::ParseQualityLevel(Value, Level))
-		{
-			NorvaSettings::GetPendingQualityLevels().ShadowQuality = Level;
-		}
-	}
-};
-
-IMPLEMENT_CLASS(UBasesTestResolutionBinding)
-{
-}
-IMPLEMENT_CLASS(UBasesTestFrameRateBinding)
-{
-}
-IMPLEMENT_CLASS(UBasesTestShadowBinding)
-{
-}
-
 // ---------------------------------------------------------------------------
 // Test bindings: custom bindings as a game's Blueprints make them.
-
-/** Overrides nothing: every operation gives its native default. */
-class UBasesTestPlainCustomBinding : public UNorvaSettingCustomBinding
-{
-	UCLASS_BODY(UBasesTestPlainCustomBinding, UNorvaSettingCustomBinding, "NorvaSettingsTests")
-};
-
-/** A Blueprint that implements only ReceiveApplyValue. */
-class UBasesTestApplyOnlyCustomBinding : public UNorvaSettingCustomBinding
-{
-	UCLASS_BODY(UBasesTestApplyOnlyCustomBinding, UNorvaSettingCustomBinding, "NorvaSettingsTests")
-
-public:
-	void ScriptApplyValue(const FNorvaSettingContext&, const FString& Value) const { Applied.push_back(Value); }
-	mutable TArray<FString> Applied;
-};
-
-/** A Blueprint of a value the game keeps itself, with options, facts and a lock of its own. */
-class UBasesTestGameValueCustomBinding : public UNorvaSettingCustomBinding
-{
-	UCLASS_BODY(UBasesTestGameValueCustomBinding, UNorvaSettingCustomBinding, "NorvaSettingsTests")
-
-public:
-	bool ScriptReadValue(const FNorvaSettingContext&, FString& Value) const
-	{
-		Value = GameValue;
-		return true;
-	}
-	bool ScriptGetOptions(const FNorvaSettingContext&, TArray<FNorvaSettingOption>& Options) const
-	{
-		Options.push_back({FName("Slow"), FText::FromString("Slow")});
-		Options.push_back({FName("Fast"), FText::FromString("Fast")});
-		return true;
-	}
-	void ScriptGetFacts(const FNorvaSettingContext&, const FString& Value, TArray<FNorvaSettingFact>& Facts) const
-	{
-		Facts.push_back({ENorvaSettingFactStyle::Warning, FText::FromString("About " + Value)});
-	}
-	bool ScriptGetLockReason(const FNorvaSettingContext&, FText& Reason) const
-	{
-		Reason = FText::FromString("Set by the server");
-		return true;
-	}
-	FString GameValue = "Fast";
-};
-
-IMPLEMENT_CLASS(UBasesTestPlainCustomBinding)
-{
-}
-IMPLEMENT_CLASS(UBasesTestApplyOnlyCustomBinding)
-{
-	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveApplyValue, ScriptApplyValue);
-}
-IMPLEMENT_CLASS(UBasesTestGameValueCustomBinding)
-{
-	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveReadValue, ScriptReadValue);
-	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveGetOptions, ScriptGetOptions);
-	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveGetFacts, ScriptGetFacts);
-	UFUNCTION_SCRIPT_OVERRIDE_REG(ReceiveGetLockReason, ScriptGetLockReason);
-}
 
 namespace
 {

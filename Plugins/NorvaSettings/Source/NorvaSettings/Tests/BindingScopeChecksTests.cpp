@@ -1,4 +1,5 @@
 #include "NorvaSettingBindingBases.h"
+#include "BindingScopeChecksTestTypes.h"
 #include "NorvaSettingKinds.h"
 
 #include "Internationalization/Internationalization.h"
@@ -9,48 +10,6 @@
 
 // ---------------------------------------------------------------------------
 // Test classes
-
-/** An engine binding whose four descriptive answers the test sets. */
-class UBindingScopeChecksTestBinding : public UNorvaSettingEngineBinding
-{
-	UCLASS_BODY(UBindingScopeChecksTestBinding, UNorvaSettingEngineBinding, "NorvaSettingsTests")
-
-public:
-	/** Empty: the base's answer. */
-	FText TargetName;
-	TSubclassOf<UNorvaSetting> RequiredClass;
-	bool bProvidesOptions = false;
-	bool bPerPlayer = false;
-
-	FText GetTargetName() const override { return TargetName.IsEmpty() ? UNorvaSettingEngineBinding::GetTargetName() : TargetName; }
-	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override { return RequiredClass; }
-	bool ProvidesOptions() const override { return bProvidesOptions; }
-	bool IsPerPlayer() const override { return bPerPlayer; }
-};
-IMPLEMENT_CLASS(UBindingScopeChecksTestBinding)
-{
-}
-
-/** A game's own choice kind: a binding that works with choices accepts it. */
-class UBindingScopeChecksTestChoice : public UNorvaSettingChoice
-{
-	UCLASS_BODY(UBindingScopeChecksTestChoice, UNorvaSettingChoice, "NorvaSettingsTests")
-};
-IMPLEMENT_CLASS(UBindingScopeChecksTestChoice)
-{
-}
-
-/** A kind that gives no kind name: messages name it by its class. */
-class UBindingScopeChecksTestUnnamedKind : public UNorvaSettingToggle
-{
-	UCLASS_BODY(UBindingScopeChecksTestUnnamedKind, UNorvaSettingToggle, "NorvaSettingsTests")
-
-public:
-	FText GetKindName() const override { return FText::GetEmpty(); }
-};
-IMPLEMENT_CLASS(UBindingScopeChecksTestUnnamedKind)
-{
-}
 
 namespace
 {

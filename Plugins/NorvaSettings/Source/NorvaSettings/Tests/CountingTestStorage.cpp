@@ -1,5 +1,2 @@
 #include "CountingTestStorage.h"
 
-IMPLEMENT_CLASS(UCountingTestStorage)
-{
-}

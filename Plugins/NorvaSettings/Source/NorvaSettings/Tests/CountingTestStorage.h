@@ -4,11 +4,12 @@
 
 #include "CoreMinimal.h"
 #include "NorvaSettingsStorage.h"
+#include "CountingTestStorage.generated.h"
 
 UCLASS()
 class UCountingTestStorage : public UNorvaSettingsMemoryStorage
 {
-	UCLASS_BODY(UCountingTestStorage, UNorvaSettingsMemoryStorage, "NorvaSettingsTests")
+	GENERATED_BODY()
 
 public:
 	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override

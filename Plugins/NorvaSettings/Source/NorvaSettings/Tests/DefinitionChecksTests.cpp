@@ -1,4 +1,5 @@
 #include "NorvaSettingsDefinitionChecks.h"
+#include "DefinitionChecksTestTypes.h"
 
 #include "NorvaSettingBindingClasses.h"
 #include "NorvaSettingKinds.h"
@@ -15,24 +16,6 @@
 
 // ---------------------------------------------------------------------------
 // Test bindings
-
-/** Any binding that is not the key mappings one. */
-class UDefinitionChecksTestOtherBinding : public UNorvaSettingBinding
-{
-	UCLASS_BODY(UDefinitionChecksTestOtherBinding, UNorvaSettingBinding, "NorvaSettingsTests")
-};
-IMPLEMENT_CLASS(UDefinitionChecksTestOtherBinding)
-{
-}
-
-/** A game's own key mappings binding: derived ones count as the key mappings binding. */
-class UDefinitionChecksTestDerivedKeyMappingsBinding : public UNorvaSettingKeyMappingsBinding
-{
-	UCLASS_BODY(UDefinitionChecksTestDerivedKeyMappingsBinding, UNorvaSettingKeyMappingsBinding, "NorvaSettingsTests")
-};
-IMPLEMENT_CLASS(UDefinitionChecksTestDerivedKeyMappingsBinding)
-{
-}
 
 namespace
 {

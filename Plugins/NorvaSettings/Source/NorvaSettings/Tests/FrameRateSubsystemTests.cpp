@@ -4,6 +4,7 @@
 // change at the framework's own layer, and the menu poll.
 
 #include "NorvaSettingsFrameRateSubsystem.h"
+#include "FrameRateSubsystemTestTypes.h"
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -27,31 +28,6 @@
 
 #include <memory>
 
-namespace
-{
-/** Whether the next game instance gets the screens test subsystem, and what it answers. */
-struct FScreensScenario
-{
-	bool bCreate = false;
-	bool bOpen = false;
-};
-FScreensScenario GScreens;
-} // namespace
-
-/** Stands in for the user-interface module's screen stack. */
-class UFrameRateScreensTestSubsystem : public UGameInstanceSubsystem
-{
-	UCLASS_BODY(UFrameRateScreensTestSubsystem, UGameInstanceSubsystem, "NorvaSettingsTests")
-
-public:
-	bool ShouldCreateSubsystem(UObject*) const override { return GScreens.bCreate; }
-	bool AreNorvaScreensOpen() const { return GScreens.bOpen; }
-};
-
-IMPLEMENT_CLASS(UFrameRateScreensTestSubsystem)
-{
-	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-}
 
 namespace
 {

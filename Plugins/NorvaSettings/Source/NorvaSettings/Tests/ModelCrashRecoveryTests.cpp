@@ -3,6 +3,7 @@
 // changes reach the settings file within a second, however fast they come.
 
 #include "SettingsModelTestFixture.h"
+#include "ModelCrashRecoveryTestTypes.h"
 
 #include "Misc/CoreFrame.h"
 #include "NorvaSettingKinds.h"
@@ -11,34 +12,6 @@ namespace
 {
 const TArray<FString> Quality = {"Low", "Medium", "High"};
 } // namespace
-
-/** A memory storage that keeps, besides what was written, what the last flush made durable. */
-UCLASS()
-class UFlushRecordingStorage : public UNorvaSettingsMemoryStorage
-{
-	UCLASS_BODY(UFlushRecordingStorage, UNorvaSettingsMemoryStorage, "NorvaSettingsTests")
-
-public:
-	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override
-	{
-		Super::WriteSection(Key, Values);
-		Written[Key.GetKeyText()] = Values;
-	}
-	void Flush() override
-	{
-		Super::Flush();
-		Durable = Written;
-		++FlushCount;
-	}
-
-	TMap<FString, TMap<FName, FString>> Written;
-	TMap<FString, TMap<FName, FString>> Durable;
-	int32 FlushCount = 0;
-};
-
-IMPLEMENT_CLASS(UFlushRecordingStorage)
-{
-}
 
 class FModelCrashRecoveryTest : public FSettingsModelTest
 {

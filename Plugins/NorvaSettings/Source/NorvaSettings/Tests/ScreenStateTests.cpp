@@ -4,6 +4,7 @@
 // without a word.
 
 #include "NorvaSettingsScreenState.h"
+#include "ScreenStateTestTypes.h"
 
 #include "Engine/GameInstance.h"
 #include "EngineLoop.h"
@@ -17,134 +18,6 @@
 
 #include <memory>
 
-namespace
-{
-/** Which of the test subsystems the next game instance makes (none outside these tests). */
-struct FScreenStateScenario
-{
-	bool bOpen = false;
-	bool bSecondOpen = false;
-	bool bStatic = false;
-	bool bWrongReturn = false;
-	bool bWithParameter = false;
-	bool bWithout = false;
-	/** What the well-formed functions answer. */
-	bool bOpenAnswer = false;
-	bool bSecondOpenAnswer = false;
-	int32 Calls = 0;
-	int32 WrongCalls = 0;
-};
-FScreenStateScenario GScenario;
-} // namespace
-
-class UScreenStateTestSubsystem : public UGameInstanceSubsystem
-{
-	UCLASS_BODY(UScreenStateTestSubsystem, UGameInstanceSubsystem, "NorvaSettingsTests")
-};
-
-/** Offers the function as the user-interface module does. */
-class UScreenStateOpenSubsystem : public UScreenStateTestSubsystem
-{
-	UCLASS_BODY(UScreenStateOpenSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
-
-public:
-	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bOpen; }
-	bool AreNorvaScreensOpen() const
-	{
-		++GScenario.Calls;
-		return GScenario.bOpenAnswer;
-	}
-};
-
-/** A second well-formed one, made after the first. */
-class UScreenStateSecondOpenSubsystem : public UScreenStateTestSubsystem
-{
-	UCLASS_BODY(UScreenStateSecondOpenSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
-
-public:
-	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bSecondOpen; }
-	bool AreNorvaScreensOpen()
-	{
-		++GScenario.Calls;
-		return GScenario.bSecondOpenAnswer;
-	}
-};
-
-class UScreenStateStaticSubsystem : public UScreenStateTestSubsystem
-{
-	UCLASS_BODY(UScreenStateStaticSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
-
-public:
-	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bStatic; }
-	static bool AreNorvaScreensOpen()
-	{
-		++GScenario.WrongCalls;
-		return true;
-	}
-};
-
-class UScreenStateWrongReturnSubsystem : public UScreenStateTestSubsystem
-{
-	UCLASS_BODY(UScreenStateWrongReturnSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
-
-public:
-	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bWrongReturn; }
-	int32 AreNorvaScreensOpen() const
-	{
-		++GScenario.WrongCalls;
-		return 1;
-	}
-};
-
-class UScreenStateParameterSubsystem : public UScreenStateTestSubsystem
-{
-	UCLASS_BODY(UScreenStateParameterSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
-
-public:
-	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bWithParameter; }
-	bool AreNorvaScreensOpen(int32 PlayerIndex) const
-	{
-		++GScenario.WrongCalls;
-		return PlayerIndex == 0;
-	}
-};
-
-class UScreenStateWithoutSubsystem : public UScreenStateTestSubsystem
-{
-	UCLASS_BODY(UScreenStateWithoutSubsystem, UScreenStateTestSubsystem, "NorvaSettingsTests")
-
-public:
-	bool ShouldCreateSubsystem(UObject*) const override { return GScenario.bWithout; }
-	bool AreScreensOpen() const { return true; }
-};
-
-IMPLEMENT_CLASS(UScreenStateTestSubsystem, CLASS_Abstract)
-{
-}
-IMPLEMENT_CLASS(UScreenStateOpenSubsystem)
-{
-	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-}
-IMPLEMENT_CLASS(UScreenStateSecondOpenSubsystem)
-{
-	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable);
-}
-IMPLEMENT_CLASS(UScreenStateStaticSubsystem)
-{
-	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable);
-}
-IMPLEMENT_CLASS(UScreenStateWrongReturnSubsystem)
-{
-	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable);
-}
-IMPLEMENT_CLASS(UScreenStateParameterSubsystem)
-{
-	UFUNCTION_REG(AreNorvaScreensOpen, FUNC_BlueprintCallable, "PlayerIndex");
-}
-IMPLEMENT_CLASS(UScreenStateWithoutSubsystem)
-{
-	UFUNCTION_REG(AreScreensOpen, FUNC_BlueprintCallable);
-}
 
 namespace
 {

@@ -3,10 +3,6 @@
 #include "GameplayTagsManager.h"
 #include "HAL/PlatformTime.h"
 
-IMPLEMENT_CLASS(UScriptedTestBinding)
-{
-}
-
 // ---------------------------------------------------------------------------
 // FScriptedBindingLog
 

@@ -18,6 +18,7 @@
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
 #include "UObject/StrongObjectPtr.h"
+#include "ScriptedTestBinding.generated.h"
 
 /** One recorded call: the operation's name and the value text it carried (empty when none). */
 struct FScriptedBindingCall
@@ -45,7 +46,7 @@ struct FScriptedBindingLog
 UCLASS()
 class UScriptedTestBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UScriptedTestBinding, UNorvaSettingBinding, "NorvaSettingsTests")
+	GENERATED_BODY()
 
 public:
 	// Script: answers ------------------------------------------------------------

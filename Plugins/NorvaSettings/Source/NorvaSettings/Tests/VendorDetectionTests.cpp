@@ -17,18 +17,7 @@
 
 #include <thread>
 
-UENUM_REG(EVendorProbeMode, "NorvaSettingsTests", Low, High)
-
 bool UVendorProbeLibrary::bSupported = true;
-
-IMPLEMENT_CLASS(UVendorProbeLibrary)
-{
-	UFUNCTION_REG(IsProbeSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	UFUNCTION_REG(IsMemberSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	UFUNCTION_REG(CountSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure);
-	UFUNCTION_REG(TakesNumber, FUNC_BlueprintCallable | FUNC_BlueprintPure, "Number");
-	UFUNCTION_REG(IsModeSupported, FUNC_BlueprintCallable | FUNC_BlueprintPure, "Mode");
-}
 
 namespace
 {

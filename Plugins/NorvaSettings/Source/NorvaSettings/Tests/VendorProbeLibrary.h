@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "VendorProbeLibrary.generated.h"
 
 UENUM(BlueprintType)
 enum class EVendorProbeMode : uint8
@@ -11,12 +12,11 @@ enum class EVendorProbeMode : uint8
 	Low = 0,
 	High = 1,
 };
-DECLARE_UENUM(EVendorProbeMode)
 
 UCLASS()
 class UVendorProbeLibrary : public UObject
 {
-	UCLASS_BODY(UVendorProbeLibrary, UObject, "NorvaSettingsTests")
+	GENERATED_BODY()
 
 public:
 	/** What IsProbeSupported answers. */

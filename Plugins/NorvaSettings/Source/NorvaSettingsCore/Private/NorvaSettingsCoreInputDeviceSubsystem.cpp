@@ -7,17 +7,6 @@
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
 
-IMPLEMENT_CLASS(UNorvaSettingsCoreInputDeviceSubsystem)
-{
-	UFUNCTION_REG(GetInputMethod, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const);
-	UFUNCTION_REG(GetGamepadFamily, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const);
-	UFUNCTION_REG(GetDetectedGamepadFamily, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const);
-	UFUNCTION_REG(GetInputDeviceNames, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const | FUNC_HasOutParms,
-		"InputClassName", "HardwareName");
-	UFUNCTION_REG(IgnoreNextMouseMove, FUNC_BlueprintCallable);
-	UPROPERTY_REG(OnInputMethodChanged, CPF_BlueprintAssignable);
-}
-
 UNorvaSettingsCoreInputDeviceSubsystem* UNorvaSettingsCoreInputDeviceSubsystem::Get(const ULocalPlayer* LocalPlayer)
 {
 	return LocalPlayer ? LocalPlayer->GetSubsystem<UNorvaSettingsCoreInputDeviceSubsystem>() : nullptr;

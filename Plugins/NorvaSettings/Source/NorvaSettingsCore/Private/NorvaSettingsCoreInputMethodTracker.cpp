@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-UENUM_REG(ENorvaSettingsCoreInputMethod, "NorvaSettingsCore", KeyboardMouse, Gamepad, Touch)
-
 namespace
 {
 /** What the engine's input-device subsystem last saw the device as; false without an engine. */

@@ -4,22 +4,6 @@
 
 #include "Misc/StringUtils.h"
 
-UENUM_REG(ENorvaSettingsCoreGamepadFamily, "NorvaSettingsCore", Generic, Xbox, PlayStation, Nintendo)
-
-IMPLEMENT_STRUCT(FNorvaSettingsCoreDeviceFamilyName)
-{
-	UPROPERTY_REG(Name, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(bMatchPartOfName, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Family, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
-IMPLEMENT_CLASS(UNorvaSettingsCoreSettings, CLASS_Config | CLASS_DefaultConfig, "Game")
-{
-	UPROPERTY_REG(bVerboseLogging, CPF_Config | CPF_Edit);
-	UPROPERTY_REG(DeviceFamilies, CPF_Config | CPF_Edit);
-	UPROPERTY_REG(GamepadAnalogSwitchThreshold, CPF_Config | CPF_Edit);
-}
-
 UNorvaSettingsCoreSettings::UNorvaSettingsCoreSettings()
 {
 	using EFamily = ENorvaSettingsCoreGamepadFamily;

@@ -9,6 +9,7 @@
 #include "NorvaSettingsCoreInputMethod.h"
 #include "NorvaSettingsCoreSettings.h"
 #include "UObject/ScriptDelegates.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.generated.h"
 
 class FNorvaSettingsCoreInputMethodTracker;
 class FNorvaSettingsCoreInputPreProcessor;
@@ -20,7 +21,7 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FNorvaSettingsCoreOnInputMethodChan
 UCLASS()
 class UNorvaSettingsCoreInputDeviceSubsystem : public ULocalPlayerSubsystem
 {
-	UCLASS_BODY(UNorvaSettingsCoreInputDeviceSubsystem, ULocalPlayerSubsystem, "NorvaSettingsCore")
+	GENERATED_BODY()
 
 public:
 	/** The player's subsystem; null for a null player. */
@@ -31,19 +32,19 @@ public:
 	void Deinitialize() override;
 
 	/** The tracked method; without a tracker Gamepad on a Steam Deck, else KeyboardMouse. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	ENorvaSettingsCoreInputMethod GetInputMethod() const;
 
 	/** The override when set, else the detected family. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	ENorvaSettingsCoreGamepadFamily GetGamepadFamily() const;
 
 	/** The family of the last gamepad whose names were known, ignoring the override. */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	ENorvaSettingsCoreGamepadFamily GetDetectedGamepadFamily() const;
 
 	/** Names of the device of the last input whose device was known (none without a tracker). */
-	UFUNCTION(BlueprintCallable, BlueprintPure)
+	UFUNCTION(BlueprintPure)
 	void GetInputDeviceNames(FName& InputClassName, FName& HardwareName) const;
 
 	/** The next mouse move is ignored if it comes in this frame or the next two (after moving the cursor in code). */

@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsCoreInputMethod.generated.h"
 
 UENUM(BlueprintType)
 enum class ENorvaSettingsCoreInputMethod : uint8
@@ -11,4 +12,3 @@ enum class ENorvaSettingsCoreInputMethod : uint8
 	Gamepad = 1,
 	Touch = 2,
 };
-DECLARE_UENUM(ENorvaSettingsCoreInputMethod)

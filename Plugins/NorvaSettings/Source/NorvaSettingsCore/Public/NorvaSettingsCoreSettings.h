@@ -8,6 +8,7 @@
 #include "Engine/DeveloperSettings.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsCoreSettings.generated.h"
 
 UENUM(BlueprintType)
 enum class ENorvaSettingsCoreGamepadFamily : uint8
@@ -18,13 +19,12 @@ enum class ENorvaSettingsCoreGamepadFamily : uint8
 	PlayStation = 2,
 	Nintendo = 3,
 };
-DECLARE_UENUM(ENorvaSettingsCoreGamepadFamily)
 
 /** One row of the family table. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsCoreDeviceFamilyName
 {
-	USTRUCT_BODY(FNorvaSettingsCoreDeviceFamilyName, "NorvaSettingsCore")
+	GENERATED_BODY()
 
 	FNorvaSettingsCoreDeviceFamilyName() = default;
 	FNorvaSettingsCoreDeviceFamilyName(const FString& InName, bool bInMatchPartOfName, ENorvaSettingsCoreGamepadFamily InFamily)
@@ -52,21 +52,21 @@ struct FNorvaSettingsCoreDeviceFamilyName
 UCLASS(Config = Game, DefaultConfig)
 class UNorvaSettingsCoreSettings : public UDeveloperSettings
 {
-	UCLASS_BODY(UNorvaSettingsCoreSettings, UDeveloperSettings, "NorvaSettingsCore")
+	GENERATED_BODY()
 
 public:
 	UNorvaSettingsCoreSettings();
 
 	/** More detailed diagnostics of the core module. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	bool bVerboseLogging = false;
 
 	/** How device names map to gamepad families; every exact row is tried before any part-of-name row. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FNorvaSettingsCoreDeviceFamilyName> DeviceFamilies;
 
 	/** How far (absolute analog value) a gamepad axis must move to switch the input method to Gamepad. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	float GamepadAnalogSwitchThreshold = 0.5f;
 
 	/** GamepadAnalogSwitchThreshold as trackers use it: at most 1.0, then at least 0.05 (not a number: 1.0). */

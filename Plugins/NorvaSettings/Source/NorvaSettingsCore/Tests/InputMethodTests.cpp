@@ -1,5 +1,6 @@
 #include "GameFramework/PlayerController.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "InputMethodTestTypes.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
 #include "NorvaSettingsCoreInputPreProcessor.h"
 #include "NorvaSettingsCoreKeyNames.h"
@@ -14,26 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-
-/** Watches the reflected event as a Blueprint would. */
-class UNorvaSettingsCoreInputMethodListenerForTest : public UObject
-{
-	UCLASS_BODY(UNorvaSettingsCoreInputMethodListenerForTest, UObject, "NorvaSettingsCoreTests")
-
-public:
-	UFUNCTION()
-	void HandleInputMethodChanged(ENorvaSettingsCoreInputMethod InputMethod, ENorvaSettingsCoreGamepadFamily GamepadFamily)
-	{
-		Calls.emplace_back(InputMethod, GamepadFamily);
-	}
-
-	TArray<std::pair<ENorvaSettingsCoreInputMethod, ENorvaSettingsCoreGamepadFamily>> Calls;
-};
-
-IMPLEMENT_CLASS(UNorvaSettingsCoreInputMethodListenerForTest)
-{
-	UFUNCTION_REG(HandleInputMethodChanged, FUNC_None, "InputMethod", "GamepadFamily");
-}
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "NorvaSettingsCorePlatform.h"
+#include "PlatformFactsTestTypes.h"
 #include "NorvaSettingsCorePlatformPrivate.h"
 #include "NorvaSettingsCoreUIPreferences.h"
 
@@ -15,62 +16,6 @@
 #include "UObject/Object.h"
 
 #include <gtest/gtest.h>
-
-// Classes of the kinds a game or the editor derives from a framework subsystem.
-class UNorvaPlatformTestBase : public UObject
-{
-	UCLASS_BODY(UNorvaPlatformTestBase, UObject, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UNorvaPlatformTestBase) {}
-
-class UNorvaPlatformTestAbstract : public UNorvaPlatformTestBase
-{
-	UCLASS_BODY(UNorvaPlatformTestAbstract, UNorvaPlatformTestBase, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UNorvaPlatformTestAbstract, CLASS_Abstract) {}
-
-class UNorvaPlatformTestDeprecated : public UNorvaPlatformTestBase
-{
-	UCLASS_BODY(UNorvaPlatformTestDeprecated, UNorvaPlatformTestBase, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UNorvaPlatformTestDeprecated, CLASS_Deprecated) {}
-
-class UNorvaPlatformTestReplaced : public UNorvaPlatformTestBase
-{
-	UCLASS_BODY(UNorvaPlatformTestReplaced, UNorvaPlatformTestBase, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UNorvaPlatformTestReplaced, CLASS_NewerVersionExists) {}
-
-class USkel_NorvaPlatformTestBlueprint : public UNorvaPlatformTestBase
-{
-	UCLASS_BODY(USkel_NorvaPlatformTestBlueprint, UNorvaPlatformTestBase, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(USkel_NorvaPlatformTestBlueprint) {}
-
-class UREINST_NorvaPlatformTestBlueprint : public UNorvaPlatformTestBase
-{
-	UCLASS_BODY(UREINST_NorvaPlatformTestBlueprint, UNorvaPlatformTestBase, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UREINST_NorvaPlatformTestBlueprint) {}
-
-/** A second base whose only concrete class sits below an abstract one. */
-class UNorvaPlatformTestOtherBase : public UObject
-{
-	UCLASS_BODY(UNorvaPlatformTestOtherBase, UObject, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UNorvaPlatformTestOtherBase) {}
-
-class UNorvaPlatformTestOtherAbstract : public UNorvaPlatformTestOtherBase
-{
-	UCLASS_BODY(UNorvaPlatformTestOtherAbstract, UNorvaPlatformTestOtherBase, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UNorvaPlatformTestOtherAbstract, CLASS_Abstract) {}
-
-class UNorvaPlatformTestGameClass : public UNorvaPlatformTestOtherAbstract
-{
-	UCLASS_BODY(UNorvaPlatformTestGameClass, UNorvaPlatformTestOtherAbstract, "NorvaSettingsCoreTests")
-};
-IMPLEMENT_CLASS(UNorvaPlatformTestGameClass) {}
 
 namespace
 {
@@ -212,6 +157,8 @@ TEST_F(FPlatformFactsTest, TouchInterfaceNeedsSlateAndTheInputSettingOrFakedTouc
 
 TEST(NorvaSettingsCoreConcreteSubclass, OnlyClassesThatCanStandInCount)
 {
+	// No specifier says "replaced": the engine marks a class so when a recompiled Blueprint takes its place.
+	UNorvaPlatformTestReplaced::StaticClass()->ClassFlags |= CLASS_NewerVersionExists;
 	EXPECT_FALSE(NorvaSettingsCore::HasConcreteSubclass(nullptr));
 	EXPECT_FALSE(NorvaSettingsCore::HasConcreteSubclass(UNorvaPlatformTestBase::StaticClass()))
 		<< "abstract, deprecated, replaced, skeleton and reinstancing classes do not count";

@@ -1,7 +1,8 @@
 #pragma once
-// Registration: C++ member types become properties, member functions become
-// reflected functions, and the IMPLEMENT_* macros tie a class, structure or
-// enumeration to its reflection object. Included through "UObject/Object.h".
+// Registration: C++ member types become properties and member functions
+// reflected functions. The header tool's generated code (Name.gen.cpp) calls
+// these builders for every marked class, structure and enumeration.
+// Included through "UObject/Object.h".
 
 #include "UObject/Internal/ScriptDelegates.h"
 
@@ -115,6 +116,27 @@ const FScriptSetOps* SetOpsOf()
 	return &Ops;
 }
 
+// Object references may name classes that are only declared where the
+// registration is generated: nothing below needs them complete. Pointers
+// convert through the layout every U-class keeps (UObject is its first base,
+// at offset 0; CheckObjectLayout enforces it), and the class comes from
+// StaticClassOf<U>(), which each class's generated code defines.
+template <class U>
+constexpr bool TIsComplete = requires { sizeof(U); };
+
+template <class U>
+UClass* ReferencedClassOf()
+{
+	if constexpr (std::is_same_v<std::remove_cv_t<U>, UObject>)
+	{
+		return UObject::StaticClass();
+	}
+	else
+	{
+		return StaticClassOf<std::remove_cv_t<U>>();
+	}
+}
+
 template <class T>
 FObjectAccess ObjectAccessOf()
 {
@@ -122,14 +144,14 @@ FObjectAccess ObjectAccessOf()
 	if constexpr (std::is_pointer_v<T>)
 	{
 		using U = std::remove_pointer_t<T>;
-		A.Get = [](const void* V) -> UObject* { return const_cast<UObject*>(static_cast<const UObject*>(*static_cast<const T*>(V))); };
-		A.Set = [](void* V, UObject* O) { *static_cast<T*>(V) = static_cast<U*>(O); };
+		A.Get = [](const void* V) -> UObject* { return const_cast<UObject*>(reinterpret_cast<const UObject*>(*static_cast<const T*>(V))); };
+		A.Set = [](void* V, UObject* O) { *static_cast<T*>(V) = reinterpret_cast<U*>(O); };
 	}
 	else if constexpr (TIsObjectPtr<T>::value)
 	{
 		using U = typename TIsObjectPtr<T>::Element;
-		A.Get = [](const void* V) -> UObject* { return static_cast<const T*>(V)->Get(); };
-		A.Set = [](void* V, UObject* O) { *static_cast<T*>(V) = static_cast<U*>(O); };
+		A.Get = [](const void* V) -> UObject* { return const_cast<UObject*>(reinterpret_cast<const UObject*>(static_cast<const T*>(V)->Get())); };
+		A.Set = [](void* V, UObject* O) { *static_cast<T*>(V) = reinterpret_cast<U*>(O); };
 	}
 	else if constexpr (TIsSubclassOf<T>::value)
 	{
@@ -138,9 +160,8 @@ FObjectAccess ObjectAccessOf()
 	}
 	else if constexpr (TIsWeakPtr<T>::value)
 	{
-		using U = typename TIsWeakPtr<T>::Element;
-		A.Get = [](const void* V) -> UObject* { return static_cast<const T*>(V)->Get(); };
-		A.Set = [](void* V, UObject* O) { *static_cast<T*>(V) = static_cast<U*>(O); };
+		A.Get = [](const void* V) -> UObject* { return static_cast<const T*>(V)->GetWeakPtr().Get(); };
+		A.Set = [](void* V, UObject* O) { const_cast<FWeakObjectPtr&>(static_cast<T*>(V)->GetWeakPtr()) = O; };
 	}
 	return A;
 }
@@ -208,16 +229,20 @@ FProperty* CreateProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 		FProperty* Element = CreateProperty<typename TIsSet<T>::Element>(Name, 0, CPF_None);
 		return new FSetProperty(Name, Offset, Flags, Ops, Element, SetOpsOf<T>());
 	}
-	else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<UObject, std::remove_cv_t<std::remove_pointer_t<T>>>)
+	else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>)
 	{
 		using U = std::remove_cv_t<std::remove_pointer_t<T>>;
+		if constexpr (TIsComplete<U>)
+		{
+			static_assert(std::is_base_of_v<UObject, U>, "Only pointers to objects can be reflected properties");
+		}
 		if constexpr (std::is_same_v<U, UClass>)
 		{
 			return new FClassProperty(Name, Offset, Flags, Ops, UObject::StaticClass(), ObjectAccessOf<T>());
 		}
 		else
 		{
-			return new FObjectProperty(Name, Offset, Flags, Ops, U::StaticClass(), ObjectAccessOf<T>());
+			return new FObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<U>(), ObjectAccessOf<T>());
 		}
 	}
 	else if constexpr (TIsObjectPtr<T>::value)
@@ -229,24 +254,24 @@ FProperty* CreateProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 		}
 		else
 		{
-			return new FObjectProperty(Name, Offset, Flags, Ops, U::StaticClass(), ObjectAccessOf<T>());
+			return new FObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<U>(), ObjectAccessOf<T>());
 		}
 	}
 	else if constexpr (TIsSubclassOf<T>::value)
 	{
-		return new FClassProperty(Name, Offset, Flags, Ops, TIsSubclassOf<T>::Element::StaticClass(), ObjectAccessOf<T>());
+		return new FClassProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSubclassOf<T>::Element>(), ObjectAccessOf<T>());
 	}
 	else if constexpr (TIsWeakPtr<T>::value)
 	{
-		return new FWeakObjectProperty(Name, Offset, Flags, Ops, TIsWeakPtr<T>::Element::StaticClass(), ObjectAccessOf<T>());
+		return new FWeakObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsWeakPtr<T>::Element>(), ObjectAccessOf<T>());
 	}
 	else if constexpr (TIsSoftPtr<T>::value)
 	{
-		return new FSoftObjectProperty(Name, Offset, Flags, Ops, TIsSoftPtr<T>::Element::StaticClass(), SoftPathAccessOf<T>());
+		return new FSoftObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSoftPtr<T>::Element>(), SoftPathAccessOf<T>());
 	}
 	else if constexpr (TIsSoftClassPtr<T>::value)
 	{
-		return new FSoftClassProperty(Name, Offset, Flags, Ops, TIsSoftClassPtr<T>::Element::StaticClass(), SoftPathAccessOf<T>());
+		return new FSoftClassProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSoftClassPtr<T>::Element>(), SoftPathAccessOf<T>());
 	}
 	else if constexpr (std::is_same_v<T, FSoftClassPath>)
 	{
@@ -363,7 +388,7 @@ void FinishScriptOverride(UClass* Owner, UFunction* Override);
 void AddImplementedInterface(UClass* Class, UClass* InterfaceClass);
 void ReportBadRegistration(const UStruct* Owner, const char* What);
 
-/** Passed to a class's registration function (IMPLEMENT_CLASS body). */
+/** Passed to a class's generated registration function. */
 template <class TClass>
 class TClassBuilder
 {
@@ -466,7 +491,7 @@ public:
 	}
 };
 
-/** Passed to a structure's registration function (IMPLEMENT_STRUCT body). */
+/** Passed to a structure's generated registration function. */
 template <class TStruct>
 class TStructBuilder
 {
@@ -697,31 +722,10 @@ FText UEnum::GetDisplayValueAsText(T EnumValue)
 }
 
 // ---------------------------------------------------------------------------
-// Registration macros (see UObject/ObjectMacros.h for an example).
+// What GENERATED_BODY() expands to in a structure (see NORVA_CLASS_BODY for
+// classes); an optional third argument names the first base.
 
-/**
- * Defines TClass::StaticClass() and the class's registration body:
- *   IMPLEMENT_CLASS(UMyClass)                          { ... }
- *   IMPLEMENT_CLASS(UMyBase, CLASS_Abstract)           { ... }
- *   IMPLEMENT_CLASS(UMySettings, CLASS_Config, "Game") { ... }
- * Inside the body: UPROPERTY_REG, UFUNCTION_REG, UFUNCTION_EVENT_REG,
- * UFUNCTION_SCRIPT_OVERRIDE_REG, UIMPLEMENTS, and Builder.SetMetaData(...).
- */
-#define IMPLEMENT_CLASS(TClass, ...) \
-	UClass* TClass::StaticClass() \
-	{ \
-		static UClass* NorvaClass = nullptr; \
-		if (!NorvaClass) \
-		{ \
-			::NorvaUObject::FClassAccess::RegisterClass<TClass>(NorvaClass, #TClass, ::NorvaUObject::FClassStaticParams{__VA_ARGS__}); \
-		} \
-		return NorvaClass; \
-	} \
-	static const ::NorvaUObject::FAutoRegister NORVA_UOBJECT_CONCAT(NorvaAutoRegisterClass_, __LINE__)(&TClass::StaticClass); \
-	void TClass::NorvaRegisterReflection([[maybe_unused]] ::NorvaUObject::TClassBuilder<TClass>& Builder)
-
-/** Declares the reflected parts of a structure; an optional third argument names its reflected super structure. */
-#define USTRUCT_BODY(TStruct, ModuleName, ...) \
+#define NORVA_STRUCT_BODY(TStruct, ModuleName, ...) \
 public: \
 	using ThisClass = TStruct; \
 	using Super = typename ::NorvaUObject::TSuperStructOf<__VA_ARGS__>::Type; \
@@ -730,87 +734,3 @@ public: \
 	static UScriptStruct* NorvaStaticSuperStruct() { return ::NorvaUObject::TSuperStructOf<__VA_ARGS__>::Get(); } \
 	static void NorvaRegisterReflection(::NorvaUObject::TStructBuilder<TStruct>& Builder); \
 public:
-
-#define NORVA_GENERATED_STRUCT_BODY USTRUCT_BODY
-
-#define IMPLEMENT_STRUCT(TStruct) \
-	UScriptStruct* TStruct::StaticStruct() \
-	{ \
-		static UScriptStruct* NorvaStruct = nullptr; \
-		if (!NorvaStruct) \
-		{ \
-			::NorvaUObject::RegisterStruct<TStruct>(NorvaStruct, #TStruct); \
-		} \
-		return NorvaStruct; \
-	} \
-	static const ::NorvaUObject::FAutoRegister NORVA_UOBJECT_CONCAT(NorvaAutoRegisterStruct_, __LINE__)(&TStruct::StaticStruct); \
-	void TStruct::NorvaRegisterReflection([[maybe_unused]] ::NorvaUObject::TStructBuilder<TStruct>& Builder)
-
-#define NORVA_OFFSET_OF(Type, Member) offsetof(Type, Member)
-
-/** One reflected member: UPROPERTY_REG(Name, CPF_Config | CPF_Edit); returns the FProperty*. */
-#define UPROPERTY_REG(Name, Flags) \
-	Builder.AddProperty<decltype(ThisClass::Name)>(#Name, NORVA_OFFSET_OF(ThisClass, Name), EPropertyFlags(Flags))
-
-/** A reflected function: UFUNCTION_REG(Name, FUNC_BlueprintCallable, "Param1", "Param2"). */
-#define UFUNCTION_REG(Name, Flags, ...) \
-	Builder.AddFunction<&ThisClass::Name>(#Name, EFunctionFlags(Flags), {__VA_ARGS__})
-
-/** A BlueprintNativeEvent Name whose native body is Name_Implementation. */
-#define UFUNCTION_EVENT_REG(Name, Flags, ...) \
-	Builder.AddFunction<&ThisClass::Name##_Implementation>(#Name, EFunctionFlags(Flags) | FUNC_Event | FUNC_BlueprintEvent, {__VA_ARGS__})
-
-/** A BlueprintImplementableEvent Name (no native body; the C++ declaration gives the signature). */
-#define UFUNCTION_IMPLEMENTABLE_EVENT_REG(Name, Flags, ...) \
-	Builder.AddEvent<&ThisClass::Name>(#Name, EFunctionFlags(Flags), {__VA_ARGS__})
-
-/** A subclass's script override of the event EventName, run by MemberName. */
-#define UFUNCTION_SCRIPT_OVERRIDE_REG(EventName, MemberName) \
-	Builder.AddScriptOverride<&ThisClass::MemberName>(#EventName)
-
-/** The class implements the I-side interface TInterface. */
-#define UIMPLEMENTS(TInterface) Builder.AddInterface<TInterface>()
-
-/**
- * The body of a BlueprintNativeEvent: runs the most derived script override,
- * else Name_Implementation.  int32 UMyClass::Foo(int32 X) { return NATIVE_EVENT_CALL(Foo, X); }
- */
-#define NATIVE_EVENT_CALL(Name, ...) \
-	::NorvaUObject::CallNativeEvent<&ThisClass::Name##_Implementation>(this, [] { static const FName NorvaEventName(#Name); return NorvaEventName; }() __VA_OPT__(,) __VA_ARGS__)
-
-/**
- * The body of a BlueprintImplementableEvent: runs the most derived script
- * override; without one nothing runs and the result is the type's default.
- *   void UMyWidget::ReceiveCovered() { IMPLEMENTABLE_EVENT_CALL(ReceiveCovered); }
- */
-#define IMPLEMENTABLE_EVENT_CALL(Name, ...) \
-	::NorvaUObject::CallNativeEvent<&ThisClass::Name>(this, [] { static const FName NorvaEventName(#Name); return NorvaEventName; }() __VA_OPT__(,) __VA_ARGS__)
-
-// Enumerations: UENUM_REG(EMyEnum, "MyModule", First, Second, Third) in a .cpp;
-// optionally DECLARE_UENUM(EMyEnum) in the header after the enumeration.
-#define DECLARE_UENUM(TEnum) template <> UEnum* StaticEnum<TEnum>();
-
-#define NORVA_UOBJECT_PARENS ()
-#define NORVA_UOBJECT_EXPAND(...) NORVA_UOBJECT_EXPAND4(NORVA_UOBJECT_EXPAND4(NORVA_UOBJECT_EXPAND4(NORVA_UOBJECT_EXPAND4(__VA_ARGS__))))
-#define NORVA_UOBJECT_EXPAND4(...) NORVA_UOBJECT_EXPAND3(NORVA_UOBJECT_EXPAND3(NORVA_UOBJECT_EXPAND3(NORVA_UOBJECT_EXPAND3(__VA_ARGS__))))
-#define NORVA_UOBJECT_EXPAND3(...) NORVA_UOBJECT_EXPAND2(NORVA_UOBJECT_EXPAND2(NORVA_UOBJECT_EXPAND2(NORVA_UOBJECT_EXPAND2(__VA_ARGS__))))
-#define NORVA_UOBJECT_EXPAND2(...) NORVA_UOBJECT_EXPAND1(NORVA_UOBJECT_EXPAND1(NORVA_UOBJECT_EXPAND1(NORVA_UOBJECT_EXPAND1(__VA_ARGS__))))
-#define NORVA_UOBJECT_EXPAND1(...) __VA_ARGS__
-#define NORVA_UOBJECT_FOR_EACH(Macro, Ctx, ...) __VA_OPT__(NORVA_UOBJECT_EXPAND(NORVA_UOBJECT_FOR_EACH_HELPER(Macro, Ctx, __VA_ARGS__)))
-#define NORVA_UOBJECT_FOR_EACH_HELPER(Macro, Ctx, A1, ...) Macro(Ctx, A1) __VA_OPT__(NORVA_UOBJECT_FOR_EACH_AGAIN NORVA_UOBJECT_PARENS(Macro, Ctx, __VA_ARGS__))
-#define NORVA_UOBJECT_FOR_EACH_AGAIN() NORVA_UOBJECT_FOR_EACH_HELPER
-#define NORVA_UOBJECT_ENUM_ENTRY(TEnum, Entry) ::NorvaUObject::FEnumEntry{#Entry, int64(TEnum::Entry)},
-
-#define UENUM_REG(TEnum, ModuleName, ...) \
-	template <> \
-	UEnum* StaticEnum<TEnum>() \
-	{ \
-		static UEnum* NorvaEnum = nullptr; \
-		if (!NorvaEnum) \
-		{ \
-			::NorvaUObject::RegisterEnum(NorvaEnum, #TEnum, ModuleName, {NORVA_UOBJECT_FOR_EACH(NORVA_UOBJECT_ENUM_ENTRY, TEnum, __VA_ARGS__)}, \
-				::NorvaUObject::EnumFormOf<TEnum>(#TEnum)); \
-		} \
-		return NorvaEnum; \
-	} \
-	static const ::NorvaUObject::FAutoRegister NORVA_UOBJECT_CONCAT(NorvaAutoRegisterEnum_, __LINE__)(&StaticEnum<TEnum>);

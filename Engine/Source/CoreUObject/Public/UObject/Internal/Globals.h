@@ -340,7 +340,7 @@ public:
 	}
 
 	/** The class, or null when it is not a T. */
-	UClass* Get() const { return Class && Class->IsChildOf(T::StaticClass()) ? Class : nullptr; }
+	UClass* Get() const { return Class && Class->IsChildOf(::NorvaUObject::StaticClassOf<T>()) ? Class : nullptr; }
 	UClass* operator*() const { return Get(); }
 	UClass* operator->() const { return Get(); }
 	operator UClass*() const { return Get(); }

@@ -39,17 +39,25 @@ DECLARE_LOG_CATEGORY_EXTERN(LogConfig, Log, All)
 
 namespace NorvaUObject
 {
+/**
+ * The class of the reflected C++ class T. Each class's generated code (or an
+ * intrinsic class's registration) defines it, so that code which only
+ * declares T can still name its class.
+ */
+template <class T> UClass* StaticClassOf();
+
 struct FObjectInternals;
 struct FClassAccess;
 template <class TClass> class TClassBuilder;
 } // namespace NorvaUObject
 
 /**
- * Declares the reflected parts of a class: StaticClass(), ThisClass/Super,
- * the module whose "/Script/<Module>" package holds the class, and the
- * registration function that IMPLEMENT_CLASS defines. Leaves access public.
+ * The reflected parts of a class, which its GENERATED_BODY() expands to:
+ * StaticClass(), ThisClass/Super, the module whose "/Script/<Module>" package
+ * holds the class, and the registration function the header tool writes.
+ * Leaves access public.
  */
-#define UCLASS_BODY(TClass, TSuperClass, ModuleName) \
+#define NORVA_CLASS_BODY(TClass, TSuperClass, ModuleName) \
 public: \
 	using ThisClass = TClass; \
 	using Super = TSuperClass; \
@@ -58,11 +66,6 @@ public: \
 	static void NorvaRegisterReflection(::NorvaUObject::TClassBuilder<TClass>& Builder); \
 	friend struct ::NorvaUObject::FClassAccess; \
 public:
-
-#define NORVA_GENERATED_CLASS_BODY UCLASS_BODY
-
-/** Engine spelling of the same for interfaces' U-side. */
-#define UINTERFACE_BODY(TClass, ModuleName) UCLASS_BODY(TClass, UInterface, ModuleName)
 
 /** Everything a UObject knows about itself, and the engine's object API. */
 class UObject

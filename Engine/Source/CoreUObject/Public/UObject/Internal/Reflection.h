@@ -109,7 +109,7 @@ struct FImportErrors
 /** Base of every reflection object. */
 class UField : public UObject
 {
-	UCLASS_BODY(UField, UObject, "CoreUObject")
+	NORVA_CLASS_BODY(UField, UObject, "CoreUObject")
 
 	bool HasMetaData(FName Key) const { return MetaData.count(Key) != 0; }
 	const FString& GetMetaData(FName Key) const;
@@ -136,7 +136,7 @@ enum Type { ExcludeSuper, IncludeSuper };
 /** A structure with properties: base of classes, script structures and functions. */
 class UStruct : public UField
 {
-	UCLASS_BODY(UStruct, UField, "CoreUObject")
+	NORVA_CLASS_BODY(UStruct, UField, "CoreUObject")
 	~UStruct() override;
 
 	UStruct* GetSuperStruct() const { return SuperStruct; }
@@ -179,7 +179,7 @@ private:
 /** A reflected C++ structure (USTRUCT). */
 class UScriptStruct : public UStruct
 {
-	UCLASS_BODY(UScriptStruct, UStruct, "CoreUObject")
+	NORVA_CLASS_BODY(UScriptStruct, UStruct, "CoreUObject")
 
 	using FNativeExport = bool (*)(FString& ValueStr, const void* Value, UObject* Parent, int32 PortFlags);
 	using FNativeImport = bool (*)(const TCHAR*& Buffer, void* Value, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText);
@@ -204,7 +204,7 @@ class UScriptStruct : public UStruct
 /** A reflected enumeration. Names of enum classes are stored as "EType::Value". */
 class UEnum : public UField
 {
-	UCLASS_BODY(UEnum, UField, "CoreUObject")
+	NORVA_CLASS_BODY(UEnum, UField, "CoreUObject")
 
 	enum class ECppForm : uint8 { Regular, Namespaced, EnumClass };
 	enum class EGetByNameFlags : uint8 { None = 0, ErrorIfNotFound = 1, CaseSensitive = 2, CheckAuthoredName = 4 };
@@ -257,7 +257,7 @@ private:
 	TMap<int32, TMap<FString, FString>> EntryMetaData; // INDEX_NONE: the enumeration's own
 };
 
-/** The reflected enumeration of T, defined by UENUM_REG. */
+/** The reflected enumeration of T, defined by the code the header tool writes for its UENUM(). */
 template <class T> UEnum* StaticEnum();
 
 /**
@@ -272,7 +272,7 @@ struct TBaseStructure
 /** A reflected function: its parameters are its properties, laid out as the parameter block. */
 class UFunction : public UStruct
 {
-	UCLASS_BODY(UFunction, UStruct, "CoreUObject")
+	NORVA_CLASS_BODY(UFunction, UStruct, "CoreUObject")
 
 	/** Runs the function on Context with the block Parms. */
 	using FNativeFuncPtr = void (*)(UObject* Context, const UFunction* Function, void* Parms);
@@ -308,13 +308,13 @@ private:
 /** The signature function of a dynamic delegate type. */
 class UDelegateFunction : public UFunction
 {
-	UCLASS_BODY(UDelegateFunction, UFunction, "CoreUObject")
+	NORVA_CLASS_BODY(UDelegateFunction, UFunction, "CoreUObject")
 };
 
 /** A reflected class. */
 class UClass : public UStruct
 {
-	UCLASS_BODY(UClass, UStruct, "CoreUObject")
+	NORVA_CLASS_BODY(UClass, UStruct, "CoreUObject")
 
 	using ClassConstructorType = UObject* (*)();
 	using ClassAddReferencedObjectsType = void (*)(UObject*, FReferenceCollector&);
@@ -373,7 +373,7 @@ private:
 /** A package: the outermost object of a path ("/Game/Maps/Map", "/Script/Engine"). */
 class UPackage : public UObject
 {
-	UCLASS_BODY(UPackage, UObject, "CoreUObject")
+	NORVA_CLASS_BODY(UPackage, UObject, "CoreUObject")
 
 	bool IsDirty() const { return bDirty; }
 	void SetDirtyFlag(bool bIsDirty) { bDirty = bIsDirty; }
@@ -386,11 +386,11 @@ private:
 /** Base of the U-side of interfaces. */
 class UInterface : public UObject
 {
-	UCLASS_BODY(UInterface, UObject, "CoreUObject")
+	NORVA_CLASS_BODY(UInterface, UObject, "CoreUObject")
 };
 
-/** The I-side of an interface: declares its U-class and reaches the implementing object. */
-#define INTERFACE_BODY(TInterface, TUClass) \
+/** The I-side of an interface (its GENERATED_BODY()): declares its U-class and reaches the implementing object. */
+#define NORVA_INTERFACE_BODY(TInterface, TUClass) \
 public: \
 	using UClassType = TUClass; \
 	using ThisClass = TInterface; \
@@ -399,8 +399,6 @@ public: \
 	static bool NorvaIsImplementedBy(const UObject* Object) { return dynamic_cast<const TInterface*>(Object) != nullptr; } \
 	inline static const bool bNorvaInterfaceRegistered = ::NorvaUObject::RegisterInterfaceCast(TUClass::StaticClass(), &TInterface::NorvaIsImplementedBy); \
 public:
-
-#define NORVA_GENERATED_INTERFACE_BODY INTERFACE_BODY
 
 namespace NorvaUObject
 {

@@ -12,16 +12,6 @@
 #include <climits>
 #include <string>
 
-UENUM_REG(ENorvaSettingsProfileWaiting, "NorvaSettings", Apply, Discard)
-
-IMPLEMENT_STRUCT(FNorvaSettingsProfileInfo)
-{
-	UPROPERTY_REG(Id, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Name, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(bActive, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(InUseByPlayer, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
 namespace
 {
 const FName LastIdKey("LastId");
@@ -138,6 +128,11 @@ FNorvaSettingsStorageKey FNorvaSettingsProfileNames::ProfileKey(FName Id)
 	FNorvaSettingsStorageKey Key;
 	Key.ProfileName = Id;
 	return Key;
+}
+
+UNorvaSettingsStorage* FNorvaSettingsProfileNames::GetStorage() const
+{
+	return Storage.Get();
 }
 
 FString FNorvaSettingsProfileNames::CleanName(const FString& Name) const

@@ -21,18 +21,6 @@
 #include <cstdio>
 #include <mutex>
 
-UENUM_REG(ENorvaSettingsVendorState, "NorvaSettings", MissingPlugin, MissingPieces, MissingConfigLine, RequirementNotMet, Available)
-
-IMPLEMENT_STRUCT(FNorvaSettingsVendorStatus)
-{
-	UPROPERTY_REG(State, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Reason, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(MissingNames, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(ConfigSection, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(ConfigKey, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(ConfigValue, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsVendorDetection"
 
 using FProfiles = TArray<FNorvaSettingsVendorProfile>;

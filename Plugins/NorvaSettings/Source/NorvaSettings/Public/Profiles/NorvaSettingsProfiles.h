@@ -13,6 +13,7 @@
 #include "NorvaSettingsStorageKey.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
+#include "NorvaSettingsProfiles.generated.h"
 
 class FNorvaSettingsModel;
 class FNorvaSettingsPlayerView;
@@ -28,13 +29,12 @@ enum class ENorvaSettingsProfileWaiting : uint8
 	/** Discarded before the profile is left. */
 	Discard = 1,
 };
-DECLARE_UENUM(ENorvaSettingsProfileWaiting)
 
 /** One row per profile; the empty record (Id None) stands for no profile. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsProfileInfo
 {
-	USTRUCT_BODY(FNorvaSettingsProfileInfo, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** The decimal text of a positive number. */
 	UPROPERTY(BlueprintReadOnly)
@@ -136,7 +136,7 @@ public:
 	const TArray<FRecord>& GetProfiles() const { return Profiles; }
 	int32 GetLastId() const { return LastId; }
 	const FNorvaSettingsProfileLimits& GetLimits() const { return Limits; }
-	UNorvaSettingsStorage* GetStorage() const { return Storage.Get(); }
+	UNorvaSettingsStorage* GetStorage() const;
 	FString CleanName(const FString& Name) const;
 
 	/** The list, a name or a user changed. */

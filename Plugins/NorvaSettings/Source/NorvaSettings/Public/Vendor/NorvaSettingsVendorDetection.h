@@ -10,6 +10,7 @@
 
 #include "CoreMinimal.h"
 #include "NorvaSettingsVendorTypes.h"
+#include "NorvaSettingsVendorDetection.generated.h"
 
 class UNorvaSettingBinding;
 struct FNorvaSettingContext;
@@ -29,13 +30,12 @@ enum class ENorvaSettingsVendorState : uint8
 	RequirementNotMet = 3,
 	Available = 4,
 };
-DECLARE_UENUM(ENorvaSettingsVendorState)
 
 /** The result of checking one feature of one profile. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsVendorStatus
 {
-	USTRUCT_BODY(FNorvaSettingsVendorStatus, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(BlueprintReadOnly)
 	ENorvaSettingsVendorState State = ENorvaSettingsVendorState::MissingPlugin;
