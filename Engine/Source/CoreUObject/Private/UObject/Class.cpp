@@ -129,13 +129,7 @@ FString FField::GetFullName() const
 
 // ---------------------------------------------------------------------------
 
-UStruct::~UStruct()
-{
-	for (FProperty* P : OwnProperties)
-	{
-		delete P;
-	}
-}
+UStruct::~UStruct() = default;
 
 bool UStruct::IsChildOf(const UStruct* SomeBase) const
 {
@@ -153,15 +147,17 @@ bool UStruct::IsChildOf(const UStruct* SomeBase) const
 	return false;
 }
 
-void UStruct::AddCppProperty(FProperty* Property)
+FProperty* UStruct::AddCppProperty(std::unique_ptr<FProperty> Property)
 {
 	if (!Property)
 	{
-		return;
+		return nullptr;
 	}
 	Property->SetOwnerStruct(this);
-	OwnProperties.push_back(Property);
+	OwnProperties.push_back(Property.get());
+	OwnedProperties.push_back(std::move(Property));
 	++Registry().ReflectionGeneration;
+	return OwnProperties.back();
 }
 
 void UStruct::RefreshCaches() const

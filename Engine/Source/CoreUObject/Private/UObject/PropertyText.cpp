@@ -639,12 +639,11 @@ bool FByteProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject* Owner
 	return true;
 }
 
-FEnumProperty::FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FTypeOps* InOps, UEnum* InEnum, FNumericProperty* InUnderlying)
-	: FProperty(InName, InOffset, InFlags, InOps), Enum(InEnum), UnderlyingProp(InUnderlying)
+FEnumProperty::FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FTypeOps* InOps, UEnum* InEnum, std::unique_ptr<FNumericProperty> InUnderlying)
+	: FProperty(InName, InOffset, InFlags, InOps), Enum(InEnum), UnderlyingProp(std::move(InUnderlying))
 {
 }
 
-FEnumProperty::~FEnumProperty() { delete UnderlyingProp; }
 
 void FEnumProperty::SetOwnerStruct(UStruct* InOwner)
 {
@@ -1039,8 +1038,8 @@ bool FMapProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject* Owner,
 	FScriptMapHelper Helper(this, Value);
 	Helper.EmptyValues();
 	return ReadList(Cursor, Errors, [&] {
-		FScratch Key(KeyProp);
-		FScratch Val(ValueProp);
+		FScratch Key(KeyProp.get());
+		FScratch Val(ValueProp.get());
 		bool bKeyDone = false;
 		const bool bOk = ReadList(Cursor, Errors, [&] {
 			if (bKeyDone)
@@ -1072,7 +1071,7 @@ void FMapProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 		}
 		if (bKeys)
 		{
-			auto Copy = std::make_unique<FScratch>(KeyProp);
+			auto Copy = std::make_unique<FScratch>(KeyProp.get());
 			KeyProp->CopyCompleteValue(Copy->Memory, Key);
 			KeyProp->CollectReferences(Copy->Memory, Collector, Referencer);
 			if (!KeyProp->Identical(Copy->Memory, Key))
@@ -1119,7 +1118,7 @@ bool FSetProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject* Owner,
 	FScriptSetHelper Helper(this, Value);
 	Helper.EmptyElements();
 	return ReadList(Cursor, Errors, [&] {
-		FScratch Element(ElementProp);
+		FScratch Element(ElementProp.get());
 		if (!ElementProp->ImportValue(Cursor, Element.Memory, Owner, PortFlags | PPF_Delimited, Errors))
 		{
 			return false;
@@ -1134,7 +1133,7 @@ void FSetProperty::CollectReferences(void* Value, FReferenceCollector& Collector
 	FScriptSetHelper Helper(this, Value);
 	TArray<std::unique_ptr<FScratch>> Dead;
 	Helper.ForEachElement([&](const void* Element) {
-		auto Copy = std::make_unique<FScratch>(ElementProp);
+		auto Copy = std::make_unique<FScratch>(ElementProp.get());
 		ElementProp->CopyCompleteValue(Copy->Memory, Element);
 		ElementProp->CollectReferences(Copy->Memory, Collector, Referencer);
 		if (!ElementProp->Identical(Copy->Memory, Element))

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -187,47 +188,46 @@ FName MakeInnerName(FName Outer, const char* Suffix);
 
 /** The property for a C++ value of type T (a static_assert names what is not reflectable). */
 template <class T>
-FProperty* CreateProperty(FName Name, int32 Offset, EPropertyFlags Flags)
+std::unique_ptr<FProperty> CreateProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 {
 	const FTypeOps* Ops = TypeOpsOf<T>();
-	if constexpr (std::is_same_v<T, bool>) return new FBoolProperty(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, int8>) return new FInt8Property(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, int16>) return new FInt16Property(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, int32>) return new FIntProperty(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, int64>) return new FInt64Property(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, uint8>) return new FByteProperty(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, uint16>) return new FUInt16Property(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, uint32>) return new FUInt32Property(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, uint64>) return new FUInt64Property(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, float>) return new FFloatProperty(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, double>) return new FDoubleProperty(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, FString>) return new FStrProperty(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, FName>) return new FNameProperty(Name, Offset, Flags, Ops);
-	else if constexpr (std::is_same_v<T, FText>) return new FTextProperty(Name, Offset, Flags, Ops);
+	if constexpr (std::is_same_v<T, bool>) return std::make_unique<FBoolProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, int8>) return std::make_unique<FInt8Property>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, int16>) return std::make_unique<FInt16Property>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, int32>) return std::make_unique<FIntProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, int64>) return std::make_unique<FInt64Property>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, uint8>) return std::make_unique<FByteProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, uint16>) return std::make_unique<FUInt16Property>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, uint32>) return std::make_unique<FUInt32Property>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, uint64>) return std::make_unique<FUInt64Property>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, float>) return std::make_unique<FFloatProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, double>) return std::make_unique<FDoubleProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, FString>) return std::make_unique<FStrProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, FName>) return std::make_unique<FNameProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (std::is_same_v<T, FText>) return std::make_unique<FTextProperty>(Name, Offset, Flags, Ops);
 	else if constexpr (std::is_enum_v<T>)
 	{
-		FProperty* Underlying = CreateProperty<std::underlying_type_t<T>>(MakeInnerName(Name, "UnderlyingType"), 0, CPF_None);
-		return new FEnumProperty(Name, Offset, Flags, Ops, StaticEnum<T>(), static_cast<FNumericProperty*>(Underlying));
+		std::unique_ptr<FProperty> Underlying = CreateProperty<std::underlying_type_t<T>>(MakeInnerName(Name, "UnderlyingType"), 0, CPF_None);
+		return std::make_unique<FEnumProperty>(Name, Offset, Flags, Ops, StaticEnum<T>(),
+			std::unique_ptr<FNumericProperty>(static_cast<FNumericProperty*>(Underlying.release())));
 	}
-	else if constexpr (CHasStaticStruct<T>) return new FStructProperty(Name, Offset, Flags, Ops, T::StaticStruct());
-	else if constexpr (CHasBaseStructure<T>) return new FStructProperty(Name, Offset, Flags, Ops, TBaseStructure<T>::Get());
+	else if constexpr (CHasStaticStruct<T>) return std::make_unique<FStructProperty>(Name, Offset, Flags, Ops, T::StaticStruct());
+	else if constexpr (CHasBaseStructure<T>) return std::make_unique<FStructProperty>(Name, Offset, Flags, Ops, TBaseStructure<T>::Get());
 	else if constexpr (TIsVector<T>::value)
 	{
 		using E = typename TIsVector<T>::Element;
 		static_assert(!std::is_same_v<E, bool>, "TArray<bool> has no element addresses; use TArray<uint8>");
-		FProperty* Inner = CreateProperty<E>(Name, 0, Flags & (CPF_Config | CPF_Edit | CPF_BlueprintVisible | CPF_SaveGame | CPF_Transient));
-		return new FArrayProperty(Name, Offset, Flags, Ops, Inner, ArrayOpsOf<T>());
+		return std::make_unique<FArrayProperty>(Name, Offset, Flags, Ops,
+			CreateProperty<E>(Name, 0, Flags & (CPF_Config | CPF_Edit | CPF_BlueprintVisible | CPF_SaveGame | CPF_Transient)), ArrayOpsOf<T>());
 	}
 	else if constexpr (TIsMap<T>::value)
 	{
-		FProperty* Key = CreateProperty<typename TIsMap<T>::Key>(MakeInnerName(Name, "Key"), 0, CPF_None);
-		FProperty* Value = CreateProperty<typename TIsMap<T>::Value>(Name, 0, CPF_None);
-		return new FMapProperty(Name, Offset, Flags, Ops, Key, Value, MapOpsOf<T>());
+		return std::make_unique<FMapProperty>(Name, Offset, Flags, Ops, CreateProperty<typename TIsMap<T>::Key>(MakeInnerName(Name, "Key"), 0, CPF_None),
+			CreateProperty<typename TIsMap<T>::Value>(Name, 0, CPF_None), MapOpsOf<T>());
 	}
 	else if constexpr (TIsSet<T>::value)
 	{
-		FProperty* Element = CreateProperty<typename TIsSet<T>::Element>(Name, 0, CPF_None);
-		return new FSetProperty(Name, Offset, Flags, Ops, Element, SetOpsOf<T>());
+		return std::make_unique<FSetProperty>(Name, Offset, Flags, Ops, CreateProperty<typename TIsSet<T>::Element>(Name, 0, CPF_None), SetOpsOf<T>());
 	}
 	else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>)
 	{
@@ -238,11 +238,11 @@ FProperty* CreateProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 		}
 		if constexpr (std::is_same_v<U, UClass>)
 		{
-			return new FClassProperty(Name, Offset, Flags, Ops, UObject::StaticClass(), ObjectAccessOf<T>());
+			return std::make_unique<FClassProperty>(Name, Offset, Flags, Ops, UObject::StaticClass(), ObjectAccessOf<T>());
 		}
 		else
 		{
-			return new FObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<U>(), ObjectAccessOf<T>());
+			return std::make_unique<FObjectProperty>(Name, Offset, Flags, Ops, ReferencedClassOf<U>(), ObjectAccessOf<T>());
 		}
 	}
 	else if constexpr (TIsObjectPtr<T>::value)
@@ -250,49 +250,49 @@ FProperty* CreateProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 		using U = std::remove_cv_t<typename TIsObjectPtr<T>::Element>;
 		if constexpr (std::is_same_v<U, UClass>)
 		{
-			return new FClassProperty(Name, Offset, Flags, Ops, UObject::StaticClass(), ObjectAccessOf<T>());
+			return std::make_unique<FClassProperty>(Name, Offset, Flags, Ops, UObject::StaticClass(), ObjectAccessOf<T>());
 		}
 		else
 		{
-			return new FObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<U>(), ObjectAccessOf<T>());
+			return std::make_unique<FObjectProperty>(Name, Offset, Flags, Ops, ReferencedClassOf<U>(), ObjectAccessOf<T>());
 		}
 	}
 	else if constexpr (TIsSubclassOf<T>::value)
 	{
-		return new FClassProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSubclassOf<T>::Element>(), ObjectAccessOf<T>());
+		return std::make_unique<FClassProperty>(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSubclassOf<T>::Element>(), ObjectAccessOf<T>());
 	}
 	else if constexpr (TIsWeakPtr<T>::value)
 	{
-		return new FWeakObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsWeakPtr<T>::Element>(), ObjectAccessOf<T>());
+		return std::make_unique<FWeakObjectProperty>(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsWeakPtr<T>::Element>(), ObjectAccessOf<T>());
 	}
 	else if constexpr (TIsSoftPtr<T>::value)
 	{
-		return new FSoftObjectProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSoftPtr<T>::Element>(), SoftPathAccessOf<T>());
+		return std::make_unique<FSoftObjectProperty>(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSoftPtr<T>::Element>(), SoftPathAccessOf<T>());
 	}
 	else if constexpr (TIsSoftClassPtr<T>::value)
 	{
-		return new FSoftClassProperty(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSoftClassPtr<T>::Element>(), SoftPathAccessOf<T>());
+		return std::make_unique<FSoftClassProperty>(Name, Offset, Flags, Ops, ReferencedClassOf<typename TIsSoftClassPtr<T>::Element>(), SoftPathAccessOf<T>());
 	}
 	else if constexpr (std::is_same_v<T, FSoftClassPath>)
 	{
-		return new FSoftClassProperty(Name, Offset, Flags, Ops, UObject::StaticClass(), SoftPathAccessOf<T>());
+		return std::make_unique<FSoftClassProperty>(Name, Offset, Flags, Ops, UObject::StaticClass(), SoftPathAccessOf<T>());
 	}
 	else if constexpr (std::is_same_v<T, FSoftObjectPath>)
 	{
-		return new FSoftObjectProperty(Name, Offset, Flags, Ops, UObject::StaticClass(), SoftPathAccessOf<T>());
+		return std::make_unique<FSoftObjectProperty>(Name, Offset, Flags, Ops, UObject::StaticClass(), SoftPathAccessOf<T>());
 	}
 	else if constexpr (std::is_base_of_v<FMulticastScriptDelegate, T> && CHasStaticSignature<T>)
 	{
-		return new FMulticastDelegateProperty(Name, Offset, Flags, Ops, T::StaticSignature());
+		return std::make_unique<FMulticastDelegateProperty>(Name, Offset, Flags, Ops, T::StaticSignature());
 	}
 	else if constexpr (std::is_base_of_v<FScriptDelegate, T> && CHasStaticSignature<T>)
 	{
-		return new FDelegateProperty(Name, Offset, Flags, Ops, T::StaticSignature());
+		return std::make_unique<FDelegateProperty>(Name, Offset, Flags, Ops, T::StaticSignature());
 	}
 	else
 	{
 		static_assert(TAlwaysFalse<T>, "This C++ type cannot be a reflected property");
-		return nullptr;
+		return std::unique_ptr<FProperty>();
 	}
 }
 
@@ -399,9 +399,7 @@ public:
 	template <class TMember>
 	FProperty* AddProperty(const char* Name, size_t Offset, EPropertyFlags Flags)
 	{
-		FProperty* Property = CreateProperty<TMember>(FName(Name), int32(Offset), Flags);
-		Class->AddCppProperty(Property);
-		return Property;
+		return Class->AddCppProperty(CreateProperty<TMember>(FName(Name), int32(Offset), Flags));
 	}
 	template <auto Fn>
 	UFunction* AddFunction(const char* Name, EFunctionFlags Flags, std::initializer_list<const char*> ParamNames)
@@ -502,9 +500,7 @@ public:
 	template <class TMember>
 	FProperty* AddProperty(const char* Name, size_t Offset, EPropertyFlags Flags)
 	{
-		FProperty* Property = CreateProperty<TMember>(FName(Name), int32(Offset), Flags);
-		Struct->AddCppProperty(Property);
-		return Property;
+		return Struct->AddCppProperty(CreateProperty<TMember>(FName(Name), int32(Offset), Flags));
 	}
 	TStructBuilder& SetMetaData(const char* Key, const char* Value)
 	{

@@ -6,6 +6,7 @@
 #include "Internationalization/Text.h"
 
 #include <limits>
+#include <memory>
 
 class FMulticastScriptDelegate;
 class FScriptDelegate;
@@ -391,10 +392,9 @@ public:
 class FEnumProperty : public FProperty
 {
 public:
-	FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, UEnum* InEnum, FNumericProperty* InUnderlying);
-	~FEnumProperty() override;
+	FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, UEnum* InEnum, std::unique_ptr<FNumericProperty> InUnderlying);
 	UEnum* GetEnum() const { return Enum; }
-	FNumericProperty* GetUnderlyingProperty() const { return UnderlyingProp; }
+	FNumericProperty* GetUnderlyingProperty() const { return UnderlyingProp.get(); }
 	FString GetCPPType(FString* = nullptr, uint32 = 0) const override;
 	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	bool ImportValue(NorvaUObject::FTextCursor& Cursor, void* Value, UObject* Owner, int32 PortFlags, NorvaUObject::FImportErrors& Errors) const override;
@@ -402,7 +402,7 @@ public:
 
 private:
 	UEnum* Enum = nullptr;
-	FNumericProperty* UnderlyingProp = nullptr;
+	std::unique_ptr<FNumericProperty> UnderlyingProp;
 };
 
 class FStructProperty : public FProperty
@@ -423,10 +423,9 @@ public:
 class FArrayProperty : public FProperty
 {
 public:
-	FArrayProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, FProperty* InInner, const NorvaUObject::FScriptArrayOps* InArrayOps)
-		: FProperty(InName, InOffset, InFlags, InOps), Inner(InInner), ArrayOps(InArrayOps) {}
-	~FArrayProperty() override { delete Inner; }
-	FProperty* Inner = nullptr;
+	FArrayProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, std::unique_ptr<FProperty> InInner, const NorvaUObject::FScriptArrayOps* InArrayOps)
+		: FProperty(InName, InOffset, InFlags, InOps), Inner(std::move(InInner)), ArrayOps(InArrayOps) {}
+	std::unique_ptr<FProperty> Inner;
 	const NorvaUObject::FScriptArrayOps* ArrayOps = nullptr;
 	FString GetCPPType(FString* = nullptr, uint32 = 0) const override { return "TArray<" + Inner->GetCPPType() + ">"; }
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
@@ -475,15 +474,11 @@ private:
 class FMapProperty : public FProperty
 {
 public:
-	FMapProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, FProperty* InKey, FProperty* InValue, const NorvaUObject::FScriptMapOps* InMapOps)
-		: FProperty(InName, InOffset, InFlags, InOps), KeyProp(InKey), ValueProp(InValue), MapOps(InMapOps) {}
-	~FMapProperty() override
-	{
-		delete KeyProp;
-		delete ValueProp;
-	}
-	FProperty* KeyProp = nullptr;
-	FProperty* ValueProp = nullptr;
+	FMapProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, std::unique_ptr<FProperty> InKey, std::unique_ptr<FProperty> InValue,
+		const NorvaUObject::FScriptMapOps* InMapOps)
+		: FProperty(InName, InOffset, InFlags, InOps), KeyProp(std::move(InKey)), ValueProp(std::move(InValue)), MapOps(InMapOps) {}
+	std::unique_ptr<FProperty> KeyProp;
+	std::unique_ptr<FProperty> ValueProp;
 	const NorvaUObject::FScriptMapOps* MapOps = nullptr;
 	FString GetCPPType(FString* = nullptr, uint32 = 0) const override { return "TMap<" + KeyProp->GetCPPType() + ", " + ValueProp->GetCPPType() + ">"; }
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
@@ -524,10 +519,10 @@ private:
 class FSetProperty : public FProperty
 {
 public:
-	FSetProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, FProperty* InElement, const NorvaUObject::FScriptSetOps* InSetOps)
-		: FProperty(InName, InOffset, InFlags, InOps), ElementProp(InElement), SetOps(InSetOps) {}
-	~FSetProperty() override { delete ElementProp; }
-	FProperty* ElementProp = nullptr;
+	FSetProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const NorvaUObject::FTypeOps* InOps, std::unique_ptr<FProperty> InElement,
+		const NorvaUObject::FScriptSetOps* InSetOps)
+		: FProperty(InName, InOffset, InFlags, InOps), ElementProp(std::move(InElement)), SetOps(InSetOps) {}
+	std::unique_ptr<FProperty> ElementProp;
 	const NorvaUObject::FScriptSetOps* SetOps = nullptr;
 	FString GetCPPType(FString* = nullptr, uint32 = 0) const override { return "TSet<" + ElementProp->GetCPPType() + ">"; }
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;

@@ -153,7 +153,8 @@ class UStruct : public UField
 	/** Properties that hold object references, own and inherited (for the collector). */
 	const TArray<FProperty*>& GetReferenceProperties() const;
 	/** Takes ownership of a property declared in this structure. */
-	void AddCppProperty(FProperty* Property);
+	/** Takes the property over; returns it. */
+	FProperty* AddCppProperty(std::unique_ptr<FProperty> Property);
 	int32 GetPropertiesSize() const { return PropertiesSize; }
 	int32 GetStructureSize() const { return PropertiesSize; }
 	int32 GetMinAlignment() const { return MinAlignment; }
@@ -165,7 +166,8 @@ class UStruct : public UField
 
 protected:
 	UStruct* SuperStruct = nullptr;
-	TArray<FProperty*> OwnProperties;
+	TArray<FProperty*> OwnProperties; // views of OwnedProperties, in declaration order
+	TArray<std::unique_ptr<FProperty>> OwnedProperties;
 	int32 PropertiesSize = 0;
 	int32 MinAlignment = 1;
 
