@@ -9,7 +9,7 @@
  * Walks a snapshot taken at construction; actors destroyed meanwhile are skipped.
  */
 template <class T = AActor>
-class TActorIterator
+class TActorIterator : public NorvaUObject::TObjectSnapshotIterator<T, TActorIterator<T>>
 {
 public:
 	explicit TActorIterator(const UWorld* InWorld, TSubclassOf<T> InClass = T::StaticClass())
@@ -23,46 +23,17 @@ public:
 		{
 			if (Actor && Actor->IsA(Class))
 			{
-				Items.push_back(Actor);
+				this->Add(Actor);
 			}
 		}
-		Skip();
+		this->Skip();
 	}
-	explicit operator bool() const { return Index < Items.size(); }
-	bool operator!() const { return Index >= Items.size(); }
-	TActorIterator& operator++()
-	{
-		++Index;
-		Skip();
-		return *this;
-	}
-	T* operator*() const { return static_cast<T*>(Items[Index].Get()); }
-	T* operator->() const { return static_cast<T*>(Items[Index].Get()); }
 
-private:
-	void Skip()
-	{
-		while (Index < Items.size() && (!Items[Index].Get() || Items[Index]->IsActorBeingDestroyed()))
-		{
-			++Index;
-		}
-	}
-	TArray<TWeakObjectPtr<AActor>> Items;
-	size_t Index = 0;
+	static bool IsLive(const UObject* Object) { return Object && !static_cast<const AActor*>(Object)->IsActorBeingDestroyed(); }
 };
 
 template <class T = AActor>
-struct TActorRange
+struct TActorRange : NorvaUObject::TIteratorRange<TActorIterator<T>, T>
 {
-	explicit TActorRange(const UWorld* InWorld) : Iter(InWorld) {}
-	struct FIt
-	{
-		TActorIterator<T>* It;
-		bool operator!=(const FIt&) const { return bool(*It); }
-		void operator++() { ++*It; }
-		T* operator*() const { return **It; }
-	};
-	FIt begin() { return {&Iter}; }
-	FIt end() { return {&Iter}; }
-	TActorIterator<T> Iter;
+	explicit TActorRange(const UWorld* InWorld) : NorvaUObject::TIteratorRange<TActorIterator<T>, T>(InWorld) {}
 };

@@ -196,9 +196,49 @@ void GetDerivedClasses(const UClass* ClassToLookFor, TArray<UClass*>& Results, b
 /** Every registered class, in registration order. */
 void GetAllClasses(TArray<UClass*>& Results);
 
+namespace NorvaUObject
+{
+/**
+ * Walks a snapshot of objects taken when the iterator is made, skipping the
+ * ones that died since (and those TIterator::IsLive refuses), so the loop
+ * may create and destroy objects freely.
+ */
+template <class T, class TIterator>
+class TObjectSnapshotIterator
+{
+public:
+	explicit operator bool() const { return Index < Items.size(); }
+	bool operator!() const { return Index >= Items.size(); }
+	TIterator& operator++()
+	{
+		++Index;
+		Skip();
+		return static_cast<TIterator&>(*this);
+	}
+	T* operator*() const { return static_cast<T*>(Items[Index].Get()); }
+	T* operator->() const { return **this; }
+
+	static bool IsLive(const UObject* Object) { return Object != nullptr; }
+
+protected:
+	void Add(const UObject* Object) { Items.push_back(FWeakObjectPtr(Object)); }
+	void Skip()
+	{
+		while (Index < Items.size() && !TIterator::IsLive(Items[Index].Get()))
+		{
+			++Index;
+		}
+	}
+
+private:
+	TArray<FWeakObjectPtr> Items;
+	size_t Index = 0;
+};
+} // namespace NorvaUObject
+
 /** Iterates live objects of T (snapshot taken at construction; no class default objects). */
 template <class T>
-class TObjectIterator
+class TObjectIterator : public NorvaUObject::TObjectSnapshotIterator<T, TObjectIterator<T>>
 {
 public:
 	explicit TObjectIterator(EObjectFlags AdditionalExclusionFlags = RF_ClassDefaultObject, bool bIncludeDerivedClasses = true)
@@ -207,47 +247,17 @@ public:
 		GetObjectsOfClass(T::StaticClass(), Found, bIncludeDerivedClasses, AdditionalExclusionFlags);
 		for (UObject* O : Found)
 		{
-			Items.push_back(FWeakObjectPtr(O));
+			this->Add(O);
 		}
-		Skip();
+		this->Skip();
 	}
-	explicit operator bool() const { return Index < Items.size(); }
-	bool operator!() const { return Index >= Items.size(); }
-	TObjectIterator& operator++()
-	{
-		++Index;
-		Skip();
-		return *this;
-	}
-	T* operator*() const { return static_cast<T*>(Items[Index].Get()); }
-	T* operator->() const { return static_cast<T*>(Items[Index].Get()); }
-
-private:
-	void Skip()
-	{
-		while (Index < Items.size() && !Items[Index].Get())
-		{
-			++Index;
-		}
-	}
-	TArray<FWeakObjectPtr> Items;
-	size_t Index = 0;
 };
 
 template <class T>
-struct TObjectRange
+struct TObjectRange : NorvaUObject::TIteratorRange<TObjectIterator<T>, T>
 {
-	explicit TObjectRange(EObjectFlags AdditionalExclusionFlags = RF_ClassDefaultObject) : Iter(AdditionalExclusionFlags) {}
-	struct FIt
-	{
-		TObjectIterator<T>* It;
-		bool operator!=(const FIt&) const { return bool(*It); }
-		void operator++() { ++*It; }
-		T* operator*() const { return **It; }
-	};
-	FIt begin() { return {&Iter}; }
-	FIt end() { return {&Iter}; }
-	TObjectIterator<T> Iter;
+	explicit TObjectRange(EObjectFlags AdditionalExclusionFlags = RF_ClassDefaultObject)
+		: NorvaUObject::TIteratorRange<TObjectIterator<T>, T>(AdditionalExclusionFlags) {}
 };
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,27 @@ public: \
 	friend struct ::NorvaUObject::FClassAccess; \
 public:
 
+namespace NorvaUObject
+{
+/** Range-for over one of the engine's iterators (an operator bool, ++ and * that ends itself). */
+template <class TIterator, class T>
+struct TIteratorRange
+{
+	template <class... ArgTs>
+	explicit TIteratorRange(ArgTs&&... Args) : Iter(std::forward<ArgTs>(Args)...) {}
+	struct FIt
+	{
+		TIterator* It;
+		bool operator!=(const FIt&) const { return bool(*It); }
+		void operator++() { ++*It; }
+		T* operator*() const { return **It; }
+	};
+	FIt begin() { return {&Iter}; }
+	FIt end() { return {&Iter}; }
+	TIterator Iter;
+};
+} // namespace NorvaUObject
+
 /** Everything a UObject knows about itself, and the engine's object API. */
 class UObject
 {

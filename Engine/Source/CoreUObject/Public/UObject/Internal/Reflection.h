@@ -466,18 +466,8 @@ private:
 };
 
 template <class T>
-struct TFieldRange
+struct TFieldRange : NorvaUObject::TIteratorRange<TFieldIterator<T>, T>
 {
 	explicit TFieldRange(const UStruct* InStruct, EFieldIteratorFlags::SuperClassFlags SuperFlags = EFieldIteratorFlags::IncludeSuper)
-		: Iter(InStruct, SuperFlags) {}
-	struct FIt
-	{
-		TFieldIterator<T>* It;
-		bool operator!=(const FIt&) const { return bool(*It); }
-		void operator++() { ++*It; }
-		T* operator*() const { return **It; }
-	};
-	FIt begin() { return {&Iter}; }
-	FIt end() { return {&Iter}; }
-	TFieldIterator<T> Iter;
+		: NorvaUObject::TIteratorRange<TFieldIterator<T>, T>(InStruct, SuperFlags) {}
 };
