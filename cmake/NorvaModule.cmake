@@ -65,6 +65,17 @@ function(_norva_reflect MODULE_NAME OUT_DIR OUT_SOURCES)
   set(${OUT_SOURCES} ${_generated} PARENT_SCOPE)
 endfunction()
 
+# A test or benchmark program of the module: its sources, the registration of
+# the headers in its folder, and the module's private headers.
+function(_norva_reflected_program TARGET FOLDER)
+  _norva_reflect(${TARGET} "${CMAKE_CURRENT_BINARY_DIR}/Generated${FOLDER}" _generated
+    "${CMAKE_CURRENT_SOURCE_DIR}/${FOLDER}")
+  add_executable(${TARGET} ${ARGN} ${_generated})
+  target_include_directories(${TARGET} PRIVATE
+    "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/${FOLDER}"
+    "${CMAKE_CURRENT_BINARY_DIR}/Generated${FOLDER}")
+endfunction()
+
 function(norva_module NAME)
   cmake_parse_arguments(ARG "TESTING" "" "DEPS;PUBLIC_DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;BENCH_LIBS" ${ARGN})
   if(ARG_TESTING AND NOT (NORVA_TESTS OR NORVA_BENCHMARKS))
@@ -97,12 +108,7 @@ function(norva_module NAME)
   if(NORVA_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
     file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
     if(_tests)
-      _norva_reflect(${NAME}Tests "${CMAKE_CURRENT_BINARY_DIR}/GeneratedTests" _test_generated
-        "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
-      add_executable(${NAME}Tests ${_tests} ${_test_generated})
-      target_include_directories(${NAME}Tests PRIVATE
-        "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/Tests"
-        "${CMAKE_CURRENT_BINARY_DIR}/GeneratedTests")
+      _norva_reflected_program(${NAME}Tests Tests ${_tests})
       # The module's objects go in whole, so that static registrations
       # (classes, console variables, tags) reach the test program; its archive
       # then adds nothing where the test-support library links it again. They
@@ -119,12 +125,7 @@ function(norva_module NAME)
   if(NORVA_BENCHMARKS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks")
     file(GLOB _benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks/*.cpp")
     if(_benches)
-      _norva_reflect(${NAME}Benchmarks "${CMAKE_CURRENT_BINARY_DIR}/GeneratedBenchmarks" _bench_generated
-        "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks")
-      add_executable(${NAME}Benchmarks ${_benches} ${_bench_generated})
-      target_include_directories(${NAME}Benchmarks PRIVATE
-        "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/Benchmarks"
-        "${CMAKE_CURRENT_BINARY_DIR}/GeneratedBenchmarks")
+      _norva_reflected_program(${NAME}Benchmarks Benchmarks ${_benches})
       target_link_libraries(${NAME}Benchmarks PRIVATE $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} ${ARG_BENCH_LIBS} benchmark::benchmark_main)
     endif()
   endif()

@@ -121,6 +121,26 @@ const char* AccessFlag(EAccess Access)
 	return "FUNC_Public";
 }
 
+/** One AddProperty call per marked member, in declaration order. */
+void WriteProperties(std::ostringstream& Out, const FTypeDecl& Type, const std::string& Name)
+{
+	for (const FPropertyDecl& P : Type.Properties)
+	{
+		const FResolvedSpecifiers PS = ResolveSpecifiers(P.Marker);
+		Out << "\t" << (PS.Meta.empty() ? "" : "if (FProperty* Property = ") << "Builder.AddProperty<decltype(" << Name << "::" << P.Name << ")>("
+			<< Quote(P.Name) << ", offsetof(" << Name << ", " << P.Name << "), EPropertyFlags(" << JoinFlags(PS.Flags, "CPF_None") << "))"
+			<< (PS.Meta.empty() ? ";\n" : ")\n\t{\n");
+		if (!PS.Meta.empty())
+		{
+			for (const auto& [Key, Value] : PS.Meta)
+			{
+				Out << "\t\tProperty->SetMetaData(FName(" << Quote(Key) << "), " << Quote(Value) << ");\n";
+			}
+			Out << "\t}\n";
+		}
+	}
+}
+
 void WriteClass(std::ostringstream& Out, const FTypeDecl& Type)
 {
 	const std::string Name = Qualified(Type.Namespaces, Type.Name);
@@ -142,21 +162,7 @@ void WriteClass(std::ostringstream& Out, const FTypeDecl& Type)
 	{
 		Out << "\t::NorvaUObject::AddInterfaceIfReflected<" << Base << ">(Builder);\n";
 	}
-	for (const FPropertyDecl& P : Type.Properties)
-	{
-		const FResolvedSpecifiers PS = ResolveSpecifiers(P.Marker);
-		Out << "\t" << (PS.Meta.empty() ? "" : "if (FProperty* Property = ") << "Builder.AddProperty<decltype(" << Name << "::" << P.Name << ")>("
-			<< Quote(P.Name) << ", offsetof(" << Name << ", " << P.Name << "), EPropertyFlags(" << JoinFlags(PS.Flags, "CPF_None") << "))"
-			<< (PS.Meta.empty() ? ";\n" : ")\n\t{\n");
-		if (!PS.Meta.empty())
-		{
-			for (const auto& [Key, Value] : PS.Meta)
-			{
-				Out << "\t\tProperty->SetMetaData(FName(" << Quote(Key) << "), " << Quote(Value) << ");\n";
-			}
-			Out << "\t}\n";
-		}
-	}
+	WriteProperties(Out, Type, Name);
 	for (const FFunctionDecl& F : Type.Functions)
 	{
 		FResolvedSpecifiers FS = ResolveSpecifiers(F.Marker);
@@ -228,21 +234,7 @@ void WriteStruct(std::ostringstream& Out, const FTypeDecl& Type)
 		<< "static const ::NorvaUObject::FAutoRegister NorvaAutoRegister_" << Identifier(Name) << "(&" << Name << "::StaticStruct);\n\n"
 		<< "void " << Name << "::NorvaRegisterReflection([[maybe_unused]] ::NorvaUObject::TStructBuilder<" << Name << ">& Builder)\n{\n";
 	WriteMeta(Out, "Builder.", Spec.Meta);
-	for (const FPropertyDecl& P : Type.Properties)
-	{
-		const FResolvedSpecifiers PS = ResolveSpecifiers(P.Marker);
-		Out << "\t" << (PS.Meta.empty() ? "" : "if (FProperty* Property = ") << "Builder.AddProperty<decltype(" << Name << "::" << P.Name << ")>("
-			<< Quote(P.Name) << ", offsetof(" << Name << ", " << P.Name << "), EPropertyFlags(" << JoinFlags(PS.Flags, "CPF_None") << "))"
-			<< (PS.Meta.empty() ? ";\n" : ")\n\t{\n");
-		if (!PS.Meta.empty())
-		{
-			for (const auto& [Key, Value] : PS.Meta)
-			{
-				Out << "\t\tProperty->SetMetaData(FName(" << Quote(Key) << "), " << Quote(Value) << ");\n";
-			}
-			Out << "\t}\n";
-		}
-	}
+	WriteProperties(Out, Type, Name);
 	Out << "}\n\n";
 }
 
