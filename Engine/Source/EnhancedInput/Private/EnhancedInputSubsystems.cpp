@@ -13,26 +13,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_STRUCT(FModifyContextOptions)
-{
-	UPROPERTY_REG(bForceImmediately, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(bNotifyUserSettings, CPF_Edit | CPF_BlueprintVisible);
-}
-
-IMPLEMENT_CLASS(UEnhancedInputLocalPlayerSubsystem)
-{
-	UFUNCTION_REG(GetUserSettings, FUNC_BlueprintCallable);
-	UFUNCTION_REG(AddMappingContext, FUNC_BlueprintCallable, "MappingContext", "Priority", "Options");
-	UFUNCTION_REG(RemoveMappingContext, FUNC_BlueprintCallable, "MappingContext", "Options");
-	UFUNCTION_REG(ClearAllMappings, FUNC_BlueprintCallable);
-	UFUNCTION_REG(QueryKeysMappedToAction, FUNC_BlueprintCallable, "Action");
-	UFUNCTION_REG(InjectInputForAction, FUNC_BlueprintCallable, "Action", "RawValue", "Modifiers", "Triggers");
-	UFUNCTION_REG(HandleUserSettingsChanged, FUNC_None, "Settings");
-	UFUNCTION_REG(HandleKeyProfileChanged, FUNC_None, "Profile");
-	UPROPERTY_REG(UserSettings, CPF_Transient);
-	UPROPERTY_REG(OnUserSettingsInitialized, CPF_BlueprintAssignable);
-}
-
 void UEnhancedInputLocalPlayerSubsystem::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
 {
 	Super::AddReferencedObjects(InThis, Collector);

@@ -7,21 +7,10 @@
 #include "InputAction.h"
 #include "InputModifiers.h"
 
-IMPLEMENT_STRUCT(FInputActionInstance)
-{
-	UPROPERTY_REG(SourceAction, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
 FInputActionInstance::FInputActionInstance(const UInputAction* InAction)
 	: SourceAction(const_cast<UInputAction*>(InAction)),
 	  Value(InAction ? InAction->ValueType : EInputActionValueType::Boolean, FVector::ZeroVector)
 {
-}
-
-IMPLEMENT_CLASS(UEnhancedPlayerInput, CLASS_Config, "Input")
-{
-	UFUNCTION_REG(InjectInputForAction, FUNC_BlueprintCallable, "Action", "RawValue", "Modifiers", "Triggers");
-	UPROPERTY_REG(EnhancedActionMappings, CPF_Transient);
 }
 
 void UEnhancedPlayerInput::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)

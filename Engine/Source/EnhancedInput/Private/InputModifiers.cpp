@@ -3,42 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-UENUM_REG(EInputAxisSwizzle, "EnhancedInput", YXZ, ZYX, XZY, YZX, ZXY)
-UENUM_REG(EDeadZoneType, "EnhancedInput", Axial, Radial)
-
-namespace
-{
-constexpr EPropertyFlags ModifierFlags = CPF_Edit | CPF_BlueprintVisible;
-}
-
-IMPLEMENT_CLASS(UInputModifier, CLASS_Abstract)
-{
-}
-
-IMPLEMENT_CLASS(UInputModifierNegate)
-{
-	UPROPERTY_REG(bX, ModifierFlags);
-	UPROPERTY_REG(bY, ModifierFlags);
-	UPROPERTY_REG(bZ, ModifierFlags);
-}
-
-IMPLEMENT_CLASS(UInputModifierSwizzleAxis)
-{
-	UPROPERTY_REG(Order, ModifierFlags);
-}
-
-IMPLEMENT_CLASS(UInputModifierDeadZone)
-{
-	UPROPERTY_REG(LowerThreshold, ModifierFlags);
-	UPROPERTY_REG(UpperThreshold, ModifierFlags);
-	UPROPERTY_REG(Type, ModifierFlags);
-}
-
-IMPLEMENT_CLASS(UInputModifierScalar)
-{
-	UPROPERTY_REG(Scalar, ModifierFlags);
-}
-
 FInputActionValue UInputModifier::ModifyRaw(const UEnhancedPlayerInput*, FInputActionValue CurrentValue, float)
 {
 	return CurrentValue;

@@ -1,38 +1,5 @@
 #include "InputTriggers.h"
 
-UENUM_REG(ETriggerState, "EnhancedInput", None, Ongoing, Triggered)
-UENUM_REG(ETriggerEvent, "EnhancedInput", None, Triggered, Started, Ongoing, Canceled, Completed)
-UENUM_REG(ETriggerType, "EnhancedInput", Explicit, Implicit, Blocker)
-
-IMPLEMENT_CLASS(UInputTrigger, CLASS_Abstract)
-{
-	UPROPERTY_REG(ActuationThreshold, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(LastValue, CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient);
-}
-
-IMPLEMENT_CLASS(UInputTriggerDown)
-{
-}
-
-IMPLEMENT_CLASS(UInputTriggerPressed)
-{
-}
-
-IMPLEMENT_CLASS(UInputTriggerReleased)
-{
-}
-
-IMPLEMENT_CLASS(UInputTriggerTimedBase, CLASS_Abstract)
-{
-	UPROPERTY_REG(HeldDuration, CPF_BlueprintVisible | CPF_Transient);
-}
-
-IMPLEMENT_CLASS(UInputTriggerHold)
-{
-	UPROPERTY_REG(HoldTimeThreshold, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(bIsOneShot, CPF_Edit | CPF_BlueprintVisible);
-}
-
 ETriggerState UInputTrigger::UpdateState(const UEnhancedPlayerInput*, FInputActionValue ModifiedValue, float)
 {
 	return IsActuated(ModifiedValue) ? ETriggerState::Triggered : ETriggerState::None;

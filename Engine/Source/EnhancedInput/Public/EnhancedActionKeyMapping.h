@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
 #include "UObject/Object.h"
+#include "EnhancedActionKeyMapping.generated.h"
 
 class UInputAction;
 class UInputTrigger;
@@ -21,12 +22,11 @@ enum class EPlayerMappableKeySettingBehaviors : uint8
 	/** The mapping is never player-mappable. */
 	IgnoreSettings,
 };
-DECLARE_UENUM(EPlayerMappableKeySettingBehaviors)
 
 USTRUCT(BlueprintType)
 struct FEnhancedActionKeyMapping
 {
-	USTRUCT_BODY(FEnhancedActionKeyMapping, "EnhancedInput")
+	GENERATED_BODY()
 
 	FEnhancedActionKeyMapping() = default;
 	FEnhancedActionKeyMapping(const UInputAction* InAction, const FKey InKey);

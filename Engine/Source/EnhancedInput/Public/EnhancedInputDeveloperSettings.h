@@ -5,26 +5,27 @@
 #include "CoreMinimal.h"
 #include "Engine/DeveloperSettings.h"
 #include "Templates/SubclassOf.h"
+#include "EnhancedInputDeveloperSettings.generated.h"
 
 class UEnhancedInputUserSettings;
 
-UCLASS(Config = Input, DefaultConfig, meta = (DisplayName = "Enhanced Input"))
+UCLASS(Config = Input, DefaultConfig, meta = (DisplayName = "Enhanced Input"), meta = (DisplayName = "Enhanced Input"))
 class UEnhancedInputDeveloperSettings : public UDeveloperSettings
 {
-	UCLASS_BODY(UEnhancedInputDeveloperSettings, UDeveloperSettings, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	UEnhancedInputDeveloperSettings();
 
 	/** Whether each local player gets user settings (key profiles the player can change). */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	bool bEnableUserSettings = false;
 
 	/** The class of the user settings. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TSubclassOf<UEnhancedInputUserSettings> UserSettingsClass;
 
 	/** The save slot the user settings are kept in. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	FString InputSettingsSaveSlotName = "EnhancedInputUserSettings";
 };

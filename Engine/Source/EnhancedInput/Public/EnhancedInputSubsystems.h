@@ -9,6 +9,7 @@
 #include "InputCoreTypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
+#include "EnhancedInputSubsystems.generated.h"
 
 class UEnhancedInputUserSettings;
 class UEnhancedPlayerInput;
@@ -21,7 +22,7 @@ class UInputTrigger;
 USTRUCT(BlueprintType)
 struct FModifyContextOptions
 {
-	USTRUCT_BODY(FModifyContextOptions, "EnhancedInput")
+	GENERATED_BODY()
 
 	/** Build the player's mappings at once rather than before the next evaluated frame. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
@@ -33,9 +34,10 @@ struct FModifyContextOptions
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FEnhancedInputUserSettingsInitialized, UEnhancedInputUserSettings*, Settings);
 
+UCLASS()
 class UEnhancedInputLocalPlayerSubsystem : public ULocalPlayerSubsystem
 {
-	UCLASS_BODY(UEnhancedInputLocalPlayerSubsystem, ULocalPlayerSubsystem, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	void Initialize(FSubsystemCollectionBase& Collection) override;

@@ -12,6 +12,7 @@
 #include "GameFramework/PlayerInput.h"
 #include "InputActionValue.h"
 #include "InputTriggers.h"
+#include "EnhancedPlayerInput.generated.h"
 
 class UInputAction;
 class UInputModifier;
@@ -21,7 +22,7 @@ class UInputTrigger;
 USTRUCT(BlueprintType)
 struct FInputActionInstance
 {
-	USTRUCT_BODY(FInputActionInstance, "EnhancedInput")
+	GENERATED_BODY()
 
 	FInputActionInstance() = default;
 	explicit FInputActionInstance(const UInputAction* InAction);
@@ -48,9 +49,10 @@ struct FInputActionInstance
 	float TriggeredTime = 0.0f;
 };
 
+UCLASS(Config = Input)
 class UEnhancedPlayerInput : public UPlayerInput
 {
-	UCLASS_BODY(UEnhancedPlayerInput, UPlayerInput, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	/** The mappings in effect, highest-priority context first, keys as the player chose them. */

@@ -7,6 +7,7 @@
 #include "Engine/DataAsset.h"
 #include "InputActionValue.h"
 #include "Internationalization/Text.h"
+#include "InputAction.generated.h"
 
 class UInputTrigger;
 class UInputModifier;
@@ -15,7 +16,7 @@ class UPlayerMappableKeySettings;
 UCLASS(BlueprintType)
 class UInputAction : public UDataAsset
 {
-	UCLASS_BODY(UInputAction, UDataAsset, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	/** A description shown where the action is named to the player. */

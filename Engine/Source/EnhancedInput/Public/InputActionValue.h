@@ -6,6 +6,7 @@
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
 #include "UObject/Object.h"
+#include "InputActionValue.generated.h"
 
 UENUM(BlueprintType)
 enum class EInputActionValueType : uint8
@@ -15,12 +16,11 @@ enum class EInputActionValueType : uint8
 	Axis2D,
 	Axis3D,
 };
-DECLARE_UENUM(EInputActionValueType)
 
 USTRUCT(BlueprintType)
 struct FInputActionValue
 {
-	USTRUCT_BODY(FInputActionValue, "EnhancedInput")
+	GENERATED_BODY()
 
 	FInputActionValue() = default;
 	explicit FInputActionValue(bool bIn) : Value(bIn ? 1.0 : 0.0, 0.0, 0.0), ValueType(EInputActionValueType::Boolean) {}
@@ -59,6 +59,8 @@ private:
 		}
 	}
 
+	UPROPERTY()
 	FVector Value = FVector::ZeroVector;
+	UPROPERTY()
 	EInputActionValueType ValueType = EInputActionValueType::Boolean;
 };

@@ -7,11 +7,12 @@
 #include "Engine/DataAsset.h"
 #include "EnhancedActionKeyMapping.h"
 #include "Internationalization/Text.h"
+#include "InputMappingContext.generated.h"
 
 USTRUCT(BlueprintType)
 struct FInputMappingContextMappingData
 {
-	USTRUCT_BODY(FInputMappingContextMappingData, "EnhancedInput")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TArray<FEnhancedActionKeyMapping> Mappings;
@@ -20,7 +21,7 @@ struct FInputMappingContextMappingData
 UCLASS(BlueprintType)
 class UInputMappingContext : public UDataAsset
 {
-	UCLASS_BODY(UInputMappingContext, UDataAsset, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)

@@ -5,13 +5,14 @@
 #include "CoreMinimal.h"
 #include "InputActionValue.h"
 #include "UObject/Object.h"
+#include "InputModifiers.generated.h"
 
 class UEnhancedPlayerInput;
 
-UCLASS(Abstract, EditInlineNew)
+UCLASS(Abstract)
 class UInputModifier : public UObject
 {
-	UCLASS_BODY(UInputModifier, UObject, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	/** The value after this modifier; the base leaves it unchanged. */
@@ -22,7 +23,7 @@ public:
 UCLASS(NotBlueprintable)
 class UInputModifierNegate : public UInputModifier
 {
-	UCLASS_BODY(UInputModifierNegate, UInputModifier, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	bool bX = true;
@@ -44,13 +45,12 @@ enum class EInputAxisSwizzle : uint8
 	YZX,
 	ZXY,
 };
-DECLARE_UENUM(EInputAxisSwizzle)
 
 /** Reorders the axes: the way one key (W) drives the Y axis of a 2D move. */
 UCLASS(NotBlueprintable)
 class UInputModifierSwizzleAxis : public UInputModifier
 {
-	UCLASS_BODY(UInputModifierSwizzleAxis, UInputModifier, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	EInputAxisSwizzle Order = EInputAxisSwizzle::YXZ;
@@ -66,13 +66,12 @@ enum class EDeadZoneType : uint8
 	/** The length of the vector. */
 	Radial,
 };
-DECLARE_UENUM(EDeadZoneType)
 
 /** Values below LowerThreshold become 0; the rest is rescaled so UpperThreshold and above give 1. */
 UCLASS(NotBlueprintable)
 class UInputModifierDeadZone : public UInputModifier
 {
-	UCLASS_BODY(UInputModifierDeadZone, UInputModifier, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	float LowerThreshold = 0.2f;
@@ -88,7 +87,7 @@ public:
 UCLASS(NotBlueprintable)
 class UInputModifierScalar : public UInputModifier
 {
-	UCLASS_BODY(UInputModifierScalar, UInputModifier, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	FVector Scalar = FVector(1.0, 1.0, 1.0);

@@ -7,6 +7,7 @@
 #include "CoreMinimal.h"
 #include "InputActionValue.h"
 #include "UObject/Object.h"
+#include "InputTriggers.generated.h"
 
 class UEnhancedPlayerInput;
 
@@ -19,7 +20,6 @@ enum class ETriggerState : uint8
 	Ongoing,
 	Triggered,
 };
-DECLARE_UENUM(ETriggerState)
 
 /** The event an action's state change produces; bits, so a frame's events can be kept together. */
 UENUM(BlueprintType)
@@ -32,7 +32,6 @@ enum class ETriggerEvent : uint8
 	Canceled = 1 << 3,
 	Completed = 1 << 4,
 };
-DECLARE_UENUM(ETriggerEvent)
 
 UENUM(BlueprintType)
 enum class ETriggerType : uint8
@@ -41,12 +40,11 @@ enum class ETriggerType : uint8
 	Implicit,
 	Blocker,
 };
-DECLARE_UENUM(ETriggerType)
 
-UCLASS(Abstract, EditInlineNew)
+UCLASS(Abstract)
 class UInputTrigger : public UObject
 {
-	UCLASS_BODY(UInputTrigger, UObject, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	/** A value at or above this magnitude counts as actuated. */
@@ -70,7 +68,7 @@ public:
 UCLASS(NotBlueprintable)
 class UInputTriggerDown : public UInputTrigger
 {
-	UCLASS_BODY(UInputTriggerDown, UInputTrigger, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	ETriggerState UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime) override;
 };
@@ -79,7 +77,7 @@ public:
 UCLASS(NotBlueprintable)
 class UInputTriggerPressed : public UInputTrigger
 {
-	UCLASS_BODY(UInputTriggerPressed, UInputTrigger, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	ETriggerState UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime) override;
 };
@@ -88,7 +86,7 @@ public:
 UCLASS(NotBlueprintable)
 class UInputTriggerReleased : public UInputTrigger
 {
-	UCLASS_BODY(UInputTriggerReleased, UInputTrigger, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	ETriggerState UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime) override;
 };
@@ -97,7 +95,7 @@ public:
 UCLASS(Abstract)
 class UInputTriggerTimedBase : public UInputTrigger
 {
-	UCLASS_BODY(UInputTriggerTimedBase, UInputTrigger, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	/** Seconds the value has been actuated without a break. */
 	UPROPERTY(BlueprintReadWrite, Transient)
@@ -110,7 +108,7 @@ public:
 UCLASS(NotBlueprintable)
 class UInputTriggerHold : public UInputTriggerTimedBase
 {
-	UCLASS_BODY(UInputTriggerHold, UInputTriggerTimedBase, "EnhancedInput")
+	GENERATED_BODY()
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	float HoldTimeThreshold = 1.0f;

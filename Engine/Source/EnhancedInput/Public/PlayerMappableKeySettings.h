@@ -5,11 +5,12 @@
 #include "CoreMinimal.h"
 #include "Internationalization/Text.h"
 #include "UObject/Object.h"
+#include "PlayerMappableKeySettings.generated.h"
 
-UCLASS(BlueprintType, EditInlineNew, DefaultToInstanced)
+UCLASS(DefaultToInstanced, BlueprintType)
 class UPlayerMappableKeySettings : public UObject
 {
-	UCLASS_BODY(UPlayerMappableKeySettings, UObject, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	/** Identifies the player's key for this mapping; must be unique among mappable keys. */

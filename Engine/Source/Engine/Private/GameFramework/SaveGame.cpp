@@ -1,5 +1,2 @@
 #include "GameFramework/SaveGame.h"
 
-IMPLEMENT_CLASS(USaveGame, CLASS_Abstract)
-{
-}

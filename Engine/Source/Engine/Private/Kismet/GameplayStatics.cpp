@@ -4,15 +4,6 @@
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "UObject/UnrealType.h"
 
-IMPLEMENT_CLASS(UGameplayStatics)
-{
-	UFUNCTION_REG(CreateSaveGameObject, FUNC_BlueprintCallable, "SaveGameClass");
-	UFUNCTION_REG(SaveGameToSlot, FUNC_BlueprintCallable, "SaveGameObject", "SlotName", "UserIndex");
-	UFUNCTION_REG(DoesSaveGameExist, FUNC_BlueprintCallable, "SlotName", "UserIndex");
-	UFUNCTION_REG(LoadGameFromSlot, FUNC_BlueprintCallable, "SlotName", "UserIndex");
-	UFUNCTION_REG(DeleteGameInSlot, FUNC_BlueprintCallable, "SlotName", "UserIndex");
-}
-
 namespace
 {
 constexpr const char* ClassLinePrefix = "Class=";

@@ -14,6 +14,7 @@
 #include "Engine/EngineBaseTypes.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "InputCoreTypes.h"
+#include "GameViewportClient.generated.h"
 
 class ISlateViewport;
 
@@ -46,9 +47,10 @@ class SOverlay;
 class SWidget;
 class SWindow;
 
+UCLASS()
 class UGameViewportClient : public UObject
 {
-	UCLASS_BODY(UGameViewportClient, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	virtual void Init(FWorldContext& WorldContext, UGameInstance* OwningGameInstance, bool bCreateNewAudioDevice = true);

@@ -13,6 +13,7 @@
 #include "InputCoreTypes.h"
 #include "Math/Vector.h"
 #include "UObject/Object.h"
+#include "PlayerInput.generated.h"
 
 class APlayerController;
 
@@ -49,9 +50,10 @@ struct FKeyState
 	int32 ReleasesThisFrame = 0;
 };
 
+UCLASS()
 class UPlayerInput : public UObject
 {
-	UCLASS_BODY(UPlayerInput, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	/** The controller this input belongs to (its outer). */

@@ -4,9 +4,10 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "SaveGame.generated.h"
 
 UCLASS(Abstract, BlueprintType, Blueprintable)
 class USaveGame : public UObject
 {
-	UCLASS_BODY(USaveGame, UObject, "Engine")
+	GENERATED_BODY()
 };

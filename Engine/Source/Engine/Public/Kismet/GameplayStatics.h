@@ -6,10 +6,12 @@
 #include "CoreMinimal.h"
 #include "GameFramework/SaveGame.h"
 #include "Templates/SubclassOf.h"
+#include "GameplayStatics.generated.h"
 
+UCLASS()
 class UGameplayStatics : public UObject
 {
-	UCLASS_BODY(UGameplayStatics, UObject, "Engine")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintCallable)

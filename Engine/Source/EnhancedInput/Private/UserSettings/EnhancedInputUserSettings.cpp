@@ -15,58 +15,6 @@ UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_NoKeyProfile, "InputUserSettings.FailureReason
 UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_InvalidMappingName, "InputUserSettings.FailureReasons.InvalidMappingName")
 UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_NoMatchingMappings, "InputUserSettings.FailureReasons.NoMatchingMappings")
 
-UENUM_REG(EPlayerMappableKeySlot, "EnhancedInput", First, Second, Third, Fourth, Fifth, Sixth, Seventh, Unspecified, Max)
-
-namespace
-{
-constexpr EPropertyFlags RowFlags = CPF_Edit | CPF_EditConst | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
-constexpr EPropertyFlags ArgFlags = CPF_Edit | CPF_BlueprintVisible;
-} // namespace
-
-IMPLEMENT_STRUCT(FPlayerKeyMapping)
-{
-	UPROPERTY_REG(MappingName, RowFlags);
-	UPROPERTY_REG(DisplayName, RowFlags);
-	UPROPERTY_REG(DisplayCategory, RowFlags);
-	UPROPERTY_REG(Slot, RowFlags);
-	UPROPERTY_REG(HardwareDeviceId, RowFlags);
-	UPROPERTY_REG(DefaultKey, RowFlags);
-	UPROPERTY_REG(CurrentKey, RowFlags);
-	UPROPERTY_REG(AssociatedInputAction, RowFlags);
-}
-
-IMPLEMENT_STRUCT(FKeyMappingRow)
-{
-	UPROPERTY_REG(Mappings, RowFlags);
-}
-
-IMPLEMENT_STRUCT(FMapPlayerKeyArgs)
-{
-	UPROPERTY_REG(MappingName, ArgFlags);
-	UPROPERTY_REG(Slot, ArgFlags);
-	UPROPERTY_REG(NewKey, ArgFlags);
-	UPROPERTY_REG(HardwareDeviceId, ArgFlags);
-	UPROPERTY_REG(ProfileIdString, ArgFlags);
-	UPROPERTY_REG(bCreateMatchingSlotIfNeeded, ArgFlags);
-	UPROPERTY_REG(bDeferOnSettingsChangedBroadcast, ArgFlags);
-}
-
-IMPLEMENT_STRUCT(FPlayerMappableKeyProfileCreationArgs)
-{
-	UPROPERTY_REG(ProfileIdentifier, ArgFlags | CPF_SaveGame);
-	UPROPERTY_REG(DisplayName, ArgFlags | CPF_SaveGame);
-	UPROPERTY_REG(bSetAsCurrentProfile, ArgFlags);
-}
-
-IMPLEMENT_STRUCT(FEnhancedInputSavedKey)
-{
-	UPROPERTY_REG(ProfileId, CPF_SaveGame);
-	UPROPERTY_REG(MappingName, CPF_SaveGame);
-	UPROPERTY_REG(Slot, CPF_SaveGame);
-	UPROPERTY_REG(HardwareDeviceId, CPF_SaveGame);
-	UPROPERTY_REG(Key, CPF_SaveGame);
-}
-
 FPlayerKeyMapping::FPlayerKeyMapping(FName InMappingName, const FText& InDisplayName, const FText& InDisplayCategory,
 	EPlayerMappableKeySlot InSlot, const FKey& InDefaultKey, const UInputAction* InAction, FName InHardwareDeviceId)
 	: MappingName(InMappingName), DisplayName(InDisplayName), DisplayCategory(InDisplayCategory), Slot(InSlot),
@@ -95,13 +43,6 @@ void FPlayerKeyMapping::UpdateDefaultKey(const FKey& NewDefault)
 	{
 		SetCurrentKey(Current);
 	}
-}
-
-IMPLEMENT_CLASS(UEnhancedPlayerMappableKeyProfile)
-{
-	UPROPERTY_REG(ProfileIdentifier, RowFlags);
-	UPROPERTY_REG(DisplayName, RowFlags);
-	UPROPERTY_REG(PlayerMappedKeys, RowFlags);
 }
 
 const FKeyMappingRow* UEnhancedPlayerMappableKeyProfile::FindKeyMappingRow(FName MappingName) const
@@ -136,29 +77,6 @@ void UEnhancedPlayerMappableKeyProfile::ResetToDefault()
 			Mapping.ResetToDefault();
 		}
 	}
-}
-
-IMPLEMENT_CLASS(UEnhancedInputUserSettings, CLASS_Config, "Input")
-{
-	UFUNCTION_REG(RegisterInputMappingContext, FUNC_BlueprintCallable, "IMC");
-	UFUNCTION_REG(UnregisterInputMappingContext, FUNC_BlueprintCallable, "IMC");
-	UFUNCTION_REG(IsMappingContextRegistered, FUNC_BlueprintCallable, "IMC");
-	UFUNCTION_REG(GetActiveKeyProfileId, FUNC_BlueprintCallable);
-	UFUNCTION_REG(CreateNewKeyProfile, FUNC_BlueprintCallable, "InArgs");
-	UFUNCTION_REG(SetActiveKeyProfile, FUNC_BlueprintCallable, "InProfileId");
-	UFUNCTION_REG(MapPlayerKey, FUNC_BlueprintCallable, "InArgs", "FailureReason");
-	UFUNCTION_REG(UnMapPlayerKey, FUNC_BlueprintCallable, "InArgs", "FailureReason");
-	UFUNCTION_REG(ResetAllPlayerKeysInRow, FUNC_BlueprintCallable, "InArgs", "FailureReason");
-	UFUNCTION_REG(ResetKeyProfileIdToDefault, FUNC_BlueprintCallable, "ProfileId", "FailureReason");
-	UFUNCTION_REG(SaveSettings, FUNC_BlueprintCallable);
-	UPROPERTY_REG(OnSettingsChanged, CPF_BlueprintAssignable);
-	UPROPERTY_REG(OnKeyProfileChanged, CPF_BlueprintAssignable);
-	UPROPERTY_REG(OnMappingContextRegistered, CPF_BlueprintAssignable);
-	UPROPERTY_REG(CurrentProfileIdentifier, CPF_SaveGame);
-	UPROPERTY_REG(SavedProfiles, CPF_SaveGame);
-	UPROPERTY_REG(SavedKeys, CPF_SaveGame);
-	UPROPERTY_REG(SavedKeyProfiles, CPF_Transient);
-	UPROPERTY_REG(RegisteredMappingContexts, CPF_Transient);
 }
 
 const FString& UEnhancedInputUserSettings::GetDefaultProfileId()

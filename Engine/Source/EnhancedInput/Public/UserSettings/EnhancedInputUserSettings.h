@@ -14,6 +14,7 @@
 #include "InputCoreTypes.h"
 #include "Internationalization/Text.h"
 #include "UObject/ScriptDelegates.h"
+#include "EnhancedInputUserSettings.generated.h"
 
 class UInputAction;
 class UInputMappingContext;
@@ -35,13 +36,12 @@ enum class EPlayerMappableKeySlot : uint8
 	Unspecified,
 	Max,
 };
-DECLARE_UENUM(EPlayerMappableKeySlot)
 
 /** The player's key for one slot of one mappable mapping. */
 USTRUCT(BlueprintType)
 struct FPlayerKeyMapping
 {
-	USTRUCT_BODY(FPlayerKeyMapping, "EnhancedInput")
+	GENERATED_BODY()
 
 	FPlayerKeyMapping() = default;
 	FPlayerKeyMapping(FName InMappingName, const FText& InDisplayName, const FText& InDisplayCategory,
@@ -89,7 +89,7 @@ struct FPlayerKeyMapping
 USTRUCT(BlueprintType)
 struct FKeyMappingRow
 {
-	USTRUCT_BODY(FKeyMappingRow, "EnhancedInput")
+	GENERATED_BODY()
 
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
 	TArray<FPlayerKeyMapping> Mappings;
@@ -101,7 +101,7 @@ struct FKeyMappingRow
 USTRUCT(BlueprintType)
 struct FMapPlayerKeyArgs
 {
-	USTRUCT_BODY(FMapPlayerKeyArgs, "EnhancedInput")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	FName MappingName;
@@ -125,7 +125,7 @@ struct FMapPlayerKeyArgs
 USTRUCT(BlueprintType)
 struct FPlayerMappableKeyProfileCreationArgs
 {
-	USTRUCT_BODY(FPlayerMappableKeyProfileCreationArgs, "EnhancedInput")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, SaveGame)
 	FString ProfileIdentifier;
@@ -139,7 +139,7 @@ struct FPlayerMappableKeyProfileCreationArgs
 USTRUCT()
 struct FEnhancedInputSavedKey
 {
-	USTRUCT_BODY(FEnhancedInputSavedKey, "EnhancedInput")
+	GENERATED_BODY()
 
 	UPROPERTY(SaveGame)
 	FString ProfileId;
@@ -157,7 +157,7 @@ struct FEnhancedInputSavedKey
 UCLASS(BlueprintType)
 class UEnhancedPlayerMappableKeyProfile : public UObject
 {
-	UCLASS_BODY(UEnhancedPlayerMappableKeyProfile, UObject, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
@@ -191,7 +191,7 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FMappingContextRegisteredWithSetting
 UCLASS(Config = Input, BlueprintType)
 class UEnhancedInputUserSettings : public USaveGame
 {
-	UCLASS_BODY(UEnhancedInputUserSettings, USaveGame, "EnhancedInput")
+	GENERATED_BODY()
 
 public:
 	/** The id under which the profile every player starts with is kept. */

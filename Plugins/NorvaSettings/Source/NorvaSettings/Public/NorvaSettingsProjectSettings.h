@@ -11,6 +11,7 @@
 #include "NorvaSettingsStorage.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/SoftObjectPtr.h"
+#include "NorvaSettingsProjectSettings.generated.h"
 
 class UInputMappingContext;
 class UNorvaSettingsCollection;
@@ -25,13 +26,12 @@ enum class ENorvaSettingsSubtitleDisplayMode : uint8
 	/** Left to the engine. */
 	Engine = 1,
 };
-DECLARE_UENUM(ENorvaSettingsSubtitleDisplayMode)
 
 /** One input mapping context whose player-mappable keys the controls list. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsMappingContextEntry
 {
-	USTRUCT_BODY(FNorvaSettingsMappingContextEntry, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	TSoftObjectPtr<UInputMappingContext> Context;
@@ -45,7 +45,7 @@ struct FNorvaSettingsMappingContextEntry
 USTRUCT(BlueprintType)
 struct FNorvaSettingsControlPreset
 {
-	USTRUCT_BODY(FNorvaSettingsControlPreset, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** The Enhanced Input key profile it selects. */
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -58,10 +58,10 @@ struct FNorvaSettingsControlPreset
 	FText Description;
 };
 
-UCLASS(Config = Game, DefaultConfig, meta = (DisplayName = "Norva Settings"))
+UCLASS(Config = Game, DefaultConfig, meta = (DisplayName = "Norva Settings"), meta = (DisplayName = "Norva Settings"))
 class UNorvaSettingsProjectSettings : public UDeveloperSettings
 {
-	UCLASS_BODY(UNorvaSettingsProjectSettings, UDeveloperSettings, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	UNorvaSettingsProjectSettings();
@@ -70,89 +70,88 @@ public:
 	static const UNorvaSettingsProjectSettings* Get();
 
 	/** The collection in use; empty means the built-in library. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TSoftObjectPtr<UNorvaSettingsCollection> Collection;
 
 	/** The storage the shared settings subsystem creates. */
-	UPROPERTY(Config, EditAnywhere, NoClear)
+	UPROPERTY(EditAnywhere, Config, NoClear)
 	TSubclassOf<UNorvaSettingsStorage> StorageClass;
 
 	/** Seconds a keep-or-revert confirmation waits before the values go back. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	float ConfirmationTimeoutSeconds = 15.0f;
 
 	/** Whether the collection's definitions are checked at start-up. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	bool bValidateCollectionAtStartup = true;
 
 	/** The mapping contexts whose player-mappable keys the controls list, each with its conflict group. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FNorvaSettingsMappingContextEntry> MappingContexts;
 
 	/** Keys a player may not bind. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FKey> ReservedKeys;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FNorvaSettingsControlPreset> ControlPresets;
 
 	/** Culture codes of the spoken-dialogue languages the game ships. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FString> VoiceLanguages;
 
 	/** The asset group whose culture the voice language sets. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	FName VoiceAssetGroup;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	ENorvaSettingsSubtitleDisplayMode SubtitleDisplay = ENorvaSettingsSubtitleDisplayMode::Norva;
 
 	/** Bottom padding of the framework's subtitle display, before its scale. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	float SubtitleOffset = 64.0f;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	int32 SubtitleZOrder = 50;
 
 	/** Shortest time a subtitle line stays. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	float SubtitleMinimumSeconds = 1.5f;
 
 	/** Reading speed for the time a subtitle line stays. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	float SubtitleCharactersPerSecond = 17.0f;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	bool bSpeakerPrefixInText = false;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	ENorvaSettingsFirstLaunchMode FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Automatic;
 
 	/** Raising it shows the first-launch screen again to players who finished an older version. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	int32 FirstLaunchVersion = 1;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	ENorvaSettingsFirstLaunchInEditor FirstLaunchInEditor = ENorvaSettingsFirstLaunchInEditor::Never;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	TArray<FNorvaSettingsFirstLaunchStep> FirstLaunchSteps;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	bool bOfferNarrationAtFirstLaunch = true;
 
 	/** Whether profiles exist at all. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	bool bEnableProfiles = false;
 
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	int32 MaxProfiles = 8;
 
 	/** The most characters of a profile name. */
-	UPROPERTY(Config, EditAnywhere)
+	UPROPERTY(EditAnywhere, Config)
 	int32 ProfileNameLength = 24;
 
-	/** The policy class the server settings subsystem creates. Not registered for config until that class exists. */
-	UPROPERTY(Config, EditAnywhere)
+	/** The policy class the server settings subsystem creates. Not reflected until that class exists. */
 	TSoftClassPtr<UNorvaSettingsServerPolicy> ServerPolicyClass;
 };

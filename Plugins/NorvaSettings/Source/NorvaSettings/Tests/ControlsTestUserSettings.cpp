@@ -4,10 +4,6 @@
 
 UE_DEFINE_GAMEPLAY_TAG_STATIC(TAG_TestRefused, "InputUserSettings.FailureReasons.RefusedForTest")
 
-IMPLEMENT_CLASS(UNorvaSettingsTestUserSettings, CLASS_Config, "Input")
-{
-}
-
 void UNorvaSettingsTestUserSettings::MapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason)
 {
 	++MapCalls;

@@ -3,11 +3,12 @@
 // as Enhanced Input refuses a key it cannot take.
 
 #include "UserSettings/EnhancedInputUserSettings.h"
+#include "ControlsTestUserSettings.generated.h"
 
-UCLASS()
+UCLASS(Config = Input)
 class UNorvaSettingsTestUserSettings : public UEnhancedInputUserSettings
 {
-	UCLASS_BODY(UNorvaSettingsTestUserSettings, UEnhancedInputUserSettings, "NorvaSettingsTests")
+	GENERATED_BODY()
 
 public:
 	void MapPlayerKey(const FMapPlayerKeyArgs& InArgs, FGameplayTagContainer& FailureReason) override;

@@ -18,13 +18,8 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsControls"
 
-UENUM_REG(ENorvaSettingsKeyColumn, "NorvaSettings", KeyboardMouse, Gamepad)
-UENUM_REG(ENorvaSettingsKeyMove, "NorvaSettings", None, SwapSticks, SwapShoulderButtons, KeyboardLayout)
-UENUM_REG(ENorvaSettingsKeySwap, "NorvaSettings", Sticks, ShoulderButtons)
-
 namespace
 {
-constexpr EPropertyFlags RowFlags = CPF_Edit | CPF_EditConst | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
 
 constexpr ENorvaSettingsKeyColumn Columns[] = {ENorvaSettingsKeyColumn::KeyboardMouse, ENorvaSettingsKeyColumn::Gamepad};
 
@@ -40,28 +35,6 @@ void ReportWarning(const UObject* Context, const FText& Message, const FText& Fi
 	NorvaSettingsCore::ReportSetupProblem(Context, EMessageSeverity::Warning, Message, Fix);
 }
 } // namespace
-
-IMPLEMENT_STRUCT(FNorvaSettingsKeySlot)
-{
-	UPROPERTY_REG(bAvailable, RowFlags);
-	UPROPERTY_REG(bReadOnly, RowFlags);
-	UPROPERTY_REG(CurrentKey, RowFlags);
-	UPROPERTY_REG(DefaultKey, RowFlags);
-	UPROPERTY_REG(bCustomized, RowFlags);
-	UPROPERTY_REG(MovedBy, RowFlags);
-	UPROPERTY_REG(SharedWith, RowFlags);
-	UPROPERTY_REG(bNotOnKeyboard, RowFlags);
-}
-
-IMPLEMENT_STRUCT(FNorvaSettingsControlRow)
-{
-	UPROPERTY_REG(MappingName, RowFlags);
-	UPROPERTY_REG(DisplayName, RowFlags);
-	UPROPERTY_REG(DisplayCategory, RowFlags);
-	UPROPERTY_REG(Action, RowFlags | CPF_Transient);
-	UPROPERTY_REG(KeyboardMouse, RowFlags);
-	UPROPERTY_REG(Gamepad, RowFlags);
-}
 
 FKey NorvaSettings::SwapKey(ENorvaSettingsKeySwap Swap, const FKey& Key)
 {

@@ -6,12 +6,8 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsControls"
 
-UENUM_REG(ENorvaSettingsKeyCheck, "NorvaSettings", Accepted, Unchanged, Conflict, Reserved, TakenByFixedMapping,
-	TakenByReservedAction, WrongColumn, NotBindable, NotRebindable, NotReady)
-
 namespace
 {
-constexpr EPropertyFlags ResultFlags = CPF_Edit | CPF_EditConst | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
 
 FNorvaSettingsKeyCheckResult Answer(ENorvaSettingsKeyCheck Result, const FText& Reason = FText())
 {
@@ -21,21 +17,6 @@ FNorvaSettingsKeyCheckResult Answer(ENorvaSettingsKeyCheck Result, const FText& 
 	return Out;
 }
 } // namespace
-
-IMPLEMENT_STRUCT(FNorvaSettingsKeyCheckResult)
-{
-	UPROPERTY_REG(Result, ResultFlags);
-	UPROPERTY_REG(ConflictingRows, ResultFlags);
-	UPROPERTY_REG(bCanSwap, ResultFlags);
-	UPROPERTY_REG(Reason, ResultFlags);
-}
-
-IMPLEMENT_STRUCT(FNorvaSettingsKeyConflict)
-{
-	UPROPERTY_REG(Key, ResultFlags);
-	UPROPERTY_REG(Column, ResultFlags);
-	UPROPERTY_REG(Rows, ResultFlags);
-}
 
 bool NorvaSettings::IsBindableKey(const FKey& Key)
 {

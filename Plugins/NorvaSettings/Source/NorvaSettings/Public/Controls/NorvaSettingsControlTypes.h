@@ -6,6 +6,7 @@
 #include "InputCoreTypes.h"
 #include "Internationalization/Text.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsControlTypes.generated.h"
 
 class UInputAction;
 
@@ -15,7 +16,6 @@ enum class ENorvaSettingsKeyColumn : uint8
 	KeyboardMouse = 0,
 	Gamepad = 1,
 };
-DECLARE_UENUM(ENorvaSettingsKeyColumn)
 
 /** Why a slot's key differs from its design default although the player did not choose it. */
 UENUM(BlueprintType)
@@ -26,7 +26,6 @@ enum class ENorvaSettingsKeyMove : uint8
 	SwapShoulderButtons = 2,
 	KeyboardLayout = 3,
 };
-DECLARE_UENUM(ENorvaSettingsKeyMove)
 
 UENUM(BlueprintType)
 enum class ENorvaSettingsKeySwap : uint8
@@ -34,13 +33,12 @@ enum class ENorvaSettingsKeySwap : uint8
 	Sticks = 0,
 	ShoulderButtons = 1,
 };
-DECLARE_UENUM(ENorvaSettingsKeySwap)
 
 /** One column of a control row. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsKeySlot
 {
-	USTRUCT_BODY(FNorvaSettingsKeySlot, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** The row has a key in this column in some mapping context. */
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
@@ -70,7 +68,7 @@ struct FNorvaSettingsKeySlot
 USTRUCT(BlueprintType)
 struct FNorvaSettingsControlRow
 {
-	USTRUCT_BODY(FNorvaSettingsControlRow, "NorvaSettings")
+	GENERATED_BODY()
 
 	/** The player-mappable mapping name; the row's identity. */
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
@@ -115,12 +113,11 @@ enum class ENorvaSettingsKeyCheck : uint8
 	NotRebindable = 8,
 	NotReady = 9,
 };
-DECLARE_UENUM(ENorvaSettingsKeyCheck)
 
 USTRUCT(BlueprintType)
 struct FNorvaSettingsKeyCheckResult
 {
-	USTRUCT_BODY(FNorvaSettingsKeyCheckResult, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
 	ENorvaSettingsKeyCheck Result = ENorvaSettingsKeyCheck::NotReady;
@@ -139,7 +136,7 @@ struct FNorvaSettingsKeyCheckResult
 USTRUCT(BlueprintType)
 struct FNorvaSettingsKeyConflict
 {
-	USTRUCT_BODY(FNorvaSettingsKeyConflict, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly)
 	FKey Key;
