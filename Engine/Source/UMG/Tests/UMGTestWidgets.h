@@ -5,11 +5,12 @@
 #include "Blueprint/UserWidget.h"
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
+#include "UMGTestWidgets.generated.h"
 
 UCLASS()
 class UTestLoggingWidget : public UUserWidget
 {
-	UCLASS_BODY(UTestLoggingWidget, UUserWidget, "UMGTests")
+	GENERATED_BODY()
 
 public:
 	static inline TArray<FString> Log;

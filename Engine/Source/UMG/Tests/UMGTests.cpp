@@ -19,13 +19,6 @@
 
 using ::testing::ElementsAre;
 
-IMPLEMENT_CLASS(UTestLoggingWidget, CLASS_None)
-{
-	UPROPERTY_REG(Box, CPF_None);
-	UPROPERTY_REG(Title, CPF_None);
-	UPROPERTY_REG(Value, CPF_None);
-}
-
 void UTestLoggingWidget::NativeOnInitialized()
 {
 	Log.push_back(Tag + ":Initialized");

@@ -2,7 +2,9 @@
 // Enumerations shared by widgets, layout and input routing.
 
 #include "CoreTypes.h"
+#include "SlateEnums.generated.h"
 
+UENUM()
 enum EHorizontalAlignment : uint8
 {
 	HAlign_Fill,
@@ -11,6 +13,7 @@ enum EHorizontalAlignment : uint8
 	HAlign_Right,
 };
 
+UENUM()
 enum EVerticalAlignment : uint8
 {
 	VAlign_Fill,
@@ -19,6 +22,7 @@ enum EVerticalAlignment : uint8
 	VAlign_Bottom,
 };
 
+UENUM()
 enum EOrientation : uint8
 {
 	Orient_Horizontal,
@@ -84,6 +88,7 @@ enum class EFocusCause : uint8
 	WindowActivate,
 };
 
+UENUM()
 enum class ETextJustify : uint8
 {
 	Left,

@@ -24,11 +24,6 @@ TMap<const UClass*, TFunction<void(UWidgetTree&)>>& DesignerTrees()
 
 // --- Widget tree ---
 
-IMPLEMENT_CLASS(UWidgetTree, CLASS_None)
-{
-	UPROPERTY_REG(RootWidget, CPF_None);
-}
-
 UWidget* UWidgetTree::ConstructWidgetOfClass(UClass* WidgetClass, FName WidgetName)
 {
 	if (!WidgetClass || !WidgetClass->IsChildOf(UWidget::StaticClass()) || WidgetClass->HasAnyClassFlags(CLASS_Abstract))
@@ -82,20 +77,6 @@ UWidget* UWidgetTree::FindWidget(const FName& Name) const
 }
 
 // --- User widget ---
-
-IMPLEMENT_CLASS(UUserWidget, CLASS_Abstract)
-{
-	UPROPERTY_REG(WidgetTree, CPF_Transient | CPF_DuplicateTransient);
-	UPROPERTY_REG(bIsFocusable, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(AddToViewport, FUNC_BlueprintCallable, "ZOrder");
-	UFUNCTION_REG(AddToPlayerScreen, FUNC_BlueprintCallable, "ZOrder");
-	UFUNCTION_REG(IsInViewport, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetOwningPlayer, FUNC_BlueprintCallable, "LocalPlayerController");
-	UFUNCTION_REG(SetIsFocusable, FUNC_BlueprintCallable, "InIsFocusable");
-	UFUNCTION_REG(IsFocusable, FUNC_BlueprintCallable);
-	UFUNCTION_REG(GetWidgetFromName, FUNC_BlueprintCallable, "Name");
-	UFUNCTION_REG(GetRootWidget, FUNC_BlueprintCallable);
-}
 
 UUserWidget::UUserWidget() = default;
 
@@ -473,10 +454,6 @@ void SObjectWidget::OnMouseCaptureLost(const FCaptureLostEvent& CaptureLostEvent
 }
 
 // --- Viewport subsystem ---
-
-IMPLEMENT_CLASS(UGameViewportSubsystem, CLASS_None)
-{
-}
 
 UGameViewportSubsystem* UGameViewportSubsystem::Get() { return GEngine ? GEngine->GetEngineSubsystem<UGameViewportSubsystem>() : nullptr; }
 

@@ -8,22 +8,6 @@
 
 // --- Text block ---
 
-IMPLEMENT_CLASS(UTextBlock, CLASS_None)
-{
-	UPROPERTY_REG(Text, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(AutoWrapText, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(WrapTextAt, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Justification, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Margin, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(LineHeightPercentage, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetText, FUNC_BlueprintCallable, "InText");
-	UFUNCTION_REG(GetText, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetAutoWrapText, FUNC_BlueprintCallable, "InAutoTextWrap");
-	UFUNCTION_REG(SetWrapTextAt, FUNC_BlueprintCallable, "InWrapTextAt");
-	UFUNCTION_REG(SetJustification, FUNC_BlueprintCallable, "InJustification");
-	UFUNCTION_REG(SetMargin, FUNC_BlueprintCallable, "InMargin");
-}
-
 UTextBlock::UTextBlock()
 {
 	Font = FTextBlockStyle::GetDefault().Font;
@@ -124,15 +108,6 @@ void UTextBlock::SetMargin(FMargin InMargin)
 
 // --- Image ---
 
-IMPLEMENT_CLASS(UImage, CLASS_None)
-{
-	UPROPERTY_REG(ColorAndOpacity, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetColorAndOpacity, FUNC_BlueprintCallable, "InColorAndOpacity");
-	UFUNCTION_REG(SetOpacity, FUNC_BlueprintCallable, "InOpacity");
-	UFUNCTION_REG(SetBrushTintColor, FUNC_BlueprintCallable, "TintColor");
-	UFUNCTION_REG(SetDesiredSizeOverride, FUNC_BlueprintCallable, "DesiredSize");
-}
-
 TSharedRef<SWidget> UImage::RebuildWidget()
 {
 	MyImage = SNew(SImage);
@@ -198,12 +173,6 @@ void UImage::SetDesiredSizeOverride(FVector2D DesiredSize)
 }
 
 // --- Spacer ---
-
-IMPLEMENT_CLASS(USpacer, CLASS_None)
-{
-	UPROPERTY_REG(Size, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetSize, FUNC_BlueprintCallable, "InSize");
-}
 
 TSharedRef<SWidget> USpacer::RebuildWidget()
 {

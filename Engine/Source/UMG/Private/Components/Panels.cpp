@@ -67,24 +67,6 @@ UPaddedPanelSlot* ContentSlotOf(WidgetType* Widget)
 
 // --- Border ---
 
-IMPLEMENT_CLASS(UBorderSlot, CLASS_None)
-{
-}
-
-IMPLEMENT_CLASS(UBorder, CLASS_None)
-{
-	UPROPERTY_REG(ContentColorAndOpacity, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(BrushColor, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Padding, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(HorizontalAlignment, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(VerticalAlignment, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetContentColorAndOpacity, FUNC_BlueprintCallable, "InContentColorAndOpacity");
-	UFUNCTION_REG(SetBrushColor, FUNC_BlueprintCallable, "InBrushColor");
-	UFUNCTION_REG(SetPadding, FUNC_BlueprintCallable, "InPadding");
-	UFUNCTION_REG(SetHorizontalAlignment, FUNC_BlueprintCallable, "InHorizontalAlignment");
-	UFUNCTION_REG(SetVerticalAlignment, FUNC_BlueprintCallable, "InVerticalAlignment");
-}
-
 UClass* UBorder::GetSlotClass() const { return UBorderSlot::StaticClass(); }
 
 TSharedRef<SWidget> UBorder::RebuildWidget()
@@ -189,44 +171,6 @@ void UBorder::SetVerticalAlignment(EVerticalAlignment InAlignment)
 
 // --- Size box ---
 
-IMPLEMENT_CLASS(USizeBoxSlot, CLASS_None)
-{
-}
-
-IMPLEMENT_CLASS(USizeBox, CLASS_None)
-{
-	UPROPERTY_REG(WidthOverride, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(HeightOverride, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(MinDesiredWidth, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(MinDesiredHeight, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(MaxDesiredWidth, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(MaxDesiredHeight, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(MinAspectRatio, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(MaxAspectRatio, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(bOverride_WidthOverride, CPF_Edit);
-	UPROPERTY_REG(bOverride_HeightOverride, CPF_Edit);
-	UPROPERTY_REG(bOverride_MinDesiredWidth, CPF_Edit);
-	UPROPERTY_REG(bOverride_MinDesiredHeight, CPF_Edit);
-	UPROPERTY_REG(bOverride_MaxDesiredWidth, CPF_Edit);
-	UPROPERTY_REG(bOverride_MaxDesiredHeight, CPF_Edit);
-	UPROPERTY_REG(bOverride_MinAspectRatio, CPF_Edit);
-	UPROPERTY_REG(bOverride_MaxAspectRatio, CPF_Edit);
-	UFUNCTION_REG(SetWidthOverride, FUNC_BlueprintCallable, "InWidthOverride");
-	UFUNCTION_REG(ClearWidthOverride, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetHeightOverride, FUNC_BlueprintCallable, "InHeightOverride");
-	UFUNCTION_REG(ClearHeightOverride, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetMinDesiredWidth, FUNC_BlueprintCallable, "InMinDesiredWidth");
-	UFUNCTION_REG(ClearMinDesiredWidth, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetMinDesiredHeight, FUNC_BlueprintCallable, "InMinDesiredHeight");
-	UFUNCTION_REG(ClearMinDesiredHeight, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetMaxDesiredWidth, FUNC_BlueprintCallable, "InMaxDesiredWidth");
-	UFUNCTION_REG(ClearMaxDesiredWidth, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetMaxDesiredHeight, FUNC_BlueprintCallable, "InMaxDesiredHeight");
-	UFUNCTION_REG(ClearMaxDesiredHeight, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetMinAspectRatio, FUNC_BlueprintCallable, "InMinAspectRatio");
-	UFUNCTION_REG(SetMaxAspectRatio, FUNC_BlueprintCallable, "InMaxAspectRatio");
-}
-
 UClass* USizeBox::GetSlotClass() const { return USizeBoxSlot::StaticClass(); }
 
 TSharedRef<SWidget> USizeBox::RebuildWidget()
@@ -301,15 +245,6 @@ NORVA_SIZEBOX_SETTER(MaxAspectRatio, MaxAspectRatio, SetMaxAspectRatio)
 
 // --- Overlay ---
 
-IMPLEMENT_CLASS(UOverlaySlot, CLASS_None)
-{
-}
-
-IMPLEMENT_CLASS(UOverlay, CLASS_None)
-{
-	UFUNCTION_REG(AddChildToOverlay, FUNC_BlueprintCallable, "Content");
-}
-
 UClass* UOverlay::GetSlotClass() const { return UOverlaySlot::StaticClass(); }
 UOverlaySlot* UOverlay::AddChildToOverlay(UWidget* Content) { return Cast<UOverlaySlot>(AddChild(Content)); }
 
@@ -334,10 +269,6 @@ void UOverlay::ReleaseSlateResources(bool bReleaseChildren)
 
 // --- Boxes ---
 
-IMPLEMENT_CLASS(UBoxPanelSlot, CLASS_Abstract)
-{
-}
-
 void UBoxPanelSlot::SetSize(FSlateChildSize InSize)
 {
 	Size = InSize;
@@ -351,16 +282,6 @@ void UBoxPanelSlot::SynchronizeSlot()
 		static_cast<SBoxPanel::FSlot*>(SlateSlot)->SetSizeRule(
 			Size.SizeRule == ESlateSizeRule::Fill ? ESizeRule::Stretch : ESizeRule::Auto, Size.Value);
 	}
-}
-
-IMPLEMENT_CLASS(UHorizontalBoxSlot, CLASS_None)
-{
-}
-IMPLEMENT_CLASS(UVerticalBoxSlot, CLASS_None)
-{
-}
-IMPLEMENT_CLASS(UBoxPanelWidget, CLASS_Abstract)
-{
 }
 
 TSharedRef<SWidget> UBoxPanelWidget::BuildBox(TSharedRef<SBoxPanel> Box)
@@ -382,37 +303,15 @@ void UBoxPanelWidget::ReleaseSlateResources(bool bReleaseChildren)
 	MyBox.reset();
 }
 
-IMPLEMENT_CLASS(UHorizontalBox, CLASS_None)
-{
-	UFUNCTION_REG(AddChildToHorizontalBox, FUNC_BlueprintCallable, "Content");
-}
 UClass* UHorizontalBox::GetSlotClass() const { return UHorizontalBoxSlot::StaticClass(); }
 TSharedRef<SWidget> UHorizontalBox::RebuildWidget() { return BuildBox(SNew(SHorizontalBox)); }
 UHorizontalBoxSlot* UHorizontalBox::AddChildToHorizontalBox(UWidget* Content) { return Cast<UHorizontalBoxSlot>(AddChild(Content)); }
 
-IMPLEMENT_CLASS(UVerticalBox, CLASS_None)
-{
-	UFUNCTION_REG(AddChildToVerticalBox, FUNC_BlueprintCallable, "Content");
-}
 UClass* UVerticalBox::GetSlotClass() const { return UVerticalBoxSlot::StaticClass(); }
 TSharedRef<SWidget> UVerticalBox::RebuildWidget() { return BuildBox(SNew(SVerticalBox)); }
 UVerticalBoxSlot* UVerticalBox::AddChildToVerticalBox(UWidget* Content) { return Cast<UVerticalBoxSlot>(AddChild(Content)); }
 
 // --- Scroll box ---
-
-IMPLEMENT_CLASS(UScrollBoxSlot, CLASS_None)
-{
-}
-
-IMPLEMENT_CLASS(UScrollBox, CLASS_None)
-{
-	UPROPERTY_REG(Orientation, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetScrollOffset, FUNC_BlueprintCallable, "NewScrollOffset");
-	UFUNCTION_REG(GetScrollOffset, FUNC_BlueprintCallable);
-	UFUNCTION_REG(GetScrollOffsetOfEnd, FUNC_BlueprintCallable);
-	UFUNCTION_REG(ScrollToStart, FUNC_BlueprintCallable);
-	UFUNCTION_REG(ScrollToEnd, FUNC_BlueprintCallable);
-}
 
 UClass* UScrollBox::GetSlotClass() const { return UScrollBoxSlot::StaticClass(); }
 
@@ -470,14 +369,6 @@ void UScrollBox::ScrollWidgetIntoView(UWidget* WidgetToFind, bool AnimateScroll,
 
 // --- Wrap box ---
 
-IMPLEMENT_CLASS(UWrapBoxSlot, CLASS_None)
-{
-	UPROPERTY_REG(bFillEmptySpace, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(bForceNewLine, CPF_Edit | CPF_BlueprintVisible);
-	UFUNCTION_REG(SetFillEmptySpace, FUNC_BlueprintCallable, "InbFillEmptySpace");
-	UFUNCTION_REG(SetNewLine, FUNC_BlueprintCallable, "InForceNewLine");
-}
-
 void UWrapBoxSlot::SetFillEmptySpace(bool In)
 {
 	bFillEmptySpace = In;
@@ -499,15 +390,6 @@ void UWrapBoxSlot::SynchronizeSlot()
 		S->bForceNewLine = bForceNewLine;
 		S->GetOwnerWidget()->Invalidate(EInvalidateWidgetReason::Layout);
 	}
-}
-
-IMPLEMENT_CLASS(UWrapBox, CLASS_None)
-{
-	UPROPERTY_REG(InnerSlotPadding, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(WrapSize, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(bExplicitWrapSize, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetInnerSlotPadding, FUNC_BlueprintCallable, "InPadding");
-	UFUNCTION_REG(AddChildToWrapBox, FUNC_BlueprintCallable, "Content");
 }
 
 UClass* UWrapBox::GetSlotClass() const { return UWrapBoxSlot::StaticClass(); }
@@ -554,20 +436,6 @@ void UWrapBox::ReleaseSlateResources(bool bReleaseChildren)
 
 // --- Grid ---
 
-IMPLEMENT_CLASS(UGridSlot, CLASS_None)
-{
-	UPROPERTY_REG(Row, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(RowSpan, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(Column, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(ColumnSpan, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(Layer, CPF_Edit | CPF_BlueprintVisible);
-	UFUNCTION_REG(SetRow, FUNC_BlueprintCallable, "InRow");
-	UFUNCTION_REG(SetRowSpan, FUNC_BlueprintCallable, "InRowSpan");
-	UFUNCTION_REG(SetColumn, FUNC_BlueprintCallable, "InColumn");
-	UFUNCTION_REG(SetColumnSpan, FUNC_BlueprintCallable, "InColumnSpan");
-	UFUNCTION_REG(SetLayer, FUNC_BlueprintCallable, "InLayer");
-}
-
 void UGridSlot::SetRow(int32 In) { Row = FMath::Max(0, In); SynchronizeSlot(); }
 void UGridSlot::SetRowSpan(int32 In) { RowSpan = FMath::Max(1, In); SynchronizeSlot(); }
 void UGridSlot::SetColumn(int32 In) { Column = FMath::Max(0, In); SynchronizeSlot(); }
@@ -586,15 +454,6 @@ void UGridSlot::SynchronizeSlot()
 		S->LayerValue = Layer;
 		S->GetOwnerWidget()->Invalidate(EInvalidateWidgetReason::Layout);
 	}
-}
-
-IMPLEMENT_CLASS(UGridPanel, CLASS_None)
-{
-	UPROPERTY_REG(ColumnFill, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(RowFill, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(AddChildToGrid, FUNC_BlueprintCallable, "Content", "InRow", "InColumn");
-	UFUNCTION_REG(SetColumnFill, FUNC_BlueprintCallable, "ColumnIndex", "Coefficient");
-	UFUNCTION_REG(SetRowFill, FUNC_BlueprintCallable, "RowIndex", "Coefficient");
 }
 
 UClass* UGridPanel::GetSlotClass() const { return UGridSlot::StaticClass(); }
@@ -685,19 +544,6 @@ void UGridPanel::ReleaseSlateResources(bool bReleaseChildren)
 }
 
 // --- Safe zone ---
-
-IMPLEMENT_CLASS(USafeZoneSlot, CLASS_None)
-{
-}
-
-IMPLEMENT_CLASS(USafeZone, CLASS_None)
-{
-	UPROPERTY_REG(PadLeft, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(PadRight, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(PadTop, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(PadBottom, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetSidesToPad, FUNC_BlueprintCallable, "InPadLeft", "InPadRight", "InPadTop", "InPadBottom");
-}
 
 UClass* USafeZone::GetSlotClass() const { return USafeZoneSlot::StaticClass(); }
 

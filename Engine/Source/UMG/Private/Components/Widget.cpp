@@ -9,13 +9,6 @@
 #include "GameFramework/PlayerController.h"
 #include "Widgets/SBoxWidgets.h"
 
-UENUM_REG(ESlateVisibility, "UMG", Visible, Collapsed, Hidden, HitTestInvisible, SelfHitTestInvisible)
-UENUM_REG(ESlateSizeRule, "UMG", Automatic, Fill)
-UENUM_REG(EHorizontalAlignment, "SlateCore", HAlign_Fill, HAlign_Left, HAlign_Center, HAlign_Right)
-UENUM_REG(EVerticalAlignment, "SlateCore", VAlign_Fill, VAlign_Top, VAlign_Center, VAlign_Bottom)
-UENUM_REG(EOrientation, "SlateCore", Orient_Horizontal, Orient_Vertical)
-UENUM_REG(ETextJustify, "SlateCore", Left, Center, Right)
-
 EVisibility UWidgetConvert::ConvertVisibility(ESlateVisibility Visibility)
 {
 	switch (Visibility)
@@ -37,46 +30,12 @@ ESlateVisibility UWidgetConvert::ConvertVisibility(EVisibility Visibility)
 	return ESlateVisibility::Visible;
 }
 
-IMPLEMENT_CLASS(UVisual, CLASS_Abstract)
-{
-}
-
 void UVisual::ReleaseSlateResources(bool) {}
 
 void UVisual::BeginDestroy()
 {
 	ReleaseSlateResources(false);
 	Super::BeginDestroy();
-}
-
-IMPLEMENT_CLASS(UWidget, CLASS_Abstract)
-{
-	UPROPERTY_REG(Slot, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_InstancedReference);
-	UPROPERTY_REG(bIsEnabled, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Visibility, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(RenderOpacity, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(RenderTransformPivot, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UFUNCTION_REG(SetVisibility, FUNC_BlueprintCallable, "InVisibility");
-	UFUNCTION_REG(GetVisibility, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetIsEnabled, FUNC_BlueprintCallable, "bInIsEnabled");
-	UFUNCTION_REG(GetIsEnabled, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetRenderOpacity, FUNC_BlueprintCallable, "InOpacity");
-	UFUNCTION_REG(GetRenderOpacity, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetRenderScale, FUNC_BlueprintCallable, "Scale");
-	UFUNCTION_REG(SetRenderTranslation, FUNC_BlueprintCallable, "Translation");
-	UFUNCTION_REG(SetRenderTransformAngle, FUNC_BlueprintCallable, "Angle");
-	UFUNCTION_REG(SetRenderTransformPivot, FUNC_BlueprintCallable, "Pivot");
-	UFUNCTION_REG(GetDesiredSize, FUNC_BlueprintCallable);
-	UFUNCTION_REG(ForceLayoutPrepass, FUNC_BlueprintCallable);
-	UFUNCTION_REG(IsHovered, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetFocus, FUNC_BlueprintCallable);
-	UFUNCTION_REG(SetUserFocus, FUNC_BlueprintCallable, "PlayerController");
-	UFUNCTION_REG(HasKeyboardFocus, FUNC_BlueprintCallable);
-	UFUNCTION_REG(HasUserFocus, FUNC_BlueprintCallable, "PlayerController");
-	UFUNCTION_REG(HasAnyUserFocus, FUNC_BlueprintCallable);
-	UFUNCTION_REG(HasFocusedDescendants, FUNC_BlueprintCallable);
-	UFUNCTION_REG(GetParent, FUNC_BlueprintCallable);
-	UFUNCTION_REG(RemoveFromParent, FUNC_BlueprintCallable);
 }
 
 TSharedRef<SWidget> UWidget::TakeWidget()
@@ -342,28 +301,12 @@ ULocalPlayer* UWidget::GetOwningLocalPlayer() const
 
 // --- Slots and panels ---
 
-IMPLEMENT_CLASS(UPanelSlot, CLASS_Abstract)
-{
-	UPROPERTY_REG(Parent, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-	UPROPERTY_REG(Content, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
 void UPanelSlot::ReleaseSlateResources(bool bReleaseChildren)
 {
 	if (bReleaseChildren && Content)
 	{
 		Content->ReleaseSlateResources(true);
 	}
-}
-
-IMPLEMENT_CLASS(UPaddedPanelSlot, CLASS_Abstract)
-{
-	UPROPERTY_REG(Padding, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(HorizontalAlignment, CPF_Edit | CPF_BlueprintVisible);
-	UPROPERTY_REG(VerticalAlignment, CPF_Edit | CPF_BlueprintVisible);
-	UFUNCTION_REG(SetPadding, FUNC_BlueprintCallable, "InPadding");
-	UFUNCTION_REG(SetHorizontalAlignment, FUNC_BlueprintCallable, "InHorizontalAlignment");
-	UFUNCTION_REG(SetVerticalAlignment, FUNC_BlueprintCallable, "InVerticalAlignment");
 }
 
 void UPaddedPanelSlot::SetPadding(FMargin InPadding)
@@ -408,19 +351,6 @@ void UPaddedPanelSlot::ReleaseSlateResources(bool bReleaseChildren)
 {
 	SlateSlot = nullptr;
 	Super::ReleaseSlateResources(bReleaseChildren);
-}
-
-IMPLEMENT_CLASS(UPanelWidget, CLASS_Abstract)
-{
-	UPROPERTY_REG(Slots, CPF_None);
-	UFUNCTION_REG(AddChild, FUNC_BlueprintCallable, "Content");
-	UFUNCTION_REG(RemoveChild, FUNC_BlueprintCallable, "Content");
-	UFUNCTION_REG(RemoveChildAt, FUNC_BlueprintCallable, "Index");
-	UFUNCTION_REG(ClearChildren, FUNC_BlueprintCallable);
-	UFUNCTION_REG(GetChildrenCount, FUNC_BlueprintCallable);
-	UFUNCTION_REG(GetChildAt, FUNC_BlueprintCallable, "Index");
-	UFUNCTION_REG(GetChildIndex, FUNC_BlueprintCallable, "Content");
-	UFUNCTION_REG(HasChild, FUNC_BlueprintCallable, "Content");
 }
 
 UClass* UPanelWidget::GetSlotClass() const { return UPanelSlot::StaticClass(); }
@@ -534,13 +464,6 @@ void UPanelWidget::ReleaseSlateResources(bool bReleaseChildren)
 			S->ReleaseSlateResources(bReleaseChildren);
 		}
 	}
-}
-
-IMPLEMENT_CLASS(UContentWidget, CLASS_Abstract)
-{
-	UFUNCTION_REG(SetContent, FUNC_BlueprintCallable, "Content");
-	UFUNCTION_REG(GetContent, FUNC_BlueprintCallable);
-	UFUNCTION_REG(GetContentSlot, FUNC_BlueprintCallable);
 }
 
 UPanelSlot* UContentWidget::SetContent(UWidget* Content)

@@ -4,6 +4,7 @@
 
 #include "Subsystems/EngineSubsystem.h"
 #include "Widgets/SWidget.h"
+#include "GameViewportSubsystem.generated.h"
 
 class UWidget;
 class ULocalPlayer;
@@ -17,7 +18,7 @@ struct FGameViewportWidgetSlot
 UCLASS()
 class UGameViewportSubsystem : public UEngineSubsystem
 {
-	UCLASS_BODY(UGameViewportSubsystem, UEngineSubsystem, "UMG")
+	GENERATED_BODY()
 
 public:
 	/** The engine's subsystem; null without an engine. */

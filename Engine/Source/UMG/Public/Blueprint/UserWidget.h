@@ -10,6 +10,7 @@
 #include "Components/Widget.h"
 #include "Input/Events.h"
 #include "Input/Reply.h"
+#include "UserWidget.generated.h"
 
 class APlayerController;
 class UGameInstance;
@@ -18,7 +19,7 @@ class UWorld;
 UCLASS(Abstract, BlueprintType, Blueprintable)
 class UUserWidget : public UWidget
 {
-	UCLASS_BODY(UUserWidget, UWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UUserWidget();

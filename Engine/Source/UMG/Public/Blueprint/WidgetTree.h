@@ -3,11 +3,12 @@
 // tree (their outer) so that names are unique within it.
 
 #include "Components/Widget.h"
+#include "WidgetTree.generated.h"
 
 UCLASS()
 class UWidgetTree : public UObject
 {
-	UCLASS_BODY(UWidgetTree, UObject, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY()

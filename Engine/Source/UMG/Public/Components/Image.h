@@ -3,13 +3,14 @@
 
 #include "Components/Widget.h"
 #include "Styling/SlateBrush.h"
+#include "Image.generated.h"
 
 class SImage;
 
 UCLASS()
 class UImage : public UWidget
 {
-	UCLASS_BODY(UImage, UWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)

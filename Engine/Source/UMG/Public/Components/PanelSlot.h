@@ -3,13 +3,14 @@
 // panel applies to it. A slot class per panel kind builds the Slate slot.
 
 #include "Components/Widget.h"
+#include "PanelSlot.generated.h"
 
 class UPanelWidget;
 
 UCLASS(Abstract, BlueprintType)
 class UPanelSlot : public UVisual
 {
-	UCLASS_BODY(UPanelSlot, UVisual, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(BlueprintReadOnly)

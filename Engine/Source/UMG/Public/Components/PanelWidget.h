@@ -3,11 +3,12 @@
 
 #include "Components/PanelSlot.h"
 #include "Components/Widget.h"
+#include "PanelWidget.generated.h"
 
 UCLASS(Abstract)
 class UPanelWidget : public UWidget
 {
-	UCLASS_BODY(UPanelWidget, UWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	/** Adds the child in a new slot of the panel's slot class; null when the panel is full or the child is null. */
@@ -50,7 +51,7 @@ protected:
 UCLASS(Abstract)
 class UContentWidget : public UPanelWidget
 {
-	UCLASS_BODY(UContentWidget, UPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UContentWidget() { bCanHaveMultipleChildren = false; }

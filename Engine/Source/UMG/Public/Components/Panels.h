@@ -7,6 +7,7 @@
 #include "Components/SlotBase.h"
 #include "Styling/SlateBrush.h"
 #include "Types/SlateEnums.h"
+#include "Panels.generated.h"
 
 class SBorder;
 class SBox;
@@ -22,13 +23,13 @@ class SWrapBox;
 UCLASS()
 class UBorderSlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(UBorderSlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 };
 
 UCLASS()
 class UBorder : public UContentWidget
 {
-	UCLASS_BODY(UBorder, UContentWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -72,13 +73,13 @@ protected:
 UCLASS()
 class USizeBoxSlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(USizeBoxSlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 };
 
 UCLASS()
 class USizeBox : public UContentWidget
 {
-	UCLASS_BODY(USizeBox, UContentWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly) float WidthOverride = 0.f;
@@ -129,13 +130,13 @@ protected:
 UCLASS()
 class UOverlaySlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(UOverlaySlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 };
 
 UCLASS()
 class UOverlay : public UPanelWidget
 {
-	UCLASS_BODY(UOverlay, UPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintCallable)
@@ -157,7 +158,7 @@ protected:
 UCLASS(Abstract)
 class UBoxPanelSlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(UBoxPanelSlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 
 public:
 	/** Automatic (the default) or Fill with its weight (a plain value: not reflected on this layer). */
@@ -171,19 +172,19 @@ protected:
 UCLASS()
 class UHorizontalBoxSlot : public UBoxPanelSlot
 {
-	UCLASS_BODY(UHorizontalBoxSlot, UBoxPanelSlot, "UMG")
+	GENERATED_BODY()
 };
 
 UCLASS()
 class UVerticalBoxSlot : public UBoxPanelSlot
 {
-	UCLASS_BODY(UVerticalBoxSlot, UBoxPanelSlot, "UMG")
+	GENERATED_BODY()
 };
 
 UCLASS(Abstract)
 class UBoxPanelWidget : public UPanelWidget
 {
-	UCLASS_BODY(UBoxPanelWidget, UPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	void ReleaseSlateResources(bool bReleaseChildren) override;
@@ -199,7 +200,7 @@ protected:
 UCLASS()
 class UHorizontalBox : public UBoxPanelWidget
 {
-	UCLASS_BODY(UHorizontalBox, UBoxPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintCallable)
@@ -213,7 +214,7 @@ protected:
 UCLASS()
 class UVerticalBox : public UBoxPanelWidget
 {
-	UCLASS_BODY(UVerticalBox, UBoxPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UFUNCTION(BlueprintCallable)
@@ -229,13 +230,13 @@ protected:
 UCLASS()
 class UScrollBoxSlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(UScrollBoxSlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 };
 
 UCLASS()
 class UScrollBox : public UPanelWidget
 {
-	UCLASS_BODY(UScrollBox, UPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
@@ -267,7 +268,7 @@ protected:
 UCLASS()
 class UWrapBoxSlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(UWrapBoxSlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite) bool bFillEmptySpace = false;
@@ -282,7 +283,7 @@ protected:
 UCLASS()
 class UWrapBox : public UPanelWidget
 {
-	UCLASS_BODY(UWrapBox, UPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly) FVector2D InnerSlotPadding = FVector2D::ZeroVector;
@@ -308,7 +309,7 @@ protected:
 UCLASS()
 class UGridSlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(UGridSlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite) int32 Row = 0;
@@ -329,7 +330,7 @@ protected:
 UCLASS()
 class UGridPanel : public UPanelWidget
 {
-	UCLASS_BODY(UGridPanel, UPanelWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly) TArray<float> ColumnFill;
@@ -355,13 +356,13 @@ protected:
 UCLASS()
 class USafeZoneSlot : public UPaddedPanelSlot
 {
-	UCLASS_BODY(USafeZoneSlot, UPaddedPanelSlot, "UMG")
+	GENERATED_BODY()
 };
 
 UCLASS()
 class USafeZone : public UContentWidget
 {
-	UCLASS_BODY(USafeZone, UContentWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly) bool PadLeft = true;

@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "Layout/Visibility.h"
 #include "UObject/Object.h"
+#include "SlateWrapperTypes.generated.h"
 
 UENUM(BlueprintType)
 enum class ESlateVisibility : uint8
@@ -14,7 +15,6 @@ enum class ESlateVisibility : uint8
 	HitTestInvisible UMETA(DisplayName = "Not Hit-Testable (Self & All Children)"),
 	SelfHitTestInvisible UMETA(DisplayName = "Not Hit-Testable (Self Only)"),
 };
-DECLARE_UENUM(ESlateVisibility)
 
 UENUM(BlueprintType)
 enum class ESlateSizeRule : uint8
@@ -22,7 +22,6 @@ enum class ESlateSizeRule : uint8
 	Automatic,
 	Fill,
 };
-DECLARE_UENUM(ESlateSizeRule)
 
 /** A slot's size rule and fill weight. */
 struct FSlateChildSize

@@ -5,17 +5,12 @@
 #include "Components/PanelSlot.h"
 #include "Layout/Children.h"
 #include "Types/SlateEnums.h"
-
-// Slate's alignment enumerations, reflected for slot properties.
-DECLARE_UENUM(EHorizontalAlignment)
-DECLARE_UENUM(EVerticalAlignment)
-DECLARE_UENUM(EOrientation)
-DECLARE_UENUM(ETextJustify)
+#include "SlotBase.generated.h"
 
 UCLASS(Abstract)
 class UPaddedPanelSlot : public UPanelSlot
 {
-	UCLASS_BODY(UPaddedPanelSlot, UPanelSlot, "UMG")
+	GENERATED_BODY()
 
 public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)

@@ -2,13 +2,14 @@
 // Empty space of a size.
 
 #include "Components/Widget.h"
+#include "Spacer.generated.h"
 
 class SSpacer;
 
 UCLASS()
 class USpacer : public UWidget
 {
-	UCLASS_BODY(USpacer, UWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	USpacer() { Visibility = ESlateVisibility::SelfHitTestInvisible; }

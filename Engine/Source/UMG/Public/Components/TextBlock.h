@@ -5,13 +5,14 @@
 #include "Fonts/SlateFontInfo.h"
 #include "Styling/SlateColor.h"
 #include "Types/SlateEnums.h"
+#include "TextBlock.generated.h"
 
 class STextBlock;
 
 UCLASS()
 class UTextBlock : public UWidget
 {
-	UCLASS_BODY(UTextBlock, UWidget, "UMG")
+	GENERATED_BODY()
 
 public:
 	UTextBlock();

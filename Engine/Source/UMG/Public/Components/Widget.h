@@ -10,6 +10,7 @@
 #include "Rendering/SlateRenderTransform.h"
 #include "UObject/Object.h"
 #include "Widgets/SWidget.h"
+#include "Widget.generated.h"
 
 class APlayerController;
 class UPanelSlot;
@@ -22,7 +23,7 @@ class ULocalPlayer;
 UCLASS(Abstract)
 class UVisual : public UObject
 {
-	UCLASS_BODY(UVisual, UObject, "UMG")
+	GENERATED_BODY()
 
 public:
 	/** Drops the Slate objects this owns (and its children's when bReleaseChildren). */
@@ -33,11 +34,11 @@ public:
 UCLASS(Abstract, BlueprintType)
 class UWidget : public UVisual
 {
-	UCLASS_BODY(UWidget, UVisual, "UMG")
+	GENERATED_BODY()
 
 public:
 	/** The slot that holds this widget in its parent panel; null at the root. */
-	UPROPERTY(Instanced, TextExportTransient, EditAnywhere, BlueprintReadOnly)
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Instanced)
 	UPanelSlot* Slot = nullptr;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
