@@ -6,67 +6,6 @@
 #include <limits>
 #include <utility>
 
-namespace
-{
-constexpr EPropertyFlags EditReadOnly = CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly;
-constexpr EPropertyFlags ReadOnly = CPF_BlueprintVisible | CPF_BlueprintReadOnly;
-constexpr EClassFlags BindingFlags = CLASS_EditInlineNew | CLASS_DefaultToInstanced | CLASS_CollapseCategories;
-} // namespace
-
-IMPLEMENT_STRUCT(FNorvaSettingsSubtitleSize)
-{
-	UPROPERTY_REG(Option, EditReadOnly);
-	UPROPERTY_REG(Size, EditReadOnly);
-}
-
-IMPLEMENT_STRUCT(FNorvaSettingsSubtitleColorPair)
-{
-	UPROPERTY_REG(Option, EditReadOnly);
-	UPROPERTY_REG(Text, EditReadOnly);
-	UPROPERTY_REG(Box, EditReadOnly);
-}
-
-IMPLEMENT_STRUCT(FNorvaSettingsSubtitleStyle)
-{
-	UPROPERTY_REG(bEnabled, ReadOnly);
-	UPROPERTY_REG(Size, ReadOnly);
-	UPROPERTY_REG(TextColor, ReadOnly);
-	UPROPERTY_REG(BoxColor, ReadOnly);
-	UPROPERTY_REG(BoxOpacity, ReadOnly);
-	UPROPERTY_REG(bSpeakerNames, ReadOnly);
-	UPROPERTY_REG(bPlainFont, ReadOnly);
-}
-
-IMPLEMENT_CLASS(UNorvaSettingSubtitleStyleBinding, CLASS_Abstract | BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingSubtitleSizeBinding, BindingFlags)
-{
-	UPROPERTY_REG(Sizes, CPF_Edit);
-}
-
-IMPLEMENT_CLASS(UNorvaSettingSubtitleColorsBinding, BindingFlags)
-{
-	UPROPERTY_REG(Pairs, CPF_Edit);
-}
-
-IMPLEMENT_CLASS(UNorvaSettingSubtitlesBinding, BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingSubtitleBackgroundBinding, BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingSpeakerNamesBinding, BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingSubtitleFontBinding, BindingFlags)
-{
-}
-
 UNorvaSettingSubtitleSizeBinding::UNorvaSettingSubtitleSizeBinding()
 	: Sizes(NorvaSettings::BuildSubtitleSizeOptions())
 {

@@ -7,17 +7,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS(UNorvaSettingsSubtitleSubsystem)
-{
-	UFUNCTION_REG(UsesNorvaDisplay, FUNC_BlueprintCallable);
-	UFUNCTION_REG(QueueSubtitle, FUNC_BlueprintCallable, "Cue", "Duration");
-	UFUNCTION_REG(StopSubtitle, FUNC_BlueprintCallable, "CueId");
-	UFUNCTION_REG(StopAllSubtitles, FUNC_BlueprintCallable);
-	UFUNCTION_REG(HoldSubtitlesHidden, FUNC_BlueprintCallable, "Holder");
-	UFUNCTION_REG(ReleaseSubtitlesHidden, FUNC_BlueprintCallable, "Holder");
-	UFUNCTION_REG(AreSubtitlesHeldHidden, FUNC_BlueprintCallable);
-}
-
 bool UNorvaSettingsSubtitleSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
 	const UGameInstance* GameInstance = Cast<UGameInstance>(Outer);

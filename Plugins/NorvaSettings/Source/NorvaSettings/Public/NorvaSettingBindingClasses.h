@@ -10,6 +10,7 @@
 #include "NorvaSettingBinding.h"
 #include "NorvaSettingBindingBases.h"
 #include "NorvaSettingsVendorTypes.h"
+#include "NorvaSettingBindingClasses.generated.h"
 
 /** The scalability groups of the engine's quality levels, in the order of its quality record. */
 UENUM(BlueprintType)
@@ -27,27 +28,26 @@ enum class ENorvaSettingsScalabilityGroup : uint8
 	Shading = 9,
 	Landscape = 10,
 };
-DECLARE_UENUM(ENorvaSettingsScalabilityGroup)
 
 /** Binding of the Key Mappings setting: the player's whole list of mappable keys. */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingKeyMappingsBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingKeyMappingsBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 };
 
 /** Binding of a setting that edits one Enhanced Input key. */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingEnhancedInputKeyBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingEnhancedInputKeyBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 };
 
 /** Binding of the subtitle-language setting (a culture, or "MatchText"). */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleLanguageBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingSubtitleLanguageBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The setting must be a Choice that takes its options from the binding. */
@@ -67,21 +67,21 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingAccessibilitySetupBinding : public UNorvaSettingEngineBinding
 {
-	UCLASS_BODY(UNorvaSettingAccessibilitySetupBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+	GENERATED_BODY()
 };
 
 /** Binding of the controller-vibration strength. */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingVibrationBinding : public UNorvaSettingBinding
 {
-	UCLASS_BODY(UNorvaSettingVibrationBinding, UNorvaSettingBinding, "NorvaSettings")
+	GENERATED_BODY()
 };
 
 /** Binding over one scalability group of the game user settings. */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingScalabilityGroupBinding : public UNorvaSettingGameUserSettingsBinding
 {
-	UCLASS_BODY(UNorvaSettingScalabilityGroupBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The group this binding changes. */
@@ -93,14 +93,14 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingOverallQualityBinding : public UNorvaSettingGameUserSettingsBinding
 {
-	UCLASS_BODY(UNorvaSettingOverallQualityBinding, UNorvaSettingGameUserSettingsBinding, "NorvaSettings")
+	GENERATED_BODY()
 };
 
 /** Binding of the upscaler choice; a game may list its own vendor profiles here. */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingUpscalerBinding : public UNorvaSettingVendorBinding
 {
-	UCLASS_BODY(UNorvaSettingUpscalerBinding, UNorvaSettingVendorBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** The game's own profiles; empty means the built-in table. */

@@ -7,12 +7,13 @@
 #include "CoreMinimal.h"
 #include "Math/Color.h"
 #include "NorvaSettingBindingBases.h"
+#include "NorvaSettingsSubtitleStyle.generated.h"
 
 /** One row of the subtitle-size table: an option Id and the font size it draws at. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsSubtitleSize
 {
-	USTRUCT_BODY(FNorvaSettingsSubtitleSize, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Option;
@@ -25,7 +26,7 @@ struct FNorvaSettingsSubtitleSize
 USTRUCT(BlueprintType)
 struct FNorvaSettingsSubtitleColorPair
 {
-	USTRUCT_BODY(FNorvaSettingsSubtitleColorPair, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FName Option;
@@ -41,7 +42,7 @@ struct FNorvaSettingsSubtitleColorPair
 USTRUCT(BlueprintType)
 struct FNorvaSettingsSubtitleStyle
 {
-	USTRUCT_BODY(FNorvaSettingsSubtitleStyle, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(BlueprintReadOnly)
 	bool bEnabled = true;
@@ -72,7 +73,7 @@ struct FNorvaSettingsSubtitleStyle
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleStyleBinding : public UNorvaSettingEngineBinding
 {
-	UCLASS_BODY(UNorvaSettingSubtitleStyleBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** Each local player has a look of their own. */
@@ -85,7 +86,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleSizeBinding : public UNorvaSettingSubtitleStyleBinding
 {
-	UCLASS_BODY(UNorvaSettingSubtitleSizeBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** Fills Sizes with the default table. */
@@ -111,7 +112,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleColorsBinding : public UNorvaSettingSubtitleStyleBinding
 {
-	UCLASS_BODY(UNorvaSettingSubtitleColorsBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** Fills Pairs with WhiteOnBlack, YellowOnBlack and BlackOnWhite. */
@@ -133,7 +134,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitlesBinding : public UNorvaSettingEngineBinding
 {
-	UCLASS_BODY(UNorvaSettingSubtitlesBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	FText GetTargetName() const override;
@@ -147,7 +148,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleBackgroundBinding : public UNorvaSettingSubtitleStyleBinding
 {
-	UCLASS_BODY(UNorvaSettingSubtitleBackgroundBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	FText GetTargetName() const override;
@@ -160,7 +161,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSpeakerNamesBinding : public UNorvaSettingSubtitleStyleBinding
 {
-	UCLASS_BODY(UNorvaSettingSpeakerNamesBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	FText GetTargetName() const override;
@@ -171,7 +172,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleFontBinding : public UNorvaSettingSubtitleStyleBinding
 {
-	UCLASS_BODY(UNorvaSettingSubtitleFontBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	FText GetTargetName() const override;

@@ -9,11 +9,12 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "Subtitles/NorvaSettingsSubtitleQueue.h"
 #include "UObject/WeakObjectPtr.h"
+#include "NorvaSettingsSubtitleSubsystem.generated.h"
 
 UCLASS()
 class UNorvaSettingsSubtitleSubsystem : public UGameInstanceSubsystem
 {
-	UCLASS_BODY(UNorvaSettingsSubtitleSubsystem, UGameInstanceSubsystem, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	DECLARE_MULTICAST_DELEGATE(FOnSubtitlesChanged);

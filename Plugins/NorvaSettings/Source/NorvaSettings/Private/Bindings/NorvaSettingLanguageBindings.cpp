@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr EClassFlags BindingFlags = CLASS_EditInlineNew | CLASS_DefaultToInstanced | CLASS_CollapseCategories;
 
 bool IsMatchText(const FString& Value)
 {
@@ -49,15 +48,6 @@ bool FilterVoiceValue(const FString& Value, FString& OutCulture)
 	return true;
 }
 } // namespace
-
-IMPLEMENT_CLASS(UNorvaSettingTextLanguageBinding, BindingFlags)
-{
-	UPROPERTY_REG(bKeepSystemLocale, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
-}
-
-IMPLEMENT_CLASS(UNorvaSettingVoiceLanguageBinding, BindingFlags)
-{
-}
 
 namespace NorvaSettings
 {

@@ -4,14 +4,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_STRUCT(FNorvaSettingsSubtitleCue)
-{
-	constexpr EPropertyFlags EditReadWrite = CPF_Edit | CPF_BlueprintVisible;
-	UPROPERTY_REG(Text, EditReadWrite);
-	UPROPERTY_REG(Speaker, EditReadWrite);
-	UPROPERTY_REG(SpeakerColor, EditReadWrite);
-}
-
 namespace
 {
 double Clamp01(double Value)

@@ -8,12 +8,13 @@
 
 #include "CoreMinimal.h"
 #include "NorvaSettingBindingBases.h"
+#include "NorvaSettingLanguageBindings.generated.h"
 
 /** Binding of the text language: the value names a culture with game localisation. */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingTextLanguageBinding : public UNorvaSettingEngineBinding
 {
-	UCLASS_BODY(UNorvaSettingTextLanguageBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	/** Only the language changes; number, date and currency formats stay the system's. */
@@ -46,7 +47,7 @@ public:
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingVoiceLanguageBinding : public UNorvaSettingEngineBinding
 {
-	UCLASS_BODY(UNorvaSettingVoiceLanguageBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+	GENERATED_BODY()
 
 public:
 	FText GetTargetName() const override;

@@ -7,12 +7,13 @@
 #include "CoreMinimal.h"
 #include "Math/Color.h"
 #include "UObject/Object.h"
+#include "NorvaSettingsSubtitleQueue.generated.h"
 
 /** One subtitle a caller asks to show. */
 USTRUCT(BlueprintType)
 struct FNorvaSettingsSubtitleCue
 {
-	USTRUCT_BODY(FNorvaSettingsSubtitleCue, "NorvaSettings")
+	GENERATED_BODY()
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	FText Text;
