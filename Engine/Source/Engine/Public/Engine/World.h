@@ -17,6 +17,7 @@ class AGameModeBase;
 class APlayerController;
 class UGameInstance;
 class UPlayer;
+class UNetDriver;
 
 struct FActorSpawnParameters
 {
@@ -75,6 +76,9 @@ public:
 	bool IsNetMode(ENetMode Mode) const { return GetNetMode() == Mode; }
 	/** Stands in for the net driver: what this world is in a networked game. */
 	void SetNetMode(ENetMode InNetMode) { NetMode = InNetMode; }
+	/** Opens the world to other players: it gets its network driver and runs as a listen server. False when it has one. */
+	bool Listen();
+	UNetDriver* GetNetDriver() const { return NetDriver; }
 
 	bool IsPaused() const { return bPaused; }
 	void SetPaused(bool bInPaused) { bPaused = bInPaused; }
@@ -174,6 +178,7 @@ private:
 	TArray<AActor*> Actors;
 	AWorldSettings* WorldSettings = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;
+	UNetDriver* NetDriver = nullptr;
 	TArray<APlayerController*> PlayerControllers;
 	TWeakObjectPtr<UGameInstance> OwningGameInstance;
 	std::unique_ptr<FTimerManager> TimerManager;
