@@ -11,6 +11,7 @@
 #include "Delegates/Delegate.h"
 
 class IConsoleVariable;
+struct FNorvaSettingsVideoMemoryQuery;
 
 /** The game-user-settings bindings' share of the module state. */
 struct FNorvaSettingsGameUserSettingsState
@@ -51,6 +52,10 @@ struct FNorvaSettingsModuleState
 {
 	FNorvaSettingsGameUserSettingsState GameUserSettings;
 	FNorvaSettingsFrameRateState FrameRate;
+	/** The shared video-memory query, made by the first FNorvaSettingsVideoMemory::Get. */
+	TSharedPtr<FNorvaSettingsVideoMemoryQuery> VideoMemoryQuery;
+	/** The camera feature is registered with the engine. */
+	bool bCameraFeatureRegistered = false;
 
 	/** The process's one module state. */
 	static FNorvaSettingsModuleState& Get();
