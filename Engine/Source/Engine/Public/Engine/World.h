@@ -8,6 +8,7 @@
 #include "Engine/EngineTypes.h"
 #include "Subsystems/WorldSubsystem.h"
 #include "TimerManager.h"
+#include "AudioDeviceHandle.h"
 
 #include <memory>
 
@@ -100,6 +101,10 @@ public:
 
 	FTimerManager& GetTimerManager() const { return *TimerManager; }
 
+	/** The world's audio device; invalid when it has none (the audio mixer assigns it). */
+	FAudioDeviceHandle GetAudioDevice() const { return AudioDeviceHandle; }
+	void SetAudioDevice(const FAudioDeviceHandle& InHandle) { AudioDeviceHandle = InHandle; }
+
 	/** World time: the sum of dilated deltas while not paused. */
 	double GetTimeSeconds() const { return TimeSeconds; }
 	/** Undilated time, paused or not. */
@@ -179,6 +184,7 @@ private:
 	AWorldSettings* WorldSettings = nullptr;
 	AGameModeBase* AuthorityGameMode = nullptr;
 	UNetDriver* NetDriver = nullptr;
+	FAudioDeviceHandle AudioDeviceHandle;
 	TArray<APlayerController*> PlayerControllers;
 	TWeakObjectPtr<UGameInstance> OwningGameInstance;
 	std::unique_ptr<FTimerManager> TimerManager;
