@@ -1,4 +1,5 @@
 #include "Engine/Engine.h"
+#include "StereoRendering.h"
 
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
@@ -48,6 +49,11 @@ TAutoConsoleVariable<int32> CVarUseLegacyMaintainYFOV(TEXT("r.UseLegacyMaintainY
 	TEXT("1: views that keep the vertical field of view build their matrix the old way, ignoring the view's aspect ratio."),
 	ECVF_Default);
 } // namespace
+
+bool UEngine::IsStereoscopic3D() const
+{
+	return StereoRenderingDevice && StereoRenderingDevice->IsStereoEnabled();
+}
 
 IMPLEMENT_CLASS(UEngine, CLASS_Config, "Engine")
 {
