@@ -1,12 +1,10 @@
 // The audio mixer stand-in: devices given to game worlds, the main submix's
 // effect chain on real buffers, mixes and overrides, the audio thread with
 // its fence, the binaural flag's audio-thread copy, the scripted output
-// devices with their notifications, the unfocused volume multiplier and the
-// three variants of the audio modulation stand-in.
+// devices with their notifications and the unfocused volume multiplier.
 
 #include "AudioDeviceManager.h"
 #include "AudioDeviceNotificationSubsystem.h"
-#include "AudioModulationStandIn.h"
 #include "AudioThread.h"
 #include "Engine/World.h"
 #include "EngineLoop.h"
@@ -235,37 +233,4 @@ TEST_F(FAudioMixerTest, UnfocusedVolumeSetterWritesTheEngineConfiguration)
 	float Stored = 0.0f;
 	ASSERT_TRUE(GConfig->GetFloat("Audio", "UnfocusedVolumeMultiplier", Stored, GEngineIni));
 	EXPECT_FLOAT_EQ(Stored, 0.25f);
-}
-
-TEST_F(FAudioMixerTest, ModulationStandInIsAbsentUntilInstalledAndSwapsItsLibrary)
-{
-	const auto FindLibrary = [] { return FindObject<UClass>(nullptr, "/Script/AudioModulation.AudioModulationStatics"); };
-	const auto FindSet = [&] {
-		UClass* Library = FindLibrary();
-		return Library ? Library->FindFunctionByName(FName("SetGlobalBusMixValue")) : nullptr;
-	};
-	if (FAudioModulationStandIn::GetInstalled() == EAudioModulationStandIn::Absent && !FindLibrary())
-	{
-		EXPECT_EQ(FindObject<UClass>(nullptr, "/Script/AudioModulation.SoundControlBus"), nullptr);
-	}
-
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::Matching);
-	ASSERT_NE(FindLibrary(), nullptr);
-	UFunction* Set = FindSet();
-	ASSERT_NE(Set, nullptr);
-	EXPECT_TRUE(Set->HasAnyFunctionFlags(FUNC_Static));
-	EXPECT_EQ(Set->NumParms, 4);
-	TStrongObjectPtr<USoundControlBus> Bus(NewObject<USoundControlBus>());
-	UAudioModulationStatics::SetGlobalBusMixValue(nullptr, Bus.Get(), 0.4f, 0.0f);
-	EXPECT_EQ(FAudioModulationStandIn::GetGlobalBusMixValue(Bus.Get()), TOptional<float>(0.4f));
-
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::ChangedSignature);
-	ASSERT_NE(FindSet(), nullptr);
-	EXPECT_EQ(FindSet()->NumParms, 3);
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::Absent);
-	EXPECT_EQ(FindSet(), nullptr);
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::Matching);
-	EXPECT_EQ(FindSet(), Set);
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::Absent);
-	FAudioModulationStandIn::ClearCalls();
 }

@@ -521,14 +521,6 @@ UFunction* UClass::FindFunctionByName(FName InName, EIncludeSuperFlag::Type Incl
 	return nullptr;
 }
 
-void UClass::RemoveFunctionFromFunctionMap(UFunction* Function)
-{
-	for (auto It = FuncMap.begin(); It != FuncMap.end();)
-	{
-		It = It->second == Function ? FuncMap.erase(It) : std::next(It);
-	}
-}
-
 void UClass::AddFunctionToFunctionMap(UFunction* Function, FName FuncName)
 {
 	if (!Function)

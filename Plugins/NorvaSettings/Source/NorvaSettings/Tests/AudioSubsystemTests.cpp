@@ -8,11 +8,12 @@
 #include "Audio/NorvaSettingsAudioSubsystem.h"
 #include "AudioDevice.h"
 #include "AudioDeviceManager.h"
-#include "AudioModulationStandIn.h"
+#include "AudioStandIns.h"
 #include "AudioThread.h"
 #include "Engine/Engine.h"
 #include "EngineTestFixture.h"
 #include "HAL/IConsoleManager.h"
+#include "Interfaces/IPluginManager.h"
 #include "Misc/App.h"
 #include "Misc/CoreFrame.h"
 #include "NorvaSettingsModuleState.h"
@@ -51,8 +52,11 @@ protected:
 		}
 		Extra.clear();
 		FEngineTestFixture::TearDown();
-		FAudioModulationStandIn::Install(EAudioModulationStandIn::Absent);
-		FAudioModulationStandIn::ClearCalls();
+		for (const char* Plugin : {"AudioModulation", "AudioModulationChanged"})
+		{
+			IPluginManager::Get().UnmountPlugin(Plugin);
+		}
+		NorvaAudioStandIns::ClearCalls();
 		Audio::FScriptedAudioMixerPlatform::Get().Reset();
 		FNorvaSettingsModuleState::Get().BackgroundVolume = FNorvaSettingsBackgroundVolumeState();
 	}
@@ -117,7 +121,7 @@ protected:
 
 TEST_F(FAudioSubsystemTest, VolumesAreClampedOnlyWhereTheyMustBe)
 {
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::Matching);
+	ASSERT_TRUE(IPluginManager::Get().MountPlugin("AudioModulation"));
 	TStrongObjectPtr<USoundControlBus> Bus(NewObject<USoundControlBus>());
 	struct FCase
 	{
@@ -138,11 +142,11 @@ TEST_F(FAudioSubsystemTest, VolumesAreClampedOnlyWhereTheyMustBe)
 		EXPECT_FLOAT_EQ(MainVolume(), Case.Main);
 		EXPECT_FLOAT_EQ(Device()->GetSubmixOutputVolume(Submix.Get()), Case.Submix);
 		EXPECT_FLOAT_EQ(Subsystem->BusVolumes.at(Bus.Get()), Case.Submix);
-		EXPECT_EQ(FAudioModulationStandIn::GetGlobalBusMixValue(Bus.Get()), TOptional<float>(Case.Submix));
+		EXPECT_EQ(NorvaAudioStandIns::GetGlobalBusMixValue(Bus.Get()), TOptional<float>(Case.Submix));
 	}
 	EXPECT_EQ(Device()->GetSoundMixModifierCount(Subsystem->SoundMix), 1) << "the mix is pushed once per device";
 	EXPECT_EQ(Subsystem->SoundMix->GetName(), "NorvaSettingsVolumes");
-	const FAudioModulationStandIn::FCall& Last = FAudioModulationStandIn::GetCalls().back();
+	const NorvaAudioStandIns::FBusMixCall& Last = NorvaAudioStandIns::GetCalls().back();
 	EXPECT_EQ(Last.WorldContextObject.Get(), World());
 	EXPECT_FLOAT_EQ(Last.FadeTime, 0.0f);
 }
@@ -222,7 +226,7 @@ TEST_F(FAudioSubsystemTest, NothingIsInsertedUntilSomethingIsSwitchedOn)
 
 TEST_F(FAudioSubsystemTest, ShutdownGivesTheDeviceBackAsItWas)
 {
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::Matching);
+	ASSERT_TRUE(IPluginManager::Get().MountPlugin("AudioModulation"));
 	TStrongObjectPtr<USoundControlBus> Bus(NewObject<USoundControlBus>());
 	Device()->SetUseBinauralForAllSpatialSounds(false);
 	Subsystem->SetMainVolume(0.5f);
@@ -238,8 +242,8 @@ TEST_F(FAudioSubsystemTest, ShutdownGivesTheDeviceBackAsItWas)
 		EXPECT_FLOAT_EQ(Device()->GetSubmixOutputVolume(Submix.Get()), 1.0f);
 		EXPECT_TRUE(Device()->GetMasterSubmixEffects().empty());
 		EXPECT_FALSE(Device()->IsUsingBinauralForAllSpatialSounds());
-		EXPECT_FALSE(FAudioModulationStandIn::GetGlobalBusMixValue(Bus.Get()).has_value());
-		EXPECT_EQ(FAudioModulationStandIn::GetCalls().back().Function, "ClearGlobalBusMixValue");
+		EXPECT_FALSE(NorvaAudioStandIns::GetGlobalBusMixValue(Bus.Get()).has_value());
+		EXPECT_EQ(NorvaAudioStandIns::GetCalls().back().Function, "ClearGlobalBusMixValue");
 	});
 }
 
@@ -307,17 +311,19 @@ TEST_F(FAudioSubsystemTest, ControlBusesNeedTheModulationLibraryWithItsExactPara
 {
 	const TSoftObjectPtr<UObject> NoBus(FSoftObjectPath("/Game/Audio/Music.Music"));
 	TStrongObjectPtr<UObject> NotABus(NewObject<USoundMix>());
-	for (EAudioModulationStandIn Variant : {EAudioModulationStandIn::Absent, EAudioModulationStandIn::ChangedSignature})
+	// No plug-in, then the plug-in version with other parameters.
+	for (const char* Plugin : {"", "AudioModulationChanged"})
 	{
-		SCOPED_TRACE(int32(Variant));
-		FAudioModulationStandIn::Install(Variant);
+		SCOPED_TRACE(Plugin);
+		FScopedPluginMount Mount(Plugin);
 		EXPECT_EQ(NorvaSettings::FindSetGlobalBusMixValue(), nullptr);
 		EXPECT_EQ(NorvaSettings::FindClearGlobalBusMixValue(), nullptr);
 		Subsystem->SetBusVolume(NotABus.Get(), 0.5f);
 		EXPECT_TRUE(Subsystem->BusVolumes.empty());
-		EXPECT_TRUE(FAudioModulationStandIn::GetCalls().empty());
+		EXPECT_TRUE(NorvaAudioStandIns::GetCalls().empty());
 	}
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::Matching);
+	EXPECT_EQ(NorvaSettings::GetSoundControlBusClass(), nullptr) << "without the plug-in no bus class is found";
+	ASSERT_TRUE(IPluginManager::Get().MountPlugin("AudioModulation"));
 	EXPECT_NE(NorvaSettings::FindSetGlobalBusMixValue(), nullptr);
 	EXPECT_NE(NorvaSettings::FindClearGlobalBusMixValue(), nullptr);
 	EXPECT_EQ(NorvaSettings::ResolveControlBus(NoBus), nullptr);
@@ -325,14 +331,15 @@ TEST_F(FAudioSubsystemTest, ControlBusesNeedTheModulationLibraryWithItsExactPara
 	TStrongObjectPtr<USoundControlBus> Bus(NewObject<USoundControlBus>());
 	EXPECT_EQ(NorvaSettings::ResolveControlBus(TSoftObjectPtr<UObject>(Bus.Get())), Bus.Get());
 	Subsystem->SetBusVolume(NotABus.Get(), 0.5f);
-	EXPECT_TRUE(FAudioModulationStandIn::GetCalls().empty()) << "stored, but only a bus is applied";
+	EXPECT_TRUE(NorvaAudioStandIns::GetCalls().empty()) << "stored, but only a bus is applied";
 
 	// Changed before shutdown: the clearing is skipped rather than called with the wrong parameters.
 	Subsystem->SetBusVolume(Bus.Get(), 0.5f);
-	ASSERT_EQ(FAudioModulationStandIn::GetCalls().size(), 1u);
-	FAudioModulationStandIn::Install(EAudioModulationStandIn::ChangedSignature);
+	ASSERT_EQ(NorvaAudioStandIns::GetCalls().size(), 1u);
+	IPluginManager::Get().UnmountPlugin("AudioModulation");
+	ASSERT_TRUE(IPluginManager::Get().MountPlugin("AudioModulationChanged"));
 	StopEngine();
-	EXPECT_EQ(FAudioModulationStandIn::GetCalls().size(), 1u);
+	EXPECT_EQ(NorvaAudioStandIns::GetCalls().size(), 1u);
 }
 
 TEST_F(FAudioSubsystemTest, BackgroundVolumeNeverStaysInTheEngineConfiguration)

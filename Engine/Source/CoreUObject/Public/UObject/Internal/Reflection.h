@@ -341,8 +341,6 @@ class UClass : public UStruct
 
 	UFunction* FindFunctionByName(FName InName, EIncludeSuperFlag::Type IncludeSuper = EIncludeSuperFlag::IncludeSuper) const;
 	void AddFunctionToFunctionMap(UFunction* Function, FName FuncName);
-	/** Takes a function out of the name map, so FindFunctionByName no longer finds it. */
-	void RemoveFunctionFromFunctionMap(UFunction* Function);
 	/** Functions declared in this class, in registration order. */
 	const TArray<UFunction*>& GetOwnFunctions() const { return OwnFunctions; }
 
