@@ -5,9 +5,8 @@
 #include "Audio/NorvaSettingsAudioDevices.h"
 #include "AudioDeviceManager.h"
 #include "AudioMixerPlatform.h"
-#include "AudioThread.h"
+#include "AudioTestSupport.h"
 #include "EngineTestFixture.h"
-#include "Misc/CoreFrame.h"
 
 namespace
 {
@@ -222,15 +221,6 @@ protected:
 		FEngineTestFixture::TearDown();
 		Audio::FScriptedAudioMixerPlatform::Get().Reset();
 	}
-	/** Lets the audio thread finish, then runs what it posted to the game thread. */
-	static void Settle()
-	{
-		FAudioCommandFence Fence;
-		Fence.BeginFence();
-		Fence.Wait();
-		FCoreFrame::BeginFrame(0.0);
-		FCoreFrame::EndFrame();
-	}
 };
 
 TEST_F(FEngineAudioBackendTest, ListsAndSwitchesOnTheAudioThread)
@@ -247,7 +237,7 @@ TEST_F(FEngineAudioBackendTest, ListsAndSwitchesOnTheAudioThread)
 	TOptional<FNorvaSettingsAudioDeviceList> Listed;
 	Backend.ListOutputDevices([&](const FNorvaSettingsAudioDeviceList& List) { Listed = List; });
 	EXPECT_FALSE(Listed.has_value()) << "answered on the game thread later";
-	Settle();
+	NorvaSettingsTest::SettleAudioThread();
 	ASSERT_TRUE(Listed.has_value());
 	ASSERT_EQ(Listed->Devices.size(), 2u);
 	EXPECT_EQ(Listed->Devices[1].Name, "Headset");
@@ -256,7 +246,7 @@ TEST_F(FEngineAudioBackendTest, ListsAndSwitchesOnTheAudioThread)
 
 	TOptional<bool> Answer;
 	Backend.SwitchOutputDevice("{headset}", [&](bool bAccepted) { Answer = bAccepted; });
-	Settle();
+	NorvaSettingsTest::SettleAudioThread();
 	EXPECT_EQ(Answer, TOptional<bool>(true));
 	ASSERT_FALSE(Platform.GetSwapRequests().empty());
 	EXPECT_EQ(Platform.GetSwapRequests().back().Reason, "Norva Settings Output Device");

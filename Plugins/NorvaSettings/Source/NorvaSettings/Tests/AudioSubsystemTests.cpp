@@ -9,13 +9,12 @@
 #include "AudioDevice.h"
 #include "AudioDeviceManager.h"
 #include "AudioStandIns.h"
-#include "AudioThread.h"
 #include "Engine/Engine.h"
+#include "AudioTestSupport.h"
 #include "EngineTestFixture.h"
 #include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/App.h"
-#include "Misc/CoreFrame.h"
 #include "NorvaSettingsModuleState.h"
 #include "Sound/AudioSettings.h"
 #include "Sound/SoundClass.h"
@@ -102,14 +101,6 @@ protected:
 		EXPECT_TRUE(bChecked);
 	}
 
-	static void Settle()
-	{
-		FAudioCommandFence Fence;
-		Fence.BeginFence();
-		Fence.Wait();
-		FCoreFrame::BeginFrame(0.0);
-		FCoreFrame::EndFrame();
-	}
 
 	UNorvaSettingsAudioSubsystem* Subsystem = nullptr;
 	TStrongObjectPtr<USoundClass> Class;
@@ -278,7 +269,7 @@ TEST_F(FAudioSubsystemTest, ANewWorldOfTheGameInstanceGetsEveryValueAgain)
 
 TEST_F(FAudioSubsystemTest, DeviceNotificationsRefreshTheListAndOutputFactsFollowTheDevice)
 {
-	Settle();
+	NorvaSettingsTest::SettleAudioThread();
 	ASSERT_TRUE(Subsystem->HasOutputDeviceList());
 	int32 Changes = 0;
 	const FDelegateHandle Handle = Subsystem->OnOutputDevicesChanged.AddLambda([&] { ++Changes; });
@@ -289,12 +280,12 @@ TEST_F(FAudioSubsystemTest, DeviceNotificationsRefreshTheListAndOutputFactsFollo
 	Audio::FScriptedAudioMixerPlatform::Get().AddDevice(Surround);
 	Loop->RunFrames(1, 0.1);
 	EXPECT_GE(Changes, 1);
-	Settle();
+	NorvaSettingsTest::SettleAudioThread();
 	EXPECT_EQ(Subsystem->GetOutputDevices().Devices.size(), 2u);
 
 	Subsystem->RequestOutputDevice("{surround}");
-	Settle();
-	Settle();
+	NorvaSettingsTest::SettleAudioThread();
+	NorvaSettingsTest::SettleAudioThread();
 	EXPECT_EQ(Subsystem->GetOutputDevices().CurrentId, "{surround}");
 	EXPECT_FALSE(Subsystem->GetDeviceWatcher()->IsSwitching());
 	Audio::FScriptedAudioMixerPlatform::Get().SetSpatializationPluginEnabled(true);

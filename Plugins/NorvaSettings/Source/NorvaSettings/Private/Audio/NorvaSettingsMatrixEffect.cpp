@@ -33,6 +33,20 @@ FChannelRoles RolesFor(int32 NumChannels)
 	}
 }
 
+/** One interleaved frame through an input-major N x N matrix. */
+void MixFrame(const float* Source, float* Target, int32 NumChannels, const float* Gains)
+{
+	for (int32 OutChannel = 0; OutChannel < NumChannels; ++OutChannel)
+	{
+		float Sum = 0.0f;
+		for (int32 InChannel = 0; InChannel < NumChannels; ++InChannel)
+		{
+			Sum += Source[InChannel] * Gains[InChannel * NumChannels + OutChannel];
+		}
+		Target[OutChannel] = Sum;
+	}
+}
+
 bool IsIdentity(const TArray<float>& Gains, int32 NumChannels)
 {
 	for (int32 In = 0; In < NumChannels; ++In)
@@ -140,17 +154,7 @@ void FNorvaSettingsMatrixEffect::OnProcessAudio(const FSoundEffectSubmixInputDat
 		}
 		for (int32 Frame = 0; Frame < Frames; ++Frame)
 		{
-			const float* Source = In + size_t(Frame) * size_t(N);
-			float* Target = Out + size_t(Frame) * size_t(N);
-			for (int32 OutChannel = 0; OutChannel < N; ++OutChannel)
-			{
-				float Sum = 0.0f;
-				for (int32 InChannel = 0; InChannel < N; ++InChannel)
-				{
-					Sum += Source[InChannel] * Current[InChannel * N + OutChannel];
-				}
-				Target[OutChannel] = Sum;
-			}
+			MixFrame(In + size_t(Frame) * size_t(N), Out + size_t(Frame) * size_t(N), N, Current);
 			for (size_t Index = 0; Index < Gains.size(); ++Index)
 			{
 				Current[Index] += Step[Index];
@@ -165,20 +169,9 @@ void FNorvaSettingsMatrixEffect::OnProcessAudio(const FSoundEffectSubmixInputDat
 		std::copy(In, In + Samples, Out);
 		return;
 	}
-	const float* Matrix = Gains.data();
 	for (int32 Frame = 0; Frame < Frames; ++Frame)
 	{
-		const float* Source = In + size_t(Frame) * size_t(N);
-		float* Target = Out + size_t(Frame) * size_t(N);
-		for (int32 OutChannel = 0; OutChannel < N; ++OutChannel)
-		{
-			float Sum = 0.0f;
-			for (int32 InChannel = 0; InChannel < N; ++InChannel)
-			{
-				Sum += Source[InChannel] * Matrix[size_t(InChannel * N + OutChannel)];
-			}
-			Target[OutChannel] = Sum;
-		}
+		MixFrame(In + size_t(Frame) * size_t(N), Out + size_t(Frame) * size_t(N), N, Gains.data());
 	}
 }
 
