@@ -9,20 +9,20 @@
 #include "Engine/World.h"
 #include "EngineLoop.h"
 #include "Misc/App.h"
-#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreFrame.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
 #include "Sound/SoundSubmix.h"
 #include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -46,11 +46,7 @@ class FAudioMixerTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Root = std::filesystem::temp_directory_path() / ("norva-audiomixer-" + std::to_string(::getpid()));
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root / "Project" / "Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
+		Project.emplace();
 		Audio::FScriptedAudioMixerPlatform::Get().Reset();
 	}
 	void TearDown() override
@@ -58,7 +54,8 @@ protected:
 		Loop.reset();
 		FAudioDeviceManager::Get()->ShutdownAllAudioDevices();
 		Audio::FScriptedAudioMixerPlatform::Get().Reset();
-		std::filesystem::remove_all(Root);
+		EngineTestState::Reset();
+		Project.reset();
 	}
 	/** Runs the game-thread work posted so far, after the audio thread finished its commands. */
 	static void DrainAudioThread()
@@ -70,7 +67,7 @@ protected:
 		FCoreFrame::EndFrame();
 	}
 
-	std::filesystem::path Root;
+	std::optional<FScopedTestProject> Project;
 	std::unique_ptr<FEngineLoop> Loop;
 };
 } // namespace

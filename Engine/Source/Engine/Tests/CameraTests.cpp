@@ -10,6 +10,7 @@
 #include "Camera/CameraModularFeature.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Features/IModularFeatures.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TArray<UClass*> ClassesOf(const APlayerCameraManager* Camera)
 
 TEST(CameraTest, FeaturesAppendModifiersToCamerasThatInitialiseLater)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	FTestCameraFeature Feature;
 	// Not a modifier: skipped.
 	Feature.Classes = {UHalveTestCameraModifier::StaticClass(), TSubclassOf<UCameraModifier>(UObject::StaticClass()), UWidenTestCameraModifier::StaticClass()};
@@ -77,7 +78,7 @@ TEST(CameraTest, FeaturesAppendModifiersToCamerasThatInitialiseLater)
 
 TEST(CameraTest, AModifierThatAnswersTrueStopsTheOnesAfterIt)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
 	APlayerCameraManager* Camera = Loop.GetWorld()->GetFirstPlayerController()->PlayerCameraManager;
@@ -93,7 +94,7 @@ TEST(CameraTest, AModifierThatAnswersTrueStopsTheOnesAfterIt)
 
 TEST(CameraTest, ShakesStayActiveUntilTheyFinish)
 {
-	EngineTest::UseEmptyProject();
+	const FScopedTestProject Project;
 	FEngineLoop Loop;
 	ASSERT_TRUE(Loop.Init());
 	APlayerCameraManager* Camera = Loop.GetWorld()->GetFirstPlayerController()->PlayerCameraManager;

@@ -15,15 +15,12 @@
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformMemory.h"
 #include "Misc/App.h"
-#include "Misc/CommandLine.h"
-#include "Misc/ConfigCacheIni.h"
 #include "Performance/NorvaSettingsPerformanceSubsystem.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {
@@ -35,11 +32,6 @@ class FFourPlayerGame
 public:
 	explicit FFourPlayerGame(bool bWithFeature)
 	{
-		Root = std::filesystem::temp_directory_path() / ("norva-feature-bench-" + std::to_string(::getpid()));
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root / "Project" / "Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
 		if (bWithFeature)
 		{
 			NorvaSettings::RegisterCameraFeature();
@@ -75,10 +67,9 @@ public:
 	{
 		Loop.reset();
 		NorvaSettings::UnregisterCameraFeature();
-		std::filesystem::remove_all(Root);
 	}
 
-	std::filesystem::path Root;
+	FScopedTestProject Project;
 	std::unique_ptr<FEngineLoop> Loop;
 	TArray<APlayerCameraManager*> Cameras;
 };

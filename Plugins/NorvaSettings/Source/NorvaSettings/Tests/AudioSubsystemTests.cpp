@@ -15,6 +15,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/App.h"
+#include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingsModuleState.h"
 #include "Sound/AudioSettings.h"
 #include "Sound/SoundClass.h"

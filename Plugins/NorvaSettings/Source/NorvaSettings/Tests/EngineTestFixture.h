@@ -1,35 +1,23 @@
 #pragma once
-// A fixture that runs one engine on an empty project in a temporary folder,
-// removed again afterwards.
+// A fixture that runs one engine on a project of its own, with the engine's
+// process-wide state put back afterwards.
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "EngineLoop.h"
-#include "Misc/CommandLine.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Misc/Paths.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
+#include <optional>
 
 class FEngineTestFixture : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		static int32 Counter = 0;
-		Root = std::filesystem::temp_directory_path() /
-			("norva-engine-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter));
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root / "Project" / "Config");
-		FCommandLine::Set(TEXT(""));
-		FConfigCacheIni::InitializeForTest((Root / "Project").string() + "/", (Root / "Saved").string() + "/");
-	}
+	void SetUp() override { Project.emplace(); }
 
 	void StartEngine(const FEngineLoop::FInitOptions& Options = FEngineLoop::FInitOptions())
 	{
@@ -42,14 +30,13 @@ protected:
 	void TearDown() override
 	{
 		Loop.reset();
-		FCommandLine::Set(TEXT(""));
-		FPaths::SetProjectDirForTest("");
-		std::filesystem::remove_all(Root);
+		EngineTestState::Reset();
+		Project.reset();
 	}
 
 	UGameInstance* GameInstance() const { return Loop ? Loop->GetGameInstance() : nullptr; }
 	UWorld* World() const { return Loop ? Loop->GetWorld() : nullptr; }
 
-	std::filesystem::path Root;
+	std::optional<FScopedTestProject> Project;
 	std::unique_ptr<FEngineLoop> Loop;
 };

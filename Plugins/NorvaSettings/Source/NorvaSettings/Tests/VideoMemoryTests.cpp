@@ -12,7 +12,6 @@
 #include "Performance/NorvaSettingsVideoMemory.h"
 #include "RHIFacts.h"
 
-#include <fstream>
 
 namespace
 {
@@ -75,15 +74,15 @@ protected:
 	/** Texture pools of 100, 200, 300, 3048 and (cinematic) 5000 MB; the current pool is 1000 MB. */
 	void WriteScalabilityConfig()
 	{
-		std::ofstream File(Root + "/Project/Config/DefaultScalability.ini");
+		FString Text;
 		const int32 Pools[] = {100, 200, 300, 3048};
 		for (int32 Level = 0; Level < 4; ++Level)
 		{
-			File << "[TextureQuality@" << Level << "]\nr.Streaming.PoolSize=" << Pools[Level] << "\n";
+			Text += "[TextureQuality@" + std::to_string(Level) + "]\nr.Streaming.PoolSize=" + std::to_string(Pools[Level]) + "\n";
 		}
-		File << "[TextureQuality@Cine]\nr.Streaming.PoolSize=5000\n";
-		File.close();
-		FConfigCacheIni::InitializeForTest(Root + "/Project/", Root + "/Saved/");
+		Text += "[TextureQuality@Cine]\nr.Streaming.PoolSize=5000\n";
+		ASSERT_TRUE(Project->WriteFile("Project/Config/DefaultScalability.ini", Text));
+		Project->ReloadConfig();
 		IConsoleManager::Get().FindConsoleVariable(TEXT("r.Streaming.PoolSize"))->Set(1000, ECVF_SetByConsole);
 	}
 };
