@@ -11,6 +11,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingBinding.h"
 #include "NorvaSettingsModuleState.h"
+#include "NorvaSettingsSubsystemRules.h"
 #include "Sound/AudioSettings.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
@@ -371,8 +372,7 @@ UNorvaSettingsAudioSubsystem* UNorvaSettingsAudioSubsystem::Get(const UGameInsta
 
 bool UNorvaSettingsAudioSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
-	const UGameInstance* GameInstance = Cast<UGameInstance>(Outer);
-	return GameInstance && !GameInstance->IsDedicatedServerInstance();
+	return NorvaSettings::IsPlayedGameInstance(Outer);
 }
 
 void UNorvaSettingsAudioSubsystem::Initialize(FSubsystemCollectionBase& Collection)

@@ -4,6 +4,7 @@
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "GameFramework/WorldSettings.h"
+#include "NorvaSettingsSubsystemRules.h"
 #include "TimerManager.h"
 
 #include <algorithm>
@@ -28,8 +29,7 @@ UNorvaSettingsGameSpeedSubsystem* UNorvaSettingsGameSpeedSubsystem::Get(const UG
 
 bool UNorvaSettingsGameSpeedSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
-	const UGameInstance* GameInstance = Cast<UGameInstance>(Outer);
-	return GameInstance && !GameInstance->IsDedicatedServerInstance();
+	return NorvaSettings::IsPlayedGameInstance(Outer);
 }
 
 void UNorvaSettingsGameSpeedSubsystem::Initialize(FSubsystemCollectionBase& Collection)

@@ -7,6 +7,7 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
 #include "Misc/CoreDelegates.h"
+#include "NorvaSettingsSubsystemRules.h"
 #include "Performance/LatencyMarkerModule.h"
 #include "RHI.h"
 
@@ -235,8 +236,7 @@ UNorvaSettingsPerformanceSubsystem* UNorvaSettingsPerformanceSubsystem::Get(cons
 
 bool UNorvaSettingsPerformanceSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
-	const UGameInstance* GameInstance = Cast<UGameInstance>(Outer);
-	return GameInstance && !GameInstance->IsDedicatedServerInstance();
+	return NorvaSettings::IsPlayedGameInstance(Outer);
 }
 
 void UNorvaSettingsPerformanceSubsystem::Deinitialize()
