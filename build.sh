@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libicu-dev libxkbcommon-dev xkb-data)
+          libicu-dev libxkbcommon-dev xkb-data libfreetype-dev libharfbuzz-dev libcairo2-dev fonts-roboto)
 
 # Only the benchmarks link GLib: its key-file reader is their reference.
 bench_packages=(libglib2.0-dev)

@@ -3,9 +3,18 @@
 
 #include "DemoTerminal.h"
 
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "EngineLoop.h"
 #include "Framework/Application/SlateApplication.h"
+#include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
+#include "SlateCairoRenderer.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/SBoxWidgets.h"
+#include "Widgets/Text/STextBlock.h"
 #include "Internationalization/TextLocalizationManager.h"
 #include "Modules/ModuleManager.h"
 #include "NorvaSettingsCoreSetupProblem.h"
@@ -34,6 +43,24 @@ FAutoConsoleCommand SampleProblemCommand(
 			NSLOCTEXT("NorvaSettingsDemo", "SampleProblemFix", "Nothing to fix: it only shows how problems are reported."));
 		GetTerminal().PrintLine(bDelivered ? "demo.setupproblem: delivered" : "demo.setupproblem: dropped as a repeat");
 	}));
+// -Screenshot=file.png: the renderer that draws every frame, saved at exit.
+TSharedPtr<FSlateCairoRenderer> ScreenshotRenderer;
+FString ScreenshotFile;
+
+/** A small panel so that a screenshot shows the demo is running. */
+TSharedRef<SWidget> MakeDemoPanel()
+{
+	static const FSlateRoundedBoxBrush Panel(FLinearColor(0.02f, 0.025f, 0.035f, 0.92f), 12.f, FLinearColor(0.25f, 0.3f, 0.4f), 2.f);
+	static const FSlateRoundedBoxBrush Accent(FLinearColor(0.9f, 0.55f, 0.1f), 4.f);
+	const FSlateFontInfo Title(nullptr, 28.f, FName("Bold"));
+	const FSlateFontInfo Body(nullptr, 16.f);
+	return SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top).Padding(FMargin(64.f))[SNew(SBorder).BorderImage(&Panel).Padding(FMargin(32.f, 24.f))[
+		SNew(SVerticalBox)
+		+ SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(NSLOCTEXT("NorvaSettingsDemo", "Title", "Norva Settings Demo")).Font(Title)]
+		+ SVerticalBox::Slot().AutoHeight().Padding(0, 8)[SNew(SBox).HeightOverride(4.f).WidthOverride(120.f)[SNew(SBorder).BorderImage(&Accent)]]
+		+ SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(NSLOCTEXT("NorvaSettingsDemo", "Running", "The engine layer is running; type help in the console.")).Font(Body)
+			.ColorAndOpacity(FLinearColor(0.7f, 0.75f, 0.8f))]]];
+}
 } // namespace
 
 UWorld* GetConsoleWorld() { return GetEngineLoop().IsRunning() ? GetEngineLoop().GetWorld() : nullptr; }
@@ -42,6 +69,22 @@ bool StartGame()
 {
 	InitGameTextLocalization();
 	FSlateApplication::Create();
+	const TCHAR* CommandLine = FCommandLine::Get();
+	if (FParse::Value(CommandLine, TEXT("-Screenshot="), ScreenshotFile) && !ScreenshotFile.empty())
+	{
+		ScreenshotRenderer = FSlateCairoRenderer::Create();
+		if (!ScreenshotRenderer)
+		{
+			GetTerminal().PrintLine("NorvaSettingsDemo: no screenshot: the default UI font (fonts-roboto) is missing");
+			return false;
+		}
+		FSlateApplication::Get().SetRenderer(ScreenshotRenderer);
+		// The game window (and so the viewport) has the asked resolution, 1920x1080 unless told.
+		int32 ResX = 1920, ResY = 1080;
+		FParse::Value(CommandLine, TEXT("-ResX="), ResX);
+		FParse::Value(CommandLine, TEXT("-ResY="), ResY);
+		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(FMath::Clamp(ResX, 1, 16384), FMath::Clamp(ResY, 1, 16384)));
+	}
 	for (const char* Module : PluginModules)
 	{
 		if (!FModuleManager::Get().LoadModule(Module))
@@ -49,7 +92,15 @@ bool StartGame()
 			return false;
 		}
 	}
-	return GetEngineLoop().Init();
+	if (!GetEngineLoop().Init())
+	{
+		return false;
+	}
+	if (GEngine && GEngine->GameViewport)
+	{
+		GEngine->GameViewport->AddViewportWidgetContent(MakeDemoPanel(), 0);
+	}
+	return true;
 }
 
 // One engine frame: game-thread tasks and the core ticker, console variable
@@ -60,6 +111,17 @@ void TickFrame(double DeltaSeconds) { GetEngineLoop().Tick(DeltaSeconds); }
 // then the plug-in modules, then Slate.
 void StopGame()
 {
+	if (ScreenshotRenderer)
+	{
+		if (ScreenshotRenderer->GetFrameCount() == 0)
+		{
+			FSlateApplication::Get().PaintWindows();
+		}
+		const bool bSaved = ScreenshotRenderer->SaveScreenshot(ScreenshotFile);
+		GetTerminal().PrintLine(bSaved ? "NorvaSettingsDemo: screenshot saved to " + ScreenshotFile
+									   : "NorvaSettingsDemo: couldn't save the screenshot to " + ScreenshotFile);
+		ScreenshotRenderer.reset();
+	}
 	GetEngineLoop().Exit();
 	FModuleManager::Get().ShutdownAll();
 	FSlateApplication::Shutdown();

@@ -1,6 +1,9 @@
 #include "EngineLoop.h"
 #include "Interfaces/IPluginManager.h"
 
+#include "Engine/GameViewportClient.h"
+#include "Framework/Application/SlateApplication.h"
+
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -86,6 +89,15 @@ void FEngineLoop::Tick(double DeltaSeconds)
 	FCoreFrame::BeginFrame(Delta);
 	IConsoleManager::Get().CallAllConsoleVariableSinks();
 	GEngine->Tick(float(Delta), false);
+	// Slate: input pre-processors, widget timers and ticks, then layout and paint of what changed.
+	if (FSlateApplication::IsInitialized())
+	{
+		if (GEngine->GameViewport)
+		{
+			GEngine->GameViewport->UpdateSlateWindow();
+		}
+		FSlateApplication::Get().Tick(float(Delta));
+	}
 	GEngine->ConditionalCollectGarbage();
 	// The game thread's work of this frame, ready for end-of-frame listeners.
 	GGameThreadTime = uint32(FPlatformTime::Cycles64() - StartCycles);

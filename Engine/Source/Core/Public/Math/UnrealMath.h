@@ -10,4 +10,5 @@
 #include "Math/Box2D.h"
 #include "Math/Color.h"
 #include "Math/Margin.h"
+#include "Math/Vector4.h"
 #include "Math/RandomStream.h"

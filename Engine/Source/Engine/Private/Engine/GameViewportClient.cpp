@@ -5,6 +5,8 @@
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
+#include "Widgets/SConstraintCanvas.h"
+#include "Widgets/SOverlay.h"
 
 IMPLEMENT_CLASS(UGameViewportClient)
 {
@@ -156,6 +158,14 @@ void UGameViewportClient::BeginDestroy()
 		FSlateApplication::Get().UnregisterGameViewport();
 	}
 	SlateInput.reset();
+	if (Window && FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(Window));
+	}
+	Window.reset();
+	ViewportOverlay.reset();
+	PlayerCanvas.reset();
+	PlayerLayers.clear();
 	Viewport = nullptr;
 	OwnedViewport.reset();
 	Super::BeginDestroy();
@@ -181,5 +191,141 @@ void UGameViewportClient::SetViewport(TUniquePtr<FViewport> InViewport)
 {
 	OwnedViewport = std::move(InViewport);
 	Viewport = OwnedViewport.get();
+	MakeSlateWindow();
 	RegisterSlateInput();
+}
+
+void UGameViewportClient::MakeSlateWindow()
+{
+	if (Window || !Viewport || !FSlateApplication::IsInitialized())
+	{
+		return;
+	}
+	Window = SNew(SWindow).ClientSize(FVector2D(Viewport->GetSizeXY()))[SNew(SOverlay)
+		+ SOverlay::Slot()[SAssignNew(PlayerCanvas, SConstraintCanvas)]
+		+ SOverlay::Slot()[SAssignNew(ViewportOverlay, SOverlay)]];
+	FSlateApplication::Get().AddWindow(TSharedRef<SWindow>(Window));
+}
+
+void UGameViewportClient::AddViewportWidgetContent(TSharedRef<SWidget> ViewportContent, const int32 ZOrder)
+{
+	MakeSlateWindow();
+	if (ViewportOverlay)
+	{
+		ViewportOverlay->AddSlot(ZOrder)[ViewportContent];
+	}
+}
+
+void UGameViewportClient::RemoveViewportWidgetContent(TSharedRef<SWidget> ViewportContent)
+{
+	if (ViewportOverlay)
+	{
+		ViewportOverlay->RemoveSlot(ViewportContent);
+	}
+}
+
+TSharedPtr<SOverlay> UGameViewportClient::FindOrAddPlayerLayer(ULocalPlayer* Player)
+{
+	MakeSlateWindow();
+	if (!Player || !PlayerCanvas)
+	{
+		return nullptr;
+	}
+	for (const auto& [Weak, Layer] : PlayerLayers)
+	{
+		if (Weak.Get() == Player)
+		{
+			return Layer;
+		}
+	}
+	TSharedPtr<SOverlay> Layer;
+	SConstraintCanvas::FSlot& Slot = PlayerCanvas->AddSlot();
+	Slot.SetAnchors(FAnchors(0, 0, 1, 1));
+	Slot.SetOffset(FMargin(0.f));
+	Slot.AttachWidget(SAssignNew(Layer, SOverlay));
+	PlayerLayers.emplace_back(Player, Layer);
+	UpdateSlateWindow();
+	return Layer;
+}
+
+bool UGameViewportClient::AddViewportWidgetForPlayer(ULocalPlayer* Player, const TSharedRef<SWidget>& ViewportContent, const int32 ZOrder)
+{
+	const TSharedPtr<SOverlay> Layer = FindOrAddPlayerLayer(Player);
+	if (!Layer)
+	{
+		return false;
+	}
+	Layer->AddSlot(ZOrder)[ViewportContent];
+	return true;
+}
+
+bool UGameViewportClient::RemoveViewportWidgetForPlayer(ULocalPlayer* Player, const TSharedRef<SWidget>& ViewportContent)
+{
+	for (const auto& [Weak, Layer] : PlayerLayers)
+	{
+		if (Weak.Get() == Player)
+		{
+			return Layer->RemoveSlot(ViewportContent);
+		}
+	}
+	return false;
+}
+
+void UGameViewportClient::RemoveAllViewportWidgets()
+{
+	if (ViewportOverlay)
+	{
+		ViewportOverlay->ClearChildren();
+	}
+	for (const auto& [Weak, Layer] : PlayerLayers)
+	{
+		Layer->ClearChildren();
+	}
+}
+
+void UGameViewportClient::UpdateSlateWindow()
+{
+	if (!Window || !Viewport)
+	{
+		return;
+	}
+	Window->Resize(FVector2D(Viewport->GetSizeXY()));
+	// Split screen: one player has the view, two share it top and bottom, more take quarters.
+	std::erase_if(PlayerLayers, [this](const auto& Entry) {
+		if (Entry.first.IsValid())
+		{
+			return false;
+		}
+		PlayerCanvas->RemoveSlot(TSharedRef<SWidget>(Entry.second));
+		return true;
+	});
+	UGameInstance* Owner = GameInstance.Get();
+	const int32 Count = Owner ? FMath::Max(1, Owner->GetNumLocalPlayers()) : 1;
+	for (int32 I = 0; I < PlayerCanvas->NumSlots(); ++I)
+	{
+		const TSharedRef<SWidget> LayerWidget = PlayerCanvas->GetChildren()->GetChildAt(I);
+		int32 Index = 0;
+		for (const auto& [Weak, Layer] : PlayerLayers)
+		{
+			if (Layer == LayerWidget)
+			{
+				Index = Weak->GetLocalPlayerIndex();
+			}
+		}
+		FAnchors Anchors(0, 0, 1, 1);
+		if (Count == 2)
+		{
+			Anchors = FAnchors(0, Index == 0 ? 0.f : 0.5f, 1, Index == 0 ? 0.5f : 1.f);
+		}
+		else if (Count > 2)
+		{
+			const float X = float(Index % 2) * 0.5f, Y = float(Index / 2 % 2) * 0.5f;
+			Anchors = FAnchors(X, Y, X + 0.5f, Y + 0.5f);
+		}
+		SConstraintCanvas::FSlot& Slot = PlayerCanvas->GetSlot(I);
+		if (!(Slot.AnchorsValue == Anchors))
+		{
+			Slot.SetAnchors(Anchors);
+		}
+	}
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The game's view of its world. Headless: it holds the game viewport (made
 // with the game window, see UEngine::CreateGameViewport), the view's show
-// flags, and is told when local players come and go.
+// flags, and is told when local players come and go. While Slate runs, the
+// viewport is a Slate window of the viewport's size: its content is one
+// layer per local player (laid out as the split screen shares the view)
+// under the viewport's own widgets, both ordered by Z order.
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
@@ -38,6 +41,10 @@ struct FInputKeyEventArgs
 struct FWorldContext;
 class UGameInstance;
 class ULocalPlayer;
+class SConstraintCanvas;
+class SOverlay;
+class SWidget;
+class SWindow;
 
 class UGameViewportClient : public UObject
 {
@@ -62,6 +69,18 @@ public:
 
 	/** Gives the client its viewport (the engine does, with the game window); replaces one it had. */
 	void SetViewport(TUniquePtr<FViewport> InViewport);
+
+	/** Widgets over the whole view, above every player's layer; higher Z orders above lower. */
+	void AddViewportWidgetContent(TSharedRef<SWidget> ViewportContent, const int32 ZOrder = 0);
+	void RemoveViewportWidgetContent(TSharedRef<SWidget> ViewportContent);
+	/** Widgets on one player's part of the screen. False without Slate, a viewport or a player. */
+	bool AddViewportWidgetForPlayer(ULocalPlayer* Player, const TSharedRef<SWidget>& ViewportContent, const int32 ZOrder);
+	bool RemoveViewportWidgetForPlayer(ULocalPlayer* Player, const TSharedRef<SWidget>& ViewportContent);
+	void RemoveAllViewportWidgets();
+	/** The Slate window of the viewport; null without Slate or a viewport. */
+	TSharedPtr<SWindow> GetWindow() const { return Window; }
+	/** Keeps the window's size and the players' layers in step with the viewport (the engine loop calls it each frame). */
+	void UpdateSlateWindow();
 
 	/**
 	 * A key event from the viewport: handed to the controller of the local
@@ -95,7 +114,14 @@ public:
 private:
 	static inline FOnViewportCreated CreatedDelegate;
 
+	void MakeSlateWindow();
+	TSharedPtr<SOverlay> FindOrAddPlayerLayer(ULocalPlayer* Player);
+
 	TWeakObjectPtr<UGameInstance> GameInstance;
 	TUniquePtr<FViewport> OwnedViewport;
+	TSharedPtr<SWindow> Window;
+	TSharedPtr<SOverlay> ViewportOverlay;
+	TSharedPtr<SConstraintCanvas> PlayerCanvas;
+	TArray<std::pair<TWeakObjectPtr<ULocalPlayer>, TSharedPtr<SOverlay>>> PlayerLayers;
 	TSharedPtr<ISlateViewport> SlateInput;
 };

@@ -1,4 +1,5 @@
 #include "NorvaSettingBinding.h"
+#include "NorvaSettingsSettingUsers.h"
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -26,6 +27,11 @@ IMPLEMENT_STRUCT(FNorvaSettingFact)
 bool FNorvaSettingContext::GetSettingValue(const FGameplayTag& SettingTag, FString& OutValue) const
 {
 	return ValueSource && ValueSource->GetValue(SettingTag, OutValue);
+}
+
+bool FNorvaSettingContext::IsSettingInUse(const FGameplayTag& SettingTag) const
+{
+	return SettingUsers && SettingUsers->IsInUse(SettingTag);
 }
 
 bool FNorvaSettingContext::GetSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const

@@ -266,17 +266,7 @@ public:
 
 	FString GetDefaultLanguageName() const override { return FInternationalization::Get().GetDefaultLanguage()->GetName(); }
 
-	bool HasCommandLineCulture() const override
-	{
-		const TCHAR* CommandLine = FCommandLine::Get();
-		FString Value;
-		if (FParse::Value(CommandLine, TEXT("CULTURE="), Value) && !Value.empty())
-		{
-			return true;
-		}
-		Value.clear();
-		return FParse::Value(CommandLine, TEXT("LANGUAGE="), Value) && !Value.empty();
-	}
+	bool HasCommandLineCulture() const override { return !FNorvaSettingsCultures::GetCommandLineLanguage().empty(); }
 
 	bool IsAssetGroup(const FName& Name) const override
 	{
@@ -515,6 +505,20 @@ FText FNorvaSettingsCultures::GetLanguageGlossaryText(const FString& CultureCode
 	}
 	return FText::FormatNamed(LOCTEXT("Glossary", "{Native} is {Name}."), "Native", FText::AsCultureInvariant(Native), "Name",
 		FText::AsCultureInvariant(English));
+}
+
+FString FNorvaSettingsCultures::GetCommandLineLanguage()
+{
+	// The engine starts in LANGUAGE= before CULTURE=.
+	const TCHAR* CommandLine = FCommandLine::Get();
+	FString Value;
+	if (FParse::Value(CommandLine, TEXT("LANGUAGE="), Value) && !Value.empty())
+	{
+		return Value;
+	}
+	Value.clear();
+	FParse::Value(CommandLine, TEXT("CULTURE="), Value);
+	return Value;
 }
 
 FString FNorvaSettingsCultures::PickBestCulture(const TArray<FString>& SupportedCultureCodes)

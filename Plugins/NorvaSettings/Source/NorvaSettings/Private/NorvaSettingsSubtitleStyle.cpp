@@ -51,6 +51,22 @@ IMPLEMENT_CLASS(UNorvaSettingSubtitleColorsBinding, BindingFlags)
 	UPROPERTY_REG(Pairs, CPF_Edit);
 }
 
+IMPLEMENT_CLASS(UNorvaSettingSubtitlesBinding, BindingFlags)
+{
+}
+
+IMPLEMENT_CLASS(UNorvaSettingSubtitleBackgroundBinding, BindingFlags)
+{
+}
+
+IMPLEMENT_CLASS(UNorvaSettingSpeakerNamesBinding, BindingFlags)
+{
+}
+
+IMPLEMENT_CLASS(UNorvaSettingSubtitleFontBinding, BindingFlags)
+{
+}
+
 UNorvaSettingSubtitleSizeBinding::UNorvaSettingSubtitleSizeBinding()
 	: Sizes(NorvaSettings::BuildSubtitleSizeOptions())
 {

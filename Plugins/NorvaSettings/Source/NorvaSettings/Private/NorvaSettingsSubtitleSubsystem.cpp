@@ -1,11 +1,21 @@
 #include "NorvaSettingsSubtitleSubsystem.h"
 
 #include "Engine/GameInstance.h"
+#include "HAL/PlatformTime.h"
 #include "NorvaSettingsCorePlatform.h"
 #include "NorvaSettingsProjectSettings.h"
 
+#include <algorithm>
+
 IMPLEMENT_CLASS(UNorvaSettingsSubtitleSubsystem)
 {
+	UFUNCTION_REG(UsesNorvaDisplay, FUNC_BlueprintCallable);
+	UFUNCTION_REG(QueueSubtitle, FUNC_BlueprintCallable, "Cue", "Duration");
+	UFUNCTION_REG(StopSubtitle, FUNC_BlueprintCallable, "CueId");
+	UFUNCTION_REG(StopAllSubtitles, FUNC_BlueprintCallable);
+	UFUNCTION_REG(HoldSubtitlesHidden, FUNC_BlueprintCallable, "Holder");
+	UFUNCTION_REG(ReleaseSubtitlesHidden, FUNC_BlueprintCallable, "Holder");
+	UFUNCTION_REG(AreSubtitlesHeldHidden, FUNC_BlueprintCallable);
 }
 
 bool UNorvaSettingsSubtitleSubsystem::ShouldCreateSubsystem(UObject* Outer) const
@@ -18,8 +28,112 @@ bool UNorvaSettingsSubtitleSubsystem::ShouldCreateSubsystem(UObject* Outer) cons
 	return !NorvaSettingsCore::HasConcreteSubclass(GetClass());
 }
 
+void UNorvaSettingsSubtitleSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
+	if (Settings)
+	{
+		// A NaN setting reads as the floor, not as a NaN reading time.
+		const double Minimum = double(Settings->SubtitleMinimumSeconds);
+		const double Speed = double(Settings->SubtitleCharactersPerSecond);
+		Queue.SetTiming(Minimum > 0.0 ? Minimum : 0.0, Speed > 1.0 ? Speed : 1.0);
+	}
+}
+
+void UNorvaSettingsSubtitleSubsystem::Deinitialize()
+{
+	HiddenHolders.clear();
+	Super::Deinitialize();
+}
+
 bool UNorvaSettingsSubtitleSubsystem::UsesNorvaDisplay()
 {
 	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
 	return Settings && Settings->SubtitleDisplay == ENorvaSettingsSubtitleDisplayMode::Norva;
+}
+
+double UNorvaSettingsSubtitleSubsystem::GetNow()
+{
+	return FPlatformTime::Seconds();
+}
+
+int32 UNorvaSettingsSubtitleSubsystem::QueueSubtitle(const FNorvaSettingsSubtitleCue& Cue, float Duration)
+{
+	if (Cue.Text.IsEmpty())
+	{
+		return 0;
+	}
+	const double Now = GetNow();
+	Queue.Prune(Now);
+	const int32 CueId = Queue.Add(Cue, double(Duration), Now);
+	OnSubtitlesChanged.Broadcast();
+	return CueId;
+}
+
+bool UNorvaSettingsSubtitleSubsystem::StopSubtitle(int32 CueId)
+{
+	if (!Queue.StopCue(CueId, GetNow()))
+	{
+		return false;
+	}
+	OnSubtitlesChanged.Broadcast();
+	return true;
+}
+
+void UNorvaSettingsSubtitleSubsystem::StopAllSubtitles()
+{
+	Queue.StopAll(GetNow());
+	OnSubtitlesChanged.Broadcast();
+}
+
+bool UNorvaSettingsSubtitleSubsystem::RetimeSubtitle(int32 CueId, float Duration)
+{
+	if (!Queue.SetEnd(CueId, double(Duration), GetNow()))
+	{
+		return false;
+	}
+	OnSubtitlesChanged.Broadcast();
+	return true;
+}
+
+void UNorvaSettingsSubtitleSubsystem::HoldSubtitlesHidden(UObject* Holder)
+{
+	if (Holder == nullptr)
+	{
+		return;
+	}
+	const bool bHeld = std::any_of(
+		HiddenHolders.begin(), HiddenHolders.end(), [Holder](const TWeakObjectPtr<UObject>& Entry) { return Entry.Get() == Holder; });
+	if (bHeld)
+	{
+		return;
+	}
+	HiddenHolders.push_back(Holder);
+	OnSubtitlesChanged.Broadcast();
+}
+
+void UNorvaSettingsSubtitleSubsystem::ReleaseSubtitlesHidden(UObject* Holder)
+{
+	const size_t Before = HiddenHolders.size();
+	HiddenHolders.erase(std::remove_if(HiddenHolders.begin(), HiddenHolders.end(),
+							[Holder](const TWeakObjectPtr<UObject>& Entry) { return Holder && Entry.Get() == Holder; }),
+		HiddenHolders.end());
+	if (HiddenHolders.size() != Before)
+	{
+		OnSubtitlesChanged.Broadcast();
+	}
+}
+
+bool UNorvaSettingsSubtitleSubsystem::AreSubtitlesHeldHidden() const
+{
+	return std::any_of(HiddenHolders.begin(), HiddenHolders.end(), [](const TWeakObjectPtr<UObject>& Entry) { return Entry.IsValid(); });
+}
+
+void UNorvaSettingsSubtitleSubsystem::Update()
+{
+	if (Queue.Prune(GetNow()) > 0)
+	{
+		OnSubtitlesChanged.Broadcast();
+	}
 }

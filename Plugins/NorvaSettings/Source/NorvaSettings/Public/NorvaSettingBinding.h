@@ -12,6 +12,7 @@
 #include "UObject/Object.h"
 #include "UObject/SoftObjectPath.h"
 
+class FNorvaSettingsSettingUsers;
 class UGameInstance;
 class ULocalPlayer;
 class APlayerController;
@@ -59,12 +60,17 @@ struct FNorvaSettingContext
 	/** The model behind the call; null when no model stands behind the context. Not owned. */
 	INorvaSettingsValueSource* ValueSource = nullptr;
 
+	/** The shared settings subsystem's registry of setting users; null without one. Not owned. */
+	const FNorvaSettingsSettingUsers* SettingUsers = nullptr;
+
 	bool GetSettingValue(const FGameplayTag& SettingTag, FString& OutValue) const;
 	bool GetSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const;
 	bool GetRunningSettingValue(const FGameplayTag& SettingTag, FString& OutValue) const;
 	bool GetRunningSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const;
 	bool GetAppliedSettingValue(const FGameplayTag& SettingTag, FString& OutValue) const;
 	bool GetAppliedSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const;
+	/** Some live object is registered as a user of the tag; false without a registry. */
+	bool IsSettingInUse(const FGameplayTag& SettingTag) const;
 };
 
 /** Fills binding contexts and gives the clock a model's confirmation deadline uses. */

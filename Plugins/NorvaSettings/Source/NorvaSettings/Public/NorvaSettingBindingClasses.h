@@ -48,6 +48,19 @@ UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleLanguageBinding : public UNorvaSettingBinding
 {
 	UCLASS_BODY(UNorvaSettingSubtitleLanguageBinding, UNorvaSettingBinding, "NorvaSettings")
+
+public:
+	/** The setting must be a Choice that takes its options from the binding. */
+	void ValidateSetup(const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
+	/** Loads the culture's texts ahead of use; subtitles are translated when shown. */
+	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override;
+	/** "MatchText": subtitles follow the text language. */
+	bool GetDefaultValue(const FNorvaSettingContext& Context, FString& OutValue) override;
+	/** Offered with more than one culture and while something uses the setting. */
+	bool IsSupported(const FNorvaSettingContext& Context) override;
+	/** "MatchText", then the cultures with game texts by display name. */
+	bool GetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& OutOptions) override;
+	void GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts) override;
 };
 
 /** Binding of the action that opens the first-launch accessibility setup again. */

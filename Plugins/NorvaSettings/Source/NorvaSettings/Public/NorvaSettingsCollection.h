@@ -64,6 +64,13 @@ public:
 
 	/** Every non-null setting, in category and then row order. */
 	TArray<UNorvaSetting*> GetAllSettings() const;
+	/**
+	 * Appends, in collection order, the settings bound to a subtitle look
+	 * binding or to the subtitle language; those of the subtitle font only
+	 * with bIncludeFont.
+	 */
+	void GetSubtitleSettings(bool bIncludeFont, TArray<UNorvaSetting*>& OutSettings) const;
+
 	/** Index of the first category with that tag; -1 for an empty tag or none. */
 	int32 FindCategoryIndex(const FGameplayTag& CategoryTag) const;
 	/** Index of the first category that holds that very setting; -1 when none does. */

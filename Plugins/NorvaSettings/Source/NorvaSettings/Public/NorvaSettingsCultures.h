@@ -89,6 +89,8 @@ public:
 	static FText GetLanguageDisplayName(const FString& CultureCode);
 	/** "Deutsch is German."; empty when the names match or the native name cannot be shown. */
 	static FText GetLanguageGlossaryText(const FString& CultureCode);
+	/** The language a launch option names (LANGUAGE=, else CULTURE=); empty when none does. */
+	static FString GetCommandLineLanguage();
 	/** The first of the default language's prioritized names that is supported; else the native culture or the first. */
 	static FString PickBestCulture(const TArray<FString>& SupportedCultureCodes);
 	/** The text in that culture; unchanged when no translation made from the same source exists. */

@@ -70,6 +70,8 @@ struct FNorvaSettingsModuleState
 	FNorvaSettingsBackgroundVolumeState BackgroundVolume;
 	/** The camera feature is registered with the engine. */
 	bool bCameraFeatureRegistered = false;
+	/** While a launch option fixes the language, the text language's first apply was swallowed. */
+	bool bLaunchLanguageApplySwallowed = false;
 
 	/** The process's one module state. */
 	static FNorvaSettingsModuleState& Get();

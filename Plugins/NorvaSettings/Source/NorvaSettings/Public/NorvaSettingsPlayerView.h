@@ -13,6 +13,7 @@
 #include "GameplayTagContainer.h"
 #include "NorvaSettingBinding.h"
 #include "NorvaSettingsModelTypes.h"
+#include "NorvaSettingsSubtitleStyle.h"
 
 class FNorvaSettingsModel;
 class UNorvaSetting;
@@ -101,6 +102,13 @@ public:
 	/** Appends the binding's facts about the current value (the array is not emptied). */
 	void GetFacts(const UNorvaSetting* Setting, TArray<FNorvaSettingFact>& InOutFacts) const;
 	FText GetActionStatusText(const UNorvaSetting* Setting) const;
+
+	/**
+	 * The player's look of subtitles from the subtitle settings' values
+	 * (the default style without a collection); off while the engine forces
+	 * subtitles off.
+	 */
+	FNorvaSettingsSubtitleStyle GetSubtitleStyle() const;
 
 	// State ------------------------------------------------------------------------
 

@@ -73,6 +73,12 @@ UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingSubtitleStyleBinding : public UNorvaSettingEngineBinding
 {
 	UCLASS_BODY(UNorvaSettingSubtitleStyleBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+
+public:
+	/** Each local player has a look of their own. */
+	bool IsPerPlayer() const override;
+	/** Offered only while something (the subtitle display) uses the setting and the engine allows subtitles. */
+	bool IsSupported(const FNorvaSettingContext& Context) override;
 };
 
 /** Binding of the subtitle size: turns its option Ids into font sizes. */
@@ -92,6 +98,11 @@ public:
 	 */
 	float FindSize(FName OptionId) const;
 
+	FText GetTargetName() const override;
+	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override;
+	/** Options without a size, and sizes too small to read at 1080p. */
+	void ValidateSetup(const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
+
 	UPROPERTY(EditAnywhere)
 	TArray<FNorvaSettingsSubtitleSize> Sizes;
 };
@@ -109,8 +120,64 @@ public:
 	/** A copy of the first row whose Option is OptionId; white letters on an opaque black box when none is. */
 	FNorvaSettingsSubtitleColorPair FindPair(FName OptionId) const;
 
+	FText GetTargetName() const override;
+	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override;
+	/** Pairs under 7:1, and options without a pair. */
+	void ValidateSetup(const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
+
 	UPROPERTY(EditAnywhere)
 	TArray<FNorvaSettingsSubtitleColorPair> Pairs;
+};
+
+/** Binding of the engine's subtitles switch (on or off). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSubtitlesBinding : public UNorvaSettingEngineBinding
+{
+	UCLASS_BODY(UNorvaSettingSubtitlesBinding, UNorvaSettingEngineBinding, "NorvaSettings")
+
+public:
+	FText GetTargetName() const override;
+	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override;
+	/** Sets the engine's subtitles switch; a value that is no boolean changes nothing. */
+	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override;
+	bool IsSupported(const FNorvaSettingContext& Context) override;
+};
+
+/** Binding of the opacity of the box behind subtitles (0..1). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSubtitleBackgroundBinding : public UNorvaSettingSubtitleStyleBinding
+{
+	UCLASS_BODY(UNorvaSettingSubtitleBackgroundBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+
+public:
+	FText GetTargetName() const override;
+	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override;
+	/** Tells when scenes can show through a box this transparent for the player's colours. */
+	void GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts) override;
+};
+
+/** Binding of whether speaker names lead the lines. */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSpeakerNamesBinding : public UNorvaSettingSubtitleStyleBinding
+{
+	UCLASS_BODY(UNorvaSettingSpeakerNamesBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+
+public:
+	FText GetTargetName() const override;
+	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override;
+};
+
+/** Binding of the subtitle font: the game's (option Game) or a plain one (option Plain). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingSubtitleFontBinding : public UNorvaSettingSubtitleStyleBinding
+{
+	UCLASS_BODY(UNorvaSettingSubtitleFontBinding, UNorvaSettingSubtitleStyleBinding, "NorvaSettings")
+
+public:
+	FText GetTargetName() const override;
+	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override;
+	/** The setting needs the options Game and Plain. */
+	void ValidateSetup(const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
 };
 
 namespace NorvaSettings

@@ -6,6 +6,8 @@
 #include "NorvaSettingsCultures.h"
 #include "NorvaSettingsCulturesPrivate.h"
 
+#include "CultureTestState.h"
+
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"
 #include "Internationalization/TextLocalizationResource.h"
@@ -54,21 +56,8 @@ protected:
 		Project.reset();
 	}
 
-	static void ResetCultures()
-	{
-		FNorvaSettingsCultures::ShutdownModule();
-		FInternationalization& I18N = FInternationalization::Get();
-		FCultureStateSnapshot English;
-		English.Language = "en";
-		English.Locale = "en";
-		I18N.RestoreCultureState(English);
-		I18N.SetDefaultLanguageAndLocale("en");
-		// Tables the engine read from this test's files must not leak into the next test.
-		for (const char* Culture : {"de", "de-AT", "fr", "fr-CA", "ja", "tr", "en"})
-		{
-			FTextLocalizationManager::Get().ClearDisplayStrings(Culture);
-		}
-	}
+	// Tables the engine read from this test's files must not leak into the next test.
+	static void ResetCultures() { ResetTestCultures({"de", "de-AT", "fr", "fr-CA", "ja", "tr", "en"}); }
 
 	/** (Re)starts the configuration from the files written so far. */
 	void Boot() { Project->ReloadConfig(); }

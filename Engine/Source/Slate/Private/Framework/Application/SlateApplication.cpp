@@ -29,6 +29,7 @@ TSharedRef<FSlateApplication> FSlateApplication::Create(const TSharedRef<Generic
 	}
 	check(InPlatformApplication);
 	GCurrentApplication = std::make_shared<FSlateApplication>(InPlatformApplication);
+	CurrentBaseApplication = GCurrentApplication.get();
 	InPlatformApplication->SetMessageHandler(GCurrentApplication);
 	return GCurrentApplication;
 }
@@ -42,6 +43,9 @@ void FSlateApplication::Shutdown(bool /*bShutdownPlatform*/)
 	// Released outside the global so that a pre-processor's destructor may ask IsInitialized.
 	TSharedPtr<FSlateApplication> Application = std::move(GCurrentApplication);
 	GCurrentApplication.reset();
+	CurrentBaseApplication = nullptr;
+	Application->Windows.clear();
+	Application->Users.clear();
 	Application->PlatformApplication->SetMessageHandler(nullptr);
 	for (TArray<TSharedPtr<IInputProcessor>>& List : Application->PreProcessors)
 	{
@@ -178,8 +182,8 @@ bool FSlateApplication::RunPreProcessors(F&& Handler)
 	return false;
 }
 
-template <class F, class G>
-bool FSlateApplication::RouteInput(F&& PreProcessorHandler, G&& ViewportHandler)
+template <class F, class W, class G>
+bool FSlateApplication::RouteInput(F&& PreProcessorHandler, W&& WidgetHandler, G&& ViewportHandler)
 {
 	// A pre-processor may shut Slate down: then the event goes no further.
 	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
@@ -191,6 +195,11 @@ bool FSlateApplication::RouteInput(F&& PreProcessorHandler, G&& ViewportHandler)
 	{
 		return false;
 	}
+	if (WidgetHandler())
+	{
+		return true;
+	}
+	// What no widget handled reaches the game, as the viewport widget passes it on.
 	const TSharedPtr<ISlateViewport> Viewport = GameViewport.lock();
 	return Viewport && ViewportHandler(*Viewport);
 }
@@ -198,42 +207,49 @@ bool FSlateApplication::RouteInput(F&& PreProcessorHandler, G&& ViewportHandler)
 bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); },
+		[&] { return RouteKeyEvent(InKeyEvent, true); },
 		[&](ISlateViewport& V) { return V.OnKeyDown(InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); },
+		[&] { return RouteKeyEvent(InKeyEvent, false); },
 		[&](ISlateViewport& V) { return V.OnKeyUp(InKeyEvent); });
 }
 
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); },
+		[] { return false; },
 		[&](ISlateViewport& V) { return V.OnAnalogValueChanged(InAnalogInputEvent); });
 }
 
 bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, bool /*bIsSynthetic*/)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Move, MouseEvent, false); },
 		[&](ISlateViewport& V) { return V.OnMouseMove(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Down, MouseEvent, false); },
 		[&](ISlateViewport& V) { return V.OnMouseButtonDown(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonUpEvent(const FPointerEvent& MouseEvent)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Up, MouseEvent, false); },
 		[&](ISlateViewport& V) { return V.OnMouseButtonUp(MouseEvent); });
 }
 
 bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleMouseButtonDoubleClickEvent(*this, MouseEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::DoubleClick, MouseEvent, false); },
 		[&](ISlateViewport& V) { return V.OnMouseButtonDown(MouseEvent); });
 }
 
@@ -241,6 +257,7 @@ bool FSlateApplication::ProcessMouseWheelOrGestureEvent(const FPointerEvent& InW
 {
 	return RouteInput(
 		[&](IInputProcessor& P) { return P.HandleMouseWheelOrGestureEvent(*this, InWheelEvent, InGestureEvent); },
+		[&] { return RoutePointerEvent(EPointerKind::Wheel, InWheelEvent, false); },
 		[&](ISlateViewport& V) { return V.OnMouseWheel(InWheelEvent); });
 }
 
@@ -260,4 +277,42 @@ void FSlateApplication::Tick(const float DeltaTime)
 			PreProcessor->Tick(DeltaTime, *this, Cursor);
 		}
 	}
+	if (!IsInitialized())
+	{
+		return;
+	}
+	CurrentTime += double(FMath::Max(0.f, DeltaTime));
+	LastDeltaTime = DeltaTime;
+	TickWidgets(DeltaTime);
+	bool bVolatile = false;
+	ForEachWidget([&bVolatile](SWidget& W, const FGeometry&) { bVolatile = bVolatile || W.IsVolatile(); });
+	if (bVolatile || PaintedSerial != SWidget::GetGlobalInvalidationSerial())
+	{
+		PaintWindows();
+	}
 }
+
+bool FSlateApplication::ProcessTouchStartedEvent(const FPointerEvent& InTouchEvent)
+{
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonDownEvent(*this, InTouchEvent); })
+		|| RoutePointerEvent(EPointerKind::Down, InTouchEvent, true);
+}
+
+bool FSlateApplication::ProcessTouchMovedEvent(const FPointerEvent& InTouchEvent)
+{
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseMoveEvent(*this, InTouchEvent); })
+		|| RoutePointerEvent(EPointerKind::Move, InTouchEvent, true);
+}
+
+bool FSlateApplication::ProcessTouchEndedEvent(const FPointerEvent& InTouchEvent)
+{
+	// A pre-processor may shut Slate down; the widgets then see nothing.
+	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	return RunPreProcessors([&](IInputProcessor& P) { return P.HandleMouseButtonUpEvent(*this, InTouchEvent); })
+		|| RoutePointerEvent(EPointerKind::Up, InTouchEvent, true);
+}
+

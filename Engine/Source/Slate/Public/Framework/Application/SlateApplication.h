@@ -1,8 +1,12 @@
 #pragma once
 // The Slate application: the one object that receives the platform's input
 // and hands it first to the input pre-processors, in order (Engine, then
-// Editor, then Game; within a type by index). Widgets come later; until then
-// an event no pre-processor consumes goes unhandled.
+// Editor, then Game; within a type by index), then to the widgets of its
+// windows: pointer events to the widgets under the pointer (or its captor),
+// preview events tunnelling from the window down, then bubbling up; key
+// events along the focus path of the event's Slate user, and unhandled
+// navigation keys move that user's focus. Each frame it runs active timers
+// and widget ticks, lays out and paints the windows that changed.
 //
 // Tests and the demo feed raw input with the Process... functions, which
 // answer whether the event was handled.
@@ -10,8 +14,14 @@
 #include "CoreMinimal.h"
 #include "Framework/Application/IInputProcessor.h"
 #include "GenericPlatform/GenericApplication.h"
+#include "Application/SlateApplicationBase.h"
+#include "Framework/Application/NavigationConfig.h"
+#include "GenericPlatform/GenericAccessibleInterfaces.h"
 #include "Input/Events.h"
+#include "Layout/WidgetPath.h"
 #include "Slate/SlateViewport.h"
+#include "Styling/SlateTypes.h"
+#include "Widgets/SWindow.h"
 
 enum class EInputPreProcessorType : uint8
 {
@@ -21,7 +31,43 @@ enum class EInputPreProcessorType : uint8
 	Count,
 };
 
-class FSlateApplication : public FGenericApplicationMessageHandler, public std::enable_shared_from_this<FSlateApplication>
+/** One Slate user (a local player): focus, hover, captures and cursor. */
+class FSlateUser
+{
+public:
+	explicit FSlateUser(int32 InUserIndex) : UserIndex(InUserIndex) {}
+	int32 GetUserIndex() const { return UserIndex; }
+	/** The focused widget; null when none. */
+	TSharedPtr<SWidget> GetFocusedWidget() const { return FocusPath.empty() ? nullptr : FocusPath.back().lock(); }
+	const TArray<TWeakPtr<SWidget>>& GetWeakFocusPath() const { return FocusPath; }
+	EFocusCause GetFocusCause() const { return FocusCause; }
+	bool IsWidgetInFocusPath(const SWidget* Widget) const;
+	bool HasCapture(uint32 PointerIndex = 0) const;
+	TSharedPtr<SWidget> GetCursorCaptor(uint32 PointerIndex = 0) const;
+	FVector2D GetCursorPosition() const { return CursorPosition; }
+	bool IsWidgetDirectlyUnderCursor(const SWidget* Widget) const;
+	bool IsWidgetUnderCursor(const SWidget* Widget) const;
+
+private:
+	friend class FSlateApplication;
+	int32 UserIndex;
+	TArray<TWeakPtr<SWidget>> FocusPath;
+	EFocusCause FocusCause = EFocusCause::SetDirectly;
+	TMap<uint32, TArray<TWeakPtr<SWidget>>> CaptorPaths;
+	TArray<TWeakPtr<SWidget>> HoverPath;
+	FVector2D CursorPosition = FVector2D::ZeroVector;
+};
+
+/** A sound played through Slate (recorded; the audio device plays it). */
+struct FSlatePlayedSound
+{
+	FSlateSound Sound;
+	int32 UserIndex = 0;
+};
+
+class FSlateApplication : public FSlateApplicationBase,
+						  public FGenericApplicationMessageHandler,
+						  public std::enable_shared_from_this<FSlateApplication>
 {
 public:
 	/** Starts Slate over the Windows application object. */
@@ -79,27 +125,115 @@ public:
 	bool ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent);
 	bool ProcessMouseWheelOrGestureEvent(const FPointerEvent& InWheelEvent, const FPointerEvent* InGestureEvent);
 
+	bool ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent);
+	/** Touches act as the left button for widgets that do not handle touch (pointer index = finger). */
+	bool ProcessTouchStartedEvent(const FPointerEvent& InTouchEvent);
+	bool ProcessTouchMovedEvent(const FPointerEvent& InTouchEvent);
+	bool ProcessTouchEndedEvent(const FPointerEvent& InTouchEvent);
+
 	/**
-	 * The game's viewport: input no pre-processor consumed goes to it. The
+	 * The game's viewport: input that no pre-processor consumed and no widget handled goes to it. The
 	 * application holds it weakly; registering another replaces it.
 	 */
 	void RegisterGameViewport(TSharedPtr<ISlateViewport> InViewport) { GameViewport = InViewport; }
 	void UnregisterGameViewport() { GameViewport.reset(); }
 	TSharedPtr<ISlateViewport> GetGameViewport() const { return GameViewport.lock(); }
 
-	/** One Slate frame: pre-processors tick with the platform cursor. */
+	/** One Slate frame: pre-processors tick with the platform cursor, then timers, widget ticks, layout and paint. */
 	void Tick(const float DeltaTime);
+
+	// Windows
+	TSharedRef<SWindow> AddWindow(TSharedRef<SWindow> InSlateWindow);
+	void RequestDestroyWindow(TSharedRef<SWindow> WindowToDestroy);
+	const TArray<TSharedRef<SWindow>>& GetTopLevelWindows() const { return Windows; }
+	/** Lays out and paints every window now (Tick does it for windows that changed). */
+	void PaintWindows();
+	/** How many window paints ran: a paint runs only when something was invalidated. */
+	int32 GetPaintCount() const { return PaintCount; }
+	/** The renderer draws every painted window. */
+
+	// Users and focus
+	/** The user, made on first use. */
+	FSlateUser& GetOrCreateUser(int32 UserIndex);
+	const FSlateUser* GetUser(int32 UserIndex) const;
+	int32 GetNumUsers() const { return int32(Users.size()); }
+	/** Moves the user's focus to the widget (which must be in a window and focusable); false otherwise. */
+	bool SetUserFocus(uint32 InUserIndex, const TSharedPtr<SWidget>& WidgetToFocus, EFocusCause ReasonFocusIsChanging = EFocusCause::SetDirectly);
+	void SetAllUserFocus(const TSharedPtr<SWidget>& WidgetToFocus, EFocusCause ReasonFocusIsChanging = EFocusCause::SetDirectly);
+	void ClearUserFocus(uint32 InUserIndex, EFocusCause ReasonFocusIsChanging = EFocusCause::Cleared);
+	void ClearAllUserFocus(EFocusCause ReasonFocusIsChanging = EFocusCause::Cleared);
+	bool SetKeyboardFocus(const TSharedPtr<SWidget>& OptionalWidgetToFocus, EFocusCause ReasonFocusIsChanging = EFocusCause::SetDirectly)
+	{
+		return SetUserFocus(0, OptionalWidgetToFocus, ReasonFocusIsChanging);
+	}
+	TSharedPtr<SWidget> GetUserFocusedWidget(uint32 UserIndex) const;
+	TSharedPtr<SWidget> GetKeyboardFocusedWidget() const { return GetUserFocusedWidget(0); }
+	/** Moves the user's focus from the focused widget in a direction, as a navigation key does; true when focus moved or a rule stopped it. */
+	bool NavigateFromWidget(uint32 UserIndex, EUINavigation NavigationType, ENavigationGenesis Genesis = ENavigationGenesis::User);
+	EUINavigation GetNavigationDirectionFromKey(const FKeyEvent& InKeyEvent) const;
+	EUINavigationAction GetNavigationActionFromKey(const FKeyEvent& InKeyEvent) const;
+	void SetNavigationConfig(TSharedRef<FNavigationConfig> InNavigationConfig) { NavigationConfig = InNavigationConfig; }
+	TSharedRef<FNavigationConfig> GetNavigationConfig() const { return NavigationConfig; }
+	/** The path from a window to the widget; invalid when it is not shown. */
+	FWidgetPath FindPathToWidget(const TSharedRef<SWidget>& InWidget, EVisibility VisibilityFilter = EVisibility::Visible) const;
+	/** The widgets under a window point, topmost last. */
+	FWidgetPath LocateWindowUnderMouse(const FVector2D& ScreenspaceMouseCoordinate) const;
+
+	// Capture
+	bool HasUserMouseCapture(int32 UserIndex) const;
+	TSharedPtr<SWidget> GetMouseCaptor() const;
+	void ReleaseAllPointerCapture();
+	void ReleaseAllPointerCapture(int32 UserIndex);
+	FVector2D GetCursorPos() const;
+
+	// Time, sound, accessibility
+	double GetCurrentTime() const override { return CurrentTime; }
+	float GetDeltaTime() const { return LastDeltaTime; }
+	/** Plays a widget sound for a user; recorded in GetPlayedSounds. */
+	void PlaySound(const FSlateSound& SoundToPlay, int32 UserIndex = 0);
+	const TArray<FSlatePlayedSound>& GetPlayedSounds() const { return PlayedSounds; }
+	void ClearPlayedSounds() { PlayedSounds.clear(); }
+	TSharedRef<GenericAccessibleMessageHandler> GetAccessibleMessageHandler() const { return AccessibleMessageHandler; }
+
+	// FSlateApplicationBase
+	TOptional<EFocusCause> HasUserFocus(const SWidget* Widget, int32 UserIndex) const override;
+	TOptional<EFocusCause> HasAnyUserFocus(const SWidget* Widget) const override;
+	bool HasUserFocusedDescendants(const SWidget* Widget, int32 UserIndex) const override;
+	bool HasFocusedDescendants(const SWidget* Widget) const override;
+	bool IsWidgetDirectlyHovered(const SWidget* Widget) const override;
 
 private:
 	bool IsRegistered(const IInputProcessor* InputProcessor) const;
 	/** Calls Handler on each pre-processor in order until one consumes the event. */
 	template <class F>
 	bool RunPreProcessors(F&& Handler);
-	/** Pre-processors first; when none consumed the event, the game viewport. */
-	template <class F, class G>
-	bool RouteInput(F&& PreProcessorHandler, G&& ViewportHandler);
+	/** Pre-processors first, then the widgets; when neither took the event, the game viewport. */
+	template <class F, class W, class G>
+	bool RouteInput(F&& PreProcessorHandler, W&& WidgetHandler, G&& ViewportHandler);
+
+	enum class EPointerKind : uint8 { Down, Up, Move, DoubleClick, Wheel };
+	bool RoutePointerEvent(EPointerKind Kind, const FPointerEvent& Event, bool bTouch);
+	bool RouteKeyEvent(const FKeyEvent& Event, bool bDown);
+	void ProcessReply(const FReply& Reply, const FWidgetPath& Path, uint32 UserIndex, uint32 PointerIndex);
+	void UpdateHover(FSlateUser& User, const FWidgetPath& NewPath, const FPointerEvent& Event);
+	bool SetUserFocusPath(FSlateUser& User, const FWidgetPath& NewPath, EFocusCause Cause);
+	bool AttemptNavigation(FSlateUser& User, const FNavigationEvent& Event);
+	TSharedPtr<SWidget> FindNextFocusable(const FWidgetPath& FocusPath, EUINavigation Direction, const FSlateRect& Boundary,
+		bool bWrap) const;
+	void ReleaseCapture(FSlateUser& User, uint32 PointerIndex);
+	void TickWidgets(float DeltaTime);
+	void ForEachWidget(const TFunction<void(SWidget&, const FGeometry&)>& Visit) const;
 
 	TSharedRef<GenericApplication> PlatformApplication;
+	TArray<TSharedRef<SWindow>> Windows;
+	TArray<TUniquePtr<FSlateUser>> Users;
+	TSharedRef<FNavigationConfig> NavigationConfig = std::make_shared<FNavigationConfig>();
+	TSharedRef<GenericAccessibleMessageHandler> AccessibleMessageHandler = std::make_shared<GenericAccessibleMessageHandler>();
+	TArray<FSlatePlayedSound> PlayedSounds;
+	double CurrentTime = 0.0;
+	float LastDeltaTime = 0.f;
+	uint64 PaintedSerial = 0;
+	int32 PaintCount = 0;
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
 	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;

@@ -7,6 +7,7 @@
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "InputCoreTypes.h"
 #include "Math/Vector2D.h"
+#include "Types/SlateEnums.h"
 
 enum class EGestureEvent : uint8
 {
@@ -231,4 +232,61 @@ private:
 	EGestureEvent GestureType = EGestureEvent::None;
 	FVector2D WheelOrGestureDelta;
 	bool bIsDirectionInvertedFromDevice = false;
+};
+
+/** A character typed (after the keyboard layout). */
+class FCharacterEvent : public FInputEvent
+{
+public:
+	FCharacterEvent() = default;
+	FCharacterEvent(const uint32 InCharacter, const FModifierKeysState& InModifierKeys, const uint32 InUserIndex, const bool bInIsRepeat)
+		: FInputEvent(InModifierKeys, InUserIndex, bInIsRepeat), Character(InCharacter)
+	{
+	}
+	/** The code point. */
+	uint32 GetCharacter() const { return Character; }
+
+private:
+	uint32 Character = 0;
+};
+
+/** A request to move focus in a direction, made from a key or by code. */
+class FNavigationEvent : public FInputEvent
+{
+public:
+	FNavigationEvent() = default;
+	FNavigationEvent(const FModifierKeysState& InModifierKeys, const uint32 InUserIndex, EUINavigation InNavigationType,
+		ENavigationGenesis InNavigationGenesis)
+		: FInputEvent(InModifierKeys, InUserIndex, false), NavigationType(InNavigationType), NavigationGenesis(InNavigationGenesis)
+	{
+	}
+	EUINavigation GetNavigationType() const { return NavigationType; }
+	ENavigationGenesis GetNavigationGenesis() const { return NavigationGenesis; }
+
+private:
+	EUINavigation NavigationType = EUINavigation::Invalid;
+	ENavigationGenesis NavigationGenesis = ENavigationGenesis::User;
+};
+
+/** Why focus moved, and for which Slate user. */
+class FFocusEvent
+{
+public:
+	FFocusEvent() = default;
+	FFocusEvent(const EFocusCause InCause, uint32 InUserIndex) : Cause(InCause), UserIndex(InUserIndex) {}
+	EFocusCause GetCause() const { return Cause; }
+	uint32 GetUser() const { return UserIndex; }
+
+private:
+	EFocusCause Cause = EFocusCause::SetDirectly;
+	uint32 UserIndex = 0;
+};
+
+/** The mouse capture of a pointer ended. */
+class FCaptureLostEvent
+{
+public:
+	FCaptureLostEvent(uint32 InUserIndex, uint32 InPointerIndex) : UserIndex(InUserIndex), PointerIndex(InPointerIndex) {}
+	uint32 UserIndex = 0;
+	uint32 PointerIndex = 0;
 };

@@ -1,0 +1,897 @@
+// The widget half of the Slate application: windows, users, focus,
+// navigation, pointer and key routing, capture, hover, timers and paint.
+
+#include "Framework/Application/SlateApplication.h"
+
+#include <algorithm>
+
+namespace
+{
+bool Clips(const SWidget& W)
+{
+	const EWidgetClipping C = W.GetClipping();
+	return C == EWidgetClipping::ClipToBounds || C == EWidgetClipping::ClipToBoundsAlways
+		|| C == EWidgetClipping::ClipToBoundsWithoutIntersecting;
+}
+
+bool SamePath(const TArray<TWeakPtr<SWidget>>& Path, const SWidget* Widget)
+{
+	for (const TWeakPtr<SWidget>& W : Path)
+	{
+		if (W.lock().get() == Widget)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+/** Root-first path of the widgets under Point, deepest and topmost child first. */
+bool HitTest(const FArrangedWidget& A, const FVector2D& Point, TArray<FArrangedWidget>& OutPath)
+{
+	const EVisibility Vis = A.Widget->GetVisibility();
+	if (!Vis.IsVisible())
+	{
+		return false;
+	}
+	const bool bInside = A.Geometry.IsUnderLocation(Point);
+	if (Clips(*A.Widget) && !bInside)
+	{
+		return false;
+	}
+	if (Vis.AreChildrenHitTestVisible())
+	{
+		FArrangedChildren Children(EVisibility::Visible);
+		A.Widget->ArrangeChildren(A.Geometry, Children);
+		for (int32 I = Children.Num() - 1; I >= 0; --I)
+		{
+			TArray<FArrangedWidget> Sub;
+			if (HitTest(Children[I], Point, Sub))
+			{
+				OutPath.push_back(A);
+				OutPath.insert(OutPath.end(), Sub.begin(), Sub.end());
+				return true;
+			}
+		}
+	}
+	if (bInside && Vis.IsHitTestVisible())
+	{
+		OutPath.push_back(A);
+		return true;
+	}
+	return false;
+}
+
+bool FindPath(const FArrangedWidget& A, const SWidget* Target, EVisibility Filter, TArray<FArrangedWidget>& OutPath)
+{
+	OutPath.push_back(A);
+	if (A.Widget.get() == Target)
+	{
+		return true;
+	}
+	FArrangedChildren Children(Filter);
+	A.Widget->ArrangeChildren(A.Geometry, Children);
+	for (const FArrangedWidget& Child : Children)
+	{
+		if (FindPath(Child, Target, Filter, OutPath))
+		{
+			return true;
+		}
+	}
+	OutPath.pop_back();
+	return false;
+}
+
+void Visit(const FArrangedWidget& A, bool bParentEnabled, const TFunction<void(SWidget&, const FGeometry&, bool)>& Fn)
+{
+	const bool bEnabled = bParentEnabled && A.Widget->IsEnabled();
+	Fn(*A.Widget, A.Geometry, bEnabled);
+	FArrangedChildren Children(EVisibility::Visible);
+	A.Widget->ArrangeChildren(A.Geometry, Children);
+	for (const FArrangedWidget& Child : Children)
+	{
+		Visit(Child, bEnabled, Fn);
+	}
+}
+} // namespace
+
+bool FSlateUser::IsWidgetInFocusPath(const SWidget* Widget) const { return Widget && SamePath(FocusPath, Widget); }
+
+bool FSlateUser::HasCapture(uint32 PointerIndex) const { return GetCursorCaptor(PointerIndex) != nullptr; }
+
+TSharedPtr<SWidget> FSlateUser::GetCursorCaptor(uint32 PointerIndex) const
+{
+	const auto It = CaptorPaths.find(PointerIndex);
+	return It == CaptorPaths.end() || It->second.empty() ? nullptr : It->second.back().lock();
+}
+
+bool FSlateUser::IsWidgetDirectlyUnderCursor(const SWidget* Widget) const
+{
+	return Widget && !HoverPath.empty() && HoverPath.back().lock().get() == Widget;
+}
+
+bool FSlateUser::IsWidgetUnderCursor(const SWidget* Widget) const { return Widget && SamePath(HoverPath, Widget); }
+
+// --- Windows and paint ---
+
+TSharedRef<SWindow> FSlateApplication::AddWindow(TSharedRef<SWindow> InSlateWindow)
+{
+	if (std::find(Windows.begin(), Windows.end(), InSlateWindow) == Windows.end())
+	{
+		Windows.push_back(InSlateWindow);
+		InSlateWindow->Invalidate(EInvalidateWidgetReason::ChildOrder);
+	}
+	return InSlateWindow;
+}
+
+void FSlateApplication::RequestDestroyWindow(TSharedRef<SWindow> WindowToDestroy)
+{
+	std::erase(Windows, WindowToDestroy);
+	for (TUniquePtr<FSlateUser>& User : Users)
+	{
+		if (User && SamePath(User->FocusPath, WindowToDestroy.get()))
+		{
+			ClearUserFocus(uint32(User->UserIndex), EFocusCause::WindowActivate);
+		}
+	}
+	WindowToDestroy->Invalidate(EInvalidateWidgetReason::ChildOrder);
+}
+
+void FSlateApplication::PaintWindows()
+{
+	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
+	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
+	{
+		Window->SlatePrepass(1.f);
+		FSlateWindowElementList& List = Window->GetElementList();
+		List.ResetElementList();
+		const FGeometry Geometry = Window->GetWindowGeometryInScreen();
+		Window->Paint(FPaintArgs(CurrentTime, LastDeltaTime), Geometry, Geometry.GetLayoutBoundingRect(), List, 0, FWidgetStyle(), true);
+		++PaintCount;
+		if (Renderer)
+		{
+			const FVector2D Size = Window->GetSizeInScreen();
+			Renderer->DrawWindow(List, FMath::RoundToInt(float(Size.X)), FMath::RoundToInt(float(Size.Y)));
+		}
+	}
+	// Paint itself never counts as a change.
+	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
+}
+
+void FSlateApplication::ForEachWidget(const TFunction<void(SWidget&, const FGeometry&)>& Fn) const
+{
+	for (const TSharedRef<SWindow>& Window : Windows)
+	{
+		Visit(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), true,
+			[&Fn](SWidget& W, const FGeometry& G, bool) { Fn(W, G); });
+	}
+}
+
+void FSlateApplication::TickWidgets(float DeltaTime)
+{
+	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
+	{
+		Window->SlatePrepass(1.f);
+	}
+	// Collect first: timers and ticks may change the tree.
+	TArray<std::pair<TSharedRef<SWidget>, FGeometry>> Widgets;
+	ForEachWidget([&Widgets](SWidget& W, const FGeometry& G) { Widgets.emplace_back(W.AsShared(), G); });
+	for (auto& [W, G] : Widgets)
+	{
+		if (W->HasActiveTimers())
+		{
+			W->ExecuteActiveTimers(CurrentTime, DeltaTime);
+		}
+		W->Tick(G, CurrentTime, DeltaTime);
+	}
+}
+
+FWidgetPath FSlateApplication::FindPathToWidget(const TSharedRef<SWidget>& InWidget, EVisibility VisibilityFilter) const
+{
+	for (const TSharedRef<SWindow>& Window : Windows)
+	{
+		Window->SlatePrepass(1.f);
+		TArray<FArrangedWidget> Path;
+		if (FindPath(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), InWidget.get(), VisibilityFilter, Path))
+		{
+			return FWidgetPath(Window, std::move(Path));
+		}
+	}
+	return FWidgetPath();
+}
+
+FWidgetPath FSlateApplication::LocateWindowUnderMouse(const FVector2D& Point) const
+{
+	for (auto It = Windows.rbegin(); It != Windows.rend(); ++It)
+	{
+		const TSharedRef<SWindow>& Window = *It;
+		Window->SlatePrepass(1.f);
+		TArray<FArrangedWidget> Path;
+		if (HitTest(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), Point, Path))
+		{
+			return FWidgetPath(Window, std::move(Path));
+		}
+	}
+	return FWidgetPath();
+}
+
+// --- Users and focus ---
+
+FSlateUser& FSlateApplication::GetOrCreateUser(int32 UserIndex)
+{
+	UserIndex = FMath::Max(0, UserIndex);
+	if (size_t(UserIndex) >= Users.size())
+	{
+		Users.resize(size_t(UserIndex) + 1);
+	}
+	if (!Users[size_t(UserIndex)])
+	{
+		Users[size_t(UserIndex)] = std::make_unique<FSlateUser>(UserIndex);
+	}
+	return *Users[size_t(UserIndex)];
+}
+
+const FSlateUser* FSlateApplication::GetUser(int32 UserIndex) const
+{
+	return UserIndex >= 0 && size_t(UserIndex) < Users.size() ? Users[size_t(UserIndex)].get() : nullptr;
+}
+
+TSharedPtr<SWidget> FSlateApplication::GetUserFocusedWidget(uint32 UserIndex) const
+{
+	const FSlateUser* User = GetUser(int32(UserIndex));
+	return User ? User->GetFocusedWidget() : nullptr;
+}
+
+bool FSlateApplication::SetUserFocus(uint32 InUserIndex, const TSharedPtr<SWidget>& WidgetToFocus, EFocusCause Cause)
+{
+	if (!WidgetToFocus)
+	{
+		ClearUserFocus(InUserIndex, Cause);
+		return true;
+	}
+	if (!WidgetToFocus->SupportsKeyboardFocus())
+	{
+		return false;
+	}
+	const FWidgetPath Path = FindPathToWidget(WidgetToFocus);
+	if (!Path.IsValid())
+	{
+		return false;
+	}
+	return SetUserFocusPath(GetOrCreateUser(int32(InUserIndex)), Path, Cause);
+}
+
+void FSlateApplication::SetAllUserFocus(const TSharedPtr<SWidget>& WidgetToFocus, EFocusCause Cause)
+{
+	for (size_t I = 0; I < FMath::Max<size_t>(Users.size(), 1); ++I)
+	{
+		SetUserFocus(uint32(I), WidgetToFocus, Cause);
+	}
+}
+
+void FSlateApplication::ClearUserFocus(uint32 InUserIndex, EFocusCause Cause)
+{
+	FSlateUser* User = size_t(InUserIndex) < Users.size() ? Users[InUserIndex].get() : nullptr;
+	if (User && !User->FocusPath.empty())
+	{
+		SetUserFocusPath(*User, FWidgetPath(), Cause);
+	}
+}
+
+void FSlateApplication::ClearAllUserFocus(EFocusCause Cause)
+{
+	for (size_t I = 0; I < Users.size(); ++I)
+	{
+		ClearUserFocus(uint32(I), Cause);
+	}
+}
+
+bool FSlateApplication::SetUserFocusPath(FSlateUser& User, const FWidgetPath& NewPath, EFocusCause Cause)
+{
+	const TSharedPtr<SWidget> OldFocus = User.GetFocusedWidget();
+	const TSharedPtr<SWidget> NewFocus = NewPath.IsValid() ? TSharedPtr<SWidget>(NewPath.GetLastWidget().Widget) : nullptr;
+	const TArray<TWeakPtr<SWidget>> OldPath = User.FocusPath;
+	const TArray<TWeakPtr<SWidget>> NewWeak = NewPath.ToWeakPath();
+	if (OldFocus == NewFocus && OldPath.size() == NewWeak.size())
+	{
+		User.FocusCause = Cause;
+		return true;
+	}
+	User.FocusPath = NewWeak;
+	User.FocusCause = Cause;
+	const FFocusEvent Event(Cause, uint32(User.UserIndex));
+	if (OldFocus)
+	{
+		OldFocus->OnFocusLost(Event);
+	}
+	// Everyone on either path hears once, outermost first.
+	TArray<TSharedPtr<SWidget>> Told;
+	for (const TArray<TWeakPtr<SWidget>>* P : {&OldPath, &NewWeak})
+	{
+		for (const TWeakPtr<SWidget>& Weak : *P)
+		{
+			const TSharedPtr<SWidget> W = Weak.lock();
+			if (W && std::find(Told.begin(), Told.end(), W) == Told.end())
+			{
+				Told.push_back(W);
+				W->OnFocusChanging(OldPath, NewWeak, Event);
+			}
+		}
+	}
+	if (NewFocus && User.GetFocusedWidget() == NewFocus)
+	{
+		const FReply Reply = NewFocus->OnFocusReceived(NewPath.GetLastWidget().Geometry, Event);
+		if (Reply.IsEventHandled() && Reply.ShouldSetUserFocus() && Reply.GetUserFocusRecipient() != NewFocus)
+		{
+			ProcessReply(Reply, NewPath, uint32(User.UserIndex), 0);
+		}
+	}
+	return true;
+}
+
+TOptional<EFocusCause> FSlateApplication::HasUserFocus(const SWidget* Widget, int32 UserIndex) const
+{
+	const FSlateUser* User = GetUser(UserIndex);
+	if (User && Widget && User->GetFocusedWidget().get() == Widget)
+	{
+		return User->FocusCause;
+	}
+	return {};
+}
+
+TOptional<EFocusCause> FSlateApplication::HasAnyUserFocus(const SWidget* Widget) const
+{
+	for (const TUniquePtr<FSlateUser>& User : Users)
+	{
+		if (User && Widget && User->GetFocusedWidget().get() == Widget)
+		{
+			return User->FocusCause;
+		}
+	}
+	return {};
+}
+
+bool FSlateApplication::HasUserFocusedDescendants(const SWidget* Widget, int32 UserIndex) const
+{
+	const FSlateUser* User = GetUser(UserIndex);
+	return User && User->IsWidgetInFocusPath(Widget) && User->GetFocusedWidget().get() != Widget;
+}
+
+bool FSlateApplication::HasFocusedDescendants(const SWidget* Widget) const
+{
+	for (size_t I = 0; I < Users.size(); ++I)
+	{
+		if (HasUserFocusedDescendants(Widget, int32(I)))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FSlateApplication::IsWidgetDirectlyHovered(const SWidget* Widget) const
+{
+	for (const TUniquePtr<FSlateUser>& User : Users)
+	{
+		if (User && User->IsWidgetDirectlyUnderCursor(Widget))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// --- Navigation ---
+
+EUINavigation FNavigationConfig::GetNavigationDirectionFromKey(const FKeyEvent& InKeyEvent) const
+{
+	const FKey Key = InKeyEvent.GetKey();
+	if (bTabNavigation && Key == EKeys::Tab)
+	{
+		return InKeyEvent.IsShiftDown() ? EUINavigation::Previous : EUINavigation::Next;
+	}
+	struct FMap
+	{
+		const FKey* Key;
+		EUINavigation Dir;
+		bool bAnalog;
+	};
+	static const FMap Keys[] = {{&EKeys::Up, EUINavigation::Up, false}, {&EKeys::Down, EUINavigation::Down, false},
+		{&EKeys::Left, EUINavigation::Left, false}, {&EKeys::Right, EUINavigation::Right, false},
+		{&EKeys::Gamepad_DPad_Up, EUINavigation::Up, false}, {&EKeys::Gamepad_DPad_Down, EUINavigation::Down, false},
+		{&EKeys::Gamepad_DPad_Left, EUINavigation::Left, false}, {&EKeys::Gamepad_DPad_Right, EUINavigation::Right, false},
+		{&EKeys::Gamepad_LeftStick_Up, EUINavigation::Up, true}, {&EKeys::Gamepad_LeftStick_Down, EUINavigation::Down, true},
+		{&EKeys::Gamepad_LeftStick_Left, EUINavigation::Left, true}, {&EKeys::Gamepad_LeftStick_Right, EUINavigation::Right, true}};
+	for (const FMap& M : Keys)
+	{
+		if (*M.Key == Key && (M.bAnalog ? bAnalogNavigation : bKeyNavigation))
+		{
+			return M.Dir;
+		}
+	}
+	return EUINavigation::Invalid;
+}
+
+EUINavigationAction FNavigationConfig::GetNavigationActionFromKey(const FKeyEvent& InKeyEvent) const
+{
+	const FKey Key = InKeyEvent.GetKey();
+	if (Key == EKeys::Enter || Key == EKeys::SpaceBar || Key == EKeys::Virtual_Accept || Key == EKeys::Gamepad_FaceButton_Bottom)
+	{
+		return EUINavigationAction::Accept;
+	}
+	if (Key == EKeys::Escape || Key == EKeys::Virtual_Back || Key == EKeys::Gamepad_FaceButton_Right)
+	{
+		return EUINavigationAction::Back;
+	}
+	return EUINavigationAction::Invalid;
+}
+
+EUINavigation FSlateApplication::GetNavigationDirectionFromKey(const FKeyEvent& InKeyEvent) const
+{
+	return NavigationConfig->GetNavigationDirectionFromKey(InKeyEvent);
+}
+
+EUINavigationAction FSlateApplication::GetNavigationActionFromKey(const FKeyEvent& InKeyEvent) const
+{
+	return NavigationConfig->GetNavigationActionFromKey(InKeyEvent);
+}
+
+bool FSlateApplication::NavigateFromWidget(uint32 UserIndex, EUINavigation NavigationType, ENavigationGenesis Genesis)
+{
+	return AttemptNavigation(GetOrCreateUser(int32(UserIndex)), FNavigationEvent(FModifierKeysState(), UserIndex, NavigationType, Genesis));
+}
+
+bool FSlateApplication::AttemptNavigation(FSlateUser& User, const FNavigationEvent& Event)
+{
+	const TSharedPtr<SWidget> Focused = User.GetFocusedWidget();
+	const EUINavigation Direction = Event.GetNavigationType();
+	if (!Focused || Direction >= EUINavigation::Num)
+	{
+		return false;
+	}
+	const FWidgetPath Path = FindPathToWidget(Focused);
+	if (!Path.IsValid())
+	{
+		return false;
+	}
+	// The first widget up the focus path that does not let navigation escape decides.
+	FNavigationReply Reply = FNavigationReply::Escape();
+	const FArrangedWidget* Handler = &Path.GetWidgets().front();
+	for (auto It = Path.GetWidgets().rbegin(); It != Path.GetWidgets().rend(); ++It)
+	{
+		FNavigationReply R = It->Widget->OnNavigation(It->Geometry, Event);
+		if (R.GetBoundaryRule() != EUINavigationRule::Escape)
+		{
+			Reply = R.SetHandler(It->Widget);
+			Handler = &*It;
+			break;
+		}
+	}
+	TSharedPtr<SWidget> Target;
+	switch (Reply.GetBoundaryRule())
+	{
+	case EUINavigationRule::Explicit: Target = Reply.GetFocusRecipient(); break;
+	case EUINavigationRule::Custom:
+	case EUINavigationRule::CustomBoundary:
+		Target = Reply.GetFocusDelegate().IsBound() ? Reply.GetFocusDelegate().Execute(Direction) : nullptr;
+		break;
+	default:
+		Target = FindNextFocusable(Path, Direction, Handler->Geometry.GetRenderBoundingRect(), Reply.GetBoundaryRule() == EUINavigationRule::Wrap);
+		break;
+	}
+	if (Target && Target != Focused && SetUserFocus(uint32(User.UserIndex), Target, EFocusCause::Navigation))
+	{
+		return true;
+	}
+	return Reply.GetBoundaryRule() != EUINavigationRule::Escape;
+}
+
+TSharedPtr<SWidget> FSlateApplication::FindNextFocusable(const FWidgetPath& FocusPath, EUINavigation Direction, const FSlateRect& Boundary,
+	bool bWrap) const
+{
+	const SWidget* Focused = FocusPath.GetLastWidget().Widget.get();
+	const FSlateRect From = FocusPath.GetLastWidget().Geometry.GetRenderBoundingRect();
+	struct FCandidate
+	{
+		TSharedRef<SWidget> Widget;
+		FSlateRect Rect;
+	};
+	TArray<FCandidate> Candidates;
+	int32 FocusedOrder = INDEX_NONE;
+	Visit(FArrangedWidget(FocusPath.GetWindow(), FocusPath.GetWindow()->GetWindowGeometryInScreen()), true,
+		[&](SWidget& W, const FGeometry& G, bool bEnabled) {
+			if (&W == Focused)
+			{
+				FocusedOrder = int32(Candidates.size());
+				Candidates.push_back({W.AsShared(), G.GetRenderBoundingRect()});
+				return;
+			}
+			const FSlateRect R = G.GetRenderBoundingRect();
+			if (bEnabled && W.SupportsKeyboardFocus() && Boundary.ContainsPoint(R.GetCenter()))
+			{
+				Candidates.push_back({W.AsShared(), R});
+			}
+		});
+	if (FocusedOrder == INDEX_NONE)
+	{
+		return nullptr;
+	}
+	const int32 Count = int32(Candidates.size());
+	if (Direction == EUINavigation::Next || Direction == EUINavigation::Previous)
+	{
+		if (Count < 2)
+		{
+			return nullptr;
+		}
+		const int32 Step = Direction == EUINavigation::Next ? 1 : -1;
+		return Candidates[size_t((FocusedOrder + Step + Count) % Count)].Widget;
+	}
+
+	// Primary distance along the direction and overlap across it: overlapping rows or columns win, then the nearest.
+	auto Measure = [&](const FSlateRect& R, double& Primary, double& Overlap) {
+		const bool bVertical = Direction == EUINavigation::Down || Direction == EUINavigation::Up;
+		Overlap = bVertical ? double(FMath::Min(From.Right, R.Right) - FMath::Max(From.Left, R.Left))
+							: double(FMath::Min(From.Bottom, R.Bottom) - FMath::Max(From.Top, R.Top));
+		switch (Direction)
+		{
+		case EUINavigation::Down: Primary = R.Top - From.Bottom; break;
+		case EUINavigation::Up: Primary = From.Top - R.Bottom; break;
+		case EUINavigation::Right: Primary = R.Left - From.Right; break;
+		default: Primary = From.Left - R.Right; break;
+		}
+	};
+	const FCandidate* Best = nullptr;
+	bool bBestOverlaps = false;
+	double BestScore = 0.0;
+	const FCandidate* Farthest = nullptr;
+	double FarthestPrimary = 0.0;
+	for (const FCandidate& C : Candidates)
+	{
+		if (C.Widget.get() == Focused)
+		{
+			continue;
+		}
+		double Primary = 0.0, Overlap = 0.0;
+		Measure(C.Rect, Primary, Overlap);
+		const bool bOverlaps = Overlap > 0.0;
+		if (Primary >= -0.5)
+		{
+			const double Score = Primary + (bOverlaps ? 0.0 : -Overlap);
+			if (!Best || (bOverlaps && !bBestOverlaps) || (bOverlaps == bBestOverlaps && Score < BestScore))
+			{
+				Best = &C;
+				bBestOverlaps = bOverlaps;
+				BestScore = Score;
+			}
+		}
+		else if (bOverlaps && (!Farthest || Primary < FarthestPrimary))
+		{
+			Farthest = &C;
+			FarthestPrimary = Primary;
+		}
+	}
+	if (Best)
+	{
+		return Best->Widget;
+	}
+	return bWrap && Farthest ? TSharedPtr<SWidget>(Farthest->Widget) : nullptr;
+}
+
+// --- Routing ---
+
+void FSlateApplication::ProcessReply(const FReply& Reply, const FWidgetPath& Path, uint32 UserIndex, uint32 PointerIndex)
+{
+	FSlateUser& User = GetOrCreateUser(int32(UserIndex));
+	if (const TSharedPtr<SWidget>& Captor = Reply.GetMouseCaptor())
+	{
+		const TSharedPtr<SWidget> Old = User.GetCursorCaptor(PointerIndex);
+		if (Old != Captor)
+		{
+			if (Old)
+			{
+				ReleaseCapture(User, PointerIndex);
+			}
+			FWidgetPath CaptorPath = FindPathToWidget(Captor, EVisibility::All);
+			User.CaptorPaths[PointerIndex] = CaptorPath.IsValid() ? CaptorPath.ToWeakPath() : TArray<TWeakPtr<SWidget>>{Captor};
+		}
+	}
+	else if (Reply.ShouldReleaseMouse())
+	{
+		ReleaseCapture(User, PointerIndex);
+	}
+	if (Reply.ShouldSetUserFocus() || Reply.ShouldReleaseUserFocus())
+	{
+		const size_t First = Reply.AffectsAllUsers() ? 0 : UserIndex;
+		const size_t Last = Reply.AffectsAllUsers() ? FMath::Max<size_t>(Users.size(), 1) - 1 : UserIndex;
+		for (size_t I = First; I <= Last; ++I)
+		{
+			if (Reply.ShouldSetUserFocus())
+			{
+				SetUserFocus(uint32(I), Reply.GetUserFocusRecipient(), Reply.GetFocusCause());
+			}
+			else
+			{
+				ClearUserFocus(uint32(I), Reply.GetFocusCause());
+			}
+		}
+	}
+	if (Reply.GetNavigationType() != EUINavigation::Invalid)
+	{
+		AttemptNavigation(User, FNavigationEvent(FModifierKeysState(), UserIndex, Reply.GetNavigationType(), Reply.GetNavigationGenesis()));
+	}
+	(void)Path;
+}
+
+void FSlateApplication::ReleaseCapture(FSlateUser& User, uint32 PointerIndex)
+{
+	const auto It = User.CaptorPaths.find(PointerIndex);
+	if (It == User.CaptorPaths.end())
+	{
+		return;
+	}
+	const TSharedPtr<SWidget> Captor = It->second.empty() ? nullptr : It->second.back().lock();
+	User.CaptorPaths.erase(It);
+	if (Captor)
+	{
+		Captor->OnMouseCaptureLost(FCaptureLostEvent(uint32(User.UserIndex), PointerIndex));
+	}
+}
+
+bool FSlateApplication::HasUserMouseCapture(int32 UserIndex) const
+{
+	const FSlateUser* User = GetUser(UserIndex);
+	return User && User->HasCapture(0);
+}
+
+TSharedPtr<SWidget> FSlateApplication::GetMouseCaptor() const
+{
+	const FSlateUser* User = GetUser(0);
+	return User ? User->GetCursorCaptor(0) : nullptr;
+}
+
+void FSlateApplication::ReleaseAllPointerCapture()
+{
+	for (size_t I = 0; I < Users.size(); ++I)
+	{
+		ReleaseAllPointerCapture(int32(I));
+	}
+}
+
+void FSlateApplication::ReleaseAllPointerCapture(int32 UserIndex)
+{
+	if (UserIndex < 0 || size_t(UserIndex) >= Users.size() || !Users[size_t(UserIndex)])
+	{
+		return;
+	}
+	FSlateUser& User = *Users[size_t(UserIndex)];
+	TArray<uint32> Pointers;
+	for (const auto& [Pointer, Path] : User.CaptorPaths)
+	{
+		Pointers.push_back(Pointer);
+	}
+	for (const uint32 Pointer : Pointers)
+	{
+		ReleaseCapture(User, Pointer);
+	}
+}
+
+FVector2D FSlateApplication::GetCursorPos() const
+{
+	const FSlateUser* User = GetUser(0);
+	return User ? User->CursorPosition : FVector2D::ZeroVector;
+}
+
+void FSlateApplication::UpdateHover(FSlateUser& User, const FWidgetPath& NewPath, const FPointerEvent& Event)
+{
+	const TArray<TWeakPtr<SWidget>> Old = User.HoverPath;
+	User.HoverPath = NewPath.ToWeakPath();
+	for (auto It = Old.rbegin(); It != Old.rend(); ++It)
+	{
+		const TSharedPtr<SWidget> W = It->lock();
+		if (W && !NewPath.ContainsWidget(W.get()))
+		{
+			W->SetHovered(false);
+			W->OnMouseLeave(Event);
+		}
+	}
+	for (const FArrangedWidget& A : NewPath.GetWidgets())
+	{
+		if (!SamePath(Old, A.Widget.get()))
+		{
+			A.Widget->SetHovered(true);
+			A.Widget->OnMouseEnter(A.Geometry, Event);
+		}
+	}
+}
+
+bool FSlateApplication::RoutePointerEvent(EPointerKind Kind, const FPointerEvent& Event, bool bTouch)
+{
+	if (!IsInitialized() || &Get() != this)
+	{
+		return false;
+	}
+	const TSharedPtr<FSlateApplication> KeepAlive = shared_from_this();
+	FSlateUser& User = GetOrCreateUser(int32(Event.GetUserIndex()));
+	const uint32 Pointer = Event.GetPointerIndex();
+	User.CursorPosition = Event.GetScreenSpacePosition();
+
+	const FWidgetPath UnderCursor = LocateWindowUnderMouse(Event.GetScreenSpacePosition());
+	FWidgetPath Route = UnderCursor;
+	if (const TSharedPtr<SWidget> Captor = User.GetCursorCaptor(Pointer))
+	{
+		FWidgetPath CaptorPath = FindPathToWidget(Captor, EVisibility::All);
+		if (!CaptorPath.IsValid())
+		{
+			// The captor left the tree: the capture ends.
+			ReleaseCapture(User, Pointer);
+		}
+		else
+		{
+			Route = CaptorPath;
+		}
+	}
+	if (Kind == EPointerKind::Move || Kind == EPointerKind::Down)
+	{
+		FWidgetPath HoverPath = UnderCursor;
+		if (User.HasCapture(Pointer))
+		{
+			// While captured, only the captor's path can be hovered.
+			std::erase_if(HoverPath.Widgets, [&Route](const FArrangedWidget& A) { return !Route.ContainsWidget(A.Widget.get()); });
+		}
+		UpdateHover(User, HoverPath, Event);
+	}
+	if (!Route.IsValid())
+	{
+		return false;
+	}
+
+	FReply Reply = FReply::Unhandled();
+	const TArray<FArrangedWidget>& Widgets = Route.GetWidgets();
+	if (Kind == EPointerKind::Down && !bTouch)
+	{
+		for (const FArrangedWidget& A : Widgets)
+		{
+			Reply = A.Widget->OnPreviewMouseButtonDown(A.Geometry, Event);
+			if (Reply.IsEventHandled())
+			{
+				break;
+			}
+		}
+	}
+	if (!Reply.IsEventHandled())
+	{
+		for (auto It = Widgets.rbegin(); It != Widgets.rend(); ++It)
+		{
+			const FArrangedWidget& A = *It;
+			switch (Kind)
+			{
+			case EPointerKind::Down:
+				Reply = bTouch ? A.Widget->OnTouchStarted(A.Geometry, Event) : FReply::Unhandled();
+				if (!Reply.IsEventHandled())
+				{
+					Reply = A.Widget->OnMouseButtonDown(A.Geometry, Event);
+				}
+				break;
+			case EPointerKind::Up:
+				Reply = bTouch ? A.Widget->OnTouchEnded(A.Geometry, Event) : FReply::Unhandled();
+				if (!Reply.IsEventHandled())
+				{
+					Reply = A.Widget->OnMouseButtonUp(A.Geometry, Event);
+				}
+				break;
+			case EPointerKind::Move:
+				Reply = bTouch ? A.Widget->OnTouchMoved(A.Geometry, Event) : FReply::Unhandled();
+				if (!Reply.IsEventHandled())
+				{
+					Reply = A.Widget->OnMouseMove(A.Geometry, Event);
+				}
+				break;
+			case EPointerKind::DoubleClick: Reply = A.Widget->OnMouseButtonDoubleClick(A.Geometry, Event); break;
+			case EPointerKind::Wheel: Reply = A.Widget->OnMouseWheel(A.Geometry, Event); break;
+			}
+			if (Reply.IsEventHandled())
+			{
+				break;
+			}
+		}
+	}
+	if (Reply.IsEventHandled())
+	{
+		ProcessReply(Reply, Route, Event.GetUserIndex(), Pointer);
+	}
+	if (Kind == EPointerKind::Down && !Reply.ShouldSetUserFocus() && !Reply.ShouldReleaseUserFocus())
+	{
+		// A press focuses the deepest focusable widget under the pointer.
+		for (auto It = UnderCursor.GetWidgets().rbegin(); It != UnderCursor.GetWidgets().rend(); ++It)
+		{
+			if (It->Widget->SupportsKeyboardFocus() && It->Widget->IsEnabled())
+			{
+				SetUserFocus(Event.GetUserIndex(), It->Widget, EFocusCause::Mouse);
+				break;
+			}
+		}
+	}
+	if (bTouch && Kind == EPointerKind::Up)
+	{
+		// A lifted finger hovers nothing.
+		UpdateHover(User, FWidgetPath(), Event);
+	}
+	return Reply.IsEventHandled();
+}
+
+bool FSlateApplication::RouteKeyEvent(const FKeyEvent& Event, bool bDown)
+{
+	if (!IsInitialized() || &Get() != this)
+	{
+		return false;
+	}
+	const TSharedPtr<FSlateApplication> KeepAlive = shared_from_this();
+	FSlateUser& User = GetOrCreateUser(int32(Event.GetUserIndex()));
+	const TSharedPtr<SWidget> Focused = User.GetFocusedWidget();
+	const FWidgetPath Path = Focused ? FindPathToWidget(Focused) : FWidgetPath();
+	if (!Path.IsValid())
+	{
+		return false;
+	}
+	FReply Reply = FReply::Unhandled();
+	const TArray<FArrangedWidget>& Widgets = Path.GetWidgets();
+	if (bDown)
+	{
+		for (const FArrangedWidget& A : Widgets)
+		{
+			Reply = A.Widget->OnPreviewKeyDown(A.Geometry, Event);
+			if (Reply.IsEventHandled())
+			{
+				break;
+			}
+		}
+	}
+	if (!Reply.IsEventHandled())
+	{
+		for (auto It = Widgets.rbegin(); It != Widgets.rend(); ++It)
+		{
+			Reply = bDown ? It->Widget->OnKeyDown(It->Geometry, Event) : It->Widget->OnKeyUp(It->Geometry, Event);
+			if (Reply.IsEventHandled())
+			{
+				break;
+			}
+		}
+	}
+	if (Reply.IsEventHandled())
+	{
+		ProcessReply(Reply, Path, Event.GetUserIndex(), 0);
+		return true;
+	}
+	if (bDown)
+	{
+		const EUINavigation Direction = GetNavigationDirectionFromKey(Event);
+		if (Direction != EUINavigation::Invalid)
+		{
+			const ENavigationGenesis Genesis = Event.GetKey().IsGamepadKey() ? ENavigationGenesis::Controller : ENavigationGenesis::Keyboard;
+			return AttemptNavigation(User, FNavigationEvent(Event.GetModifierKeys(), Event.GetUserIndex(), Direction, Genesis));
+		}
+	}
+	return false;
+}
+
+bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent)
+{
+	FSlateUser& User = GetOrCreateUser(int32(InCharacterEvent.GetUserIndex()));
+	const TSharedPtr<SWidget> Focused = User.GetFocusedWidget();
+	const FWidgetPath Path = Focused ? FindPathToWidget(Focused) : FWidgetPath();
+	for (auto It = Path.GetWidgets().rbegin(); It != Path.GetWidgets().rend(); ++It)
+	{
+		const FReply Reply = It->Widget->OnKeyChar(It->Geometry, InCharacterEvent);
+		if (Reply.IsEventHandled())
+		{
+			ProcessReply(Reply, Path, InCharacterEvent.GetUserIndex(), 0);
+			return true;
+		}
+	}
+	return false;
+}
+
+void FSlateApplication::PlaySound(const FSlateSound& SoundToPlay, int32 UserIndex)
+{
+	PlayedSounds.push_back({SoundToPlay, UserIndex});
+}

@@ -1,0 +1,655 @@
+#include "Widgets/Layout/SLayoutWidgets.h"
+
+#include "HAL/IConsoleManager.h"
+#include "Layout/LayoutUtils.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace
+{
+template <class SlotType>
+void TakeSlots(TPanelChildren<SlotType>& Children, TArray<TUniquePtr<SlotType>>& Slots)
+{
+	for (TUniquePtr<SlotType>& S : Slots)
+	{
+		Children.Add(std::move(S));
+	}
+	Slots.clear();
+}
+} // namespace
+
+// --- SScrollBox ---
+
+void SScrollBox::Construct(const FArguments& InArgs)
+{
+	Orientation = InArgs._Orientation;
+	TakeSlots(Children, InArgs._Slots);
+}
+
+SScrollBox::FSlot& SScrollBox::AddSlot()
+{
+	return InsertChildSlot(Children);
+}
+
+void SScrollBox::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
+{
+	RemoveChildSlot(Children, *WidgetToRemove);
+}
+
+void SScrollBox::ClearChildren()
+{
+	ClearChildSlots(Children);
+}
+
+void SScrollBox::SetOrientation(EOrientation InOrientation)
+{
+	SetAndInvalidate(Orientation, InOrientation, EInvalidateWidgetReason::Layout);
+}
+
+float SScrollBox::GetScrollOffsetOfEnd() const { return FMath::Max(0.f, ContentLength - ViewportLength); }
+
+float SScrollBox::GetViewFraction() const { return ContentLength > 0.f ? FMath::Min(1.f, ViewportLength / ContentLength) : 1.f; }
+
+void SScrollBox::SetScrollOffset(float NewScrollOffset)
+{
+	// Before the first layout the end is unknown: keep the wish, clamp at the next arrange.
+	const float Clamped = ContentLength > 0.f || ViewportLength > 0.f ? FMath::Clamp(NewScrollOffset, 0.f, GetScrollOffsetOfEnd())
+																	  : FMath::Max(0.f, NewScrollOffset);
+	if (Clamped != ScrollOffset)
+	{
+		ScrollOffset = Clamped;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+}
+
+FReply SScrollBox::OnMouseWheel(const FGeometry&, const FPointerEvent& MouseEvent)
+{
+	const float Before = ScrollOffset;
+	SetScrollOffset(ScrollOffset - MouseEvent.GetWheelDelta() * WheelScrollMultiplier);
+	return Before != ScrollOffset ? FReply::Handled() : FReply::Unhandled();
+}
+
+FVector2D SScrollBox::ComputeDesiredSize(float) const
+{
+	double Along = 0.0, Across = 0.0;
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		const FSlot& S = Children[I];
+		if (S.GetWidget()->GetVisibility().IsCollapsed())
+		{
+			continue;
+		}
+		const FVector2D D = S.GetWidget()->GetDesiredSize() + S.GetPadding().GetDesiredSize();
+		Along += Orientation == Orient_Vertical ? D.Y : D.X;
+		Across = FMath::Max(Across, Orientation == Orient_Vertical ? D.X : D.Y);
+	}
+	return Orientation == Orient_Vertical ? FVector2D(Across, Along) : FVector2D(Along, Across);
+}
+
+void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	const FVector2D Allotted = AllottedGeometry.GetLocalSize();
+	const bool bVertical = Orientation == Orient_Vertical;
+	ViewportLength = float(bVertical ? Allotted.Y : Allotted.X);
+	const FVector2D Desired = ComputeDesiredSize(1.f);
+	ContentLength = float(bVertical ? Desired.Y : Desired.X);
+	const float Offset = FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd());
+	float Position = -Offset;
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		const FSlot& S = Children[I];
+		const TSharedRef<SWidget>& W = S.GetWidget();
+		const EVisibility Vis = W->GetVisibility();
+		if (Vis.IsCollapsed())
+		{
+			continue;
+		}
+		const FVector2D D = W->GetDesiredSize();
+		FVector2D ChildOffset, ChildSize;
+		if (bVertical)
+		{
+			const float SlotLength = float(D.Y) + S.GetPadding().GetTotalVertical();
+			const AlignmentArrangeResult X = AlignChildHorizontal(float(Allotted.X), float(D.X), S.GetPadding(), S.GetHorizontalAlignment());
+			ChildOffset = FVector2D(X.Offset, Position + S.GetPadding().Top);
+			ChildSize = FVector2D(X.Size, D.Y);
+			Position += SlotLength;
+		}
+		else
+		{
+			const float SlotLength = float(D.X) + S.GetPadding().GetTotalHorizontal();
+			const AlignmentArrangeResult Y = AlignChildVertical(float(Allotted.Y), float(D.Y), S.GetPadding(), S.GetVerticalAlignment());
+			ChildOffset = FVector2D(Position + S.GetPadding().Left, Y.Offset);
+			ChildSize = FVector2D(D.X, Y.Size);
+			Position += SlotLength;
+		}
+		ArrangedChildren.AddWidget(Vis, FArrangedWidget(W, AllottedGeometry.MakeChild(ChildOffset, ChildSize)));
+	}
+}
+
+void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool, EDescendantScrollDestination Destination,
+	float Padding)
+{
+	if (!WidgetToFind)
+	{
+		return;
+	}
+	SlatePrepass();
+	// Lay out from offset 0 in an area of the last viewport length and find the descendant.
+	const bool bVertical = Orientation == Orient_Vertical;
+	const FVector2D Area = bVertical ? FVector2D(PersistentAreaForScroll().X, ViewportLength) : FVector2D(ViewportLength, PersistentAreaForScroll().Y);
+	const float SavedOffset = ScrollOffset;
+	ScrollOffset = 0.f;
+	FArrangedChildren Arranged(EVisibility::All);
+	const FGeometry Root = FGeometry::MakeRoot(Area, FSlateLayoutTransform());
+	OnArrangeChildren(Root, Arranged);
+	ScrollOffset = SavedOffset;
+
+	TFunction<bool(const FArrangedWidget&, FSlateRect&)> Find = [&](const FArrangedWidget& A, FSlateRect& Out) {
+		if (A.Widget == WidgetToFind)
+		{
+			Out = A.Geometry.GetLayoutBoundingRect();
+			return true;
+		}
+		FArrangedChildren Sub(EVisibility::All);
+		A.Widget->ArrangeChildren(A.Geometry, Sub);
+		for (const FArrangedWidget& C : Sub)
+		{
+			if (Find(C, Out))
+			{
+				return true;
+			}
+		}
+		return false;
+	};
+	FSlateRect Rect;
+	bool bFound = false;
+	for (const FArrangedWidget& A : Arranged)
+	{
+		if (Find(A, Rect))
+		{
+			bFound = true;
+			break;
+		}
+	}
+	if (!bFound)
+	{
+		return;
+	}
+	const float Start = (bVertical ? Rect.Top : Rect.Left) - Padding;
+	const float End = (bVertical ? Rect.Bottom : Rect.Right) + Padding;
+	float NewOffset = ScrollOffset;
+	switch (Destination)
+	{
+	case EDescendantScrollDestination::TopOrLeft: NewOffset = Start; break;
+	case EDescendantScrollDestination::Center: NewOffset = (Start + End) * 0.5f - ViewportLength * 0.5f; break;
+	case EDescendantScrollDestination::BottomOrRight: NewOffset = End - ViewportLength; break;
+	default:
+		if (Start < ScrollOffset)
+		{
+			NewOffset = Start;
+		}
+		else if (End > ScrollOffset + ViewportLength)
+		{
+			NewOffset = End - ViewportLength;
+		}
+		break;
+	}
+	SetScrollOffset(NewOffset);
+}
+
+FVector2D SScrollBox::PersistentAreaForScroll() const
+{
+	const FVector2D Cached = GetCachedGeometry().GetLocalSize();
+	return Cached.IsZero() ? GetDesiredSize() : Cached;
+}
+
+// --- SWrapBox ---
+
+void SWrapBox::Construct(const FArguments& InArgs)
+{
+	PreferredSize = InArgs._PreferredSize.Get(100.f);
+	InnerSlotPadding = InArgs._InnerSlotPadding;
+	bUseAllottedSize = InArgs._UseAllottedSize;
+	TakeSlots(Children, InArgs._Slots);
+}
+
+SWrapBox::FSlot& SWrapBox::AddSlot()
+{
+	return InsertChildSlot(Children);
+}
+
+int32 SWrapBox::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
+{
+	return RemoveChildSlot(Children, *SlotWidget);
+}
+
+void SWrapBox::ClearChildren()
+{
+	ClearChildSlots(Children);
+}
+
+void SWrapBox::SetInnerSlotPadding(const FVector2D& In)
+{
+	SetAndInvalidate(InnerSlotPadding, In, EInvalidateWidgetReason::Layout);
+}
+
+void SWrapBox::SetWrapSize(float InWrapSize)
+{
+	SetAndInvalidate(PreferredSize, InWrapSize, EInvalidateWidgetReason::Layout);
+}
+
+void SWrapBox::SetUseAllottedSize(bool bIn)
+{
+	SetAndInvalidate(bUseAllottedSize, bIn, EInvalidateWidgetReason::Layout);
+}
+
+TArray<FSlateRect> SWrapBox::LayoutSlots(float Width) const
+{
+	TArray<FSlateRect> Rects(size_t(Children.Num()), FSlateRect(0, 0, 0, 0));
+	float X = 0.f, Y = 0.f, LineHeight = 0.f;
+	int32 LineStart = 0;
+	auto FinishLine = [&](int32 End) {
+		// The last slot of a line may fill what is left of it.
+		for (int32 J = End - 1; J >= LineStart; --J)
+		{
+			if (Children[J].GetWidget()->GetVisibility().IsCollapsed())
+			{
+				continue;
+			}
+			if (Children[J].bFillEmptySpace)
+			{
+				Rects[size_t(J)].Right = FMath::Max(Rects[size_t(J)].Right, Width);
+			}
+			break;
+		}
+	};
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		const FSlot& S = Children[I];
+		if (S.GetWidget()->GetVisibility().IsCollapsed())
+		{
+			continue;
+		}
+		const FVector2D D = S.GetWidget()->GetDesiredSize() + S.GetPadding().GetDesiredSize();
+		const bool bFirstOnLine = X == 0.f;
+		const float Gap = bFirstOnLine ? 0.f : float(InnerSlotPadding.X);
+		if (!bFirstOnLine && (S.bForceNewLine || X + Gap + float(D.X) > Width + 1e-3f))
+		{
+			FinishLine(I);
+			Y += LineHeight + float(InnerSlotPadding.Y);
+			X = 0.f;
+			LineHeight = 0.f;
+			LineStart = I;
+		}
+		const float Left = X == 0.f ? 0.f : X + float(InnerSlotPadding.X);
+		Rects[size_t(I)] = FSlateRect(Left, Y, Left + float(D.X), Y + float(D.Y));
+		X = Left + float(D.X);
+		LineHeight = FMath::Max(LineHeight, float(D.Y));
+	}
+	FinishLine(Children.Num());
+	return Rects;
+}
+
+FVector2D SWrapBox::ComputeDesiredSize(float) const
+{
+	const float Width = bUseAllottedSize && GetCachedGeometry().GetLocalSize().X > 0.0 ? float(GetCachedGeometry().GetLocalSize().X) : PreferredSize;
+	FVector2D Max = FVector2D::ZeroVector;
+	const TArray<FSlateRect> Rects = LayoutSlots(Width);
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		if (!Children[I].GetWidget()->GetVisibility().IsCollapsed())
+		{
+			Max = FVector2D::Max(Max, Rects[size_t(I)].GetBottomRight());
+		}
+	}
+	return Max;
+}
+
+void SWrapBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	const float Width = bUseAllottedSize ? float(AllottedGeometry.GetLocalSize().X) : PreferredSize;
+	const TArray<FSlateRect> Rects = LayoutSlots(Width);
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		const FSlot& S = Children[I];
+		const EVisibility Vis = S.GetWidget()->GetVisibility();
+		if (Vis.IsCollapsed())
+		{
+			continue;
+		}
+		const FSlateRect& R = Rects[size_t(I)];
+		const FVector2D D = S.GetWidget()->GetDesiredSize();
+		const AlignmentArrangeResult X = AlignChildHorizontal(float(R.GetSize().X), float(D.X), S.GetPadding(), S.GetHorizontalAlignment());
+		const AlignmentArrangeResult Y = AlignChildVertical(float(R.GetSize().Y), float(D.Y), S.GetPadding(), S.GetVerticalAlignment());
+		ArrangedChildren.AddWidget(Vis, FArrangedWidget(S.GetWidget(),
+			AllottedGeometry.MakeChild(FVector2D(R.Left + X.Offset, R.Top + Y.Offset), FVector2D(X.Size, Y.Size))));
+	}
+}
+
+// --- SGridPanel ---
+
+void SGridPanel::Construct(const FArguments& InArgs) { TakeSlots(Children, InArgs._Slots); }
+
+SGridPanel::FSlot& SGridPanel::AddSlot(int32 Column, int32 Row)
+{
+	FSlot& S = Children.Add(std::make_unique<FSlot>());
+	S.Column = FMath::Max(0, Column);
+	S.Row = FMath::Max(0, Row);
+	Invalidate(EInvalidateWidgetReason::ChildOrder);
+	return S;
+}
+
+int32 SGridPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
+{
+	return RemoveChildSlot(Children, *SlotWidget);
+}
+
+void SGridPanel::ClearChildren()
+{
+	ClearChildSlots(Children);
+}
+
+void SGridPanel::SetColumnFill(int32 ColumnId, float Coefficient)
+{
+	if (ColumnId < 0)
+	{
+		return;
+	}
+	if (size_t(ColumnId) >= ColumnFill.size())
+	{
+		ColumnFill.resize(size_t(ColumnId) + 1, 0.f);
+	}
+	ColumnFill[size_t(ColumnId)] = FMath::Max(0.f, Coefficient);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void SGridPanel::SetRowFill(int32 RowId, float Coefficient)
+{
+	if (RowId < 0)
+	{
+		return;
+	}
+	if (size_t(RowId) >= RowFill.size())
+	{
+		RowFill.resize(size_t(RowId) + 1, 0.f);
+	}
+	RowFill[size_t(RowId)] = FMath::Max(0.f, Coefficient);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void SGridPanel::ComputeSizes(TArray<float>& Columns, TArray<float>& Rows) const
+{
+	// A spanning child shares its size evenly over the cells it spans.
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		const FSlot& S = Children[I];
+		if (S.GetWidget()->GetVisibility().IsCollapsed())
+		{
+			continue;
+		}
+		const FVector2D D = S.GetWidget()->GetDesiredSize() + S.GetPadding().GetDesiredSize();
+		const size_t ColEnd = size_t(S.Column + S.ColumnSpanValue), RowEnd = size_t(S.Row + S.RowSpanValue);
+		Columns.resize(FMath::Max(Columns.size(), ColEnd), 0.f);
+		Rows.resize(FMath::Max(Rows.size(), RowEnd), 0.f);
+		for (size_t C = size_t(S.Column); C < ColEnd; ++C)
+		{
+			Columns[C] = FMath::Max(Columns[C], float(D.X) / float(S.ColumnSpanValue));
+		}
+		for (size_t R = size_t(S.Row); R < RowEnd; ++R)
+		{
+			Rows[R] = FMath::Max(Rows[R], float(D.Y) / float(S.RowSpanValue));
+		}
+	}
+}
+
+FVector2D SGridPanel::ComputeDesiredSize(float) const
+{
+	TArray<float> Columns, Rows;
+	ComputeSizes(Columns, Rows);
+	return FVector2D(std::accumulate(Columns.begin(), Columns.end(), 0.0), std::accumulate(Rows.begin(), Rows.end(), 0.0));
+}
+
+void SGridPanel::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	TArray<float> Columns, Rows;
+	ComputeSizes(Columns, Rows);
+	// Filled columns (rows) share what the others leave by weight; a filled one ignores its content size.
+	auto Distribute = [](TArray<float>& Sizes, const TArray<float>& Fill, float Allotted) {
+		float Fixed = 0.f, Weights = 0.f;
+		for (size_t I = 0; I < Sizes.size(); ++I)
+		{
+			const float W = I < Fill.size() ? Fill[I] : 0.f;
+			(W > 0.f ? Weights : Fixed) += W > 0.f ? W : Sizes[I];
+		}
+		const float Free = FMath::Max(0.f, Allotted - Fixed);
+		for (size_t I = 0; I < Sizes.size(); ++I)
+		{
+			const float W = I < Fill.size() ? Fill[I] : 0.f;
+			if (W > 0.f)
+			{
+				Sizes[I] = Free * W / Weights;
+			}
+		}
+	};
+	Distribute(Columns, ColumnFill, float(AllottedGeometry.GetLocalSize().X));
+	Distribute(Rows, RowFill, float(AllottedGeometry.GetLocalSize().Y));
+	TArray<float> ColStart(Columns.size() + 1, 0.f), RowStart(Rows.size() + 1, 0.f);
+	std::partial_sum(Columns.begin(), Columns.end(), ColStart.begin() + 1);
+	std::partial_sum(Rows.begin(), Rows.end(), RowStart.begin() + 1);
+
+	TArray<int32> Order(size_t(Children.Num()));
+	std::iota(Order.begin(), Order.end(), 0);
+	std::stable_sort(Order.begin(), Order.end(), [this](int32 A, int32 B) { return Children[A].LayerValue < Children[B].LayerValue; });
+	for (const int32 I : Order)
+	{
+		const FSlot& S = Children[I];
+		const EVisibility Vis = S.GetWidget()->GetVisibility();
+		if (Vis.IsCollapsed())
+		{
+			continue;
+		}
+		const float X0 = ColStart[size_t(S.Column)], X1 = ColStart[size_t(S.Column + S.ColumnSpanValue)];
+		const float Y0 = RowStart[size_t(S.Row)], Y1 = RowStart[size_t(S.Row + S.RowSpanValue)];
+		const FVector2D D = S.GetWidget()->GetDesiredSize();
+		const AlignmentArrangeResult X = AlignChildHorizontal(X1 - X0, float(D.X), S.GetPadding(), S.GetHorizontalAlignment());
+		const AlignmentArrangeResult Y = AlignChildVertical(Y1 - Y0, float(D.Y), S.GetPadding(), S.GetVerticalAlignment());
+		ArrangedChildren.AddWidget(Vis, FArrangedWidget(S.GetWidget(), AllottedGeometry.MakeChild(FVector2D(X0 + X.Offset, Y0 + Y.Offset), FVector2D(X.Size, Y.Size))));
+	}
+}
+
+// --- SScaleBox ---
+
+void SScaleBox::Construct(const FArguments& InArgs)
+{
+	Stretch = InArgs._Stretch;
+	StretchDirection = InArgs._StretchDirection;
+	UserSpecifiedScale = InArgs._UserSpecifiedScale;
+	ChildSlot.SetHorizontalAlignment(InArgs._HAlign);
+	ChildSlot.SetVerticalAlignment(InArgs._VAlign);
+	if (InArgs._Content)
+	{
+		ChildSlot.AttachWidget(InArgs._Content);
+	}
+}
+
+void SScaleBox::SetStretch(EStretch In)
+{
+	SetAndInvalidate(Stretch, In, EInvalidateWidgetReason::Layout);
+}
+
+void SScaleBox::SetStretchDirection(EStretchDirection In)
+{
+	SetAndInvalidate(StretchDirection, In, EInvalidateWidgetReason::Layout);
+}
+
+void SScaleBox::SetUserSpecifiedScale(float In)
+{
+	SetAndInvalidate(UserSpecifiedScale, In, EInvalidateWidgetReason::Layout);
+}
+
+float SScaleBox::ComputeContentScale(const FVector2D& Area) const
+{
+	const FVector2D D = ChildSlot.GetWidget()->GetDesiredSize();
+	if (D.X <= 0.0 || D.Y <= 0.0)
+	{
+		return 1.f;
+	}
+	const float SX = float(Area.X / D.X), SY = float(Area.Y / D.Y);
+	float Scale = 1.f;
+	switch (Stretch)
+	{
+	case EStretch::ScaleToFit: Scale = FMath::Min(SX, SY); break;
+	case EStretch::ScaleToFitX: Scale = SX; break;
+	case EStretch::ScaleToFitY: Scale = SY; break;
+	case EStretch::ScaleToFill: Scale = FMath::Max(SX, SY); break;
+	case EStretch::UserSpecified: Scale = UserSpecifiedScale; break;
+	default: Scale = 1.f; break;
+	}
+	if (StretchDirection == EStretchDirection::DownOnly)
+	{
+		Scale = FMath::Min(Scale, 1.f);
+	}
+	else if (StretchDirection == EStretchDirection::UpOnly)
+	{
+		Scale = FMath::Max(Scale, 1.f);
+	}
+	return Scale;
+}
+
+FVector2D SScaleBox::ComputeDesiredSize(float) const
+{
+	const FVector2D D = ChildSlot.GetWidget()->GetDesiredSize();
+	return Stretch == EStretch::UserSpecified ? D * UserSpecifiedScale : D;
+}
+
+void SScaleBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	const TSharedRef<SWidget>& Child = ChildSlot.GetWidget();
+	const EVisibility Vis = Child->GetVisibility();
+	if (Vis.IsCollapsed())
+	{
+		return;
+	}
+	const FVector2D Area = AllottedGeometry.GetLocalSize();
+	if (Stretch == EStretch::Fill)
+	{
+		ArrangedChildren.AddWidget(Vis, FArrangedWidget(Child, AllottedGeometry.MakeChild(FVector2D::ZeroVector, Area)));
+		return;
+	}
+	const float Scale = ComputeContentScale(Area);
+	const FVector2D D = Child->GetDesiredSize();
+	const FVector2D Scaled = D * Scale;
+	const AlignmentArrangeResult X = AlignChildHorizontal(float(Area.X), float(Scaled.X), FMargin(), ChildSlot.GetHorizontalAlignment(), false);
+	const AlignmentArrangeResult Y = AlignChildVertical(float(Area.Y), float(Scaled.Y), FMargin(), ChildSlot.GetVerticalAlignment(), false);
+	// The child keeps its desired size in its own units and is drawn scaled.
+	const FVector2D Offset(ChildSlot.GetHorizontalAlignment() == HAlign_Fill ? (Area.X - Scaled.X) * 0.5 : X.Offset,
+		ChildSlot.GetVerticalAlignment() == VAlign_Fill ? (Area.Y - Scaled.Y) * 0.5 : Y.Offset);
+	ArrangedChildren.AddWidget(Vis, FArrangedWidget(Child, AllottedGeometry.MakeChild(Offset, D, Scale)));
+}
+
+// --- SSafeZone ---
+
+void SSafeZone::Construct(const FArguments& InArgs)
+{
+	SetSidesToPad(InArgs._PadLeft, InArgs._PadRight, InArgs._PadTop, InArgs._PadBottom);
+	if (InArgs._Content)
+	{
+		ChildSlot.AttachWidget(InArgs._Content);
+	}
+}
+
+void SSafeZone::SetSidesToPad(bool InLeft, bool InRight, bool InTop, bool InBottom)
+{
+	bPadLeft = InLeft;
+	bPadRight = InRight;
+	bPadTop = InTop;
+	bPadBottom = InBottom;
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+FMargin SSafeZone::GetSafeZoneRatios()
+{
+	IConsoleManager& Console = IConsoleManager::Get();
+	const IConsoleVariable* Enable = Console.FindConsoleVariable(TEXT("SafeZone.EnableOverrides"));
+	if (!Enable || Enable->GetInt() == 0)
+	{
+		return FMargin();
+	}
+	auto Ratio = [&Console](const TCHAR* Name) {
+		const IConsoleVariable* V = Console.FindConsoleVariable(Name);
+		return V ? FMath::Clamp(V->GetFloat(), 0.f, 0.5f) : 0.f;
+	};
+	return FMargin(Ratio(TEXT("SafeZone.Ratio.Left")), Ratio(TEXT("SafeZone.Ratio.Top")), Ratio(TEXT("SafeZone.Ratio.Right")),
+		Ratio(TEXT("SafeZone.Ratio.Bottom")));
+}
+
+FMargin SSafeZone::PaddingFor(const FVector2D& Area) const
+{
+	const FMargin R = GetSafeZoneRatios();
+	return FMargin(bPadLeft ? R.Left * float(Area.X) : 0.f, bPadTop ? R.Top * float(Area.Y) : 0.f, bPadRight ? R.Right * float(Area.X) : 0.f,
+		bPadBottom ? R.Bottom * float(Area.Y) : 0.f);
+}
+
+FVector2D SSafeZone::ComputeDesiredSize(float Scale) const { return SBox::ComputeDesiredSize(Scale); }
+
+void SSafeZone::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	const FMargin Pad = PaddingFor(AllottedGeometry.GetLocalSize());
+	const FVector2D Inner = FVector2D::Max(FVector2D::ZeroVector, AllottedGeometry.GetLocalSize() - Pad.GetDesiredSize());
+	SBox::OnArrangeChildren(AllottedGeometry.MakeChild(Pad.GetTopLeft(), Inner), ArrangedChildren);
+}
+
+// --- SWidgetSwitcher ---
+
+void SWidgetSwitcher::Construct(const FArguments& InArgs)
+{
+	TakeSlots(Children, InArgs._Slots);
+	WidgetIndex = InArgs._WidgetIndex;
+}
+
+SWidgetSwitcher::FSlot& SWidgetSwitcher::AddSlot(int32 SlotIndex)
+{
+	return InsertChildSlot(Children, SlotIndex);
+}
+
+int32 SWidgetSwitcher::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
+{
+	return RemoveChildSlot(Children, *WidgetToRemove);
+}
+
+void SWidgetSwitcher::SetActiveWidgetIndex(int32 Index)
+{
+	SetAndInvalidate(WidgetIndex, Index, EInvalidateWidgetReason::ChildOrder);
+}
+
+void SWidgetSwitcher::SetActiveWidget(const TSharedRef<SWidget>& Widget)
+{
+	const int32 Index = Children.Find(*Widget);
+	if (Index != INDEX_NONE)
+	{
+		SetActiveWidgetIndex(Index);
+	}
+}
+
+TSharedPtr<SWidget> SWidgetSwitcher::GetActiveWidget() const { return GetWidget(WidgetIndex); }
+
+TSharedPtr<SWidget> SWidgetSwitcher::GetWidget(int32 SlotIndex) const
+{
+	return SlotIndex >= 0 && SlotIndex < Children.Num() ? TSharedPtr<SWidget>(Children[SlotIndex].GetWidget()) : nullptr;
+}
+
+FVector2D SWidgetSwitcher::ComputeDesiredSize(float) const
+{
+	const TSharedPtr<SWidget> Active = GetActiveWidget();
+	return Active && !Active->GetVisibility().IsCollapsed() ? Active->GetDesiredSize() + Children[WidgetIndex].GetPadding().GetDesiredSize()
+														   : FVector2D::ZeroVector;
+}
+
+void SWidgetSwitcher::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	if (WidgetIndex >= 0 && WidgetIndex < Children.Num())
+	{
+		ArrangeSingleChild(AllottedGeometry, ArrangedChildren, Children[WidgetIndex]);
+	}
+}

@@ -1,0 +1,438 @@
+#include "Widgets/SWidget.h"
+
+#include "Application/SlateApplicationBase.h"
+#include "Layout/LayoutUtils.h"
+
+namespace
+{
+uint64 GInvalidationSerial = 1;
+
+/** The widget that fills empty slots. */
+class SNullWidgetContent : public SLeafWidget
+{
+public:
+	FName GetType() const override { return FName("SNullWidget"); }
+
+protected:
+	FVector2D ComputeDesiredSize(float) const override { return FVector2D::ZeroVector; }
+	int32 OnPaint(const FPaintArgs&, const FGeometry&, const FSlateRect&, FSlateWindowElementList&, int32 LayerId,
+		const FWidgetStyle&, bool) const override
+	{
+		return LayerId;
+	}
+};
+} // namespace
+
+TSharedRef<SWidget> SNullWidget::NullWidget = [] {
+	TSharedRef<SWidget> W = std::make_shared<SNullWidgetContent>();
+	W->SetVisibility(EVisibility::SelfHitTestInvisible);
+	return W;
+}();
+
+FSlateApplicationBase* FSlateApplicationBase::CurrentBaseApplication = nullptr;
+
+void FSlateApplicationBase::SetRenderer(TSharedPtr<FSlateRenderer> InRenderer)
+{
+	Renderer = InRenderer ? InRenderer : std::make_shared<FSlateRenderer>();
+	// Text sizes change with the font service: every layout is stale.
+	++GInvalidationSerial;
+}
+
+bool FActiveTimerHandle::Execute(double CurrentTime, float DeltaTime)
+{
+	Accumulated += DeltaTime;
+	if (Accumulated + 1e-6f < Period)
+	{
+		return true;
+	}
+	const float Elapsed = Accumulated;
+	Accumulated = 0.f;
+	if (!Delegate.IsBound() || Delegate.Execute(CurrentTime, Elapsed) == EActiveTimerReturnType::Stop)
+	{
+		bPendingRemoval = true;
+		return false;
+	}
+	return true;
+}
+
+SWidget::SWidget() = default;
+SWidget::~SWidget() = default;
+
+uint64 SWidget::GetGlobalInvalidationSerial() { return GInvalidationSerial; }
+
+void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
+{
+	if (GetVisibility().IsCollapsed())
+	{
+		DesiredSize = FVector2D::ZeroVector;
+		return;
+	}
+	FChildren* MyChildren = GetChildren();
+	for (int32 I = 0; I < MyChildren->Num(); ++I)
+	{
+		const TSharedRef<SWidget> Child = MyChildren->GetChildAt(I);
+		Child->SlatePrepass(InLayoutScaleMultiplier * GetRelativeLayoutScale(I, InLayoutScaleMultiplier));
+	}
+	DesiredSize = ComputeDesiredSize(InLayoutScaleMultiplier);
+}
+
+void SWidget::ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	OnArrangeChildren(AllottedGeometry, ArrangedChildren);
+}
+
+int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	PersistentGeometry = AllottedGeometry;
+	++PaintCount;
+	FWidgetStyle ContentStyle = InWidgetStyle;
+	ContentStyle.BlendOpacity(RenderOpacity);
+
+	const bool bClips = Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
+		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting;
+	FSlateRect CullingRect = MyCullingRect;
+	if (bClips)
+	{
+		const FSlateClippingZone Zone(AllottedGeometry);
+		OutDrawElements.PushClip(Zone);
+		CullingRect = MyCullingRect.IntersectionWith(Zone.Rect);
+	}
+	const int32 NewLayer = OnPaint(Args, AllottedGeometry, CullingRect, OutDrawElements, LayerId, ContentStyle, bParentEnabled);
+	if (bClips)
+	{
+		OutDrawElements.PopClip();
+	}
+	return NewLayer;
+}
+
+void SWidget::Invalidate(EInvalidateWidgetReason InvalidateReason)
+{
+	if (InvalidateReason == EInvalidateWidgetReason::None)
+	{
+		return;
+	}
+	++InvalidationCount;
+	if (EnumHasAnyFlags(InvalidateReason, EInvalidateWidgetReason::Layout | EInvalidateWidgetReason::Visibility
+			| EInvalidateWidgetReason::ChildOrder))
+	{
+		++LayoutInvalidationCount;
+	}
+	++GInvalidationSerial;
+}
+
+void SWidget::SetVisibility(TAttribute<EVisibility> InVisibility)
+{
+	SetAttribute(Visibility, InVisibility, EInvalidateWidgetReason::Visibility);
+}
+
+void SWidget::SetEnabled(TAttribute<bool> InEnabledState)
+{
+	SetAttribute(EnabledState, InEnabledState, EInvalidateWidgetReason::Paint);
+}
+
+void SWidget::SetRenderTransform(TAttribute<TOptional<FSlateRenderTransform>> InTransform)
+{
+	SetAttribute(RenderTransform, InTransform, EInvalidateWidgetReason::RenderTransform);
+}
+
+void SWidget::SetRenderTransformPivot(const FVector2D& InPivot)
+{
+	SetAndInvalidate(RenderTransformPivot, InPivot, EInvalidateWidgetReason::RenderTransform);
+}
+
+void SWidget::SetRenderOpacity(float InOpacity)
+{
+	SetAndInvalidate(RenderOpacity, InOpacity, EInvalidateWidgetReason::Paint);
+}
+
+void SWidget::SetClipping(EWidgetClipping InClipping)
+{
+	SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint);
+}
+
+void SWidget::ConditionallyDetatchParentWidget(SWidget* InExpectedParent)
+{
+	if (ParentWidgetPtr.lock().get() == InExpectedParent)
+	{
+		ParentWidgetPtr.reset();
+	}
+}
+
+bool SWidget::HasKeyboardFocus() const { return HasUserFocus(0).has_value(); }
+
+TOptional<EFocusCause> SWidget::HasUserFocus(int32 UserIndex) const
+{
+	return FSlateApplicationBase::IsInitialized() ? FSlateApplicationBase::Get().HasUserFocus(this, UserIndex) : TOptional<EFocusCause>();
+}
+
+TOptional<EFocusCause> SWidget::HasAnyUserFocus() const
+{
+	return FSlateApplicationBase::IsInitialized() ? FSlateApplicationBase::Get().HasAnyUserFocus(this) : TOptional<EFocusCause>();
+}
+
+bool SWidget::HasFocusedDescendants() const
+{
+	return FSlateApplicationBase::IsInitialized() && FSlateApplicationBase::Get().HasFocusedDescendants(this);
+}
+
+bool SWidget::HasUserFocusedDescendants(int32 UserIndex) const
+{
+	return FSlateApplicationBase::IsInitialized() && FSlateApplicationBase::Get().HasUserFocusedDescendants(this, UserIndex);
+}
+
+bool SWidget::HasAnyUserFocusOrFocusedDescendants() const { return HasAnyUserFocus().has_value() || HasFocusedDescendants(); }
+
+bool SWidget::IsDirectlyHovered() const
+{
+	return FSlateApplicationBase::IsInitialized() && FSlateApplicationBase::Get().IsWidgetDirectlyHovered(this);
+}
+
+void SWidget::SetNavigationRule(EUINavigation Direction, EUINavigationRule Rule, TSharedPtr<SWidget> Explicit, FNavigationDelegate Custom)
+{
+	if (Direction >= EUINavigation::Num)
+	{
+		return;
+	}
+	FNavigationMetaData::FNavigationRule& R = Navigation.Rules[size_t(Direction)];
+	R.BoundaryRule = Rule;
+	R.FocusRecipient = Explicit;
+	R.FocusDelegate = std::move(Custom);
+}
+
+TSharedRef<FActiveTimerHandle> SWidget::RegisterActiveTimer(float TickPeriod, FWidgetActiveTimerDelegate TickFunction)
+{
+	TSharedRef<FActiveTimerHandle> Handle = std::make_shared<FActiveTimerHandle>(TickPeriod, std::move(TickFunction));
+	ActiveTimers.push_back(Handle);
+	Invalidate(EInvalidateWidgetReason::Paint);
+	return Handle;
+}
+
+void SWidget::UnRegisterActiveTimer(const TSharedRef<FActiveTimerHandle>& ActiveTimerHandle)
+{
+	ActiveTimerHandle->MarkPendingRemoval();
+	std::erase(ActiveTimers, ActiveTimerHandle);
+}
+
+bool SWidget::ExecuteActiveTimers(double CurrentTime, float DeltaTime)
+{
+	// A timer may register or remove timers while it runs: walk a copy.
+	const TArray<TSharedRef<FActiveTimerHandle>> Timers = ActiveTimers;
+	for (const TSharedRef<FActiveTimerHandle>& Timer : Timers)
+	{
+		if (!Timer->IsPendingRemoval())
+		{
+			Timer->Execute(CurrentTime, DeltaTime);
+		}
+	}
+	std::erase_if(ActiveTimers, [](const TSharedRef<FActiveTimerHandle>& T) { return T->IsPendingRemoval(); });
+	return !ActiveTimers.empty();
+}
+
+FReply SWidget::OnFocusReceived(const FGeometry&, const FFocusEvent&) { return FReply::Unhandled(); }
+void SWidget::OnFocusLost(const FFocusEvent&) {}
+void SWidget::OnFocusChanging(const TArray<TWeakPtr<SWidget>>&, const TArray<TWeakPtr<SWidget>>&, const FFocusEvent&) {}
+FReply SWidget::OnKeyChar(const FGeometry&, const FCharacterEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnPreviewKeyDown(const FGeometry&, const FKeyEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnKeyDown(const FGeometry&, const FKeyEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnKeyUp(const FGeometry&, const FKeyEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnAnalogValueChanged(const FGeometry&, const FAnalogInputEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnPreviewMouseButtonDown(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseButtonDown(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseButtonUp(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseMove(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseButtonDoubleClick(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
+{
+	// As in the engine: an unhandled double click is a second press.
+	return OnMouseButtonDown(MyGeometry, MouseEvent);
+}
+FReply SWidget::OnMouseWheel(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+void SWidget::OnMouseEnter(const FGeometry&, const FPointerEvent&) { bIsHovered = true; }
+void SWidget::OnMouseLeave(const FPointerEvent&) { bIsHovered = false; }
+void SWidget::OnMouseCaptureLost(const FCaptureLostEvent&) {}
+FReply SWidget::OnTouchStarted(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnTouchMoved(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnTouchEnded(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+
+FNavigationReply SWidget::OnNavigation(const FGeometry&, const FNavigationEvent& InNavigationEvent)
+{
+	const EUINavigation Type = InNavigationEvent.GetNavigationType();
+	if (Type >= EUINavigation::Num)
+	{
+		return FNavigationReply::Escape();
+	}
+	const FNavigationMetaData::FNavigationRule& Rule = Navigation.Rules[size_t(Type)];
+	switch (Rule.BoundaryRule)
+	{
+	case EUINavigationRule::Explicit: return FNavigationReply::Explicit(Rule.FocusRecipient.lock());
+	case EUINavigationRule::Custom:
+	case EUINavigationRule::CustomBoundary: return FNavigationReply::Custom(Rule.FocusDelegate);
+	case EUINavigationRule::Stop: return FNavigationReply::Stop();
+	case EUINavigationRule::Wrap: return FNavigationReply::Wrap();
+	default: return FNavigationReply::Escape();
+	}
+}
+
+// --- SCompoundWidget, SPanel ---
+
+void SCompoundWidget::SetColorAndOpacity(const FLinearColor& InColor)
+{
+	SetAndInvalidate(ColorAndOpacity, InColor, EInvalidateWidgetReason::Paint);
+}
+
+void SCompoundWidget::SetForegroundColor(const FSlateColor& InColor)
+{
+	if (!ForegroundColor || *ForegroundColor != InColor)
+	{
+		ForegroundColor = InColor;
+		Invalidate(EInvalidateWidgetReason::Paint);
+	}
+}
+
+FVector2D SCompoundWidget::ComputeDesiredSize(float) const
+{
+	const TSharedRef<SWidget>& Child = ChildSlot.GetWidget();
+	if (Child->GetVisibility().IsCollapsed())
+	{
+		return ChildSlot.GetPadding().GetDesiredSize();
+	}
+	return Child->GetDesiredSize() * ContentScale + ChildSlot.GetPadding().GetDesiredSize();
+}
+
+void SCompoundWidget::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	ArrangeSingleChild(AllottedGeometry, ArrangedChildren, ChildSlot, ContentScale);
+}
+
+int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	FArrangedChildren Arranged(EVisibility::Visible);
+	ArrangeChildren(AllottedGeometry, Arranged);
+	if (Arranged.Num() == 0)
+	{
+		return LayerId;
+	}
+	FWidgetStyle ContentStyle = InWidgetStyle;
+	ContentStyle.BlendColorAndOpacityTint(ColorAndOpacity);
+	if (ForegroundColor)
+	{
+		ContentStyle.SetForegroundColor(*ForegroundColor);
+	}
+	const FArrangedWidget& Child = Arranged[0];
+	if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+	{
+		return LayerId;
+	}
+	return Child.Widget->Paint(Args, Child.Geometry, MyCullingRect, OutDrawElements, LayerId + 1, ContentStyle,
+		bParentEnabled && IsEnabled());
+}
+
+int32 SPanel::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	FArrangedChildren Arranged(EVisibility::Visible);
+	ArrangeChildren(AllottedGeometry, Arranged);
+	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
+
+int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	int32 MaxLayer = LayerId;
+	const bool bEnabled = bParentEnabled && IsEnabled();
+	for (const FArrangedWidget& Child : ArrangedChildren)
+	{
+		if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+		{
+			continue;
+		}
+		MaxLayer = FMath::Max(MaxLayer,
+			Child.Widget->Paint(Args, Child.Geometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bEnabled));
+	}
+	return MaxLayer;
+}
+
+// --- Slots ---
+
+FSlotBase::FSlotBase() : Widget(SNullWidget::NullWidget) {}
+FSlotBase::FSlotBase(const TSharedRef<SWidget>& InWidget) : Widget(SNullWidget::NullWidget) { AttachWidget(InWidget); }
+FSlotBase::~FSlotBase()
+{
+	if (Owner && Widget != SNullWidget::NullWidget)
+	{
+		Widget->ConditionallyDetatchParentWidget(Owner);
+	}
+}
+
+void FSlotBase::SetOwner(SWidget* InOwner)
+{
+	Owner = InOwner;
+	if (Owner && Widget != SNullWidget::NullWidget)
+	{
+		Widget->AssignParentWidget(Owner->weak_from_this().lock());
+	}
+}
+
+void FSlotBase::AttachWidget(const TSharedRef<SWidget>& InWidget)
+{
+	if (Owner && Widget != SNullWidget::NullWidget)
+	{
+		Widget->ConditionallyDetatchParentWidget(Owner);
+	}
+	Widget = InWidget ? InWidget : SNullWidget::NullWidget;
+	if (Owner && Widget != SNullWidget::NullWidget)
+	{
+		Widget->AssignParentWidget(Owner->weak_from_this().lock());
+	}
+	InvalidateOwner(EInvalidateWidgetReason::ChildOrder);
+}
+
+TSharedRef<SWidget> FSlotBase::DetachWidget()
+{
+	TSharedRef<SWidget> Old = Widget;
+	if (Owner && Old != SNullWidget::NullWidget)
+	{
+		Old->ConditionallyDetatchParentWidget(Owner);
+	}
+	Widget = SNullWidget::NullWidget;
+	InvalidateOwner(EInvalidateWidgetReason::ChildOrder);
+	return Old;
+}
+
+void FSlotBase::SetPadding(const FMargin& InPadding)
+{
+	if (SlotPadding != InPadding)
+	{
+		SlotPadding = InPadding;
+		InvalidateOwner(EInvalidateWidgetReason::Layout);
+	}
+}
+
+void FSlotBase::SetHorizontalAlignment(EHorizontalAlignment InAlignment)
+{
+	if (HAlignment != InAlignment)
+	{
+		HAlignment = InAlignment;
+		InvalidateOwner(EInvalidateWidgetReason::Layout);
+	}
+}
+
+void FSlotBase::SetVerticalAlignment(EVerticalAlignment InAlignment)
+{
+	if (VAlignment != InAlignment)
+	{
+		VAlignment = InAlignment;
+		InvalidateOwner(EInvalidateWidgetReason::Layout);
+	}
+}
+
+void FSlotBase::InvalidateOwner(EInvalidateWidgetReason Reason) const
+{
+	if (Owner)
+	{
+		Owner->Invalidate(Reason);
+	}
+}
+
+TSharedRef<SWidget> FNoChildren::GetChildAt(int32) const { return SNullWidget::NullWidget; }

@@ -1,0 +1,36 @@
+#pragma once
+// A colour given outright, or "use the foreground colour" that the parent
+// passes down (FWidgetStyle). Specified colours are linear.
+
+#include "CoreMinimal.h"
+
+enum class ESlateColorStylingMode : uint8
+{
+	UseColor_Specified,
+	UseColor_Foreground,
+	UseColor_Foreground_Subdued,
+};
+
+struct FSlateColor
+{
+	FSlateColor() = default;
+	FSlateColor(const FLinearColor& InColor) : SpecifiedColor(InColor), ColorUseRule(ESlateColorStylingMode::UseColor_Specified) {}
+	FSlateColor(const FColor& InColor) : FSlateColor(FLinearColor(InColor)) {}
+
+	static FSlateColor UseForeground() { return FSlateColor(ESlateColorStylingMode::UseColor_Foreground); }
+	static FSlateColor UseSubduedForeground() { return FSlateColor(ESlateColorStylingMode::UseColor_Foreground_Subdued); }
+
+	/** The colour for a widget whose inherited foreground is InForeground. */
+	FLinearColor GetColor(const struct FWidgetStyle& InWidgetStyle) const;
+	const FLinearColor& GetSpecifiedColor() const { return SpecifiedColor; }
+	bool IsColorSpecified() const { return ColorUseRule == ESlateColorStylingMode::UseColor_Specified; }
+	ESlateColorStylingMode GetColorUseRule() const { return ColorUseRule; }
+
+	bool operator==(const FSlateColor& O) const { return ColorUseRule == O.ColorUseRule && SpecifiedColor == O.SpecifiedColor; }
+	bool operator!=(const FSlateColor& O) const { return !(*this == O); }
+
+private:
+	explicit FSlateColor(ESlateColorStylingMode Rule) : ColorUseRule(Rule) {}
+	FLinearColor SpecifiedColor = FLinearColor(1.f, 0.f, 1.f);
+	ESlateColorStylingMode ColorUseRule = ESlateColorStylingMode::UseColor_Foreground;
+};

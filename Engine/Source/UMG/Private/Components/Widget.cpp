@@ -1,0 +1,550 @@
+#include "Components/Widget.h"
+
+#include "Blueprint/GameViewportSubsystem.h"
+#include "Blueprint/UserWidget.h"
+#include "Components/PanelWidget.h"
+#include "Components/SlotBase.h"
+#include "Engine/LocalPlayer.h"
+#include "Framework/Application/SlateApplication.h"
+#include "GameFramework/PlayerController.h"
+#include "Widgets/SBoxWidgets.h"
+
+UENUM_REG(ESlateVisibility, "UMG", Visible, Collapsed, Hidden, HitTestInvisible, SelfHitTestInvisible)
+UENUM_REG(ESlateSizeRule, "UMG", Automatic, Fill)
+UENUM_REG(EHorizontalAlignment, "SlateCore", HAlign_Fill, HAlign_Left, HAlign_Center, HAlign_Right)
+UENUM_REG(EVerticalAlignment, "SlateCore", VAlign_Fill, VAlign_Top, VAlign_Center, VAlign_Bottom)
+UENUM_REG(EOrientation, "SlateCore", Orient_Horizontal, Orient_Vertical)
+UENUM_REG(ETextJustify, "SlateCore", Left, Center, Right)
+
+EVisibility UWidgetConvert::ConvertVisibility(ESlateVisibility Visibility)
+{
+	switch (Visibility)
+	{
+	case ESlateVisibility::Collapsed: return EVisibility::Collapsed;
+	case ESlateVisibility::Hidden: return EVisibility::Hidden;
+	case ESlateVisibility::HitTestInvisible: return EVisibility::HitTestInvisible;
+	case ESlateVisibility::SelfHitTestInvisible: return EVisibility::SelfHitTestInvisible;
+	default: return EVisibility::Visible;
+	}
+}
+
+ESlateVisibility UWidgetConvert::ConvertVisibility(EVisibility Visibility)
+{
+	if (Visibility == EVisibility::Collapsed) return ESlateVisibility::Collapsed;
+	if (Visibility == EVisibility::Hidden) return ESlateVisibility::Hidden;
+	if (Visibility == EVisibility::HitTestInvisible) return ESlateVisibility::HitTestInvisible;
+	if (Visibility == EVisibility::SelfHitTestInvisible) return ESlateVisibility::SelfHitTestInvisible;
+	return ESlateVisibility::Visible;
+}
+
+IMPLEMENT_CLASS(UVisual, CLASS_Abstract)
+{
+}
+
+void UVisual::ReleaseSlateResources(bool) {}
+
+void UVisual::BeginDestroy()
+{
+	ReleaseSlateResources(false);
+	Super::BeginDestroy();
+}
+
+IMPLEMENT_CLASS(UWidget, CLASS_Abstract)
+{
+	UPROPERTY_REG(Slot, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_InstancedReference);
+	UPROPERTY_REG(bIsEnabled, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(Visibility, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(RenderOpacity, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(RenderTransformPivot, CPF_Edit | CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UFUNCTION_REG(SetVisibility, FUNC_BlueprintCallable, "InVisibility");
+	UFUNCTION_REG(GetVisibility, FUNC_BlueprintCallable);
+	UFUNCTION_REG(SetIsEnabled, FUNC_BlueprintCallable, "bInIsEnabled");
+	UFUNCTION_REG(GetIsEnabled, FUNC_BlueprintCallable);
+	UFUNCTION_REG(SetRenderOpacity, FUNC_BlueprintCallable, "InOpacity");
+	UFUNCTION_REG(GetRenderOpacity, FUNC_BlueprintCallable);
+	UFUNCTION_REG(SetRenderScale, FUNC_BlueprintCallable, "Scale");
+	UFUNCTION_REG(SetRenderTranslation, FUNC_BlueprintCallable, "Translation");
+	UFUNCTION_REG(SetRenderTransformAngle, FUNC_BlueprintCallable, "Angle");
+	UFUNCTION_REG(SetRenderTransformPivot, FUNC_BlueprintCallable, "Pivot");
+	UFUNCTION_REG(GetDesiredSize, FUNC_BlueprintCallable);
+	UFUNCTION_REG(ForceLayoutPrepass, FUNC_BlueprintCallable);
+	UFUNCTION_REG(IsHovered, FUNC_BlueprintCallable);
+	UFUNCTION_REG(SetFocus, FUNC_BlueprintCallable);
+	UFUNCTION_REG(SetUserFocus, FUNC_BlueprintCallable, "PlayerController");
+	UFUNCTION_REG(HasKeyboardFocus, FUNC_BlueprintCallable);
+	UFUNCTION_REG(HasUserFocus, FUNC_BlueprintCallable, "PlayerController");
+	UFUNCTION_REG(HasAnyUserFocus, FUNC_BlueprintCallable);
+	UFUNCTION_REG(HasFocusedDescendants, FUNC_BlueprintCallable);
+	UFUNCTION_REG(GetParent, FUNC_BlueprintCallable);
+	UFUNCTION_REG(RemoveFromParent, FUNC_BlueprintCallable);
+}
+
+TSharedRef<SWidget> UWidget::TakeWidget()
+{
+	TSharedPtr<SWidget> Existing = MyWidget.lock();
+	if (!Existing)
+	{
+		Existing = RebuildWidget();
+		MyWidget = Existing;
+		SynchronizeProperties();
+		OnWidgetRebuilt();
+	}
+	return Existing;
+}
+
+TSharedRef<SWidget> UWidget::RebuildWidget() { return SNew(SSpacer); }
+
+void UWidget::SynchronizeProperties()
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	if (!Widget)
+	{
+		return;
+	}
+	Widget->SetVisibility(UWidgetConvert::ConvertVisibility(Visibility));
+	Widget->SetEnabled(bIsEnabled);
+	Widget->SetRenderOpacity(RenderOpacity);
+	Widget->SetRenderTransformPivot(RenderTransformPivot);
+	Widget->SetRenderTransform(RenderTransform.IsIdentity() ? TOptional<FSlateRenderTransform>()
+															: TOptional<FSlateRenderTransform>(RenderTransform.ToSlateRenderTransform()));
+	if (bHasNavigation)
+	{
+		ApplyNavigation(*Widget);
+	}
+}
+
+void UWidget::SetVisibility(ESlateVisibility InVisibility)
+{
+	Visibility = InVisibility;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SetVisibility(UWidgetConvert::ConvertVisibility(Visibility));
+	}
+}
+
+void UWidget::SetIsEnabled(bool bInIsEnabled)
+{
+	bIsEnabled = bInIsEnabled;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SetEnabled(bIsEnabled);
+	}
+}
+
+void UWidget::SetRenderOpacity(float InOpacity)
+{
+	RenderOpacity = InOpacity;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SetRenderOpacity(InOpacity);
+	}
+}
+
+void UWidget::SetRenderTransform(const FWidgetTransform& InTransform)
+{
+	RenderTransform = InTransform;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SetRenderTransform(RenderTransform.IsIdentity() ? TOptional<FSlateRenderTransform>()
+																: TOptional<FSlateRenderTransform>(RenderTransform.ToSlateRenderTransform()));
+	}
+}
+
+void UWidget::SetRenderScale(FVector2D Scale)
+{
+	FWidgetTransform T = RenderTransform;
+	T.Scale = Scale;
+	SetRenderTransform(T);
+}
+
+void UWidget::SetRenderTranslation(FVector2D Translation)
+{
+	FWidgetTransform T = RenderTransform;
+	T.Translation = Translation;
+	SetRenderTransform(T);
+}
+
+void UWidget::SetRenderTransformAngle(float Angle)
+{
+	FWidgetTransform T = RenderTransform;
+	T.Angle = Angle;
+	SetRenderTransform(T);
+}
+
+void UWidget::SetRenderTransformPivot(FVector2D Pivot)
+{
+	RenderTransformPivot = Pivot;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SetRenderTransformPivot(Pivot);
+	}
+}
+
+FVector2D UWidget::GetDesiredSize() const
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget ? Widget->GetDesiredSize() : FVector2D::ZeroVector;
+}
+
+void UWidget::ForceLayoutPrepass()
+{
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SlatePrepass();
+	}
+}
+
+const FGeometry& UWidget::GetCachedGeometry() const
+{
+	static const FGeometry Empty;
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget ? Widget->GetCachedGeometry() : Empty;
+}
+
+bool UWidget::IsHovered() const
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget && Widget->IsHovered();
+}
+
+int32 UWidget::SlateUserIndexFor(APlayerController* PlayerController) const
+{
+	if (!PlayerController)
+	{
+		PlayerController = GetOwningPlayer();
+	}
+	const ULocalPlayer* Player = PlayerController ? PlayerController->GetLocalPlayer() : GetOwningLocalPlayer();
+	return Player ? FMath::Max(0, Player->GetControllerId()) : 0;
+}
+
+void UWidget::SetFocus() { SetUserFocus(nullptr); }
+
+void UWidget::SetUserFocus(APlayerController* PlayerController)
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	if (Widget && FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().SetUserFocus(uint32(SlateUserIndexFor(PlayerController)), Widget, EFocusCause::SetDirectly);
+	}
+}
+
+bool UWidget::HasKeyboardFocus() const
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget && Widget->HasKeyboardFocus();
+}
+
+bool UWidget::HasUserFocus(APlayerController* PlayerController) const
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget && Widget->HasUserFocus(SlateUserIndexFor(PlayerController)).has_value();
+}
+
+bool UWidget::HasAnyUserFocus() const
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget && Widget->HasAnyUserFocus().has_value();
+}
+
+bool UWidget::HasFocusedDescendants() const
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget && Widget->HasFocusedDescendants();
+}
+
+bool UWidget::HasUserFocusedDescendants(APlayerController* PlayerController) const
+{
+	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	return Widget && Widget->HasUserFocusedDescendants(SlateUserIndexFor(PlayerController));
+}
+
+void UWidget::SetNavigationRuleExplicit(EUINavigation Direction, UWidget* InWidget)
+{
+	if (Direction >= EUINavigation::Num)
+	{
+		return;
+	}
+	NavigationRules[size_t(Direction)] = EUINavigationRule::Explicit;
+	ExplicitNavigation[size_t(Direction)] = InWidget;
+	bHasNavigation = true;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		ApplyNavigation(*Widget);
+	}
+}
+
+void UWidget::SetNavigationRuleBase(EUINavigation Direction, EUINavigationRule Rule)
+{
+	if (Direction >= EUINavigation::Num)
+	{
+		return;
+	}
+	NavigationRules[size_t(Direction)] = Rule;
+	ExplicitNavigation[size_t(Direction)] = nullptr;
+	bHasNavigation = true;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		ApplyNavigation(*Widget);
+	}
+}
+
+void UWidget::ApplyNavigation(SWidget& Widget)
+{
+	for (size_t I = 0; I < size_t(EUINavigation::Num); ++I)
+	{
+		TSharedPtr<SWidget> Target;
+		if (UWidget* Explicit = ExplicitNavigation[I].Get())
+		{
+			Target = Explicit->GetCachedWidget();
+		}
+		Widget.SetNavigationRule(EUINavigation(I), NavigationRules[I], Target);
+	}
+}
+
+UPanelWidget* UWidget::GetParent() const { return Slot ? Slot->Parent : nullptr; }
+
+void UWidget::RemoveFromParent()
+{
+	if (UPanelWidget* Parent = GetParent())
+	{
+		Parent->RemoveChild(this);
+		return;
+	}
+	if (UGameViewportSubsystem* Viewport = UGameViewportSubsystem::Get())
+	{
+		Viewport->RemoveWidget(this);
+	}
+}
+
+UUserWidget* UWidget::GetTypedOuterUserWidget() const
+{
+	for (UObject* Outer = const_cast<UWidget*>(this); Outer; Outer = Outer->GetOuter())
+	{
+		if (UUserWidget* User = Cast<UUserWidget>(Outer))
+		{
+			return User;
+		}
+	}
+	return nullptr;
+}
+
+APlayerController* UWidget::GetOwningPlayer() const
+{
+	const UUserWidget* User = GetTypedOuterUserWidget();
+	return User && User != this ? User->GetOwningPlayer() : nullptr;
+}
+
+ULocalPlayer* UWidget::GetOwningLocalPlayer() const
+{
+	const UUserWidget* User = GetTypedOuterUserWidget();
+	return User ? User->GetOwningLocalPlayerOfWidget() : nullptr;
+}
+
+// --- Slots and panels ---
+
+IMPLEMENT_CLASS(UPanelSlot, CLASS_Abstract)
+{
+	UPROPERTY_REG(Parent, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+	UPROPERTY_REG(Content, CPF_BlueprintVisible | CPF_BlueprintReadOnly);
+}
+
+void UPanelSlot::ReleaseSlateResources(bool bReleaseChildren)
+{
+	if (bReleaseChildren && Content)
+	{
+		Content->ReleaseSlateResources(true);
+	}
+}
+
+IMPLEMENT_CLASS(UPaddedPanelSlot, CLASS_Abstract)
+{
+	UPROPERTY_REG(Padding, CPF_Edit | CPF_BlueprintVisible);
+	UPROPERTY_REG(HorizontalAlignment, CPF_Edit | CPF_BlueprintVisible);
+	UPROPERTY_REG(VerticalAlignment, CPF_Edit | CPF_BlueprintVisible);
+	UFUNCTION_REG(SetPadding, FUNC_BlueprintCallable, "InPadding");
+	UFUNCTION_REG(SetHorizontalAlignment, FUNC_BlueprintCallable, "InHorizontalAlignment");
+	UFUNCTION_REG(SetVerticalAlignment, FUNC_BlueprintCallable, "InVerticalAlignment");
+}
+
+void UPaddedPanelSlot::SetPadding(FMargin InPadding)
+{
+	Padding = InPadding;
+	if (SlateSlot)
+	{
+		SlateSlot->SetPadding(Padding);
+	}
+}
+
+void UPaddedPanelSlot::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)
+{
+	HorizontalAlignment = InHorizontalAlignment;
+	if (SlateSlot)
+	{
+		SlateSlot->SetHorizontalAlignment(HorizontalAlignment);
+	}
+}
+
+void UPaddedPanelSlot::SetVerticalAlignment(EVerticalAlignment InVerticalAlignment)
+{
+	VerticalAlignment = InVerticalAlignment;
+	if (SlateSlot)
+	{
+		SlateSlot->SetVerticalAlignment(VerticalAlignment);
+	}
+}
+
+void UPaddedPanelSlot::SynchronizeProperties()
+{
+	if (SlateSlot)
+	{
+		SlateSlot->SetPadding(Padding);
+		SlateSlot->SetHorizontalAlignment(HorizontalAlignment);
+		SlateSlot->SetVerticalAlignment(VerticalAlignment);
+		SynchronizeSlot();
+	}
+}
+
+void UPaddedPanelSlot::ReleaseSlateResources(bool bReleaseChildren)
+{
+	SlateSlot = nullptr;
+	Super::ReleaseSlateResources(bReleaseChildren);
+}
+
+IMPLEMENT_CLASS(UPanelWidget, CLASS_Abstract)
+{
+	UPROPERTY_REG(Slots, CPF_None);
+	UFUNCTION_REG(AddChild, FUNC_BlueprintCallable, "Content");
+	UFUNCTION_REG(RemoveChild, FUNC_BlueprintCallable, "Content");
+	UFUNCTION_REG(RemoveChildAt, FUNC_BlueprintCallable, "Index");
+	UFUNCTION_REG(ClearChildren, FUNC_BlueprintCallable);
+	UFUNCTION_REG(GetChildrenCount, FUNC_BlueprintCallable);
+	UFUNCTION_REG(GetChildAt, FUNC_BlueprintCallable, "Index");
+	UFUNCTION_REG(GetChildIndex, FUNC_BlueprintCallable, "Content");
+	UFUNCTION_REG(HasChild, FUNC_BlueprintCallable, "Content");
+}
+
+UClass* UPanelWidget::GetSlotClass() const { return UPanelSlot::StaticClass(); }
+
+UPanelSlot* UPanelWidget::AddChild(UWidget* Content)
+{
+	if (!Content || Content == this || (!bCanHaveMultipleChildren && !Slots.empty()))
+	{
+		return nullptr;
+	}
+	Content->RemoveFromParent();
+	UPanelSlot* NewSlot = NewObject<UPanelSlot>(this, GetSlotClass());
+	if (!NewSlot)
+	{
+		return nullptr;
+	}
+	NewSlot->Content = Content;
+	NewSlot->Parent = this;
+	Content->Slot = NewSlot;
+	Slots.push_back(NewSlot);
+	// The panel adds the Slate slot when its Slate widget exists.
+	OnSlotAdded(NewSlot);
+	if (IsConstructed())
+	{
+		NewSlot->SynchronizeProperties();
+	}
+	return NewSlot;
+}
+
+bool UPanelWidget::RemoveChildAt(int32 Index)
+{
+	if (Index < 0 || Index >= GetChildrenCount())
+	{
+		return false;
+	}
+	UPanelSlot* OldSlot = Slots[size_t(Index)];
+	Slots.erase(Slots.begin() + Index);
+	if (IsConstructed())
+	{
+		OnSlotRemoved(OldSlot);
+	}
+	OldSlot->ReleaseSlateResources(false);
+	if (OldSlot->Content)
+	{
+		OldSlot->Content->Slot = nullptr;
+	}
+	OldSlot->Parent = nullptr;
+	OldSlot->Content = nullptr;
+	return true;
+}
+
+bool UPanelWidget::RemoveChild(UWidget* Content) { return RemoveChildAt(GetChildIndex(Content)); }
+
+void UPanelWidget::ClearChildren()
+{
+	while (!Slots.empty())
+	{
+		RemoveChildAt(GetChildrenCount() - 1);
+	}
+}
+
+UWidget* UPanelWidget::GetChildAt(int32 Index) const
+{
+	return Index >= 0 && Index < GetChildrenCount() ? Slots[size_t(Index)]->Content : nullptr;
+}
+
+int32 UPanelWidget::GetChildIndex(const UWidget* Content) const
+{
+	for (int32 I = 0; Content && I < GetChildrenCount(); ++I)
+	{
+		if (Slots[size_t(I)]->Content == Content)
+		{
+			return I;
+		}
+	}
+	return INDEX_NONE;
+}
+
+TArray<UWidget*> UPanelWidget::GetAllChildren() const
+{
+	TArray<UWidget*> Out;
+	for (UPanelSlot* S : Slots)
+	{
+		if (S && S->Content)
+		{
+			Out.push_back(S->Content);
+		}
+	}
+	return Out;
+}
+
+void UPanelWidget::SynchronizeProperties()
+{
+	Super::SynchronizeProperties();
+	for (UPanelSlot* S : Slots)
+	{
+		if (S)
+		{
+			S->SynchronizeProperties();
+		}
+	}
+}
+
+void UPanelWidget::ReleaseSlateResources(bool bReleaseChildren)
+{
+	Super::ReleaseSlateResources(bReleaseChildren);
+	for (UPanelSlot* S : Slots)
+	{
+		if (S)
+		{
+			S->ReleaseSlateResources(bReleaseChildren);
+		}
+	}
+}
+
+IMPLEMENT_CLASS(UContentWidget, CLASS_Abstract)
+{
+	UFUNCTION_REG(SetContent, FUNC_BlueprintCallable, "Content");
+	UFUNCTION_REG(GetContent, FUNC_BlueprintCallable);
+	UFUNCTION_REG(GetContentSlot, FUNC_BlueprintCallable);
+}
+
+UPanelSlot* UContentWidget::SetContent(UWidget* Content)
+{
+	ClearChildren();
+	return AddChild(Content);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The engine's header for UBorder.
+#include "Components/Panels.h"

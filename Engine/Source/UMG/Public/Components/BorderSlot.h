@@ -1,0 +1,3 @@
+#pragma once
+// The engine's header for UBorderSlot.
+#include "Components/Panels.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The engine's header for UGridPanel.
+#include "Components/Panels.h"

@@ -1,0 +1,382 @@
+#pragma once
+// The UMG panels the menus use and their slots: border, size box, overlay,
+// horizontal and vertical boxes, scroll box, wrap box, grid and safe zone.
+// The engine's per-class headers include this one.
+
+#include "Components/PanelWidget.h"
+#include "Components/SlotBase.h"
+#include "Styling/SlateBrush.h"
+#include "Types/SlateEnums.h"
+
+class SBorder;
+class SBox;
+class SBoxPanel;
+class SGridPanel;
+class SOverlay;
+class SSafeZone;
+class SScrollBox;
+class SWrapBox;
+
+// --- Border ---
+
+UCLASS()
+class UBorderSlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(UBorderSlot, UPaddedPanelSlot, "UMG")
+};
+
+UCLASS()
+class UBorder : public UContentWidget
+{
+	UCLASS_BODY(UBorder, UContentWidget, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	FLinearColor ContentColorAndOpacity = FLinearColor::White;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	FLinearColor BrushColor = FLinearColor::White;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	FMargin Padding = FMargin(4.f, 2.f);
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EHorizontalAlignment HorizontalAlignment = HAlign_Fill;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EVerticalAlignment VerticalAlignment = VAlign_Fill;
+	/** The background (a plain value: brushes are not reflected on this layer). */
+	FSlateBrush Background;
+
+	UFUNCTION(BlueprintCallable)
+	void SetContentColorAndOpacity(FLinearColor InContentColorAndOpacity);
+	UFUNCTION(BlueprintCallable)
+	void SetBrushColor(FLinearColor InBrushColor);
+	UFUNCTION(BlueprintCallable)
+	void SetPadding(FMargin InPadding);
+	UFUNCTION(BlueprintCallable)
+	void SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment);
+	UFUNCTION(BlueprintCallable)
+	void SetVerticalAlignment(EVerticalAlignment InVerticalAlignment);
+	void SetBrush(const FSlateBrush& InBrush);
+	void SynchronizeProperties() override;
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+
+	TSharedPtr<SBorder> MyBorder;
+};
+
+// --- Size box ---
+
+UCLASS()
+class USizeBoxSlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(USizeBoxSlot, UPaddedPanelSlot, "UMG")
+};
+
+UCLASS()
+class USizeBox : public UContentWidget
+{
+	UCLASS_BODY(USizeBox, UContentWidget, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float WidthOverride = 0.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float HeightOverride = 0.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float MinDesiredWidth = 0.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float MinDesiredHeight = 0.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float MaxDesiredWidth = 0.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float MaxDesiredHeight = 0.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float MinAspectRatio = 1.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float MaxAspectRatio = 1.f;
+	UPROPERTY(EditAnywhere) bool bOverride_WidthOverride = false;
+	UPROPERTY(EditAnywhere) bool bOverride_HeightOverride = false;
+	UPROPERTY(EditAnywhere) bool bOverride_MinDesiredWidth = false;
+	UPROPERTY(EditAnywhere) bool bOverride_MinDesiredHeight = false;
+	UPROPERTY(EditAnywhere) bool bOverride_MaxDesiredWidth = false;
+	UPROPERTY(EditAnywhere) bool bOverride_MaxDesiredHeight = false;
+	UPROPERTY(EditAnywhere) bool bOverride_MinAspectRatio = false;
+	UPROPERTY(EditAnywhere) bool bOverride_MaxAspectRatio = false;
+
+	UFUNCTION(BlueprintCallable) void SetWidthOverride(float InWidthOverride);
+	UFUNCTION(BlueprintCallable) void ClearWidthOverride();
+	UFUNCTION(BlueprintCallable) void SetHeightOverride(float InHeightOverride);
+	UFUNCTION(BlueprintCallable) void ClearHeightOverride();
+	UFUNCTION(BlueprintCallable) void SetMinDesiredWidth(float InMinDesiredWidth);
+	UFUNCTION(BlueprintCallable) void ClearMinDesiredWidth();
+	UFUNCTION(BlueprintCallable) void SetMinDesiredHeight(float InMinDesiredHeight);
+	UFUNCTION(BlueprintCallable) void ClearMinDesiredHeight();
+	UFUNCTION(BlueprintCallable) void SetMaxDesiredWidth(float InMaxDesiredWidth);
+	UFUNCTION(BlueprintCallable) void ClearMaxDesiredWidth();
+	UFUNCTION(BlueprintCallable) void SetMaxDesiredHeight(float InMaxDesiredHeight);
+	UFUNCTION(BlueprintCallable) void ClearMaxDesiredHeight();
+	UFUNCTION(BlueprintCallable) void SetMinAspectRatio(float InMinAspectRatio);
+	UFUNCTION(BlueprintCallable) void SetMaxAspectRatio(float InMaxAspectRatio);
+	void SynchronizeProperties() override;
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+
+	TSharedPtr<SBox> MySizeBox;
+};
+
+// --- Overlay ---
+
+UCLASS()
+class UOverlaySlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(UOverlaySlot, UPaddedPanelSlot, "UMG")
+};
+
+UCLASS()
+class UOverlay : public UPanelWidget
+{
+	UCLASS_BODY(UOverlay, UPanelWidget, "UMG")
+
+public:
+	UFUNCTION(BlueprintCallable)
+	UOverlaySlot* AddChildToOverlay(UWidget* Content);
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+
+	TSharedPtr<SOverlay> MyOverlay;
+};
+
+// --- Horizontal and vertical boxes ---
+
+/** A box slot: padding, alignments and a size rule (Automatic, or Fill with a weight). */
+UCLASS(Abstract)
+class UBoxPanelSlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(UBoxPanelSlot, UPaddedPanelSlot, "UMG")
+
+public:
+	/** Automatic (the default) or Fill with its weight (a plain value: not reflected on this layer). */
+	FSlateChildSize Size = FSlateChildSize(ESlateSizeRule::Automatic);
+	void SetSize(FSlateChildSize InSize);
+
+protected:
+	void SynchronizeSlot() override;
+};
+
+UCLASS()
+class UHorizontalBoxSlot : public UBoxPanelSlot
+{
+	UCLASS_BODY(UHorizontalBoxSlot, UBoxPanelSlot, "UMG")
+};
+
+UCLASS()
+class UVerticalBoxSlot : public UBoxPanelSlot
+{
+	UCLASS_BODY(UVerticalBoxSlot, UBoxPanelSlot, "UMG")
+};
+
+UCLASS(Abstract)
+class UBoxPanelWidget : public UPanelWidget
+{
+	UCLASS_BODY(UBoxPanelWidget, UPanelWidget, "UMG")
+
+public:
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+	TSharedRef<SWidget> BuildBox(TSharedRef<SBoxPanel> Box);
+
+	TSharedPtr<SBoxPanel> MyBox;
+};
+
+UCLASS()
+class UHorizontalBox : public UBoxPanelWidget
+{
+	UCLASS_BODY(UHorizontalBox, UBoxPanelWidget, "UMG")
+
+public:
+	UFUNCTION(BlueprintCallable)
+	UHorizontalBoxSlot* AddChildToHorizontalBox(UWidget* Content);
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+};
+
+UCLASS()
+class UVerticalBox : public UBoxPanelWidget
+{
+	UCLASS_BODY(UVerticalBox, UBoxPanelWidget, "UMG")
+
+public:
+	UFUNCTION(BlueprintCallable)
+	UVerticalBoxSlot* AddChildToVerticalBox(UWidget* Content);
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+};
+
+// --- Scroll box ---
+
+UCLASS()
+class UScrollBoxSlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(UScrollBoxSlot, UPaddedPanelSlot, "UMG")
+};
+
+UCLASS()
+class UScrollBox : public UPanelWidget
+{
+	UCLASS_BODY(UScrollBox, UPanelWidget, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EOrientation Orientation = Orient_Vertical;
+
+	UFUNCTION(BlueprintCallable) void SetScrollOffset(float NewScrollOffset);
+	UFUNCTION(BlueprintCallable) float GetScrollOffset() const;
+	UFUNCTION(BlueprintCallable) float GetScrollOffsetOfEnd() const;
+	UFUNCTION(BlueprintCallable) void ScrollToStart();
+	UFUNCTION(BlueprintCallable) void ScrollToEnd();
+	/** Scrolls so that a descendant is in view (the destination enumeration is not reflected on this layer). */
+	void ScrollWidgetIntoView(UWidget* WidgetToFind, bool AnimateScroll = true,
+		EDescendantScrollDestination ScrollDestination = EDescendantScrollDestination::IntoView, float Padding = 0.f);
+	void SynchronizeProperties() override;
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+
+	TSharedPtr<SScrollBox> MyScrollBox;
+	float DesiredScrollOffset = 0.f;
+};
+
+// --- Wrap box ---
+
+UCLASS()
+class UWrapBoxSlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(UWrapBoxSlot, UPaddedPanelSlot, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadWrite) bool bFillEmptySpace = false;
+	UPROPERTY(EditAnywhere, BlueprintReadWrite) bool bForceNewLine = false;
+	UFUNCTION(BlueprintCallable) void SetFillEmptySpace(bool InbFillEmptySpace);
+	UFUNCTION(BlueprintCallable) void SetNewLine(bool InForceNewLine);
+
+protected:
+	void SynchronizeSlot() override;
+};
+
+UCLASS()
+class UWrapBox : public UPanelWidget
+{
+	UCLASS_BODY(UWrapBox, UPanelWidget, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) FVector2D InnerSlotPadding = FVector2D::ZeroVector;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) float WrapSize = 500.f;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) bool bExplicitWrapSize = false;
+
+	UFUNCTION(BlueprintCallable) void SetInnerSlotPadding(FVector2D InPadding);
+	UFUNCTION(BlueprintCallable) UWrapBoxSlot* AddChildToWrapBox(UWidget* Content);
+	void SynchronizeProperties() override;
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+
+	TSharedPtr<SWrapBox> MyWrapBox;
+};
+
+// --- Grid ---
+
+UCLASS()
+class UGridSlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(UGridSlot, UPaddedPanelSlot, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadWrite) int32 Row = 0;
+	UPROPERTY(EditAnywhere, BlueprintReadWrite) int32 RowSpan = 1;
+	UPROPERTY(EditAnywhere, BlueprintReadWrite) int32 Column = 0;
+	UPROPERTY(EditAnywhere, BlueprintReadWrite) int32 ColumnSpan = 1;
+	UPROPERTY(EditAnywhere, BlueprintReadWrite) int32 Layer = 0;
+	UFUNCTION(BlueprintCallable) void SetRow(int32 InRow);
+	UFUNCTION(BlueprintCallable) void SetRowSpan(int32 InRowSpan);
+	UFUNCTION(BlueprintCallable) void SetColumn(int32 InColumn);
+	UFUNCTION(BlueprintCallable) void SetColumnSpan(int32 InColumnSpan);
+	UFUNCTION(BlueprintCallable) void SetLayer(int32 InLayer);
+
+protected:
+	void SynchronizeSlot() override;
+};
+
+UCLASS()
+class UGridPanel : public UPanelWidget
+{
+	UCLASS_BODY(UGridPanel, UPanelWidget, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) TArray<float> ColumnFill;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) TArray<float> RowFill;
+
+	UFUNCTION(BlueprintCallable) UGridSlot* AddChildToGrid(UWidget* Content, int32 InRow = 0, int32 InColumn = 0);
+	UFUNCTION(BlueprintCallable) void SetColumnFill(int32 ColumnIndex, float Coefficient);
+	UFUNCTION(BlueprintCallable) void SetRowFill(int32 RowIndex, float Coefficient);
+	void SynchronizeProperties() override;
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+
+	TSharedPtr<SGridPanel> MyGridPanel;
+};
+
+// --- Safe zone ---
+
+UCLASS()
+class USafeZoneSlot : public UPaddedPanelSlot
+{
+	UCLASS_BODY(USafeZoneSlot, UPaddedPanelSlot, "UMG")
+};
+
+UCLASS()
+class USafeZone : public UContentWidget
+{
+	UCLASS_BODY(USafeZone, UContentWidget, "UMG")
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) bool PadLeft = true;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) bool PadRight = true;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) bool PadTop = true;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) bool PadBottom = true;
+	UFUNCTION(BlueprintCallable) void SetSidesToPad(bool InPadLeft, bool InPadRight, bool InPadTop, bool InPadBottom);
+	void SynchronizeProperties() override;
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+protected:
+	TSharedRef<SWidget> RebuildWidget() override;
+	UClass* GetSlotClass() const override;
+	void OnSlotAdded(UPanelSlot* InSlot) override;
+	void OnSlotRemoved(UPanelSlot* InSlot) override;
+
+	TSharedPtr<SSafeZone> MySafeZone;
+};

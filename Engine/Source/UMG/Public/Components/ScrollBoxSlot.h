@@ -1,0 +1,3 @@
+#pragma once
+// The engine's header for UScrollBoxSlot.
+#include "Components/Panels.h"
