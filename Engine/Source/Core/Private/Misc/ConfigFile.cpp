@@ -96,23 +96,6 @@ bool NeedsQuotes(std::string_view Value)
 	return IsIniBlank(Value.front()) || IsIniBlank(Value.back()) || Value.front() == '"' || ContainsAnyOf(Value, "\r\n");
 }
 
-void AppendQuoted(FString& Out, std::string_view Value)
-{
-	Out += '"';
-	for (char C : Value)
-	{
-		switch (C)
-		{
-		case '\\': Out += "\\\\"; break;
-		case '"': Out += "\\\""; break;
-		case '\n': Out += "\\n"; break;
-		case '\r': Out += "\\r"; break;
-		default: Out += C; break;
-		}
-	}
-	Out += '"';
-}
-
 /**
  * Keys of one layer, by section: a flat open-addressing set of small entries,
  * since a read inserts one per line. Keys are views into the layer's text.
@@ -220,7 +203,7 @@ bool NorvaIni::AppendEntry(FString& Out, std::string_view Op, std::string_view K
 	Out += '=';
 	if (NeedsQuotes(Value))
 	{
-		AppendQuoted(Out, Value);
+		StringUtils::AppendQuoted(Out, Value);
 	}
 	else
 	{
