@@ -42,6 +42,22 @@ inline std::string Printable(std::string_view Text)
 	std::abort();
 }
 
+/**
+ * What the ini writer leaves out (and reports): a key it cannot write so that
+ * it reads back, or a section name with a line feed. The oracle of every
+ * target whose data passes through an ini file.
+ */
+inline bool IsWritableIniKey(std::string_view Key)
+{
+	const auto IsBlank = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\v' || C == '\f'; };
+	if (Key.empty() || IsBlank(Key.front()) || IsBlank(Key.back()) || Key.find_first_of("=\n") != std::string_view::npos)
+	{
+		return false;
+	}
+	return std::string_view("+-.!;#[").find(Key.front()) == std::string_view::npos;
+}
+inline bool IsWritableIniSectionName(std::string_view Name) { return Name.find('\n') == std::string_view::npos; }
+
 /** Reads an input front to back: a byte for a choice, then the rest as text. */
 class FInput
 {

@@ -17,16 +17,8 @@ namespace
 {
 using NorvaFuzz::Printable;
 
-// The writer's rule: what an ini line cannot hold.
-bool IsWritableKey(std::string_view Key)
-{
-	if (Key.empty() || Key != StringUtils::TrimView(Key) || Key.find_first_of("=\r\n") != std::string_view::npos)
-	{
-		return false;
-	}
-	return std::string_view("+-.!;#[").find(Key.front()) == std::string_view::npos;
-}
-bool IsWritableSectionName(std::string_view Name) { return Name.find_first_of("\r\n") == std::string_view::npos; }
+using NorvaFuzz::IsWritableIniKey;
+using NorvaFuzz::IsWritableIniSectionName;
 
 FString Describe(const FConfigSection& Section)
 {
@@ -85,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	auto Read = Second.begin();
 	for (const FConfigFile::FSectionPair& Section : First)
 	{
-		if (!IsWritableSectionName(Section.Key))
+		if (!IsWritableIniSectionName(Section.Key))
 		{
 			continue;
 		}
@@ -93,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		FConfigSection Expected;
 		for (const FConfigSection::FPair& Pair : Section.Value)
 		{
-			if (IsWritableKey(Pair.Key))
+			if (IsWritableIniKey(Pair.Key))
 			{
 				Expected.Add(Pair.Key, Pair.Value.GetValue());
 				CheckNumbersReadBack(First, Section.Key, Pair.Key);

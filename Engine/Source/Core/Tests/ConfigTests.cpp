@@ -518,10 +518,20 @@ TEST_F(FIniSyntaxTest, WriterLeavesOutWhatCannotBeReadBack)
 	File.SetString("S", "+Op", "3");
 	File.SetString("S", "Line\nBreak", "4");
 	File.SetString("Section\nWith Break", "K", "5");
+	// A carriage return inside a key or section name is no line break for the reader: kept.
+	File.SetString("S", "Carriage\rReturn", "6");
+	File.SetString("Carriage\rReturn", "K", "7");
 	FScopedOutputDeviceCapture Log;
 	ASSERT_TRUE(File.Write(Root + "Odd.ini"));
 	EXPECT_EQ(Log.Count("were not written"), 1);
-	EXPECT_EQ(ReadText(Root + "Odd.ini"), "[S]\nGood=1\n");
+	EXPECT_EQ(ReadText(Root + "Odd.ini"), "[S]\nGood=1\nCarriage\rReturn=6\n\n[Carriage\rReturn]\nK=7\n");
+	FConfigFile Read;
+	ASSERT_TRUE(Read.Read(Root + "Odd.ini"));
+	FString Value;
+	EXPECT_TRUE(Read.GetString("S", "Carriage\rReturn", Value));
+	EXPECT_EQ(Value, "6");
+	EXPECT_TRUE(Read.GetString("Carriage\rReturn", "K", Value));
+	EXPECT_EQ(Value, "7");
 }
 
 TEST_F(FIniSyntaxTest, FuzzedBytesNeverBreakTheReader)

@@ -1,6 +1,7 @@
 // The settings file: whatever NorvaSettings.ini holds, a flush that writes
-// one player's section loses nothing the file had in its other sections,
-// and the written values (any text at all) read back exactly.
+// one player's section loses nothing the file had in its other sections
+// (bar keys no ini file can hold, which the writer reports), and the written
+// values (any text at all) read back exactly.
 
 #include "NorvaFuzz.h"
 
@@ -42,6 +43,12 @@ TMap<FName, FString> Read(UNorvaSettingsIniStorage* Storage, const FNorvaSetting
 	Storage->ReadSection(Key, Values);
 	return Values;
 }
+
+TMap<FName, FString> Writable(TMap<FName, FString> Values)
+{
+	std::erase_if(Values, [](const auto& Entry) { return !NorvaFuzz::IsWritableIniKey(Entry.first.ToString()); });
+	return Values;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -66,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
 	{
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
-		const TMap<FName, FString> SharedBefore = Read(Storage.Get(), Shared);
-		const TMap<FName, FString> OtherBefore = Read(Storage.Get(), Other);
-		TMap<FName, FString> PlayerValues = Read(Storage.Get(), Player);
+		const TMap<FName, FString> SharedBefore = Writable(Read(Storage.Get(), Shared));
+		const TMap<FName, FString> OtherBefore = Writable(Read(Storage.Get(), Other));
+		TMap<FName, FString> PlayerValues = Writable(Read(Storage.Get(), Player));
 		PlayerValues.insert_or_assign(FName("Norva.Settings.Written"), Written);
 		Storage->WriteSection(Player, PlayerValues);
 		Storage->Flush();
