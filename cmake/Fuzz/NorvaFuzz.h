@@ -36,9 +36,20 @@ inline std::string Printable(std::string_view Text)
 	return Out;
 }
 
+/** Runs when a check fails, before the abort that skips static destructors: say, to remove a temporary folder. */
+inline void (*&CleanupOnFailure())()
+{
+	static void (*Cleanup)() = nullptr;
+	return Cleanup;
+}
+
 [[noreturn]] inline void Fail(const char* File, int Line, const char* Condition, const std::string& Detail)
 {
 	std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n  %s\n", File, Line, Condition, Detail.c_str());
+	if (void (*Cleanup)() = CleanupOnFailure())
+	{
+		Cleanup();
+	}
 	std::abort();
 }
 

@@ -13,29 +13,33 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace
 {
 using NorvaFuzz::Printable;
 
-/** A project in its own temporary folder for the whole run, removed at exit. */
+/** A project in its own temporary folder for the whole run, removed at exit or when a check fails. */
 struct FProject
 {
-	FScopedTestProject Scope;
+	std::optional<FScopedTestProject> Scope;
 	FString SettingsPath;
 
 	FProject()
 	{
+		Scope.emplace();
 		SettingsPath = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
 		std::filesystem::create_directories(std::filesystem::path(SettingsPath).parent_path());
+		NorvaFuzz::CleanupOnFailure() = [] { Project().Scope.reset(); };
+	}
+	static FProject& Project()
+	{
+		static FProject Instance;
+		return Instance;
 	}
 };
 
-FProject& Project()
-{
-	static FProject Instance;
-	return Instance;
-}
+FProject& Project() { return FProject::Project(); }
 
 TMap<FName, FString> Read(UNorvaSettingsIniStorage* Storage, const FNorvaSettingsStorageKey& Key)
 {
