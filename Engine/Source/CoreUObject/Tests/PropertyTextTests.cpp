@@ -165,6 +165,7 @@ TEST_F(PropertyText, BadTextIsReportedAndLeavesTheValue)
 		{"Object", "/Script/CoreUObjectTests.NoSuchThing", "no object"},
 		{"Class", "/Script/CoreUObjectTests.TestNode", "not a class derived from"},
 		{"Soft", "NotAPath", "not an object path"},
+		{"Soft", "\"/Game/It's\"", "apostrophe"},
 		{"Text", "NSLOCTEXT(\"only one\")", "three"},
 		{"Text", "LOCTABLE(\"/Game/Strings.Strings\", \"Key\")", "LOCTABLE texts (string table entries) are not supported"},
 		{"Family", "Nintendo", "not a value"},

@@ -1374,6 +1374,12 @@ bool FSoftObjectProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject*
 		Errors.Report("'%s' is not an object path (\"/Root/Path/Asset.Asset\")", Path.c_str());
 		return false;
 	}
+	// An apostrophe would read as the Class'Path' form again and cut the path.
+	if (Path.find('\'') != FString::npos)
+	{
+		Errors.Report("'%s' holds an apostrophe, which an object path cannot", Path.c_str());
+		return false;
+	}
 	SetSoftObjectPath(Value, FSoftObjectPath(Path));
 	return true;
 }
