@@ -26,6 +26,7 @@ struct FSimulatedDisplay
 
 struct FRHIFacts
 {
+	/** The kind of the running back end (GDynamicRHI), which gives its name too. */
 	static void SetInterfaceType(ERHIInterfaceType Type);
 	static void SetTextureMemoryStats(const FTextureMemoryStats& Stats);
 	static void SetDisplaysInformation(const FDisplayInformationArray& Displays);

@@ -33,9 +33,39 @@ FRHIState& State()
 	static FRHIState Instance;
 	return Instance;
 }
+
+/** The one back end of this layer: whichever kind the facts say runs. */
+class FNorvaDynamicRHI final : public FDynamicRHI
+{
+public:
+	const TCHAR* GetName() override
+	{
+		switch (State().InterfaceType)
+		{
+		case ERHIInterfaceType::Null: return TEXT("Null");
+		case ERHIInterfaceType::D3D11: return TEXT("D3D11");
+		case ERHIInterfaceType::D3D12: return TEXT("D3D12");
+		case ERHIInterfaceType::Vulkan: return TEXT("Vulkan");
+		case ERHIInterfaceType::Metal: return TEXT("Metal");
+		case ERHIInterfaceType::Agx: return TEXT("AGX");
+		case ERHIInterfaceType::OpenGL: return TEXT("OpenGL");
+		case ERHIInterfaceType::Hidden: break;
+		}
+		return TEXT("");
+	}
+	ERHIInterfaceType GetInterfaceType() const override { return State().InterfaceType; }
+};
+
+FNorvaDynamicRHI GNorvaDynamicRHI;
 } // namespace
 
-ERHIInterfaceType RHIGetInterfaceType() { return GIsRHIInitialized ? State().InterfaceType : ERHIInterfaceType::Hidden; }
+// Constant-initialised, so code running while the program starts sees it too.
+FDynamicRHI* GDynamicRHI = &GNorvaDynamicRHI;
+
+ERHIInterfaceType RHIGetInterfaceType()
+{
+	return GIsRHIInitialized && GDynamicRHI ? GDynamicRHI->GetInterfaceType() : ERHIInterfaceType::Hidden;
+}
 
 EGpuVendorId RHIConvertToGpuVendorId(uint32 VendorId)
 {
@@ -94,6 +124,7 @@ void FRHIFacts::SetHDRAllowed(const TOptional<bool>& bAllowed) { State().bHDRAll
 void FRHIFacts::ResetToDefaults()
 {
 	GIsRHIInitialized = true;
+	GDynamicRHI = &GNorvaDynamicRHI;
 	GRHIVendorId = 0;
 	GRHIDeviceId = 0;
 	GRHIDeviceRevision = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// What the graphics back end (the RHI) reports: its kind, the adapter it
+// What the graphics back end (the RHI) reports: its kind and name, the adapter it
 // runs on, texture memory, HDR output and the displays with their HDR
 // capability. There is no GPU here: every fact is a plain value that tests
 // and the demo set (the globals directly, the rest through FRHIFacts) and
@@ -25,6 +25,20 @@ extern bool GRHISupportsHDROutput;
 /** The highest feature level the renderer runs at (SM5 by default; ES3_1 is the mobile renderer). Set it directly. */
 extern ERHIFeatureLevel::Type GMaxRHIFeatureLevel;
 
+/** The running graphics back end. */
+class FDynamicRHI
+{
+public:
+	virtual ~FDynamicRHI() = default;
+	/** "D3D11", "D3D12", "Vulkan", "Metal", "AGX", "OpenGL" or "Null". */
+	virtual const TCHAR* GetName() = 0;
+	virtual ERHIInterfaceType GetInterfaceType() const = 0;
+};
+
+/** The back end in use (its kind set through FRHIFacts::SetInterfaceType); null when none runs. */
+extern FDynamicRHI* GDynamicRHI;
+
+/** The running back end's kind; Hidden without one or while GIsRHIInitialized is false. */
 ERHIInterfaceType RHIGetInterfaceType();
 
 bool IsRHIDeviceAMD();

@@ -116,6 +116,23 @@ TEST_F(RHIFactsTest, FactsAreSettableAndReset)
 		EXPECT_EQ(RHIConvertToGpuVendorId(V.Id), V.Vendor) << V.Id;
 	}
 
+	// The back end's name follows its kind.
+	const std::pair<ERHIInterfaceType, FString> Names[] = {{ERHIInterfaceType::D3D11, "D3D11"}, {ERHIInterfaceType::D3D12, "D3D12"},
+		{ERHIInterfaceType::Vulkan, "Vulkan"}, {ERHIInterfaceType::Metal, "Metal"}, {ERHIInterfaceType::Agx, "AGX"},
+		{ERHIInterfaceType::OpenGL, "OpenGL"}, {ERHIInterfaceType::Null, "Null"}};
+	for (const auto& [Type, Name] : Names)
+	{
+		FRHIFacts::SetInterfaceType(Type);
+		ASSERT_NE(GDynamicRHI, nullptr);
+		EXPECT_EQ(GDynamicRHI->GetName(), Name);
+		EXPECT_EQ(GDynamicRHI->GetInterfaceType(), Type);
+	}
+	FDynamicRHI* const Running = GDynamicRHI;
+	GDynamicRHI = nullptr;
+	EXPECT_EQ(RHIGetInterfaceType(), ERHIInterfaceType::Hidden);
+	GDynamicRHI = Running;
+	FRHIFacts::SetInterfaceType(ERHIInterfaceType::Vulkan);
+
 	// Without a back end there is nothing to report.
 	GIsRHIInitialized = false;
 	EXPECT_EQ(RHIGetInterfaceType(), ERHIInterfaceType::Hidden);
@@ -127,8 +144,11 @@ TEST_F(RHIFactsTest, FactsAreSettableAndReset)
 	FGameWindowFacts::SetNoWindow();
 	EXPECT_FALSE(FGameWindowFacts::HasWindow());
 
+	GDynamicRHI = nullptr;
 	FRHIFacts::ResetToDefaults();
 	EXPECT_TRUE(GIsRHIInitialized);
+	ASSERT_NE(GDynamicRHI, nullptr);
+	EXPECT_EQ(GDynamicRHI->GetName(), FString("D3D12"));
 	EXPECT_EQ(GRHIVendorId, 0u);
 	EXPECT_EQ(GRHIAdapterName, "Norva Virtual Display Adapter");
 	EXPECT_FALSE(GRHIDeviceIsIntegrated);
