@@ -322,3 +322,206 @@ TEST_F(FControlBindingSetupTest, EachBindingChecksKindScopeAndItsOwnFields)
 		EXPECT_EQ(Messages, Case.Expected);
 	}
 }
+
+// Control presets -------------------------------------------------------------------
+
+class FControlPresetBindingTest : public FControlBindingsTest
+{
+protected:
+	void SetUp() override
+	{
+		FControlBindingsTest::SetUp();
+		StartPlayer();
+		Binding = MakeBinding<UNorvaSettingControlPresetBinding, UNorvaSettingChoice>();
+	}
+
+	TArray<FString> Options()
+	{
+		TArray<FNorvaSettingOption> Out;
+		EXPECT_TRUE(Binding->CallGetOptions(Context, Out));
+		TArray<FString> Texts;
+		for (const FNorvaSettingOption& Option : Out)
+		{
+			Texts.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+		}
+		return Texts;
+	}
+	FString Default()
+	{
+		FString Value;
+		EXPECT_TRUE(Binding->CallGetDefaultValue(Context, Value));
+		return Value;
+	}
+
+	UNorvaSettingControlPresetBinding* Binding = nullptr;
+};
+
+TEST_F(FControlPresetBindingTest, OfferedPresetsStartWithTheStandardOneThenTheProjectsThenThePlayers)
+{
+	// Only the default profile: one preset, so there is nothing to choose.
+	Connect();
+	EXPECT_EQ(Options(), TArray<FString>{FString(DefaultProfile) + "=Standard"});
+	EXPECT_FALSE(Binding->CallIsSupported(Context));
+
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->ControlPresets = {Preset("Classic", "Classic Layout"), Preset("Lefty", "Left-Handed")};
+	CreateProfile("lefty");
+	CreateProfile("Classic");
+	CreateProfile("Custom");
+	EXPECT_EQ(Options(), (TArray<FString>{FString(DefaultProfile) + "=Standard", "Classic=Classic Layout", "Lefty=Left-Handed", "Custom=Custom"}));
+	EXPECT_EQ(Default(), DefaultProfile);
+	EXPECT_TRUE(Binding->CallIsSupported(Context));
+	EXPECT_EQ(Read(Binding), DefaultProfile);
+
+	Binding->CallApplyValue(Context, "Classic");
+	EXPECT_EQ(Read(Binding), "Classic");
+	Binding->CallApplyValue(Context, "NoSuchProfile");
+	EXPECT_EQ(Read(Binding), "Classic");
+	EXPECT_TRUE(Binding->IsKeptOnReset());
+	EXPECT_TRUE(Binding->IsSavedElsewhere());
+	EXPECT_FALSE(Binding->CanKeepValueForNextStart());
+
+	// Without user settings there is no list, but still a default.
+	bHasControls = false;
+	TArray<FNorvaSettingOption> None;
+	EXPECT_FALSE(Binding->CallGetOptions(Context, None));
+	EXPECT_TRUE(None.empty());
+	EXPECT_EQ(Default(), DefaultProfile);
+	EXPECT_EQ(Read(Binding), "(none)");
+}
+
+TEST_F(FControlPresetBindingTest, FactsNameTheDescriptionTheDifferencesAndTheChangedKeys)
+{
+	UInputMappingContext* OnFoot = MakeContext("IMC_PresetFacts");
+	const char* Names[] = {"Jump", "Crouch", "Sprint", "Use", "Reload"};
+	const FKey Keys[] = {EKeys::SpaceBar, EKeys::C, EKeys::LeftShift, EKeys::E, EKeys::R};
+	const FKey Moved[] = {EKeys::J, EKeys::K, EKeys::L, EKeys::U, EKeys::I};
+	FInputMappingContextMappingData Lefty;
+	FInputMappingContextMappingData Classic;
+	for (int32 Index = 0; Index < 5; ++Index)
+	{
+		UInputAction* Action = MakeAction((FString("IA_F") + Names[Index]).c_str(), Names[Index], Names[Index]);
+		OnFoot->MapKey(Action, Keys[Index]);
+		Lefty.Mappings.emplace_back(Action, Moved[Index]);
+		Classic.Mappings.emplace_back(Action, Index < 2 ? Moved[Index] : Keys[Index]);
+	}
+	OnFoot->MappingProfileOverrides["Lefty"] = Lefty;
+	OnFoot->MappingProfileOverrides["Classic"] = Classic;
+	AddProjectContext(OnFoot);
+	CreateProfile("Lefty");
+	CreateProfile("Classic");
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->ControlPresets = {
+		Preset(DefaultProfile, "Default"), Preset("Lefty", "Left-Handed", "For the left hand."), Preset("Classic", "Classic")};
+	Connect();
+
+	EXPECT_EQ(Facts(Binding, "Lefty"), (TArray<FString>{"For the left hand.", "Differs from Default: Jump, Crouch, Sprint and 2 more."}));
+	EXPECT_EQ(Facts(Binding, "classic"), TArray<FString>{"Differs from Default: Jump and Crouch."});
+	EXPECT_TRUE(Facts(Binding, DefaultProfile).empty());
+	EXPECT_TRUE(Facts(Binding, "Unknown").empty());
+
+	// Keys the player changed count for the active preset only.
+	ASSERT_EQ(Controls->RebindKey("Jump", KB, EKeys::G, false).Result, ENorvaSettingsKeyCheck::Accepted);
+	EXPECT_EQ(Facts(Binding, DefaultProfile), TArray<FString>{"1 key changed in this preset."});
+	ASSERT_EQ(Controls->RebindKey("Use", KB, EKeys::H, false).Result, ENorvaSettingsKeyCheck::Accepted);
+	EXPECT_EQ(Facts(Binding, DefaultProfile), TArray<FString>{"2 keys changed in this preset."});
+	EXPECT_EQ(Facts(Binding, "Classic"), TArray<FString>{"Differs from Default: Jump and Crouch."});
+}
+
+// Key swaps ----------------------------------------------------------------------------
+
+class FKeySwapBindingTest : public FControlBindingsTest
+{
+protected:
+	void SetUp() override
+	{
+		FControlBindingsTest::SetUp();
+		StartPlayer();
+		UInputMappingContext* OnFoot = MakeContext("IMC_SwapFacts");
+		OnFoot->MapKey(MakeAction("IA_WMove", "Move", "Move", "", "", EInputActionValueType::Axis2D), EKeys::Gamepad_Left2D);
+		OnFoot->MapKey(MakeAction("IA_WLook", "Look", "Look", "", "", EInputActionValueType::Axis2D), EKeys::Gamepad_Right2D);
+		OnFoot->MapKey(MakeAction("IA_WJump", "Jump", "Jump"), EKeys::Gamepad_FaceButton_Bottom);
+		OnFoot->MapKey(MakeAction("IA_WCrouch", "Crouch", "Crouch"), EKeys::Gamepad_LeftThumbstick);
+		OnFoot->MapKey(MakeAction("IA_WAim", "Aim", "Aim"), EKeys::Gamepad_LeftTrigger);
+		AddProjectContext(OnFoot);
+	}
+
+	UNorvaSettingKeySwapBinding* Swap(ENorvaSettingsKeySwap Which)
+	{
+		auto* Binding = MakeBinding<UNorvaSettingKeySwapBinding>();
+		Binding->Swap = Which;
+		return Binding;
+	}
+};
+
+TEST_F(FKeySwapBindingTest, FactsForAnOnSwapAndAWarningPerSharedKey)
+{
+	UNorvaSettingKeySwapBinding* Sticks = Swap(ENorvaSettingsKeySwap::Sticks);
+	UNorvaSettingKeySwapBinding* Shoulders = Swap(ENorvaSettingsKeySwap::ShoulderButtons);
+	EXPECT_FALSE(Sticks->CallIsSupported(Context)) << "not ready";
+	Connect();
+	EXPECT_TRUE(Sticks->CallIsSupported(Context));
+	EXPECT_TRUE(Shoulders->CallIsSupported(Context));
+
+	const FString SticksFact = "Camera Stick settings apply to the left stick and Movement Stick settings to the right.";
+	EXPECT_TRUE(Facts(Sticks, "false").empty());
+	EXPECT_TRUE(Facts(Sticks, "maybe").empty());
+	EXPECT_EQ(Facts(Sticks, "true"), TArray<FString>{SticksFact});
+	EXPECT_EQ(Facts(Shoulders, "true").size(), 1u);
+
+	SetPlayerKey("Jump", EKeys::Gamepad_FaceButton_Bottom, EKeys::Gamepad_LeftThumbstick);
+	const TArray<FString> WithShared = Facts(Sticks, "true");
+	ASSERT_EQ(WithShared.size(), 2u);
+	EXPECT_EQ(WithShared[0], SticksFact);
+	EXPECT_TRUE(WithShared[1].starts_with("warning: ")) << WithShared[1];
+	EXPECT_TRUE(WithShared[1].ends_with(" is now used by Jump and Crouch. Change one in the key list.")) << WithShared[1];
+
+	// The swap itself, and an unreadable value changing nothing.
+	Sticks->CallApplyValue(Context, "true");
+	EXPECT_EQ(Row("Move").Gamepad.MovedBy, ENorvaSettingsKeyMove::SwapSticks);
+	Sticks->CallApplyValue(Context, "perhaps");
+	EXPECT_EQ(Row("Move").Gamepad.MovedBy, ENorvaSettingsKeyMove::SwapSticks);
+	Sticks->CallApplyValue(Context, "false");
+	EXPECT_EQ(Row("Move").Gamepad.MovedBy, ENorvaSettingsKeyMove::None);
+}
+
+TEST_F(FKeySwapBindingTest, TheShoulderFactNamesTheButtonsOfThePlayersGamepad)
+{
+	Connect();
+	UNorvaSettingKeySwapBinding* Shoulders = Swap(ENorvaSettingsKeySwap::ShoulderButtons);
+	UNorvaSettingControllerPromptsBinding* Prompts = MakeBinding<UNorvaSettingControllerPromptsBinding, UNorvaSettingChoice>();
+	TArray<FNorvaSettingOption> Options;
+	EXPECT_TRUE(Prompts->CallGetOptions(Context, Options));
+	TArray<FString> Ids;
+	for (const FNorvaSettingOption& Option : Options)
+	{
+		Ids.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+	}
+	EXPECT_EQ(Ids, (TArray<FString>{"Auto=Auto", "Xbox=Xbox", "PlayStation=PlayStation", "Nintendo=Nintendo", "Generic=Generic"}));
+
+	Prompts->CallApplyValue(Context, "PlayStation");
+	EXPECT_EQ(GetGamepadFamily(), ENorvaSettingsCoreGamepadFamily::PlayStation);
+	EXPECT_EQ(Facts(Shoulders, "true"), TArray<FString>{"L1 and R1 swap, and L2 and R2."});
+	Prompts->CallApplyValue(Context, "Xbox");
+	EXPECT_EQ(Facts(Shoulders, "true"), TArray<FString>{"LB and RB swap, and LT and RT."});
+	Prompts->CallApplyValue(Context, "Auto");
+	EXPECT_EQ(GetGamepadFamily(), UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer())->GetDetectedGamepadFamily());
+}
+
+// Keyboard layout ----------------------------------------------------------------------
+
+TEST_F(FControlBindingsTest, MatchingTheKeyboardIsOfferedOnlyWhileTheLayoutDiffers)
+{
+	StartPlayer();
+	UInputMappingContext* OnFoot = MakeContext("IMC_MatchFacts");
+	OnFoot->MapKey(MakeAction("IA_MForward", "Forward", "Forward"), EKeys::W);
+	AddProjectContext(OnFoot);
+	UNorvaSettingMatchKeyboardBinding* Match = MakeBinding<UNorvaSettingMatchKeyboardBinding, UNorvaSettingAction>();
+	EXPECT_FALSE(Match->CallIsSupported(Context));
+	Connect();
+	EXPECT_FALSE(Match->CallIsSupported(Context));
+	UseLayout("fr");
+	EXPECT_TRUE(Match->CallIsSupported(Context));
+	Match->CallApplyValue(Context, FString());
+	EXPECT_EQ(Row("Forward").KeyboardMouse.CurrentKey, EKeys::Z);
+	EXPECT_FALSE(Match->CallIsSupported(Context));
+	EXPECT_EQ(Match->CallGetActionStatusText(Context).ToString(), "Keys match this keyboard.");
+}
