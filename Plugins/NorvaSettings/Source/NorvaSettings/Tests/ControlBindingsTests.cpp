@@ -5,6 +5,9 @@
 #include "EnhancedInputDeveloperSettings.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsModel.h"
+#include "NorvaSettingsStorage.h"
+#include "ScriptedTestBinding.h"
 
 #include <functional>
 
@@ -210,6 +213,41 @@ TEST_F(FEnhancedInputKeyBindingTest, TheValueIsTheKeyInEffectEvenWhenARebindIsRe
 	// The key list's reset puts every key back.
 	MakeBinding<UNorvaSettingKeyMappingsBinding, UNorvaSettingKeyMappings>()->CallResetValues(Context);
 	EXPECT_EQ(Read(Jump), "SpaceBar");
+}
+
+TEST_F(FEnhancedInputKeyBindingTest, AKeyRowOfTheModelNeverShowsAKeyThatIsNotInEffect)
+{
+	Connect();
+	FScriptedTestCollection Collection;
+	UNorvaSettingKeyBinding* Setting = Collection.Add<UNorvaSettingKeyBinding>(
+		"Test.Controls.BoundJump", ENorvaSettingApplyMode::Immediate, ENorvaSettingScope::PerPlayer, 0, false);
+	auto* Binding = NewObject<UNorvaSettingEnhancedInputKeyBinding>(Setting);
+	Binding->MappingName = "Jump";
+	Setting->SetBinding(Binding);
+	FScriptedContextProvider Provider;
+	Provider.LocalPlayer = Loop.GetFirstLocalPlayer();
+	TStrongObjectPtr<UNorvaSettingsMemoryStorage> Storage(NewObject<UNorvaSettingsMemoryStorage>());
+	FNorvaSettingsModelConfig Config;
+	Config.Scope = ENorvaSettingScope::PerPlayer;
+	Config.StorageKey.bPerPlayer = true;
+	Config.Storage = Storage.Get();
+	Config.PlatformName = FName("Linux");
+	FNorvaSettingsModel Model(Collection.Get(), &Provider, Config);
+	Model.Load();
+	FString Value;
+	ASSERT_TRUE(Model.GetValue(Setting, Value));
+	EXPECT_EQ(Value, "SpaceBar");
+
+	EXPECT_TRUE(Model.SetValue(Setting, "J"));
+	ASSERT_TRUE(Model.GetValue(Setting, Value));
+	EXPECT_EQ(Value, "J");
+	Cast<UNorvaSettingsTestUserSettings>(Settings())->RefusedMappingName = "Jump";
+	Model.SetValue(Setting, "K");
+	ASSERT_TRUE(Model.GetValue(Setting, Value));
+	EXPECT_EQ(Value, "J");
+	ASSERT_TRUE(Model.GetAppliedValue(Setting, Value));
+	EXPECT_EQ(Value, "J");
+	Model.Shutdown();
 }
 
 // Setup checks ---------------------------------------------------------------------
