@@ -38,6 +38,18 @@ UEnhancedInputUserSettings* FindUserSettings(const FNorvaSettingContext& Context
 	return Controls ? Controls->GetUserSettings() : nullptr;
 }
 
+/** The slot of the mapping's column when the controls have the row and the column has a key in some context. */
+bool FindAvailableSlot(const FNorvaSettingsControls* Controls, FName MappingName, ENorvaSettingsKeyColumn Column, FNorvaSettingsKeySlot& OutSlot)
+{
+	FNorvaSettingsControlRow Row;
+	if (!Controls || !Controls->FindControlRow(MappingName, Row) || !Row.GetSlot(Column).bAvailable)
+	{
+		return false;
+	}
+	OutSlot = Row.GetSlot(Column);
+	return true;
+}
+
 bool AreUserSettingsEnabled() { return GetDefault<UEnhancedInputDeveloperSettings>()->bEnableUserSettings; }
 
 /** The kind check, then the per-player check. */
@@ -153,13 +165,12 @@ void UNorvaSettingEnhancedInputKeyBinding::ValidateSetup(
 
 bool UNorvaSettingEnhancedInputKeyBinding::ReadValue(const FNorvaSettingContext& Context, FString& OutValue)
 {
-	FNorvaSettingsControls* Controls = FindControls(Context);
-	FNorvaSettingsControlRow Row;
-	if (!Controls || !Controls->FindControlRow(MappingName, Row) || !Row.GetSlot(Column).bAvailable)
+	FNorvaSettingsKeySlot Slot;
+	if (!FindAvailableSlot(FindControls(Context), MappingName, Column, Slot))
 	{
 		return false;
 	}
-	OutValue = NorvaSettings::KeyToText(Row.GetSlot(Column).CurrentKey);
+	OutValue = NorvaSettings::KeyToText(Slot.CurrentKey);
 	return true;
 }
 
@@ -176,11 +187,10 @@ void UNorvaSettingEnhancedInputKeyBinding::ApplyValue(const FNorvaSettingContext
 
 bool UNorvaSettingEnhancedInputKeyBinding::GetDefaultValue(const FNorvaSettingContext& Context, FString& OutValue)
 {
-	FNorvaSettingsControls* Controls = FindControls(Context);
-	FNorvaSettingsControlRow Row;
-	if (Controls && Controls->FindControlRow(MappingName, Row) && Row.GetSlot(Column).bAvailable && Row.GetSlot(Column).DefaultKey.IsValid())
+	FNorvaSettingsKeySlot Slot;
+	if (FindAvailableSlot(FindControls(Context), MappingName, Column, Slot) && Slot.DefaultKey.IsValid())
 	{
-		OutValue = NorvaSettings::KeyToText(Row.GetSlot(Column).DefaultKey);
+		OutValue = NorvaSettings::KeyToText(Slot.DefaultKey);
 		return true;
 	}
 	// The design default is the project's, the same for every player.
@@ -205,8 +215,8 @@ bool UNorvaSettingEnhancedInputKeyBinding::IsSupported(const FNorvaSettingContex
 		// Input is still starting: hiding the setting now would make it flicker into view later.
 		return true;
 	}
-	FNorvaSettingsControlRow Row;
-	return Controls->FindControlRow(MappingName, Row) && Row.GetSlot(Column).bAvailable && !Row.GetSlot(Column).bReadOnly;
+	FNorvaSettingsKeySlot Slot;
+	return FindAvailableSlot(Controls, MappingName, Column, Slot) && !Slot.bReadOnly;
 }
 
 // Controller prompts ---------------------------------------------------------------
