@@ -3,6 +3,7 @@
 #include "RHIFacts.h"
 #include "GameWindowFacts.h"
 #include "RHIFactsInternal.h"
+#include "DisplayMetrics.h"
 
 #include "HAL/IConsoleManager.h"
 #include "Misc/CommandLine.h"
@@ -26,6 +27,8 @@ struct FRHIState
 	FTextureMemoryStats TextureMemoryStats;
 	FDisplayInformationArray Displays{FDisplayInformation{NorvaRHI::DefaultDisplayRect, false}};
 	TOptional<bool> bHDRAllowed;
+	/** Full-screen modes by display identifier. */
+	TMap<FString, FScreenResolutionArray> FullscreenModes{{NorvaRHI::DefaultMonitorId, NorvaRHI::DefaultFullscreenModes()}};
 };
 
 FRHIState& State()
@@ -85,6 +88,53 @@ void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation)
 {
 	OutDisplayInformation = GIsRHIInitialized ? State().Displays : FDisplayInformationArray();
 }
+
+bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
+{
+	OutResolutions.clear();
+	const auto Found = State().FullscreenModes.find(DisplayID);
+	if (!GIsRHIInitialized || Found == State().FullscreenModes.end())
+	{
+		return false;
+	}
+	OutResolutions = Found->second;
+	if (bIgnoreRefreshRate)
+	{
+		for (FScreenResolutionRHI& Mode : OutResolutions)
+		{
+			Mode.RefreshRate = 0;
+		}
+	}
+	return !OutResolutions.empty();
+}
+
+bool RHIGetAvailableResolutions(FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
+{
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	for (const FMonitorInfo& Monitor : Metrics.MonitorInfo)
+	{
+		if (Monitor.bIsPrimary)
+		{
+			return RHIGetAvailableResolutions(Monitor.ID, OutResolutions, bIgnoreRefreshRate);
+		}
+	}
+	OutResolutions.clear();
+	return false;
+}
+
+void FRHIFacts::SetFullscreenModes(const FString& DisplayID, const FScreenResolutionArray& Modes)
+{
+	if (Modes.empty())
+	{
+		State().FullscreenModes.erase(DisplayID);
+	}
+	else
+	{
+		State().FullscreenModes[DisplayID] = Modes;
+	}
+}
+void FRHIFacts::ClearFullscreenModes() { State().FullscreenModes.clear(); }
 
 void FRHIFacts::SetInterfaceType(ERHIInterfaceType Type) { State().InterfaceType = Type; }
 void FRHIFacts::SetTextureMemoryStats(const FTextureMemoryStats& Stats) { State().TextureMemoryStats = Stats; }

@@ -80,3 +80,23 @@ using FDisplayInformationArray = TArray<FDisplayInformation>;
 
 /** Replaces the array with the displays the back end knows (empty when none runs). */
 void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation);
+
+/** One full-screen mode of a display. */
+struct FScreenResolutionRHI
+{
+	uint32 Width = 0;
+	uint32 Height = 0;
+	/** Hertz; 0 when the query ignored refresh rates. */
+	uint32 RefreshRate = 0;
+};
+using FScreenResolutionArray = TArray<FScreenResolutionRHI>;
+
+/**
+ * The exclusive full-screen modes of the display with that device identifier
+ * (FMonitorInfo::ID), in the order the driver lists them; with
+ * bIgnoreRefreshRate every mode is reported with refresh rate 0 (a size can
+ * then appear more than once). False when the display lists none.
+ */
+bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);
+/** The same for the primary display. */
+bool RHIGetAvailableResolutions(FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);

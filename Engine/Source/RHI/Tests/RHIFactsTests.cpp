@@ -274,3 +274,29 @@ TEST_F(RHIFactsTest, AdapterMemoryQueriesAndFailures)
 	EXPECT_EQ(FRHIFacts::GetAdapterEnumerationCount(), 0);
 	EXPECT_EQ(Adapters().size(), 1u);
 }
+
+TEST(RHIFullscreenModesTest, ModesPerDisplayWithRefreshRatesIgnoredOnRequest)
+{
+	FSimulatedDisplay Main;
+	Main.ID = "\\\\.\\DISPLAY1";
+	Main.FullscreenModes = {{1920, 1080, 60}, {1920, 1080, 144}, {1280, 720, 60}};
+	FSimulatedDisplay Side;
+	Side.ID = "\\\\.\\DISPLAY2";
+	Side.DesktopRect = FIntRect(1920, 0, 4480, 1440);
+	FRHIFacts::SetDisplays({Main, Side});
+
+	FScreenResolutionArray Modes;
+	ASSERT_TRUE(RHIGetAvailableResolutions(Modes, true));
+	ASSERT_EQ(Modes.size(), 3u);
+	EXPECT_EQ(Modes[1].Width, 1920u);
+	EXPECT_EQ(Modes[1].RefreshRate, 0u) << "refresh rates ignored; the size repeats";
+	ASSERT_TRUE(RHIGetAvailableResolutions("\\\\.\\DISPLAY2", Modes, false));
+	ASSERT_EQ(Modes.size(), 1u) << "a display without listed modes offers its desktop size";
+	EXPECT_EQ(Modes[0].Width, 2560u);
+	EXPECT_EQ(Modes[0].RefreshRate, 60u);
+	EXPECT_FALSE(RHIGetAvailableResolutions("\\\\.\\DISPLAY7", Modes, true));
+	EXPECT_TRUE(Modes.empty());
+
+	FRHIFacts::ResetToDefaults();
+	EXPECT_TRUE(RHIGetAvailableResolutions(Modes, false));
+}
