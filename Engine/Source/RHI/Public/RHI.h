@@ -100,3 +100,10 @@ using FScreenResolutionArray = TArray<FScreenResolutionRHI>;
 bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);
 /** The same for the primary display. */
 bool RHIGetAvailableResolutions(FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);
+
+/**
+ * The back end starts: a project whose engine configuration describes the
+ * machine's displays (section "Displays", "+Display=(...)" lines) gets them.
+ * Without that section the displays stay as they are. The engine loop calls it.
+ */
+void RHIInit();

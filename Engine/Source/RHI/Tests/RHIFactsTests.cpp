@@ -300,3 +300,35 @@ TEST(RHIFullscreenModesTest, ModesPerDisplayWithRefreshRatesIgnoredOnRequest)
 	FRHIFacts::ResetToDefaults();
 	EXPECT_TRUE(RHIGetAvailableResolutions(Modes, false));
 }
+
+TEST(RHIFullscreenModesTest, DisplaysFromTheProjectsEngineConfiguration)
+{
+	{
+		const FScopedTestProject Project({{"Project/Config/DefaultEngine.ini",
+			"[Displays]\n"
+			"+Display=(Name=\"DELL U2720Q\",FriendlyName=\"Desk, left\",X=0,Y=0,Width=3840,Height=2160,WorkAreaHeight=2100,Modes=\"3840x2160@60 "
+			"1920x1080@144\")\n"
+			"+Display=(Name=\"LG TV\",X=3840,Y=0,Width=1920,Height=1080,Primary=True)\n"}});
+		RHIInit();
+		FDisplayMetrics Metrics;
+		FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+		ASSERT_EQ(Metrics.MonitorInfo.size(), 2u);
+		const FMonitorInfo& Desk = Metrics.MonitorInfo[0];
+		EXPECT_EQ(Desk.Name, "DELL U2720Q");
+		EXPECT_EQ(Desk.FriendlyName, "Desk, left") << "a comma inside quotes stays in the value";
+		EXPECT_EQ(Desk.WorkArea, FPlatformRect(0, 0, 3840, 2100));
+		EXPECT_FALSE(Desk.bIsPrimary);
+		EXPECT_TRUE(Metrics.MonitorInfo[1].bIsPrimary);
+		EXPECT_EQ(Metrics.PrimaryDisplayWidth, 1920u);
+		FScreenResolutionArray Modes;
+		ASSERT_TRUE(RHIGetAvailableResolutions(Desk.ID, Modes, false));
+		ASSERT_EQ(Modes.size(), 2u);
+		EXPECT_EQ(Modes[1].RefreshRate, 144u);
+	}
+	FRHIFacts::ResetToDefaults();
+	// Without the section the displays stay as they are.
+	RHIInit();
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	EXPECT_EQ(Metrics.MonitorInfo.size(), 1u);
+}
