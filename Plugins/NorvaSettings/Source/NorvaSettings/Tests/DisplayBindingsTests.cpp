@@ -21,6 +21,7 @@
 #include "NorvaSettingsModuleState.h"
 #include "RHIFacts.h"
 #include "Scalability.h"
+#include "GameUserSettingsTestFixture.h"
 #include "SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
@@ -72,42 +73,10 @@ TArray<FString> Ids(const TArray<FNorvaSettingOption>& Options)
 	return Result;
 }
 
-void ResetDisplayState()
-{
-	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
-	FNorvaSettingsModuleState::Get().GameUserSettings = FNorvaSettingsGameUserSettingsState();
-	UNorvaSettingsFrameRateSubsystem::ShutdownModule();
-	FNorvaSettingsModuleState::Get().FrameRate = FNorvaSettingsFrameRateState();
-	EngineTestState::Reset();
-	Scalability::SetQualityLevels(Scalability::FQualityLevels());
-}
-
-class FDisplayBindingsTest : public FSettingsModelTest
+class FDisplayBindingsTest : public FGameUserSettingsBindingTest
 {
 protected:
-	void SetUp() override
-	{
-		FSettingsModelTest::SetUp();
-		ResetDisplayState();
-	}
-
-	void TearDown() override
-	{
-		Loop.reset();
-		NorvaCore::ResetEngineExitRequest();
-		ResetDisplayState();
-		FSettingsModelTest::TearDown();
-	}
-
-	void StartEngine()
-	{
-		Loop = std::make_unique<FEngineLoop>();
-		ASSERT_TRUE(Loop->Init());
-		Provider.GameInstance = Loop->GetGameInstance();
-		UserSettings = UGameUserSettings::GetGameUserSettings();
-		ASSERT_NE(UserSettings, nullptr);
-	}
-
+	/** A call context whose model answers with the chosen values in Values. */
 	FNorvaSettingContext Context()
 	{
 		FNorvaSettingContext Result;
@@ -116,21 +85,11 @@ protected:
 	}
 
 	template <class TBinding>
-	static TBinding* Bind(UNorvaSetting* Setting)
-	{
-		TBinding* Binding = NewObject<TBinding>(Setting);
-		Setting->SetBinding(Binding);
-		return Binding;
-	}
-
-	template <class TBinding>
 	static TBinding* Loose()
 	{
 		return NewObject<TBinding>(GetTransientPackage());
 	}
 
-	TUniquePtr<FEngineLoop> Loop;
-	UGameUserSettings* UserSettings = nullptr;
 	FFakeValueSource Values;
 };
 } // namespace
@@ -495,6 +454,7 @@ TEST_F(FDisplayBindingsTest, BatchStepThroughTheDisplayBindings)
 		Loop.reset();
 		NorvaCore::ResetEngineExitRequest();
 		GConfig->RemoveKey("SystemSettings", "r.Vsync", GEngineIni);
-		ResetDisplayState();
+		ResetGameUserSettingsState();
+		EngineTestState::Reset();
 	}
 }

@@ -1,5 +1,7 @@
 #include "Bindings/NorvaSettingDisplayBindings.h"
 
+#include "Bindings/NorvaSettingsFramesPerSecondCheck.h"
+
 #include "DisplayMetrics.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
@@ -60,14 +62,19 @@ FIntPoint RectSize(const FPlatformRect& Rect)
 	return FIntPoint(Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
 }
 
-/** A new window mode, monitor or resolution can leave the screen unreadable: suggest the keep-or-revert dialog. */
-void SuggestConfirmation(
-	const UNorvaSetting* Setting, const FText& SettingName, const FText& TargetName, TArray<FNorvaSettingsCoreSetupProblem>& Problems)
+/**
+ * The scope checks, then: a new window mode, monitor or resolution can leave the screen unreadable, so the
+ * keep-or-revert dialog is suggested.
+ */
+void ValidateScreenChangingSetup(const UNorvaSettingEngineBinding& Binding, const UNorvaSetting* Setting, const FText& SettingName,
+	TArray<FNorvaSettingsCoreSetupProblem>& Problems)
 {
+	Binding.ValidateScope(Setting, SettingName, Problems);
 	if (Setting == nullptr || Setting->bNeedsConfirmation)
 	{
 		return;
 	}
+	const FText TargetName = Binding.GetTargetName();
 	NorvaSettingsCore::AddSetupProblem(Problems,
 		FNorvaSettingsCoreSetupProblem(EMessageSeverity::Info,
 			FText::Format(LOCTEXT("SuggestConfirmation",
@@ -355,8 +362,7 @@ TSubclassOf<UNorvaSetting> UNorvaSettingWindowModeBinding::GetRequiredSettingCla
 void UNorvaSettingWindowModeBinding::ValidateSetup(
 	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
 {
-	ValidateScope(Setting, SettingName, Problems);
-	SuggestConfirmation(Setting, SettingName, GetTargetName(), Problems);
+	ValidateScreenChangingSetup(*this, Setting, SettingName, Problems);
 }
 
 bool UNorvaSettingWindowModeBinding::ParseWindowMode(const FString& Value, EWindowMode::Type& OutMode)
@@ -438,8 +444,7 @@ TSubclassOf<UNorvaSetting> UNorvaSettingResolutionBinding::GetRequiredSettingCla
 void UNorvaSettingResolutionBinding::ValidateSetup(
 	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
 {
-	ValidateScope(Setting, SettingName, Problems);
-	SuggestConfirmation(Setting, SettingName, GetTargetName(), Problems);
+	ValidateScreenChangingSetup(*this, Setting, SettingName, Problems);
 }
 
 bool UNorvaSettingResolutionBinding::ReadValue(const FNorvaSettingContext&, FString& OutValue)
@@ -551,8 +556,7 @@ TSubclassOf<UNorvaSetting> UNorvaSettingMonitorBinding::GetRequiredSettingClass(
 void UNorvaSettingMonitorBinding::ValidateSetup(
 	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
 {
-	ValidateScope(Setting, SettingName, Problems);
-	SuggestConfirmation(Setting, SettingName, GetTargetName(), Problems);
+	ValidateScreenChangingSetup(*this, Setting, SettingName, Problems);
 }
 
 bool UNorvaSettingMonitorBinding::ReadValue(const FNorvaSettingContext&, FString& OutValue)
@@ -669,22 +673,10 @@ void UNorvaSettingFrameRateLimitBinding::ValidateSetup(
 	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
 {
 	ValidateScope(Setting, SettingName, Problems);
-	if (Setting == nullptr)
-	{
-		return;
-	}
-	for (const FNorvaSettingOption& Option : Setting->GetOwnOptions())
-	{
-		float FramesPerSecond = 0.0f;
-		if (!NorvaSettings::ParseNonNegativeNumberText(Option.Id.ToString(), FramesPerSecond))
-		{
-			NorvaSettingsCore::AddSetupError(Problems,
-				FText::Format(LOCTEXT("BadFrameRateOption", "{0}: the option Id {1} is not a number of frames per second."), SettingName,
-					FText::FromName(Option.Id)),
-				LOCTEXT("BadFrameRateOptionFix", "Use numbers as option Ids (60, 120) and 0 for no limit; the Display Name is what players read."),
-				Setting);
-		}
-	}
+	NorvaSettings::CheckFramesPerSecondOptions(Setting, SettingName,
+		LOCTEXT("BadFrameRateOption", "{0}: the option Id {1} is not a number of frames per second."),
+		LOCTEXT("BadFrameRateOptionFix", "Use numbers as option Ids (60, 120) and 0 for no limit; the Display Name is what players read."),
+		Problems);
 }
 
 bool UNorvaSettingFrameRateLimitBinding::ReadValue(const FNorvaSettingContext&, FString& OutValue)

@@ -1,6 +1,7 @@
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 
 #include "Bindings/NorvaSettingDisplayBindings.h"
+#include "Bindings/NorvaSettingsFramesPerSecondCheck.h"
 #include "CoreGlobals.h"
 #include "DisplayMetrics.h"
 #include "Engine/Engine.h"
@@ -42,19 +43,6 @@ const TCHAR* const SafeZoneRatioNames[] = {
 	TEXT("SafeZone.Ratio.Left"), TEXT("SafeZone.Ratio.Right"), TEXT("SafeZone.Ratio.Top"), TEXT("SafeZone.Ratio.Bottom")};
 const TCHAR* const SafeZoneEnableName = TEXT("SafeZone.EnableOverrides");
 
-/** One problem per own option whose Id is not a number of frames per second (0 or more). */
-void CheckFramesPerSecondOptions(const UNorvaSetting* Setting, const FText& SettingName, const FText& Message, const FText& Fix,
-	TArray<FNorvaSettingsCoreSetupProblem>& Problems)
-{
-	for (const FNorvaSettingOption& Option : Setting->GetOwnOptions())
-	{
-		float FramesPerSecond = 0.0f;
-		if (!NorvaSettings::ParseNonNegativeNumberText(Option.Id.ToString(), FramesPerSecond))
-		{
-			NorvaSettingsCore::AddSetupError(Problems, FText::Format(Message, SettingName, FText::FromName(Option.Id)), Fix, Setting);
-		}
-	}
-}
 } // namespace
 
 IMPLEMENT_CLASS(UNorvaSettingDisplayGammaBinding, BindingFlags)
@@ -119,14 +107,11 @@ void UNorvaSettingFrameRateCapBinding::ValidateSetup(
 	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
 {
 	ValidateScope(Setting, SettingName, Problems);
-	if (Setting != nullptr)
-	{
-		CheckFramesPerSecondOptions(Setting, SettingName,
-			NSLOCTEXT("NorvaSettingsFrameRateBindings", "BadCapOption", "{0}: the option Id {1} is not a number of frames per second."),
-			NSLOCTEXT("NorvaSettingsFrameRateBindings", "BadCapOptionFix",
-				"Use numbers as option Ids (30, 60) and 0 for no cap; the Display Name is what players read."),
-			Problems);
-	}
+	NorvaSettings::CheckFramesPerSecondOptions(Setting, SettingName,
+		NSLOCTEXT("NorvaSettingsFrameRateBindings", "BadCapOption", "{0}: the option Id {1} is not a number of frames per second."),
+		NSLOCTEXT("NorvaSettingsFrameRateBindings", "BadCapOptionFix",
+			"Use numbers as option Ids (30, 60) and 0 for no cap; the Display Name is what players read."),
+		Problems);
 }
 
 void UNorvaSettingFrameRateCapBinding::ApplyValue(const FNorvaSettingContext& Context, const FString& Value)
