@@ -93,6 +93,7 @@ void FEngineLoop::Tick(double DeltaSeconds)
 		return;
 	}
 	const double Delta = DeltaSeconds > 0.0 ? DeltaSeconds : 0.0;
+	const uint64 StartCycles = FPlatformTime::Cycles64();
 	FCoreFrame::BeginFrame(Delta);
 	IConsoleManager::Get().CallAllConsoleVariableSinks();
 	GEngine->Tick(float(Delta), false);
@@ -106,6 +107,8 @@ void FEngineLoop::Tick(double DeltaSeconds)
 		FSlateApplication::Get().Tick(float(Delta));
 	}
 	GEngine->ConditionalCollectGarbage();
+	// The game thread's work of this frame, ready for end-of-frame listeners.
+	GGameThreadTime = uint32(FPlatformTime::Cycles64() - StartCycles);
 	FCoreFrame::EndFrame();
 }
 

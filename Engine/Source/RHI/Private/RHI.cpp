@@ -18,6 +18,9 @@ FString GRHIAdapterName = NorvaRHI::DefaultAdapterName;
 bool GRHIDeviceIsIntegrated = false;
 bool GRHISupportsHDROutput = false;
 ERHIFeatureLevel::Type GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+uint32 GGPUFrameTime = 0;
+
+uint32 RHIGetGPUFrameCycles(uint32 GPUIndex) { return GPUIndex == 0 ? GGPUFrameTime : 0; }
 
 namespace
 {
@@ -151,6 +154,7 @@ void FRHIFacts::ResetToDefaults()
 	GRHIDeviceIsIntegrated = false;
 	GRHISupportsHDROutput = false;
 	GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+	GGPUFrameTime = 0;
 	State() = FRHIState();
 	NorvaRHI::ResetDisplayMetrics();
 	NorvaRHI::ResetGraphicsAdapters();

@@ -25,6 +25,10 @@ extern bool GRHISupportsHDROutput;
 /** The highest feature level the renderer runs at (SM5 by default; ES3_1 is the mobile renderer). Set it directly. */
 extern ERHIFeatureLevel::Type GMaxRHIFeatureLevel;
 
+/** GPU time of the last frame in FPlatformTime cycles; 0 when the back end does not measure it (assign it directly). */
+extern uint32 GGPUFrameTime;
+uint32 RHIGetGPUFrameCycles(uint32 GPUIndex = 0);
+
 ERHIInterfaceType RHIGetInterfaceType();
 
 bool IsRHIDeviceAMD();
