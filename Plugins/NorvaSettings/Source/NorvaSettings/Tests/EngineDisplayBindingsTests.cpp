@@ -7,18 +7,24 @@
 
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/World.h"
 #include "EngineLoop.h"
+#include "GameFramework/WorldSettings.h"
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/CoreDelegates.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsConsoleVariables.h"
+#include "NorvaSettingsDefaultLibrary.h"
 #include "NorvaSettingsFrameRateSubsystem.h"
 #include "NorvaSettingsModuleState.h"
+#include "NorvaSettingsTags.h"
 #include "RHIFacts.h"
 #include "SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
+#include "UObject/StrongObjectPtr.h"
 
 namespace
 {
@@ -303,4 +309,34 @@ TEST_F(FEngineDisplayBindingsTest, GameSpeedSetupChecksAndSlowedNotice)
 	ASSERT_EQ(Facts.size(), 1u);
 	EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Warning);
 	EXPECT_FALSE(Binding->IsSupported(Context())) << "not offered";
+}
+
+TEST_F(FEngineDisplayBindingsTest, GameSpeedFromTheModelBecomesTheWorldsTimeDilation)
+{
+	TStrongObjectPtr<UNorvaSettingsCollection> Library(FNorvaSettingsDefaultLibrary::BuildCollection());
+	UNorvaSetting* GameSpeed = Library->FindSetting(NorvaSettingsTags::Gameplay_GameSpeed);
+	ASSERT_NE(GameSpeed, nullptr);
+	UNorvaSettingGameSpeedBinding* Binding = Cast<UNorvaSettingGameSpeedBinding>(GameSpeed->GetBinding());
+	ASSERT_NE(Binding, nullptr);
+	Provider.GameInstance = Loop->GetGameInstance();
+	const auto Dilation = [this] { return Loop->GetGameInstance()->GetWorld()->GetWorldSettings()->TimeDilation; };
+
+	{
+		FNorvaSettingsModel Model(Library.Get(), &Provider, MakeConfig(MemoryStorage.Get()));
+		Model.Load();
+		EXPECT_FALSE(Binding->IsSupported(Context())) << "the game has not offered it";
+		Model.SetValue(GameSpeed, "0.5");
+		EXPECT_FLOAT_EQ(Dilation(), 1.0f) << "not offered: nothing applied";
+		Model.Shutdown();
+	}
+
+	Binding->bOfferInThisGame = true;
+	FNorvaSettingsModel Model(Library.Get(), &Provider, MakeConfig(MemoryStorage.Get()));
+	Model.Load();
+	EXPECT_TRUE(Binding->IsSupported(Context()));
+	EXPECT_TRUE(Model.SetValue(GameSpeed, "0.25"));
+	EXPECT_FLOAT_EQ(Dilation(), 0.25f) << "an Immediate setting reaches the world at once";
+	Model.SetValue(GameSpeed, "1");
+	EXPECT_FLOAT_EQ(Dilation(), 1.0f);
+	Model.Shutdown();
 }

@@ -7,6 +7,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "GameSpeed/NorvaSettingsGameSpeedSubsystem.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/CoreDelegates.h"
 #include "NorvaSetting.h"
@@ -208,15 +209,20 @@ void UNorvaSettingGameSpeedBinding::ValidateSetup(
 	}
 }
 
-void UNorvaSettingGameSpeedBinding::ApplyValue(const FNorvaSettingContext&, const FString&)
+void UNorvaSettingGameSpeedBinding::ApplyValue(const FNorvaSettingContext& Context, const FString& Value)
 {
-	// The game-speed subsystem that turns the speed into the world's time dilation is not part of this build yet:
-	// until it is, the setting stays hidden (IsSupported) and nothing is applied.
+	double Speed = 1.0;
+	UNorvaSettingsGameSpeedSubsystem* GameSpeed = UNorvaSettingsGameSpeedSubsystem::Get(Context.GameInstance.Get());
+	if (bOfferInThisGame && GameSpeed && NorvaSettings::ParseNumberText(Value, Speed))
+	{
+		GameSpeed->SetGameSpeed(float(Speed));
+	}
 }
 
-bool UNorvaSettingGameSpeedBinding::IsSupported(const FNorvaSettingContext&)
+bool UNorvaSettingGameSpeedBinding::IsSupported(const FNorvaSettingContext& Context)
 {
-	return false;
+	const UNorvaSettingsGameSpeedSubsystem* GameSpeed = UNorvaSettingsGameSpeedSubsystem::Get(Context.GameInstance.Get());
+	return bOfferInThisGame && GameSpeed && GameSpeed->IsGameSpeedAvailable();
 }
 
 void UNorvaSettingGameSpeedBinding::GetFacts(const FNorvaSettingContext&, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts)
