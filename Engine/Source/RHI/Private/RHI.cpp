@@ -3,6 +3,7 @@
 #include "RHIFacts.h"
 #include "GameWindowFacts.h"
 #include "RHIFactsInternal.h"
+#include "DisplayMetrics.h"
 
 #include "HAL/IConsoleManager.h"
 #include "Misc/CommandLine.h"
@@ -17,6 +18,9 @@ FString GRHIAdapterName = NorvaRHI::DefaultAdapterName;
 bool GRHIDeviceIsIntegrated = false;
 bool GRHISupportsHDROutput = false;
 ERHIFeatureLevel::Type GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+uint32 GGPUFrameTime = 0;
+
+uint32 RHIGetGPUFrameCycles(uint32 GPUIndex) { return GPUIndex == 0 ? GGPUFrameTime : 0; }
 
 namespace
 {
@@ -26,6 +30,8 @@ struct FRHIState
 	FTextureMemoryStats TextureMemoryStats;
 	FDisplayInformationArray Displays{FDisplayInformation{NorvaRHI::DefaultDisplayRect, false}};
 	TOptional<bool> bHDRAllowed;
+	/** Full-screen modes by display identifier. */
+	TMap<FString, FScreenResolutionArray> FullscreenModes{{NorvaRHI::DefaultMonitorId, NorvaRHI::DefaultFullscreenModes()}};
 };
 
 FRHIState& State()
@@ -116,6 +122,53 @@ void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation)
 	OutDisplayInformation = GIsRHIInitialized ? State().Displays : FDisplayInformationArray();
 }
 
+bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
+{
+	OutResolutions.clear();
+	const auto Found = State().FullscreenModes.find(DisplayID);
+	if (!GIsRHIInitialized || Found == State().FullscreenModes.end())
+	{
+		return false;
+	}
+	OutResolutions = Found->second;
+	if (bIgnoreRefreshRate)
+	{
+		for (FScreenResolutionRHI& Mode : OutResolutions)
+		{
+			Mode.RefreshRate = 0;
+		}
+	}
+	return !OutResolutions.empty();
+}
+
+bool RHIGetAvailableResolutions(FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
+{
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	for (const FMonitorInfo& Monitor : Metrics.MonitorInfo)
+	{
+		if (Monitor.bIsPrimary)
+		{
+			return RHIGetAvailableResolutions(Monitor.ID, OutResolutions, bIgnoreRefreshRate);
+		}
+	}
+	OutResolutions.clear();
+	return false;
+}
+
+void FRHIFacts::SetFullscreenModes(const FString& DisplayID, const FScreenResolutionArray& Modes)
+{
+	if (Modes.empty())
+	{
+		State().FullscreenModes.erase(DisplayID);
+	}
+	else
+	{
+		State().FullscreenModes[DisplayID] = Modes;
+	}
+}
+void FRHIFacts::ClearFullscreenModes() { State().FullscreenModes.clear(); }
+
 void FRHIFacts::SetInterfaceType(ERHIInterfaceType Type) { State().InterfaceType = Type; }
 void FRHIFacts::SetTextureMemoryStats(const FTextureMemoryStats& Stats) { State().TextureMemoryStats = Stats; }
 void FRHIFacts::SetDisplaysInformation(const FDisplayInformationArray& Displays) { State().Displays = Displays; }
@@ -132,6 +185,7 @@ void FRHIFacts::ResetToDefaults()
 	GRHIDeviceIsIntegrated = false;
 	GRHISupportsHDROutput = false;
 	GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+	GGPUFrameTime = 0;
 	State() = FRHIState();
 	NorvaRHI::ResetDisplayMetrics();
 	NorvaRHI::ResetGraphicsAdapters();

@@ -25,6 +25,10 @@ extern bool GRHISupportsHDROutput;
 /** The highest feature level the renderer runs at (SM5 by default; ES3_1 is the mobile renderer). Set it directly. */
 extern ERHIFeatureLevel::Type GMaxRHIFeatureLevel;
 
+/** GPU time of the last frame in FPlatformTime cycles; 0 when the back end does not measure it (assign it directly). */
+extern uint32 GGPUFrameTime;
+uint32 RHIGetGPUFrameCycles(uint32 GPUIndex = 0);
+
 /** The running graphics back end. */
 class FDynamicRHI
 {
@@ -94,3 +98,30 @@ using FDisplayInformationArray = TArray<FDisplayInformation>;
 
 /** Replaces the array with the displays the back end knows (empty when none runs). */
 void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation);
+
+/** One full-screen mode of a display. */
+struct FScreenResolutionRHI
+{
+	uint32 Width = 0;
+	uint32 Height = 0;
+	/** Hertz; 0 when the query ignored refresh rates. */
+	uint32 RefreshRate = 0;
+};
+using FScreenResolutionArray = TArray<FScreenResolutionRHI>;
+
+/**
+ * The exclusive full-screen modes of the display with that device identifier
+ * (FMonitorInfo::ID), in the order the driver lists them; with
+ * bIgnoreRefreshRate every mode is reported with refresh rate 0 (a size can
+ * then appear more than once). False when the display lists none.
+ */
+bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);
+/** The same for the primary display. */
+bool RHIGetAvailableResolutions(FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);
+
+/**
+ * The back end starts: a project whose engine configuration describes the
+ * machine's displays (section "Displays", "+Display=(...)" lines) gets them.
+ * Without that section the displays stay as they are. The engine loop calls it.
+ */
+void RHIInit();

@@ -1,0 +1,12 @@
+#include "AudioDeviceNotificationSubsystem.h"
+
+#include "Engine/Engine.h"
+
+IMPLEMENT_CLASS(UAudioDeviceNotificationSubsystem)
+{
+}
+
+UAudioDeviceNotificationSubsystem* UAudioDeviceNotificationSubsystem::Get()
+{
+	return GEngine ? GEngine->GetEngineSubsystem<UAudioDeviceNotificationSubsystem>() : nullptr;
+}

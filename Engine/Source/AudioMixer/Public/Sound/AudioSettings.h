@@ -1,0 +1,18 @@
+#pragma once
+// The project's audio settings ([/Script/Engine.AudioSettings] of the engine
+// configuration). Only what code here reads.
+
+#include "CoreMinimal.h"
+#include "Engine/DeveloperSettings.h"
+#include "UObject/SoftObjectPath.h"
+
+UCLASS(Config = Engine, DefaultConfig, meta = (DisplayName = "Audio"))
+class UAudioSettings : public UDeveloperSettings
+{
+	UCLASS_BODY(UAudioSettings, UDeveloperSettings, "Engine")
+
+public:
+	/** The sound class of voice chat. */
+	UPROPERTY(Config, EditAnywhere, meta = (AllowedClasses = "/Script/Engine.SoundClass"))
+	FSoftObjectPath VoiPSoundClass;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// A group of sounds whose volume and pitch a sound mix can override.
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+
+UCLASS()
+class USoundClass : public UObject
+{
+	UCLASS_BODY(USoundClass, UObject, "Engine")
+
+public:
+	/** Classes below this one: a mix override that applies to children reaches them too. */
+	UPROPERTY(EditAnywhere)
+	TArray<TObjectPtr<USoundClass>> ChildClasses;
+};

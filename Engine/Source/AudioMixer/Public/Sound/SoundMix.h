@@ -1,0 +1,11 @@
+#pragma once
+// A set of sound-class adjustments that is pushed onto an audio device.
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+
+UCLASS()
+class USoundMix : public UObject
+{
+	UCLASS_BODY(USoundMix, UObject, "Engine")
+};

@@ -1,0 +1,5 @@
+#include "Engine/NetDriver.h"
+
+IMPLEMENT_CLASS(UNetDriver)
+{
+}
