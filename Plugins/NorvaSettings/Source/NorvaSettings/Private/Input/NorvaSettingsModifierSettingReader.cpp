@@ -1,10 +1,13 @@
 #include "Input/NorvaSettingsModifierSettingReader.h"
 
 #include "EnhancedActionKeyMapping.h"
+#include "Input/NorvaSettingsHoldOrToggle.h"
 #include "InputAction.h"
 #include "InputMappingContext.h"
 #include "InputTriggers.h"
 #include "PlayerMappableKeySettings.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -126,6 +129,33 @@ const FNorvaSettingsHoldModeUser* FNorvaSettingsModifierSettingReader::FindUser(
 	return nullptr;
 }
 
-void FNorvaSettingsModifierSettingReader::AddHoldModeUsers(const FEnhancedActionKeyMapping&)
+void FNorvaSettingsModifierSettingReader::AddHoldModeUsers(const FEnhancedActionKeyMapping& Mapping)
 {
+	UInputAction* Action = Mapping.Action.Get();
+	const auto AddFrom = [&](const TArray<TObjectPtr<UInputTrigger>>& Triggers) {
+		for (const TObjectPtr<UInputTrigger>& Trigger : Triggers)
+		{
+			const UNorvaSettingsHoldOrToggleTrigger* HoldOrToggle = Cast<UNorvaSettingsHoldOrToggleTrigger>(Trigger.Get());
+			if (!HoldOrToggle || !HoldOrToggle->SettingTag.IsValid() ||
+				std::any_of(Users.begin(), Users.end(), [HoldOrToggle](const FNorvaSettingsHoldModeUser& User) {
+					return User.SettingTag == HoldOrToggle->SettingTag;
+				}))
+			{
+				continue;
+			}
+			FNorvaSettingsHoldModeUser& User = Users.emplace_back();
+			User.SettingTag = HoldOrToggle->SettingTag;
+			User.Action = Action;
+			User.HoldTime = HoldOrToggle->HoldTime;
+			User.bAllowToggle = HoldOrToggle->bAllowToggle;
+			const UPlayerMappableKeySettings* KeySettings = Mapping.GetPlayerMappableKeySettings();
+			User.DisplayName = KeySettings && !KeySettings->DisplayName.IsEmpty() ? KeySettings->DisplayName
+				: Action ? Action->ActionDescription : FText();
+		}
+	};
+	AddFrom(Mapping.Triggers);
+	if (Action)
+	{
+		AddFrom(Action->Triggers);
+	}
 }
