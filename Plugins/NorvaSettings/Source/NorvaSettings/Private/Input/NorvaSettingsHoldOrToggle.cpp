@@ -18,15 +18,9 @@ namespace
 {
 constexpr EPropertyFlags TriggerEdit = CPF_Edit | CPF_BlueprintVisible;
 
-ULocalPlayer* LocalPlayerOf(const UEnhancedPlayerInput* PlayerInput)
-{
-	const APlayerController* Controller = PlayerInput ? PlayerInput->GetOuterAPlayerController() : nullptr;
-	return Controller ? Controller->GetLocalPlayer() : nullptr;
-}
-
 FNorvaSettingsToggleStates* ToggleStatesOf(const UEnhancedPlayerInput* PlayerInput)
 {
-	const TSharedPtr<INorvaSettingsPlayerSettingsSource> Source = NorvaSettingsInput::FindPlayerSettings(LocalPlayerOf(PlayerInput));
+	const TSharedPtr<INorvaSettingsPlayerSettingsSource> Source = NorvaSettingsInput::FindPlayerSettings(NorvaSettingsInput::GetLocalPlayerOf(PlayerInput));
 	return Source ? Source->GetToggleStates() : nullptr;
 }
 
@@ -330,8 +324,7 @@ IMPLEMENT_CLASS(UNorvaSettingsPlayerInput, CLASS_Config, "Input")
 FString UNorvaSettingsPlayerInput::GetUserSettingsSaveSlotName() const
 {
 	const FString Base = UEnhancedPlayerInput::GetUserSettingsSaveSlotName();
-	const APlayerController* Controller = GetOuterAPlayerController();
-	const ULocalPlayer* Player = Controller ? Controller->GetLocalPlayer() : nullptr;
+	const ULocalPlayer* Player = NorvaSettingsInput::GetLocalPlayerOf(this);
 	const int32 User = Player ? Player->GetPlatformUserId().GetInternalId() : 0;
 	return User > 0 ? Base + "_" + std::to_string(User) : Base;
 }

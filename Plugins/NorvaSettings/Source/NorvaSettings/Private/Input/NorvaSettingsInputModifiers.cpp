@@ -1,7 +1,6 @@
 #include "Input/NorvaSettingsInputModifiers.h"
 
 #include "EnhancedPlayerInput.h"
-#include "GameFramework/PlayerController.h"
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 #include "Engine/LocalPlayer.h"
 #include "InputAction.h"
@@ -23,12 +22,6 @@ namespace
 constexpr EPropertyFlags InstanceEdit = CPF_Edit | CPF_DisableEditOnTemplate | CPF_BlueprintVisible;
 constexpr EPropertyFlags InstanceEditReadOnly = InstanceEdit | CPF_BlueprintReadOnly;
 constexpr EPropertyFlags StructEdit = CPF_Edit | CPF_BlueprintVisible;
-
-ULocalPlayer* LocalPlayerOf(const UEnhancedPlayerInput* PlayerInput)
-{
-	const APlayerController* Controller = PlayerInput ? PlayerInput->GetOuterAPlayerController() : nullptr;
-	return Controller ? Controller->GetLocalPlayer() : nullptr;
-}
 
 /** The value with each axis scaled; the axes its type does not have stay 0. */
 FInputActionValue Scaled(const FInputActionValue& Value, double Fx, double Fy, double Fz)
@@ -92,7 +85,7 @@ void AddUsedTag(TArray<FGameplayTag>& InOutTags, const FGameplayTag& Tag)
 bool FNorvaSettingsSettingRead::Read(
 	const UEnhancedPlayerInput* PlayerInput, const FGameplayTag& InTag, const UClass* RequiredKind, const UObject* ProblemContext)
 {
-	ULocalPlayer* Player = LocalPlayerOf(PlayerInput);
+	ULocalPlayer* Player = NorvaSettingsInput::GetLocalPlayerOf(PlayerInput);
 	if (!Player || !InTag.IsValid())
 	{
 		return false;

@@ -1,6 +1,7 @@
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 
 #include "Engine/LocalPlayer.h"
+#include "GameFramework/PlayerController.h"
 
 namespace
 {
@@ -59,5 +60,11 @@ TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPl
 		}
 	}
 	return nullptr;
+}
+
+ULocalPlayer* GetLocalPlayerOf(const UPlayerInput* PlayerInput)
+{
+	const APlayerController* Controller = PlayerInput ? PlayerInput->GetOuterAPlayerController() : nullptr;
+	return Controller ? Controller->GetLocalPlayer() : nullptr;
 }
 } // namespace NorvaSettingsInput

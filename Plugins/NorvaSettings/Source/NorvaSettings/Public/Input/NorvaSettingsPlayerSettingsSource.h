@@ -11,6 +11,7 @@
 class FNorvaSettingsPlayerView;
 class FNorvaSettingsToggleStates;
 class ULocalPlayer;
+class UPlayerInput;
 
 class INorvaSettingsPlayerSettingsSource
 {
@@ -33,4 +34,6 @@ void RegisterPlayerSettings(const ULocalPlayer* LocalPlayer, const TSharedPtr<IN
 void UnregisterPlayerSettings(const ULocalPlayer* LocalPlayer);
 /** The registered settings of LocalPlayer; null when none or when they are gone. */
 TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPlayer* LocalPlayer);
+/** The local player a player input works for (through its controller); null when it has none. */
+ULocalPlayer* GetLocalPlayerOf(const UPlayerInput* PlayerInput);
 } // namespace NorvaSettingsInput
