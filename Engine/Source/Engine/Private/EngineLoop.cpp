@@ -9,8 +9,10 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
+#include "EngineTesting.h"
 #include "GameFramework/GameModeBase.h"
 #include "HAL/IConsoleManager.h"
+#include "RHI.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
@@ -35,6 +37,12 @@ bool FEngineLoop::Init(const FInitOptions& Options)
 	}
 	// The plug-ins the project enables start before the engine object, as their modules load first.
 	IPluginManager::Get().MountProjectPlugins();
+	RHIInit();
+	bool bExclusiveFullscreen = true;
+	if (GConfig->GetBool("Displays", "ExclusiveFullscreen", bExclusiveFullscreen, GEngineIni))
+	{
+		EngineTesting::SetExclusiveFullscreenSupported(bExclusiveFullscreen);
+	}
 
 	UClass* EngineClass = Options.EngineClass.Get() ? Options.EngineClass.Get() : UEngine::StaticClass();
 	UEngine* Engine = NewObject<UEngine>(GetTransientPackage(), EngineClass);

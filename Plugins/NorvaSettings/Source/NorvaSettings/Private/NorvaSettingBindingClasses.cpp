@@ -8,14 +8,6 @@ constexpr EClassFlags BindingFlags = CLASS_EditInlineNew | CLASS_DefaultToInstan
 UENUM_REG(ENorvaSettingsScalabilityGroup, "NorvaSettings", ViewDistance, AntiAliasing, Shadow, GlobalIllumination, Reflection,
 	PostProcess, Texture, Effects, Foliage, Shading, Landscape)
 
-IMPLEMENT_CLASS(UNorvaSettingKeyMappingsBinding, BindingFlags)
-{
-}
-
-IMPLEMENT_CLASS(UNorvaSettingEnhancedInputKeyBinding, BindingFlags)
-{
-}
-
 IMPLEMENT_CLASS(UNorvaSettingSubtitleLanguageBinding, BindingFlags)
 {
 }
