@@ -3,11 +3,16 @@
 #   ./build.sh demo [args...]  build and run the headless showcase
 #   ./build.sh test            build the sanitizer test tree and run every test
 #   ./build.sh bench           build and run the benchmark programs (optimised)
+#   ./build.sh fuzz [args...]  build the fuzz targets with clang and run each for a
+#                              short while (NORVA_FUZZ_SECONDS, default 10); extra
+#                              arguments go to every libFuzzer run
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libicu-dev libxkbcommon-dev xkb-data libfreetype-dev libharfbuzz-dev libcairo2-dev fonts-roboto)
+# clang with its runtime libraries, libFuzzer among them.
+fuzz_packages=(clang libclang-rt-dev)
 
 # Only the benchmarks link GLib: its key-file reader is their reference.
 bench_packages=(libglib2.0-dev)
@@ -53,8 +58,28 @@ case "$mode" in
     configure_and_build build/bench -DCMAKE_BUILD_TYPE=Release -DNORVA_BENCHMARKS=ON
     for b in $(find build/bench -type f -name '*Benchmarks' -perm -u+x | sort); do "$b" "$@"; done
     ;;
+  fuzz)
+    install_missing "${fuzz_packages[@]}"
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVA_FUZZ=ON \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build/fuzz -j "$jobs" --target NorvaFuzzTargets
+    seconds=${NORVA_FUZZ_SECONDS:-10}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    # New inputs go to build/fuzz/corpus (the seeds in the tree stay as they are),
+    # inputs that break a target to build/fuzz/findings.
+    mkdir -p build/fuzz/findings
+    while read -r name program seeds; do
+      mkdir -p "build/fuzz/corpus/$name"
+      echo "== $name (${seconds}s)"
+      "$program" "build/fuzz/corpus/$name" "$seeds" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/findings/$name-" "$@" 2>"build/fuzz/$name.log" \
+        || { tail -n 40 "build/fuzz/$name.log" >&2; exit 1; }
+      grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "build/fuzz/$name.log" | tail -n 2
+    done < build/fuzz/FuzzTargets.txt
+    ;;
   *)
-    echo "usage: $0 demo [args...] | test | bench [benchmark args...]" >&2
+    echo "usage: $0 demo [args...] | test | bench [benchmark args...] | fuzz [libFuzzer args...]" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,6 @@
 # norva_module(<Name> [PUBLIC_DEPS <module>...] [DEPS <module>...]
 #              [PUBLIC_LIBS <lib>...] [LIBS <lib>...] [TEST_LIBS <lib>...]
-#              [BENCH_LIBS <lib>...] [TESTING])
+#              [BENCH_LIBS <lib>...] [TESTING] [FUZZ_SOURCES <file>...])
 #
 # One library per module: sources from Private/ (recursively), headers from
 # Public/ for dependants and Private/ for itself. Each module names exactly
@@ -16,7 +16,15 @@
 # with CTest and linked with the test-support library. Benchmarks from
 # Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on; BENCH_LIBS
 # are libraries only they link (references measured beside our code). A TESTING
-# module (the test-support library) is built only for tests and benchmarks.
+# module (the test-support library) is built only for tests, benchmarks and
+# fuzz targets.
+#
+# Each Fuzz/<Target>.cpp is one fuzz target (LLVMFuzzerTestOneInput) with its
+# seed corpus in Fuzz/Corpus/<Target>/. With NORVA_FUZZ it becomes a libFuzzer
+# program <Target> (clang); with NORVA_TESTS a program <Target>Replay that runs
+# the seed corpus through the target, registered with CTest. FUZZ_SOURCES
+# (relative to the module, e.g. test types from Tests/) are linked into both,
+# and so is the test-support library.
 #
 # The header tool reads every header and writes <Stem>.generated.h and
 # <Stem>.gen.cpp into the build tree; the generated sources are compiled into
@@ -77,8 +85,8 @@ function(_norva_reflected_program TARGET FOLDER)
 endfunction()
 
 function(norva_module NAME)
-  cmake_parse_arguments(ARG "TESTING" "" "DEPS;PUBLIC_DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;BENCH_LIBS" ${ARGN})
-  if(ARG_TESTING AND NOT (NORVA_TESTS OR NORVA_BENCHMARKS))
+  cmake_parse_arguments(ARG "TESTING" "" "DEPS;PUBLIC_DEPS;LIBS;PUBLIC_LIBS;TEST_LIBS;BENCH_LIBS;FUZZ_SOURCES" ${ARGN})
+  if(ARG_TESTING AND NOT (NORVA_TESTS OR NORVA_BENCHMARKS OR NORVA_FUZZ))
     return()
   endif()
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
@@ -129,4 +137,42 @@ function(norva_module NAME)
       target_link_libraries(${NAME}Benchmarks PRIVATE $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} ${ARG_BENCH_LIBS} benchmark::benchmark_main)
     endif()
   endif()
+
+  if((NORVA_FUZZ OR NORVA_TESTS) AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz")
+    file(GLOB _fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/*.cpp")
+    list(TRANSFORM ARG_FUZZ_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+    foreach(_fuzzer IN LISTS _fuzzers)
+      get_filename_component(_target "${_fuzzer}" NAME_WE)
+      set(_corpus "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/Corpus/${_target}")
+      if(NORVA_FUZZ)
+        norva_fuzz_program(${_target} ${NAME} "${_fuzzer}" "${ARG_FUZZ_SOURCES}" "${ARG_DEPS};${_support}")
+        target_link_options(${_target} PRIVATE -fsanitize=fuzzer)
+        set_property(GLOBAL APPEND PROPERTY NORVA_FUZZ_TARGETS ${_target})
+        set_property(GLOBAL APPEND PROPERTY NORVA_FUZZ_MANIFEST "${_target} $<TARGET_FILE:${_target}> ${_corpus}")
+      endif()
+      if(NORVA_TESTS)
+        norva_fuzz_program(${_target}Replay ${NAME} "${_fuzzer}"
+          "${ARG_FUZZ_SOURCES};${PROJECT_SOURCE_DIR}/cmake/Fuzz/FuzzReplayMain.cpp" "${ARG_DEPS};${_support}")
+        add_test(NAME ${_target}Replay COMMAND ${_target}Replay "${_corpus}")
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# One program of a fuzz target: the target's source, the module's objects
+# whole (for their static registrations, as in the test programs), the
+# module's own dependencies (targets reach into Private/), the test-support
+# library and the shared fuzz helpers.
+function(norva_fuzz_program TARGET MODULE SOURCE EXTRA_SOURCES DEPS)
+  # Test types compiled in bring their headers' registration (as in the test program).
+  set(_generated)
+  if(EXTRA_SOURCES MATCHES "/Tests/")
+    _norva_reflect(${MODULE}Tests "${CMAKE_CURRENT_BINARY_DIR}/Generated${TARGET}" _generated
+      "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
+  endif()
+  add_executable(${TARGET} "${SOURCE}" ${EXTRA_SOURCES} ${_generated})
+  target_include_directories(${TARGET} PRIVATE
+    "${CMAKE_CURRENT_SOURCE_DIR}/Private" "${CMAKE_CURRENT_SOURCE_DIR}/Tests" "${PROJECT_SOURCE_DIR}/cmake/Fuzz"
+    "${CMAKE_CURRENT_BINARY_DIR}/Generated${TARGET}")
+  target_link_libraries(${TARGET} PRIVATE $<TARGET_OBJECTS:${MODULE}> ${MODULE} ${DEPS} Threads::Threads)
 endfunction()

@@ -9,6 +9,8 @@
 DEFINE_LOG_CATEGORY_STATIC(LogCore, Log, All)
 
 bool GIsEditor = false;
+uint32 GGameThreadTime = 0;
+uint32 GRenderThreadTime = 0;
 uint64 GFrameCounter = 0;
 // Zero until the static initialiser below runs; IsInGameThread then falls
 // back to "the main thread" (whose id equals the process id on Linux).

@@ -10,6 +10,14 @@ extern bool GIsEditor;
 /** Frames completed since start; FCoreFrame::EndFrame adds one. Game thread only. */
 extern uint64 GFrameCounter;
 
+/**
+ * Cycles (FPlatformTime) the game thread and the render thread worked in
+ * the last frame. The engine loop measures the game thread; with no
+ * renderer the render thread's figure is whatever was assigned (0).
+ */
+extern uint32 GGameThreadTime;
+extern uint32 GRenderThreadTime;
+
 /** Operating-system id of the game thread: the main thread unless FCoreFrame::InitGameThread named another. */
 extern uint32 GGameThreadId;
 

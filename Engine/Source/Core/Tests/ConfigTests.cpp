@@ -4,6 +4,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/OutputDevice.h"
+#include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Misc/StringUtils.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -230,6 +232,44 @@ TEST_F(FIniSyntaxTest, NumbersAndBoolsReadAsTheEngineReadsThem)
 	EXPECT_TRUE(File.GetFloat("W", "Tiny", F));
 	EXPECT_EQ(F, 1e-7f);
 	EXPECT_EQ(File.FindSection("W")->Find("B")->GetValue(), "False");
+}
+
+TEST(FNumberReaders, OutOfRangeDecimalsReadAsZeroOrInfinity)
+{
+	const FString Zeros(400, '0');
+	const struct
+	{
+		FString Text;
+		double Expected;
+	} Cases[] = {
+		{"0." + Zeros + "1", 0.0},
+		{"-0." + Zeros + "1", -0.0},
+		{"1e-400", 0.0},
+		{"1" + Zeros, HUGE_VAL},
+		{"-1" + Zeros + ".5", -HUGE_VAL},
+		{"1e999", HUGE_VAL},
+		{"0." + FString(40, '0') + "25e41", 2.5},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Text.substr(0, 12) + "... (" + std::to_string(Case.Text.size()) + " characters)");
+		FConfigFile File;
+		File.ProcessInputFileContents("[N]\nV=" + Case.Text + "\n");
+		double Double = 1.0;
+		float Float = 1.0f;
+		EXPECT_TRUE(File.GetDouble("N", "V", Double));
+		EXPECT_TRUE(File.GetFloat("N", "V", Float));
+		const FString Line = "-V=" + Case.Text;
+		double ParsedDouble = 1.0;
+		float ParsedFloat = 1.0f;
+		EXPECT_TRUE(FParse::Value(Line.c_str(), "V=", ParsedDouble));
+		EXPECT_TRUE(FParse::Value(Line.c_str(), "V=", ParsedFloat));
+		for (const double Read : {Double, double(Float), ParsedDouble, double(ParsedFloat)})
+		{
+			EXPECT_EQ(Read, Case.Expected);
+			EXPECT_EQ(std::signbit(Read), std::signbit(Case.Expected));
+		}
+	}
 }
 
 TEST_F(FIniSyntaxTest, ArrayOperationsAcrossTwoLayers)
@@ -478,10 +518,20 @@ TEST_F(FIniSyntaxTest, WriterLeavesOutWhatCannotBeReadBack)
 	File.SetString("S", "+Op", "3");
 	File.SetString("S", "Line\nBreak", "4");
 	File.SetString("Section\nWith Break", "K", "5");
+	// A carriage return inside a key or section name is no line break for the reader: kept.
+	File.SetString("S", "Carriage\rReturn", "6");
+	File.SetString("Carriage\rReturn", "K", "7");
 	FScopedOutputDeviceCapture Log;
 	ASSERT_TRUE(File.Write(Root + "Odd.ini"));
 	EXPECT_EQ(Log.Count("were not written"), 1);
-	EXPECT_EQ(ReadText(Root + "Odd.ini"), "[S]\nGood=1\n");
+	EXPECT_EQ(ReadText(Root + "Odd.ini"), "[S]\nGood=1\nCarriage\rReturn=6\n\n[Carriage\rReturn]\nK=7\n");
+	FConfigFile Read;
+	ASSERT_TRUE(Read.Read(Root + "Odd.ini"));
+	FString Value;
+	EXPECT_TRUE(Read.GetString("S", "Carriage\rReturn", Value));
+	EXPECT_EQ(Value, "6");
+	EXPECT_TRUE(Read.GetString("Carriage\rReturn", "K", Value));
+	EXPECT_EQ(Value, "7");
 }
 
 TEST_F(FIniSyntaxTest, FuzzedBytesNeverBreakTheReader)

@@ -149,12 +149,17 @@ TEST(FCommandLineTest, SetAppendAndBuild)
 	char Arg2[] = "-Frames=3";
 	char Arg3[] = "two words";
 	char Arg4[] = "-Quoted=\"already quoted\"";
-	char* ArgV[] = {Arg0, Arg1, Arg2, Arg3, Arg4};
-	const FString Built = FCommandLine::BuildFromArgV(nullptr, 5, ArgV, "-Suffix");
-	EXPECT_EQ(Built, "-ExecCmds=\"norva.settings.set A 1; quit\" -Frames=3 \"two words\" -Quoted=\"already quoted\" -Suffix");
+	char Arg5[] = "-Note=line\nbreak";
+	char* ArgV[] = {Arg0, Arg1, Arg2, Arg3, Arg4, Arg5};
+	const FString Built = FCommandLine::BuildFromArgV(nullptr, 6, ArgV, "-Suffix");
+	EXPECT_EQ(Built,
+		"-ExecCmds=\"norva.settings.set A 1; quit\" -Frames=3 \"two words\" -Quoted=\"already quoted\" -Note=\"line\nbreak\" -Suffix");
 	FString Cmds;
 	EXPECT_TRUE(FParse::Value(Built.c_str(), "ExecCmds=", Cmds));
 	EXPECT_EQ(Cmds, "norva.settings.set A 1; quit");
+	FString Note;
+	EXPECT_TRUE(FParse::Value(Built.c_str(), "Note=", Note, false));
+	EXPECT_EQ(Note, "line\nbreak") << "any blank the parser splits at is quoted";
 }
 
 TEST(FPathsTest, PathText)

@@ -1,5 +1,6 @@
 #include "Containers/Ticker.h"
 #include "CoreGlobals.h"
+#include "HAL/PlatformMemory.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
 #include "Misc/CoreDelegates.h"
@@ -289,4 +290,19 @@ TEST_F(FOnScreenMessagesTest, MessagesExpireAfterTheirTime)
 	EXPECT_NEAR(Messages.FindMessage(1)->CurrentTimeDisplayed, 1.9, 1e-9);
 	FCoreFrame::RunFrames(1, 0.1);
 	EXPECT_EQ(Messages.Num(), 0);
+}
+
+TEST(PlatformMemoryTest, ReadsTheProcessOrTheInstalledSource)
+{
+	const FPlatformMemoryStats System = FPlatformMemory::GetStats();
+	EXPECT_GT(System.UsedPhysical, 0u);
+	EXPECT_GE(System.TotalPhysical, System.UsedPhysical);
+	FPlatformMemory::SetStatsSource([] {
+		FPlatformMemoryStats Stats;
+		Stats.UsedPhysical = 42;
+		return Stats;
+	});
+	EXPECT_EQ(FPlatformMemory::GetStats().UsedPhysical, 42u);
+	FPlatformMemory::SetStatsSource(nullptr);
+	EXPECT_GT(FPlatformMemory::GetStats().UsedPhysical, 42u);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 
 namespace
 {
@@ -69,4 +70,30 @@ TEST(ConfigProperties, DefaultObjectsReadTheirSectionAndKeepDefaultsWithoutOne)
 	EXPECT_EQ(Mutable->Rows.size(), 2u);
 	EXPECT_EQ(Mutable->GetDefaultConfigFilename(), Project.GetProjectConfigDir() + "DefaultGame.ini");
 	Mutable->Volume = 3;
+}
+
+TEST(ConfigProperties, TextsWithLeadingBlanksOrQuotesSurviveSaveAndLoad)
+{
+	const FScopedTestProject Project(ProjectFiles);
+	UTestSettings* Settings = GetMutableDefault<UTestSettings>();
+	const TArray<FString> Texts = {"  Indented", " \"quoted\" title", "\"starts with a quote", "trailing  ", "\ttab\tinside", "",
+		"back\\slash \\n"};
+	for (const FString& Text : Texts)
+	{
+		SCOPED_TRACE(Text);
+		Settings->Title = Text;
+		Settings->Tags = {Text, "next"};
+		Settings->SaveConfig();
+		// Read back from the file, not from the cache.
+		Project.ReloadConfig();
+		Settings->Title = "changed";
+		Settings->Tags.clear();
+		Settings->ReloadConfig();
+		EXPECT_EQ(Settings->Title, Text);
+		EXPECT_EQ(Settings->Tags, (TArray<FString>{Text, "next"}));
+	}
+	// Back to the project's own values for the other tests.
+	std::remove((Project.GetPlayerConfigDir() + "Game.ini").c_str());
+	Project.ReloadConfig();
+	Settings->ReloadConfig();
 }

@@ -9,8 +9,10 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
+#include "EngineTesting.h"
 #include "GameFramework/GameModeBase.h"
 #include "HAL/IConsoleManager.h"
+#include "RHI.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
@@ -35,6 +37,12 @@ bool FEngineLoop::Init(const FInitOptions& Options)
 	}
 	// The plug-ins the project enables start before the engine object, as their modules load first.
 	IPluginManager::Get().MountProjectPlugins();
+	RHIInit();
+	bool bExclusiveFullscreen = true;
+	if (GConfig->GetBool("Displays", "ExclusiveFullscreen", bExclusiveFullscreen, GEngineIni))
+	{
+		EngineTesting::SetExclusiveFullscreenSupported(bExclusiveFullscreen);
+	}
 
 	UClass* EngineClass = Options.EngineClass.Get() ? Options.EngineClass.Get() : UEngine::StaticClass();
 	UEngine* Engine = NewObject<UEngine>(GetTransientPackage(), EngineClass);
@@ -85,6 +93,7 @@ void FEngineLoop::Tick(double DeltaSeconds)
 		return;
 	}
 	const double Delta = DeltaSeconds > 0.0 ? DeltaSeconds : 0.0;
+	const uint64 StartCycles = FPlatformTime::Cycles64();
 	FCoreFrame::BeginFrame(Delta);
 	IConsoleManager::Get().CallAllConsoleVariableSinks();
 	GEngine->Tick(float(Delta), false);
@@ -98,6 +107,8 @@ void FEngineLoop::Tick(double DeltaSeconds)
 		FSlateApplication::Get().Tick(float(Delta));
 	}
 	GEngine->ConditionalCollectGarbage();
+	// The game thread's work of this frame, ready for end-of-frame listeners.
+	GGameThreadTime = uint32(FPlatformTime::Cycles64() - StartCycles);
 	FCoreFrame::EndFrame();
 }
 

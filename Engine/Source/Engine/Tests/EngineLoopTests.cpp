@@ -10,6 +10,7 @@
 #include "Misc/CoreDelegates.h"
 #include "Misc/OnScreenDebugMessages.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "Engine/NetDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -214,4 +215,46 @@ TEST(EngineLoopTest, WorldEventsAndOnScreenMessages)
 	FWorldDelegates::OnWorldCleanup.Remove(Cleanup);
 	FCoreDelegates::OnPostEngineInit.Remove(PostEngineInit);
 	EXPECT_EQ(Seen, (TArray<FString>{"PostEngineInit", "Init:Game", "Cleanup:Game:Ended"}));
+}
+
+TEST(EngineLoopTest, GameThreadTimeIsMeasuredBeforeTheEndOfTheFrame)
+{
+	const FScopedTestProject Project;
+	FEngineLoop Loop;
+	ASSERT_TRUE(Loop.Init());
+	GGameThreadTime = 0;
+	uint32 SeenAtEnd = 0;
+	const FDelegateHandle Slow = FCoreDelegates::OnBeginFrame.AddLambda([] {
+		const double Until = FPlatformTime::RealSeconds() + 0.002;
+		while (FPlatformTime::RealSeconds() < Until)
+		{
+		}
+	});
+	const FDelegateHandle EndFrame = FCoreDelegates::OnEndFrame.AddLambda([&] { SeenAtEnd = GGameThreadTime; });
+	Loop.RunFrames(1, 1.0 / 60.0);
+	FCoreDelegates::OnBeginFrame.Remove(Slow);
+	FCoreDelegates::OnEndFrame.Remove(EndFrame);
+	EXPECT_GE(double(SeenAtEnd) * FPlatformTime::GetSecondsPerCycle(), 0.002);
+}
+
+TEST(EngineLoopTest, ListeningGivesTheWorldItsNetworkDriverOnce)
+{
+	const FScopedTestProject Project;
+	FEngineLoop Loop;
+	ASSERT_TRUE(Loop.Init());
+	UWorld* World = Loop.GetWorld();
+	TArray<UNetDriver*> Drivers;
+	const FDelegateHandle Handle = FNetDelegates::OnNetDriverCreated.AddLambda([&](UWorld* Made, UNetDriver* Driver) {
+		EXPECT_EQ(Made, World);
+		Drivers.push_back(Driver);
+	});
+	EXPECT_EQ(World->GetNetMode(), NM_Standalone);
+	EXPECT_TRUE(World->Listen());
+	EXPECT_FALSE(World->Listen());
+	FNetDelegates::OnNetDriverCreated.Remove(Handle);
+	ASSERT_EQ(Drivers.size(), 1u);
+	EXPECT_EQ(World->GetNetDriver(), Drivers[0]);
+	EXPECT_EQ(World->GetNetMode(), NM_ListenServer);
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	EXPECT_TRUE(IsValid(World->GetNetDriver())) << "the world keeps its driver";
 }

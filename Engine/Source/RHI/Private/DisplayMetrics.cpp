@@ -30,6 +30,11 @@ TArray<FMonitorInfo>& Monitors()
 }
 } // namespace
 
+TArray<FScreenResolutionRHI> NorvaRHI::DefaultFullscreenModes()
+{
+	return {{800, 600, 60}, {1024, 768, 60}, {1280, 720, 60}, {1280, 1024, 60}, {1600, 900, 60}, {1920, 1080, 60}, {1920, 1080, 144}};
+}
+
 void NorvaRHI::ResetDisplayMetrics() { Monitors() = {DefaultMonitor()}; }
 
 void FRHIFacts::SetMonitors(const TArray<FMonitorInfo>& InMonitors) { Monitors() = InMonitors; }

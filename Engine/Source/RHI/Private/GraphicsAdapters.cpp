@@ -150,6 +150,7 @@ void FRHIFacts::SetDisplays(const TArray<FSimulatedDisplay>& Displays)
 	TArray<FMonitorInfo> Monitors;
 	FDisplayInformationArray Information;
 	TArray<FGraphicsOutputDesc> Outputs;
+	ClearFullscreenModes();
 	for (size_t Index = 0; Index < Displays.size(); ++Index)
 	{
 		const FSimulatedDisplay& Display = Displays[Index];
@@ -159,6 +160,7 @@ void FRHIFacts::SetDisplays(const TArray<FSimulatedDisplay>& Displays)
 
 		FMonitorInfo& Monitor = Monitors.emplace_back();
 		Monitor.Name = Display.Name;
+		Monitor.FriendlyName = Display.FriendlyName;
 		Monitor.ID = Id;
 		Monitor.NativeWidth = Rect.Width();
 		Monitor.NativeHeight = Rect.Height();
@@ -167,6 +169,9 @@ void FRHIFacts::SetDisplays(const TArray<FSimulatedDisplay>& Displays)
 		Monitor.WorkArea = FPlatformRect(WorkArea.Min.X, WorkArea.Min.Y, WorkArea.Max.X, WorkArea.Max.Y);
 		Monitor.bIsPrimary = Display.bIsPrimary || (!bAnyPrimary && Index == 0);
 		Monitor.DPI = Display.DPI;
+
+		SetFullscreenModes(Id, Display.FullscreenModes.empty() ? FScreenResolutionArray{{uint32(Rect.Width()), uint32(Rect.Height()), 60}}
+																: Display.FullscreenModes);
 
 		Information.push_back(FDisplayInformation{Rect, Display.bHDRSupported});
 

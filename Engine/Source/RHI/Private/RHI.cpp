@@ -3,6 +3,7 @@
 #include "RHIFacts.h"
 #include "GameWindowFacts.h"
 #include "RHIFactsInternal.h"
+#include "DisplayMetrics.h"
 
 #include "HAL/IConsoleManager.h"
 #include "Misc/CommandLine.h"
@@ -17,6 +18,9 @@ FString GRHIAdapterName = NorvaRHI::DefaultAdapterName;
 bool GRHIDeviceIsIntegrated = false;
 bool GRHISupportsHDROutput = false;
 ERHIFeatureLevel::Type GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+uint32 GGPUFrameTime = 0;
+
+uint32 RHIGetGPUFrameCycles(uint32 GPUIndex) { return GPUIndex == 0 ? GGPUFrameTime : 0; }
 
 namespace
 {
@@ -26,6 +30,8 @@ struct FRHIState
 	FTextureMemoryStats TextureMemoryStats;
 	FDisplayInformationArray Displays{FDisplayInformation{NorvaRHI::DefaultDisplayRect, false}};
 	TOptional<bool> bHDRAllowed;
+	/** Full-screen modes by display identifier. */
+	TMap<FString, FScreenResolutionArray> FullscreenModes{{NorvaRHI::DefaultMonitorId, NorvaRHI::DefaultFullscreenModes()}};
 };
 
 FRHIState& State()
@@ -33,9 +39,39 @@ FRHIState& State()
 	static FRHIState Instance;
 	return Instance;
 }
+
+/** The one back end of this layer: whichever kind the facts say runs. */
+class FNorvaDynamicRHI final : public FDynamicRHI
+{
+public:
+	const TCHAR* GetName() override
+	{
+		switch (State().InterfaceType)
+		{
+		case ERHIInterfaceType::Null: return TEXT("Null");
+		case ERHIInterfaceType::D3D11: return TEXT("D3D11");
+		case ERHIInterfaceType::D3D12: return TEXT("D3D12");
+		case ERHIInterfaceType::Vulkan: return TEXT("Vulkan");
+		case ERHIInterfaceType::Metal: return TEXT("Metal");
+		case ERHIInterfaceType::Agx: return TEXT("AGX");
+		case ERHIInterfaceType::OpenGL: return TEXT("OpenGL");
+		case ERHIInterfaceType::Hidden: break;
+		}
+		return TEXT("");
+	}
+	ERHIInterfaceType GetInterfaceType() const override { return State().InterfaceType; }
+};
+
+FNorvaDynamicRHI GNorvaDynamicRHI;
 } // namespace
 
-ERHIInterfaceType RHIGetInterfaceType() { return GIsRHIInitialized ? State().InterfaceType : ERHIInterfaceType::Hidden; }
+// Constant-initialised, so code running while the program starts sees it too.
+FDynamicRHI* GDynamicRHI = &GNorvaDynamicRHI;
+
+ERHIInterfaceType RHIGetInterfaceType()
+{
+	return GIsRHIInitialized && GDynamicRHI ? GDynamicRHI->GetInterfaceType() : ERHIInterfaceType::Hidden;
+}
 
 EGpuVendorId RHIConvertToGpuVendorId(uint32 VendorId)
 {
@@ -86,6 +122,53 @@ void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation)
 	OutDisplayInformation = GIsRHIInitialized ? State().Displays : FDisplayInformationArray();
 }
 
+bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
+{
+	OutResolutions.clear();
+	const auto Found = State().FullscreenModes.find(DisplayID);
+	if (!GIsRHIInitialized || Found == State().FullscreenModes.end())
+	{
+		return false;
+	}
+	OutResolutions = Found->second;
+	if (bIgnoreRefreshRate)
+	{
+		for (FScreenResolutionRHI& Mode : OutResolutions)
+		{
+			Mode.RefreshRate = 0;
+		}
+	}
+	return !OutResolutions.empty();
+}
+
+bool RHIGetAvailableResolutions(FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
+{
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	for (const FMonitorInfo& Monitor : Metrics.MonitorInfo)
+	{
+		if (Monitor.bIsPrimary)
+		{
+			return RHIGetAvailableResolutions(Monitor.ID, OutResolutions, bIgnoreRefreshRate);
+		}
+	}
+	OutResolutions.clear();
+	return false;
+}
+
+void FRHIFacts::SetFullscreenModes(const FString& DisplayID, const FScreenResolutionArray& Modes)
+{
+	if (Modes.empty())
+	{
+		State().FullscreenModes.erase(DisplayID);
+	}
+	else
+	{
+		State().FullscreenModes[DisplayID] = Modes;
+	}
+}
+void FRHIFacts::ClearFullscreenModes() { State().FullscreenModes.clear(); }
+
 void FRHIFacts::SetInterfaceType(ERHIInterfaceType Type) { State().InterfaceType = Type; }
 void FRHIFacts::SetTextureMemoryStats(const FTextureMemoryStats& Stats) { State().TextureMemoryStats = Stats; }
 void FRHIFacts::SetDisplaysInformation(const FDisplayInformationArray& Displays) { State().Displays = Displays; }
@@ -94,6 +177,7 @@ void FRHIFacts::SetHDRAllowed(const TOptional<bool>& bAllowed) { State().bHDRAll
 void FRHIFacts::ResetToDefaults()
 {
 	GIsRHIInitialized = true;
+	GDynamicRHI = &GNorvaDynamicRHI;
 	GRHIVendorId = 0;
 	GRHIDeviceId = 0;
 	GRHIDeviceRevision = 0;
@@ -101,6 +185,7 @@ void FRHIFacts::ResetToDefaults()
 	GRHIDeviceIsIntegrated = false;
 	GRHISupportsHDROutput = false;
 	GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+	GGPUFrameTime = 0;
 	State() = FRHIState();
 	NorvaRHI::ResetDisplayMetrics();
 	NorvaRHI::ResetGraphicsAdapters();

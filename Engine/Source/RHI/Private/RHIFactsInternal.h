@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "Math/IntRect.h"
+#include "RHI.h"
 
 namespace NorvaRHI
 {
@@ -11,6 +12,9 @@ inline constexpr FIntRect DefaultDisplayRect(0, 0, 1920, 1080);
 inline constexpr const char* DefaultAdapterName = "Norva Virtual Display Adapter";
 inline constexpr const char* DefaultMonitorName = "Generic Monitor";
 inline constexpr const char* DefaultMonitorId = "\\\\.\\DISPLAY1";
+
+/** What the default display offers in exclusive full screen. */
+TArray<FScreenResolutionRHI> DefaultFullscreenModes();
 
 void ResetDisplayMetrics();
 void ResetGraphicsAdapters();

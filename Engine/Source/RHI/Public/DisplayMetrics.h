@@ -27,8 +27,10 @@ struct FPlatformRect
 
 struct FMonitorInfo
 {
-	/** The name the platform gives the monitor (its model, as far as known). */
+	/** The short name the platform gives the monitor (its model, as far as known). */
 	FString Name;
+	/** The name the system's display settings show; empty when the platform gives none. */
+	FString FriendlyName;
 	/** The platform's device identifier. */
 	FString ID;
 	int32 NativeWidth = 0;

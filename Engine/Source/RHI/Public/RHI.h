@@ -1,5 +1,5 @@
 #pragma once
-// What the graphics back end (the RHI) reports: its kind, the adapter it
+// What the graphics back end (the RHI) reports: its kind and name, the adapter it
 // runs on, texture memory, HDR output and the displays with their HDR
 // capability. There is no GPU here: every fact is a plain value that tests
 // and the demo set (the globals directly, the rest through FRHIFacts) and
@@ -25,6 +25,24 @@ extern bool GRHISupportsHDROutput;
 /** The highest feature level the renderer runs at (SM5 by default; ES3_1 is the mobile renderer). Set it directly. */
 extern ERHIFeatureLevel::Type GMaxRHIFeatureLevel;
 
+/** GPU time of the last frame in FPlatformTime cycles; 0 when the back end does not measure it (assign it directly). */
+extern uint32 GGPUFrameTime;
+uint32 RHIGetGPUFrameCycles(uint32 GPUIndex = 0);
+
+/** The running graphics back end. */
+class FDynamicRHI
+{
+public:
+	virtual ~FDynamicRHI() = default;
+	/** "D3D11", "D3D12", "Vulkan", "Metal", "AGX", "OpenGL" or "Null". */
+	virtual const TCHAR* GetName() = 0;
+	virtual ERHIInterfaceType GetInterfaceType() const = 0;
+};
+
+/** The back end in use (its kind set through FRHIFacts::SetInterfaceType); null when none runs. */
+extern FDynamicRHI* GDynamicRHI;
+
+/** The running back end's kind; Hidden without one or while GIsRHIInitialized is false. */
 ERHIInterfaceType RHIGetInterfaceType();
 
 bool IsRHIDeviceAMD();
@@ -80,3 +98,30 @@ using FDisplayInformationArray = TArray<FDisplayInformation>;
 
 /** Replaces the array with the displays the back end knows (empty when none runs). */
 void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation);
+
+/** One full-screen mode of a display. */
+struct FScreenResolutionRHI
+{
+	uint32 Width = 0;
+	uint32 Height = 0;
+	/** Hertz; 0 when the query ignored refresh rates. */
+	uint32 RefreshRate = 0;
+};
+using FScreenResolutionArray = TArray<FScreenResolutionRHI>;
+
+/**
+ * The exclusive full-screen modes of the display with that device identifier
+ * (FMonitorInfo::ID), in the order the driver lists them; with
+ * bIgnoreRefreshRate every mode is reported with refresh rate 0 (a size can
+ * then appear more than once). False when the display lists none.
+ */
+bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);
+/** The same for the primary display. */
+bool RHIGetAvailableResolutions(FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate);
+
+/**
+ * The back end starts: a project whose engine configuration describes the
+ * machine's displays (section "Displays", "+Display=(...)" lines) gets them.
+ * Without that section the displays stay as they are. The engine loop calls it.
+ */
+void RHIInit();

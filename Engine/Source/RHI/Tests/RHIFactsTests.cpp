@@ -116,6 +116,23 @@ TEST_F(RHIFactsTest, FactsAreSettableAndReset)
 		EXPECT_EQ(RHIConvertToGpuVendorId(V.Id), V.Vendor) << V.Id;
 	}
 
+	// The back end's name follows its kind.
+	const std::pair<ERHIInterfaceType, FString> Names[] = {{ERHIInterfaceType::D3D11, "D3D11"}, {ERHIInterfaceType::D3D12, "D3D12"},
+		{ERHIInterfaceType::Vulkan, "Vulkan"}, {ERHIInterfaceType::Metal, "Metal"}, {ERHIInterfaceType::Agx, "AGX"},
+		{ERHIInterfaceType::OpenGL, "OpenGL"}, {ERHIInterfaceType::Null, "Null"}};
+	for (const auto& [Type, Name] : Names)
+	{
+		FRHIFacts::SetInterfaceType(Type);
+		ASSERT_NE(GDynamicRHI, nullptr);
+		EXPECT_EQ(GDynamicRHI->GetName(), Name);
+		EXPECT_EQ(GDynamicRHI->GetInterfaceType(), Type);
+	}
+	FDynamicRHI* const Running = GDynamicRHI;
+	GDynamicRHI = nullptr;
+	EXPECT_EQ(RHIGetInterfaceType(), ERHIInterfaceType::Hidden);
+	GDynamicRHI = Running;
+	FRHIFacts::SetInterfaceType(ERHIInterfaceType::Vulkan);
+
 	// Without a back end there is nothing to report.
 	GIsRHIInitialized = false;
 	EXPECT_EQ(RHIGetInterfaceType(), ERHIInterfaceType::Hidden);
@@ -127,8 +144,11 @@ TEST_F(RHIFactsTest, FactsAreSettableAndReset)
 	FGameWindowFacts::SetNoWindow();
 	EXPECT_FALSE(FGameWindowFacts::HasWindow());
 
+	GDynamicRHI = nullptr;
 	FRHIFacts::ResetToDefaults();
 	EXPECT_TRUE(GIsRHIInitialized);
+	ASSERT_NE(GDynamicRHI, nullptr);
+	EXPECT_EQ(GDynamicRHI->GetName(), FString("D3D12"));
 	EXPECT_EQ(GRHIVendorId, 0u);
 	EXPECT_EQ(GRHIAdapterName, "Norva Virtual Display Adapter");
 	EXPECT_FALSE(GRHIDeviceIsIntegrated);
@@ -273,4 +293,62 @@ TEST_F(RHIFactsTest, AdapterMemoryQueriesAndFailures)
 	FRHIFacts::ResetToDefaults();
 	EXPECT_EQ(FRHIFacts::GetAdapterEnumerationCount(), 0);
 	EXPECT_EQ(Adapters().size(), 1u);
+}
+
+TEST(RHIFullscreenModesTest, ModesPerDisplayWithRefreshRatesIgnoredOnRequest)
+{
+	FSimulatedDisplay Main;
+	Main.ID = "\\\\.\\DISPLAY1";
+	Main.FullscreenModes = {{1920, 1080, 60}, {1920, 1080, 144}, {1280, 720, 60}};
+	FSimulatedDisplay Side;
+	Side.ID = "\\\\.\\DISPLAY2";
+	Side.DesktopRect = FIntRect(1920, 0, 4480, 1440);
+	FRHIFacts::SetDisplays({Main, Side});
+
+	FScreenResolutionArray Modes;
+	ASSERT_TRUE(RHIGetAvailableResolutions(Modes, true));
+	ASSERT_EQ(Modes.size(), 3u);
+	EXPECT_EQ(Modes[1].Width, 1920u);
+	EXPECT_EQ(Modes[1].RefreshRate, 0u) << "refresh rates ignored; the size repeats";
+	ASSERT_TRUE(RHIGetAvailableResolutions("\\\\.\\DISPLAY2", Modes, false));
+	ASSERT_EQ(Modes.size(), 1u) << "a display without listed modes offers its desktop size";
+	EXPECT_EQ(Modes[0].Width, 2560u);
+	EXPECT_EQ(Modes[0].RefreshRate, 60u);
+	EXPECT_FALSE(RHIGetAvailableResolutions("\\\\.\\DISPLAY7", Modes, true));
+	EXPECT_TRUE(Modes.empty());
+
+	FRHIFacts::ResetToDefaults();
+	EXPECT_TRUE(RHIGetAvailableResolutions(Modes, false));
+}
+
+TEST(RHIFullscreenModesTest, DisplaysFromTheProjectsEngineConfiguration)
+{
+	{
+		const FScopedTestProject Project({{"Project/Config/DefaultEngine.ini",
+			"[Displays]\n"
+			"+Display=(Name=\"DELL U2720Q\",FriendlyName=\"Desk, left\",X=0,Y=0,Width=3840,Height=2160,WorkAreaHeight=2100,Modes=\"3840x2160@60 "
+			"1920x1080@144\")\n"
+			"+Display=(Name=\"LG TV\",X=3840,Y=0,Width=1920,Height=1080,Primary=True)\n"}});
+		RHIInit();
+		FDisplayMetrics Metrics;
+		FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+		ASSERT_EQ(Metrics.MonitorInfo.size(), 2u);
+		const FMonitorInfo& Desk = Metrics.MonitorInfo[0];
+		EXPECT_EQ(Desk.Name, "DELL U2720Q");
+		EXPECT_EQ(Desk.FriendlyName, "Desk, left") << "a comma inside quotes stays in the value";
+		EXPECT_EQ(Desk.WorkArea, FPlatformRect(0, 0, 3840, 2100));
+		EXPECT_FALSE(Desk.bIsPrimary);
+		EXPECT_TRUE(Metrics.MonitorInfo[1].bIsPrimary);
+		EXPECT_EQ(Metrics.PrimaryDisplayWidth, 1920u);
+		FScreenResolutionArray Modes;
+		ASSERT_TRUE(RHIGetAvailableResolutions(Desk.ID, Modes, false));
+		ASSERT_EQ(Modes.size(), 2u);
+		EXPECT_EQ(Modes[1].RefreshRate, 144u);
+	}
+	FRHIFacts::ResetToDefaults();
+	// Without the section the displays stay as they are.
+	RHIInit();
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	EXPECT_EQ(Metrics.MonitorInfo.size(), 1u);
 }

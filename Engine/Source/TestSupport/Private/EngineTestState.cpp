@@ -1,5 +1,6 @@
 #include "TestSupport/EngineTestState.h"
 
+#include "CoreGlobals.h"
 #include "EngineTesting.h"
 #include "HAL/IConsoleManager.h"
 #include "RHIFacts.h"
@@ -48,4 +49,5 @@ void EngineTestState::Reset()
 	EngineTesting::SetBenchmarkResult({});
 	EngineTesting::SetExclusiveFullscreenSupported(true);
 	FRHIFacts::ResetToDefaults();
+	GIsEditor = false;
 }

@@ -15,6 +15,12 @@ double FPlatformTime::RealSeconds()
 	return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+uint64 FPlatformTime::Cycles64()
+{
+	using namespace std::chrono;
+	return uint64(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 100);
+}
+
 double FPlatformTime::Seconds()
 {
 	if (const double* Clock = GTestClock.load(std::memory_order_acquire))

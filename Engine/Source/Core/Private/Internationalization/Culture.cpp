@@ -355,9 +355,10 @@ void FInternationalization::RestoreCultureState(const FCultureStateSnapshot& Sna
 	const FCulturePtr Language = Snapshot.Language.empty() ? nullptr : GetCultureByName(Snapshot.Language);
 	const FCulturePtr Locale = Snapshot.Locale.empty() ? nullptr : GetCultureByName(Snapshot.Locale);
 	TArray<TPair<FName, FCultureRef>> Groups;
-	for (const auto& [Group, Name] : Snapshot.CurrentAssetGroupCultures)
+	for (const auto& Entry : Snapshot.CurrentAssetGroupCultures)
 	{
-		const FCulturePtr Culture = Group.IsNone() ? nullptr : GetCultureByName(Name);
+		const FName& Group = Entry.first;
+		const FCulturePtr Culture = Group.IsNone() ? nullptr : GetCultureByName(Entry.second);
 		const bool bSeen = std::any_of(Groups.begin(), Groups.end(), [&Group](const auto& Pair) { return Pair.first == Group; });
 		if (Culture && !bSeen)
 		{

@@ -1,5 +1,7 @@
 #include "Misc/App.h"
 
+#include "Misc/ConfigCacheIni.h"
+
 #include <string>
 
 namespace
@@ -19,4 +21,28 @@ const TCHAR* FApp::GetProjectName()
 void FApp::SetProjectName(const TCHAR* InProjectName)
 {
 	ProjectNameStorage() = InProjectName ? InProjectName : "";
+}
+
+float FApp::GetUnfocusedVolumeMultiplier()
+{
+	if (!bUnfocusedVolumeMultiplierInitialised)
+	{
+		bUnfocusedVolumeMultiplierInitialised = true;
+		if (GConfig)
+		{
+			GConfig->GetFloat("Audio", "UnfocusedVolumeMultiplier", UnfocusedVolumeMultiplier, GEngineIni);
+		}
+	}
+	return UnfocusedVolumeMultiplier;
+}
+
+void FApp::SetUnfocusedVolumeMultiplier(float InVolumeMultiplier)
+{
+	UnfocusedVolumeMultiplier = InVolumeMultiplier;
+	bUnfocusedVolumeMultiplierInitialised = true;
+	// As the engine does: the value is also written to the engine configuration.
+	if (GConfig)
+	{
+		GConfig->SetFloat("Audio", "UnfocusedVolumeMultiplier", UnfocusedVolumeMultiplier, GEngineIni);
+	}
 }

@@ -1,5 +1,8 @@
 #include "Misc/CommandLine.h"
 
+#include "Misc/StringUtils.h"
+
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -98,8 +101,9 @@ FString FCommandLine::BuildFromArgV(const TCHAR* Prefix, int32 ArgC, TCHAR** Arg
 	for (int32 Index = 1; Index < ArgC && ArgV; ++Index)
 	{
 		FString Arg = ArgV[Index] ? ArgV[Index] : "";
-		const size_t Blank = Arg.find_first_of(" \t");
-		if (Blank != FString::npos && Arg.find('"') == FString::npos)
+		// Any blank the parser splits at, line breaks included.
+		const size_t Blank = size_t(std::find_if(Arg.begin(), Arg.end(), StringUtils::IsAsciiWhitespace) - Arg.begin());
+		if (Blank != Arg.size() && Arg.find('"') == FString::npos)
 		{
 			// The shell took the quotes away; put them back where FParse expects them.
 			const size_t Equals = Arg.find('=');

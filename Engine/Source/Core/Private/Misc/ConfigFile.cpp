@@ -96,23 +96,6 @@ bool NeedsQuotes(std::string_view Value)
 	return IsIniBlank(Value.front()) || IsIniBlank(Value.back()) || Value.front() == '"' || ContainsAnyOf(Value, "\r\n");
 }
 
-void AppendQuoted(FString& Out, std::string_view Value)
-{
-	Out += '"';
-	for (char C : Value)
-	{
-		switch (C)
-		{
-		case '\\': Out += "\\\\"; break;
-		case '"': Out += "\\\""; break;
-		case '\n': Out += "\\n"; break;
-		case '\r': Out += "\\r"; break;
-		default: Out += C; break;
-		}
-	}
-	Out += '"';
-}
-
 /**
  * Keys of one layer, by section: a flat open-addressing set of small entries,
  * since a read inserts one per line. Keys are views into the layer's text.
@@ -180,10 +163,14 @@ private:
 
 bool IsArrayOp(char C) { return C == '+' || C == '-' || C == '.' || C == '!'; }
 
-/** A key reads back as itself only when no reader rule would change it. */
+/**
+ * A key reads back as itself only when no reader rule would change it. Lines
+ * end at a line feed only, so a carriage return inside a key (which the
+ * reader keeps) is written back as it was read.
+ */
 bool IsWritableKey(std::string_view Key)
 {
-	if (Key.empty() || IsIniBlank(Key.front()) || IsIniBlank(Key.back()) || ContainsAnyOf(Key, "=\r\n"))
+	if (Key.empty() || IsIniBlank(Key.front()) || IsIniBlank(Key.back()) || ContainsAnyOf(Key, "=\n"))
 	{
 		return false;
 	}
@@ -191,7 +178,7 @@ bool IsWritableKey(std::string_view Key)
 	return !IsArrayOp(First) && First != ';' && First != '#' && First != '[';
 }
 
-bool IsWritableSectionName(std::string_view Name) { return !ContainsAnyOf(Name, "\r\n"); }
+bool IsWritableSectionName(std::string_view Name) { return !ContainsAnyOf(Name, "\n"); }
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -220,7 +207,7 @@ bool NorvaIni::AppendEntry(FString& Out, std::string_view Op, std::string_view K
 	Out += '=';
 	if (NeedsQuotes(Value))
 	{
-		AppendQuoted(Out, Value);
+		StringUtils::AppendQuoted(Out, Value);
 	}
 	else
 	{
@@ -235,7 +222,7 @@ void NorvaIni::ReportUnwritable(const FString& Filename, int32 Count)
 	if (Count > 0)
 	{
 		UE_LOG(LogConfigFile, Warning,
-			"%d entries of %s have a key or section name that an ini file cannot hold (line breaks, '=', or a leading "
+			"%d entries of %s have a key or section name that an ini file cannot hold (a line feed, '=', or a leading "
 			"';', '#', '[', '+', '-', '.', '!'); they were not written.",
 			Count, Filename.c_str());
 	}

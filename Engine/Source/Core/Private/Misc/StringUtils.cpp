@@ -1,5 +1,7 @@
 #include "Misc/StringUtils.h"
 
+#include "ParseNumbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,6 +134,25 @@ std::vector<std::string> ParseIntoArray(std::string_view Text, std::string_view 
 	std::vector<std::string> Out;
 	ParseIntoArray(Text, Out, Delimiter, bCullEmpty);
 	return Out;
+}
+
+void AppendQuoted(std::string& Out, std::string_view Text)
+{
+	Out.reserve(Out.size() + Text.size() + 2);
+	Out += '"';
+	for (const char C : Text)
+	{
+		switch (C)
+		{
+		case '\\': Out += "\\\\"; break;
+		case '"': Out += "\\\""; break;
+		case '\n': Out += "\\n"; break;
+		case '\r': Out += "\\r"; break;
+		case '\t': Out += "\\t"; break;
+		default: Out += C; break;
+		}
+	}
+	Out += '"';
 }
 
 size_t CodePointLengthAt(std::string_view Text, size_t Pos)
@@ -413,48 +434,6 @@ bool ParseInteger(std::string_view Text, int64& Out)
 	return true;
 }
 
-namespace
-{
-// Decimal exponent of the leading non-zero digit of a number that passed the
-// grammar check ("123" -> 2, "0.05" -> -2, "1e-400" -> -400); saturates.
-int64 DecimalMagnitude(std::string_view Number)
-{
-	const size_t ExpAt = Number.find_first_of("eE");
-	const std::string_view Mantissa = Number.substr(0, ExpAt);
-	int64 Exponent = 0;
-	if (ExpAt != std::string_view::npos)
-	{
-		Exponent = Atoi64(Number.substr(ExpAt + 1));
-	}
-	const size_t Dot = Mantissa.find('.');
-	const size_t IntLength = Dot == std::string_view::npos ? Mantissa.size() : Dot;
-	int64 Lead = 0;
-	bool bFound = false;
-	for (size_t I = 0; I < Mantissa.size() && !bFound; ++I)
-	{
-		if (Mantissa[I] >= '1' && Mantissa[I] <= '9')
-		{
-			Lead = I < IntLength ? int64(IntLength - I - 1) : -int64(I - IntLength);
-			bFound = true;
-		}
-	}
-	if (!bFound)
-	{
-		return std::numeric_limits<int64>::min(); // zero
-	}
-	// Lead is bounded by the text's length, so only the exponent can be extreme.
-	if (Exponent > 0 && Lead > std::numeric_limits<int64>::max() - Exponent)
-	{
-		return std::numeric_limits<int64>::max();
-	}
-	if (Exponent < 0 && Lead < std::numeric_limits<int64>::min() - Exponent)
-	{
-		return std::numeric_limits<int64>::min();
-	}
-	return Lead + Exponent;
-}
-} // namespace
-
 bool ParseNumber(std::string_view Text, double& Out)
 {
 	// Check the grammar first: from_chars alone would take "inf", "nan" and hex-like forms.
@@ -518,7 +497,7 @@ bool ParseNumber(std::string_view Text, double& Out)
 	if (Result.ec == std::errc::result_out_of_range)
 	{
 		// Too small rounds to zero, as a reader of a settings file expects; too large is refused.
-		if (DecimalMagnitude(Text.substr(NumberStart)) >= 0)
+		if (NorvaParse::DecimalMagnitude(Text.substr(NumberStart)) >= 0)
 		{
 			return false;
 		}

@@ -16,6 +16,11 @@ struct FPlatformTime
 	 */
 	static void SetTestClock(const double* Clock);
 	static bool IsTestClockActive();
+	/** The cycle counter: real time in units of GetSecondsPerCycle (never the test clock). */
+	static uint64 Cycles64();
+	static uint32 Cycles() { return uint32(Cycles64()); }
+	/** Seconds per unit of the cycle counter (one cycle is 100 ns here). */
+	static double GetSecondsPerCycle() { return 1e-7; }
 	/** Milliseconds per-frame helpers of the engine. */
 	static double ToMilliseconds(double Seconds) { return Seconds * 1000.0; }
 };

@@ -32,10 +32,20 @@ public:
 	static void SetProjectName(const TCHAR* InProjectName);
 	static bool HasProjectName() { return GetProjectName()[0] != '\0'; }
 
+	/**
+	 * How loud the game plays while its window is in the background (0..1).
+	 * Read once from [Audio] UnfocusedVolumeMultiplier of the engine
+	 * configuration (0 when missing); the setter also writes that entry.
+	 */
+	static float GetUnfocusedVolumeMultiplier();
+	static void SetUnfocusedVolumeMultiplier(float InVolumeMultiplier);
+
 private:
 	inline static double DeltaTime = 1.0 / 30.0;
 	inline static double CurrentTime = 0.0;
 	inline static double LastTime = 0.0;
 	inline static double FixedDeltaTime = 1.0 / 30.0;
 	inline static bool bUseFixedTimeStep = false;
+	inline static float UnfocusedVolumeMultiplier = 0.0f;
+	inline static bool bUnfocusedVolumeMultiplierInitialised = false;
 };

@@ -33,4 +33,6 @@ public:
 	inline static FApplicationLifetimeDelegate ApplicationWillEnterBackgroundDelegate;
 	/** The title-safe area of the display changed. */
 	inline static FSimpleMulticastDelegate OnSafeFrameChangedEvent;
+	/** The system resolution changed (the new width and height). */
+	inline static TMulticastDelegate<void(uint32, uint32)> OnSystemResolutionChanged;
 };

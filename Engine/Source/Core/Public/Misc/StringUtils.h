@@ -120,6 +120,15 @@ std::string_view TrimView(std::string_view Text);
 int32 ParseIntoArray(std::string_view Text, std::vector<std::string>& Out, std::string_view Delimiter, bool bCullEmpty = true);
 std::vector<std::string> ParseIntoArray(std::string_view Text, std::string_view Delimiter, bool bCullEmpty = true);
 
+// ---- Quoting ----
+
+/**
+ * Appends Text in double quotes, with '\\', '"', line feed, carriage return
+ * and tab escaped as \\ \" \n \r \t: the quoting of ini values and of
+ * property text, which both read these escapes back.
+ */
+void AppendQuoted(std::string& Out, std::string_view Text);
+
 // ---- UTF-8 code points ----
 // A well-formed sequence is one code point; each maximal ill-formed subpart
 // (a stray continuation byte, a truncated or overlong sequence, a surrogate)

@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace NorvaUObject;
 
@@ -27,22 +28,32 @@ FString Preview(const FTextCursor& Cursor)
 	return FString(Cursor.Cur, N);
 }
 
-void AppendQuoted(FString& Out, std::string_view Text)
+using StringUtils::AppendQuoted;
+
+/**
+ * Whether an unquoted export of a text would not read back as it stands:
+ * import skips blanks before a value and takes a leading quote as quoting.
+ */
+bool NeedsQuotes(std::string_view Text)
 {
-	Out += '"';
-	for (char C : Text)
+	if (Text.empty())
 	{
-		switch (C)
-		{
-		case '"': Out += "\\\""; break;
-		case '\\': Out += "\\\\"; break;
-		case '\n': Out += "\\n"; break;
-		case '\r': Out += "\\r"; break;
-		case '\t': Out += "\\t"; break;
-		default: Out += C; break;
-		}
+		return false;
 	}
-	Out += '"';
+	const char First = Text.front();
+	return First == ' ' || First == '\t' || First == '\r' || First == '\n' || First == '"';
+}
+
+void AppendString(FString& Out, std::string_view Text, int32 PortFlags)
+{
+	if ((PortFlags & PPF_Delimited) || NeedsQuotes(Text))
+	{
+		AppendQuoted(Out, Text);
+	}
+	else
+	{
+		Out += Text;
+	}
 }
 
 /** A quoted string at the cursor, with escapes. */
@@ -374,48 +385,118 @@ bool NorvaUObject::ImportUnsigned(FTextCursor& Cursor, uint64 Max, uint64& Out, 
 	return true;
 }
 
+namespace
+{
+/** Bytes of the decimal number at the front of Text: sign, digits with at most one '.', an exponent with digits. */
+size_t NumberPrefixLength(std::string_view Text)
+{
+	size_t Pos = 0;
+	if (Pos < Text.size() && (Text[Pos] == '+' || Text[Pos] == '-'))
+	{
+		++Pos;
+	}
+	size_t Digits = 0;
+	for (; Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]); ++Pos)
+	{
+		++Digits;
+	}
+	if (Pos < Text.size() && Text[Pos] == '.')
+	{
+		for (++Pos; Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]); ++Pos)
+		{
+			++Digits;
+		}
+	}
+	if (Digits == 0)
+	{
+		return 0;
+	}
+	if (Pos < Text.size() && (Text[Pos] == 'e' || Text[Pos] == 'E'))
+	{
+		size_t Exponent = Pos + 1;
+		if (Exponent < Text.size() && (Text[Exponent] == '+' || Text[Exponent] == '-'))
+		{
+			++Exponent;
+		}
+		const size_t ExponentDigits = Exponent;
+		while (Exponent < Text.size() && StringUtils::IsAsciiDigit(Text[Exponent]))
+		{
+			++Exponent;
+		}
+		if (Exponent > ExponentDigits)
+		{
+			Pos = Exponent;
+		}
+	}
+	return Pos;
+}
+} // namespace
+
 bool NorvaUObject::ImportFloating(FTextCursor& Cursor, double& Out, bool bSingle, FImportErrors& Errors)
 {
 	Cursor.SkipSpaces();
-	char Buffer[80];
-	size_t N = 0;
 	const char* Scan = Cursor.Cur;
-	while (Scan < Cursor.End && N + 1 < sizeof(Buffer) && (IsIdentChar(*Scan) || *Scan == '.' || *Scan == '+' || *Scan == '-'))
+	while (Scan < Cursor.End && (IsIdentChar(*Scan) || *Scan == '.' || *Scan == '+' || *Scan == '-'))
 	{
-		Buffer[N++] = *Scan++;
+		++Scan;
 	}
-	Buffer[N] = '\0';
-	if (N == 0)
+	const std::string_view Token(Cursor.Cur, size_t(Scan - Cursor.Cur));
+	if (Token.empty())
 	{
 		Errors.Report("expected a number at '%s'", Preview(Cursor).c_str());
 		return false;
 	}
-	char* End = nullptr;
-	errno = 0;
-	const double Value = bSingle ? double(std::strtof(Buffer, &End)) : std::strtod(Buffer, &End);
-	if (End == Buffer)
+	const FString Shown(Token.substr(0, 64));
+
+	// The words export writes for values that are not finite read back as those values.
+	static const struct
 	{
-		Errors.Report("'%s' is not a number", Buffer);
+		const char* Word;
+		double Value;
+	} NonFinite[] = {{"nan", std::numeric_limits<double>::quiet_NaN()}, {"inf", HUGE_VAL}, {"+inf", HUGE_VAL}, {"-inf", -HUGE_VAL}};
+	for (const auto& Entry : NonFinite)
+	{
+		if (StringUtils::EqualsIgnoreCase(Token, Entry.Word))
+		{
+			Cursor.Cur = Scan;
+			Out = Entry.Value;
+			return true;
+		}
+	}
+
+	// A number followed by letters or another point ("1.5abc", "1.5.5") is not a number.
+	const size_t Length = NumberPrefixLength(Token);
+	if (Length == 0 || (Length < Token.size() && (IsIdentChar(Token[Length]) || Token[Length] == '.')))
+	{
+		Errors.Report("'%s' is not a number", Shown.c_str());
 		return false;
 	}
-	// A number followed by letters ("1.5abc") is not a number.
-	const size_t Used = size_t(End - Buffer);
-	if (Used < N && (IsIdentChar(Buffer[Used]) || Buffer[Used] == '.'))
+	const std::string_view Number = Token.substr(0, Length);
+	// Too small to hold reads as zero; too large is refused.
+	double Value = 0.0;
+	if (!StringUtils::ParseNumber(Number, Value))
 	{
-		Errors.Report("'%s' is not a number", Buffer);
+		Errors.Report("'%s' is out of range", Shown.c_str());
 		return false;
 	}
-	if (errno == ERANGE && std::isinf(Value))
+	if (bSingle)
 	{
-		Errors.Report("'%s' is out of range", Buffer);
-		return false;
+		// Read as a float directly: rounding through a double could land on another float.
+		const std::string_view Unsigned = Number.front() == '+' || Number.front() == '-' ? Number.substr(1) : Number;
+		float Single = 0.0f;
+		const std::from_chars_result Result = std::from_chars(Unsigned.data(), Unsigned.data() + Unsigned.size(), Single);
+		if (Result.ec == std::errc::result_out_of_range)
+		{
+			if (std::fabs(Value) >= 1.0)
+			{
+				Errors.Report("'%s' is out of range", Shown.c_str());
+				return false;
+			}
+			Single = 0.0f;
+		}
+		Value = Number.front() == '-' ? -double(Single) : double(Single);
 	}
-	if (!std::isfinite(Value))
-	{
-		Errors.Report("'%s' is not a finite number", Buffer);
-		return false;
-	}
-	Cursor.Cur += Used;
+	Cursor.Cur += Length;
 	Out = Value;
 	return true;
 }
@@ -676,15 +757,7 @@ bool FEnumProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject*, int3
 
 void FStrProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32 PortFlags, UObject*) const
 {
-	const FString& Value = *static_cast<const FString*>(PropertyValue);
-	if ((PortFlags & PPF_Delimited) || (!Value.empty() && Value[0] == '"'))
-	{
-		AppendQuoted(ValueStr, Value);
-	}
-	else
-	{
-		ValueStr += Value;
-	}
+	AppendString(ValueStr, *static_cast<const FString*>(PropertyValue), PortFlags);
 }
 
 bool FStrProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject*, int32 PortFlags, FImportErrors& Errors) const
@@ -694,15 +767,7 @@ bool FStrProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject*, int32
 
 void FNameProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32 PortFlags, UObject*) const
 {
-	const FString Value = static_cast<const FName*>(PropertyValue)->ToString();
-	if ((PortFlags & PPF_Delimited) || (!Value.empty() && Value[0] == '"'))
-	{
-		AppendQuoted(ValueStr, Value);
-	}
-	else
-	{
-		ValueStr += Value;
-	}
+	AppendString(ValueStr, static_cast<const FName*>(PropertyValue)->ToString(), PortFlags);
 }
 
 bool FNameProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject*, int32 PortFlags, FImportErrors& Errors) const
@@ -760,8 +825,13 @@ bool FTextProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject*, int3
 	const char* Start = Cursor.Cur;
 	const FString Macro = ReadIdentifier(Cursor);
 	Cursor.SkipSpaces();
-	if (!Macro.empty() && Cursor.Peek() == '(' &&
-		(Macro == "NSLOCTEXT" || Macro == "LOCTEXT" || Macro == "INVTEXT" || Macro == "LOCTABLE"))
+	if (Macro == "LOCTABLE" && Cursor.Peek() == '(')
+	{
+		// There are no string tables to look a key up in.
+		Errors.Report("LOCTABLE texts (string table entries) are not supported; use NSLOCTEXT, LOCTEXT or INVTEXT");
+		return false;
+	}
+	if (!Macro.empty() && Cursor.Peek() == '(' && (Macro == "NSLOCTEXT" || Macro == "LOCTEXT" || Macro == "INVTEXT"))
 	{
 		TArray<FString> Args;
 		const bool bOk = ReadList(Cursor, Errors, [&] {
@@ -1269,13 +1339,20 @@ void FSoftObjectProperty::ExportTextItem_Direct(FString& ValueStr, const void* P
 	{
 		ValueStr += (PortFlags & PPF_Delimited) ? "\"\"" : "None";
 	}
-	else if (PortFlags & PPF_Delimited)
-	{
-		AppendQuoted(ValueStr, Path.ToString());
-	}
 	else
 	{
-		ValueStr += Path.ToString();
+		// A path taken through the Class'...' form may hold what ends an
+		// unquoted path; such a path is quoted so that it reads back.
+		const FString Text = Path.ToString();
+		const bool bPlain = Text.find_first_of(",()'\" \t\r\n") == FString::npos;
+		if ((PortFlags & PPF_Delimited) || !bPlain)
+		{
+			AppendQuoted(ValueStr, Text);
+		}
+		else
+		{
+			ValueStr += Text;
+		}
 	}
 }
 
@@ -1294,6 +1371,12 @@ bool FSoftObjectProperty::ImportValue(FTextCursor& Cursor, void* Value, UObject*
 	if (Path[0] != '/')
 	{
 		Errors.Report("'%s' is not an object path (\"/Root/Path/Asset.Asset\")", Path.c_str());
+		return false;
+	}
+	// An apostrophe would read as the Class'Path' form again and cut the path.
+	if (Path.find('\'') != FString::npos)
+	{
+		Errors.Report("'%s' holds an apostrophe, which an object path cannot", Path.c_str());
 		return false;
 	}
 	SetSoftObjectPath(Value, FSoftObjectPath(Path));

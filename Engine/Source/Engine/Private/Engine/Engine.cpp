@@ -1,4 +1,5 @@
 #include "Engine/Engine.h"
+#include "StereoRendering.h"
 
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
@@ -40,7 +41,19 @@ TAutoConsoleVariable<int32> CVarHDROutputEnabled(TEXT("r.HDR.EnableHDROutput"), 
 TAutoConsoleVariable<FString> CVarSetRes(TEXT("r.SetRes"), TEXT(""),
 	TEXT("The resolution and window mode to switch to: WIDTHxHEIGHT followed by f (full screen), wf (windowed full screen) or w (windowed)."),
 	ECVF_Default);
+
+TAutoConsoleVariable<int32> CVarStreamingPoolSize(TEXT("r.Streaming.PoolSize"), 1000,
+	TEXT("Size of the texture streaming pool in megabytes; the texture quality levels set it."), ECVF_Scalability);
+
+TAutoConsoleVariable<int32> CVarUseLegacyMaintainYFOV(TEXT("r.UseLegacyMaintainYFOVViewMatrix"), 0,
+	TEXT("1: views that keep the vertical field of view build their matrix the old way, ignoring the view's aspect ratio."),
+	ECVF_Default);
 } // namespace
+
+bool UEngine::IsStereoscopic3D() const
+{
+	return StereoRenderingDevice && StereoRenderingDevice->IsStereoEnabled();
+}
 
 namespace
 {

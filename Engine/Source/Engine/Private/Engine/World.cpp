@@ -3,6 +3,7 @@
 #include "Components/ActorComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Engine/NetDriver.h"
 #include "Engine/Player.h"
 #include "EngineLogs.h"
 #include "GameFramework/GameModeBase.h"
@@ -235,6 +236,18 @@ void UWorld::FinishDestroy()
 {
 	FWorldDelegates::OnPreWorldFinishDestroy.Broadcast(this);
 	Super::FinishDestroy();
+}
+
+bool UWorld::Listen()
+{
+	if (NetDriver)
+	{
+		return false;
+	}
+	NetDriver = NewObject<UNetDriver>(this);
+	NetMode = NM_ListenServer;
+	FNetDelegates::OnNetDriverCreated.Broadcast(this, NetDriver);
+	return true;
 }
 
 ENetMode UWorld::GetNetMode() const

@@ -1,3 +1,4 @@
+#include "Misc/CoreDelegates.h"
 #include "UnrealEngine.h"
 
 #include "Engine/Engine.h"
@@ -149,5 +150,6 @@ bool FSystemResolution::ApplyPendingResolutionChange()
 	{
 		GEngine->GameViewport->Viewport->SetSizeXY(FIntPoint(Wanted.ResX, Wanted.ResY), Wanted.WindowMode);
 	}
+	FCoreDelegates::OnSystemResolutionChanged.Broadcast(uint32(Wanted.ResX), uint32(Wanted.ResY));
 	return true;
 }

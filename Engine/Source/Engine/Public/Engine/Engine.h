@@ -55,6 +55,11 @@ class UEngine : public UObject
 public:
 	UEngine();
 
+	/** The head-mounted display's stereo rendering; empty while none is in use. */
+	TSharedPtr<class IStereoRendering> StereoRenderingDevice;
+	/** A stereo device renders in stereo now. */
+	bool IsStereoscopic3D() const;
+
 	// Life ---------------------------------------------------------------------
 	/**
 	 * Reads the framework classes from the engine config (game instance, game

@@ -2,7 +2,9 @@
 // A player on this machine. Its game instance adds it (creating its
 // local-player subsystems) and removes it (deinitialising them).
 
+#include "Camera/CameraTypes.h"
 #include "Engine/Player.h"
+#include "Math/Vector2D.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "LocalPlayer.generated.h"
@@ -62,6 +64,13 @@ public:
 	}
 
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
+	/** How the player's views fit the screen's shape (the engine configuration's value). */
+	UPROPERTY(Config)
+	EAspectRatioAxisConstraint AspectRatioAxisConstraint = AspectRatio_MaintainXFOV;
+	/** The player's share of the viewport (split screen), 0..1 on each axis. */
+	FVector2D Size = FVector2D(1.0, 1.0);
+	FVector2D Origin = FVector2D(0.0, 0.0);
 
 private:
 	friend class UGameInstance;

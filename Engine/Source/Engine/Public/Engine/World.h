@@ -8,6 +8,7 @@
 #include "Engine/EngineTypes.h"
 #include "Subsystems/WorldSubsystem.h"
 #include "TimerManager.h"
+#include "AudioDeviceHandle.h"
 
 #include <memory>
 #include "World.generated.h"
@@ -18,6 +19,7 @@ class AGameModeBase;
 class APlayerController;
 class UGameInstance;
 class UPlayer;
+class UNetDriver;
 
 struct FActorSpawnParameters
 {
@@ -77,6 +79,9 @@ public:
 	bool IsNetMode(ENetMode Mode) const { return GetNetMode() == Mode; }
 	/** Stands in for the net driver: what this world is in a networked game. */
 	void SetNetMode(ENetMode InNetMode) { NetMode = InNetMode; }
+	/** Opens the world to other players: it gets its network driver and runs as a listen server. False when it has one. */
+	bool Listen();
+	UNetDriver* GetNetDriver() const { return NetDriver; }
 
 	bool IsPaused() const { return bPaused; }
 	void SetPaused(bool bInPaused) { bPaused = bInPaused; }
@@ -97,6 +102,10 @@ public:
 	}
 
 	FTimerManager& GetTimerManager() const { return *TimerManager; }
+
+	/** The world's audio device; invalid when it has none (the audio mixer assigns it). */
+	FAudioDeviceHandle GetAudioDevice() const { return AudioDeviceHandle; }
+	void SetAudioDevice(const FAudioDeviceHandle& InHandle) { AudioDeviceHandle = InHandle; }
 
 	/** World time: the sum of dilated deltas while not paused. */
 	double GetTimeSeconds() const { return TimeSeconds; }
@@ -179,6 +188,9 @@ private:
 	AWorldSettings* WorldSettings = nullptr;
 	UPROPERTY(Transient)
 	AGameModeBase* AuthorityGameMode = nullptr;
+	UPROPERTY(Transient)
+	UNetDriver* NetDriver = nullptr;
+	FAudioDeviceHandle AudioDeviceHandle;
 	UPROPERTY(Transient)
 	TArray<APlayerController*> PlayerControllers;
 	TWeakObjectPtr<UGameInstance> OwningGameInstance;

@@ -14,4 +14,6 @@ public:
 	virtual bool GetEnabled() = 0;
 	/** Whether markers can be placed on this machine. */
 	virtual bool GetAvailable() = 0;
+	/** Input-to-display latency of the last measured frame in milliseconds; 0 when not measured. */
+	virtual float GetTotalLatencyInMs() { return 0.0f; }
 };

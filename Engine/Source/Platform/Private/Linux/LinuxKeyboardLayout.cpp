@@ -24,8 +24,6 @@ DEFINE_LOG_CATEGORY_STATIC(LogKeyboardLayout, Log, All);
 
 namespace
 {
-constexpr uint32 ExtendedPrefix = 0xE000;
-
 struct FOemKey
 {
 	uint8 ScanCode;

@@ -21,7 +21,7 @@ struct FSlateColor
 	static FSlateColor UseSubduedForeground() { return FSlateColor(ESlateColorStylingMode::UseColor_Foreground_Subdued); }
 
 	/** The colour for a widget whose inherited foreground is InForeground. */
-	FLinearColor GetColor(const struct FWidgetStyle& InWidgetStyle) const;
+	FLinearColor GetColor(const class FWidgetStyle& InWidgetStyle) const;
 	const FLinearColor& GetSpecifiedColor() const { return SpecifiedColor; }
 	bool IsColorSpecified() const { return ColorUseRule == ESlateColorStylingMode::UseColor_Specified; }
 	ESlateColorStylingMode GetColorUseRule() const { return ColorUseRule; }

@@ -39,8 +39,8 @@ public:
 protected:
 	virtual UClass* GetSlotClass() const;
 	/** A slot was added after the Slate panel was built: add its Slate slot. */
-	virtual void OnSlotAdded(UPanelSlot* InSlot) {}
-	virtual void OnSlotRemoved(UPanelSlot* InSlot) {}
+	virtual void OnSlotAdded(UPanelSlot* /*InSlot*/) {}
+	virtual void OnSlotRemoved(UPanelSlot* /*InSlot*/) {}
 
 	UPROPERTY()
 	TArray<UPanelSlot*> Slots;

@@ -1,5 +1,7 @@
 #include "NorvaSettingBindingBases.h"
 
+#include "Bindings/NorvaSettingDisplayBindings.h"
+
 #include "ComponentRecreateRenderStateContext.h"
 #include "CoreGlobals.h"
 #include "Engine/Engine.h"
@@ -332,8 +334,7 @@ void UNorvaSettingGameUserSettingsBinding::FinishApplying(const FNorvaSettingCon
 		if (Work & FramePacing)
 		{
 			// A project that fixes vertical sync in its engine configuration keeps it.
-			FString ConfiguredVSync;
-			if (!GConfig || !GConfig->GetString("SystemSettings", "r.Vsync", ConfiguredVSync, GEngineIni))
+			if (!NorvaSettings::IsVSyncFixedByEngineConfig())
 			{
 				if (IConsoleVariable* VSync = NorvaSettings::FindConsoleVariable(TEXT("r.VSync")))
 				{

@@ -56,6 +56,12 @@ FString WriteTrimmedNumber(double X, int32 N)
 // ---------------------------------------------------------------------------
 // Number functions
 
+FString NorvaSettings::FormatNumber(double X, int32 Decimals)
+{
+	const int32 N = std::clamp(Decimals, 0, 6);
+	return WriteTrimmedNumber(RoundToDecimals(X, N), N);
+}
+
 int32 NorvaSettings::CountDecimals(double X)
 {
 	double Scaled = X;

@@ -1,35 +1,63 @@
 #include "NorvaSettingsDefaultLibrary.h"
 
+#include "Bindings/NorvaSettingEngineDisplayBindings.h"
+#include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsTags.h"
 
+#define LOCTEXT_NAMESPACE "NorvaSettingsDefaultLibrary"
+
 namespace
 {
-struct FBuiltInCategory
+FText PercentFormat()
 {
-	FText DisplayName;
-	FGameplayTag Tag;
-	const char* Icon;
-	bool bShowVideoMemory;
-};
+	return LOCTEXT("PercentFormat", "{Value} %");
+}
 
-/** The categories in display order; each icon is the category's English word, an icon of the framework's set. */
-TArray<FBuiltInCategory> GetBuiltInCategories()
+void SetSliderNumbers(UNorvaSettingSlider* Slider, float Min, float Max, float Step, float Default, float Multiplier)
 {
-	return {
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "DisplayCategory", "Display"), NorvaSettingsTags::Category_Display, "Display", false},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "GraphicsCategory", "Graphics"), NorvaSettingsTags::Category_Graphics, "Graphics", true},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "PictureCategory", "Picture"), NorvaSettingsTags::Category_Picture, "Picture", false},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "AudioCategory", "Audio"), NorvaSettingsTags::Category_Audio, "Audio", false},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "LanguageCategory", "Language"), NorvaSettingsTags::Category_Language, "Language", false},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "ControlsCategory", "Controls"), NorvaSettingsTags::Category_Controls, "Controls", false},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "CameraCategory", "Camera"), NorvaSettingsTags::Category_Camera, "Camera", false},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "AccessibilityCategory", "Accessibility"), NorvaSettingsTags::Category_Accessibility,
-			"Accessibility", false},
-		{NSLOCTEXT("NorvaSettingsDefaultLibrary", "GameplayCategory", "Gameplay"), NorvaSettingsTags::Category_Gameplay, "Gameplay", false},
-	};
+	Slider->MinValue = Min;
+	Slider->MaxValue = Max;
+	Slider->Step = Step;
+	Slider->DefaultValue = Default;
+	Slider->DisplayMultiplier = Multiplier;
+	Slider->DisplayFormat = PercentFormat();
+}
+
+/** The first setting with the tag, categories and settings in order. */
+UNorvaSetting* FindFirstSetting(UNorvaSettingsCollection* Collection, const FGameplayTag& Tag)
+{
+	if (!Tag.IsValid())
+	{
+		return nullptr;
+	}
+	for (FNorvaSettingsCategory& Category : Collection->Categories)
+	{
+		for (UNorvaSetting* Setting : Category.Settings)
+		{
+			if (Setting && Setting->Tag == Tag)
+			{
+				return Setting;
+			}
+		}
+	}
+	return nullptr;
+}
+
+FNorvaSettingsCost MakeCost(ENorvaSettingsCostLevel Processor, ENorvaSettingsCostLevel GraphicsCard, ENorvaSettingsCostLevel VideoMemory)
+{
+	FNorvaSettingsCost Cost;
+	Cost.Processor = Processor;
+	Cost.GraphicsCard = GraphicsCard;
+	Cost.VideoMemory = VideoMemory;
+	return Cost;
 }
 } // namespace
+
+FNorvaSettingsDefaultLibrary::FNorvaSettingsDefaultLibrary(UNorvaSettingsCollection* InCollection, EObjectFlags InFlags)
+	: Collection(InCollection), SubObjectFlags(EObjectFlags(InFlags & (RF_Public | RF_Transactional | RF_ArchetypeObject | RF_Transient)))
+{
+}
 
 UNorvaSettingsCollection* FNorvaSettingsDefaultLibrary::BuildCollection(UObject* Outer, FName Name, EObjectFlags Flags)
 {
@@ -49,13 +77,261 @@ UNorvaSettingsCollection* FNorvaSettingsDefaultLibrary::BuildCollection(UObject*
 	}
 	check(Collection);
 
-	for (FBuiltInCategory& BuiltIn : GetBuiltInCategories())
-	{
-		FNorvaSettingsCategory& Category = Collection->Categories.emplace_back();
-		Category.DisplayName = BuiltIn.DisplayName;
-		Category.Tag = BuiltIn.Tag;
-		Category.Icon = FName(BuiltIn.Icon);
-		Category.bShowVideoMemory = BuiltIn.bShowVideoMemory;
-	}
+	FNorvaSettingsDefaultLibrary Builder(Collection, Flags);
+	Builder.AddDisplaySettings();
+	Builder.AddCategory(LOCTEXT("GraphicsCategory", "Graphics"), NorvaSettingsTags::Category_Graphics, FName("Graphics")).bShowVideoMemory = true;
+	Builder.AddQualitySettings();
+	Builder.AddRenderingSettings();
+	Builder.AddCameraEffectsSettings();
+	Builder.AddPictureSettings();
+	Builder.AddAudioSettings();
+	Builder.AddLanguageSettings();
+	Builder.AddControlsSettings();
+	Builder.AddCameraSettings();
+	Builder.AddAccessibilitySettings();
+	Builder.AddGameplaySettings();
+	ApplyKeywords(Collection);
+	AssignCosts(Collection);
 	return Collection;
 }
+
+FNorvaSettingsCategory& FNorvaSettingsDefaultLibrary::AddCategory(const FText& DisplayName, const FGameplayTag& Tag, FName Icon)
+{
+	FNorvaSettingsCategory& Category = Collection->Categories.emplace_back();
+	Category.DisplayName = DisplayName;
+	Category.Tag = Tag;
+	Category.Icon = Icon;
+	return Category;
+}
+
+template <class TKind, class TBinding>
+TKind* FNorvaSettingsDefaultLibrary::AddSetting(const FString& Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description,
+	ENorvaSettingApplyMode ApplyMode, ENorvaSettingScope Scope)
+{
+	check(!Collection->Categories.empty());
+	TKind* Setting = NewObject<TKind>(Collection, TKind::StaticClass(), FName(Name), SubObjectFlags);
+	Setting->Tag = Tag;
+	Setting->DisplayName = DisplayName;
+	Setting->Description = Description;
+	Setting->Scope = Scope;
+	Setting->ApplyMode = ApplyMode;
+	Setting->SetBinding(NewObject<TBinding>(Setting, TBinding::StaticClass(), FName("Binding"), SubObjectFlags));
+	Collection->Categories.back().Settings.push_back(Setting);
+	return Setting;
+}
+
+// ---------------------------------------------------------------------------
+// Sections. Each opens its category; the settings of the sections other than
+// Gameplay come with their own parts of the library.
+
+void FNorvaSettingsDefaultLibrary::AddDisplaySettings()
+{
+	AddCategory(LOCTEXT("DisplayCategory", "Display"), NorvaSettingsTags::Category_Display, FName("Display"));
+}
+
+void FNorvaSettingsDefaultLibrary::AddQualitySettings()
+{
+}
+
+void FNorvaSettingsDefaultLibrary::AddRenderingSettings()
+{
+}
+
+void FNorvaSettingsDefaultLibrary::AddCameraEffectsSettings()
+{
+}
+
+void FNorvaSettingsDefaultLibrary::AddPictureSettings()
+{
+	AddCategory(LOCTEXT("PictureCategory", "Picture"), NorvaSettingsTags::Category_Picture, FName("Picture"));
+}
+
+void FNorvaSettingsDefaultLibrary::AddAudioSettings()
+{
+	AddCategory(LOCTEXT("AudioCategory", "Audio"), NorvaSettingsTags::Category_Audio, FName("Audio"));
+}
+
+void FNorvaSettingsDefaultLibrary::AddLanguageSettings()
+{
+	AddCategory(LOCTEXT("LanguageCategory", "Language"), NorvaSettingsTags::Category_Language, FName("Language"));
+}
+
+void FNorvaSettingsDefaultLibrary::AddControlsSettings()
+{
+	AddCategory(LOCTEXT("ControlsCategory", "Controls"), NorvaSettingsTags::Category_Controls, FName("Controls"));
+}
+
+void FNorvaSettingsDefaultLibrary::AddCameraSettings()
+{
+	AddCategory(LOCTEXT("CameraCategory", "Camera"), NorvaSettingsTags::Category_Camera, FName("Camera"));
+}
+
+void FNorvaSettingsDefaultLibrary::AddAccessibilitySettings()
+{
+	AddCategory(LOCTEXT("AccessibilityCategory", "Accessibility"), NorvaSettingsTags::Category_Accessibility, FName("Accessibility"));
+}
+
+void FNorvaSettingsDefaultLibrary::AddGameplaySettings()
+{
+	AddCategory(LOCTEXT("GameplayCategory", "Gameplay"), NorvaSettingsTags::Category_Gameplay, FName("Gameplay"));
+	UNorvaSettingSlider* GameSpeed = AddSetting<UNorvaSettingSlider, UNorvaSettingGameSpeedBinding>("GameSpeed", NorvaSettingsTags::Gameplay_GameSpeed,
+		LOCTEXT("GameSpeedName", "Game Speed"),
+		LOCTEXT("GameSpeedDescription", "Slows everything in the game world, so you have more time to react. Sounds and menus keep their normal speed."),
+		ENorvaSettingApplyMode::Immediate, ENorvaSettingScope::Shared);
+	SetSliderNumbers(GameSpeed, 0.25f, 1.0f, 0.05f, 1.0f, 100.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Keywords and costs
+
+void FNorvaSettingsDefaultLibrary::ApplyKeywords(UNorvaSettingsCollection* InCollection)
+{
+	if (!InCollection)
+	{
+		return;
+	}
+	using namespace NorvaSettingsTags;
+	const TPair<FGameplayTag, FText> Keywords[] = {
+		{Display_ResolutionScale, LOCTEXT("ResolutionScaleKeywords", "render scale, render resolution")},
+		{Display_FrameRateLimit, LOCTEXT("FrameRateLimitKeywords", "fps, frame cap")},
+		{Display_VSync, LOCTEXT("VSyncKeywords", "vertical sync, tearing")},
+		{Graphics_OverallQuality, LOCTEXT("OverallQualityKeywords", "preset, graphics quality")},
+		{Graphics_Upscaler, LOCTEXT("UpscalerKeywords", "dlss, fsr, xess, super resolution")},
+		{Graphics_LatencyReduction, LOCTEXT("LatencyReductionKeywords", "reflex, anti-lag, input lag")},
+		{Graphics_AntiAliasingMethod, LOCTEXT("AntiAliasingMethodKeywords", "aa, jaggies")},
+		{Graphics_RayTracing, LOCTEXT("RayTracingKeywords", "rtx, rt")},
+		{Picture_Brightness, LOCTEXT("BrightnessKeywords", "gamma")},
+		{Picture_ScreenMargins, LOCTEXT("ScreenMarginsKeywords", "safe zone, overscan")},
+		{Audio_Master, LOCTEXT("MasterVolumeKeywords", "sound")},
+		{Audio_DynamicRange, LOCTEXT("DynamicRangeKeywords", "compression")},
+		{Gameplay_FieldOfView, LOCTEXT("FieldOfViewKeywords", "fov")},
+		{Controls_MouseSensitivity, LOCTEXT("MouseSensitivityKeywords", "aim speed, look speed")},
+		{Controls_GamepadSensitivity, LOCTEXT("GamepadSensitivityKeywords", "aim speed, look speed")},
+		{Controls_Vibration, LOCTEXT("VibrationKeywords", "rumble, haptics")},
+		{Accessibility_Subtitles, LOCTEXT("SubtitlesKeywords", "captions")},
+		{Accessibility_ColorVisionDeficiency, LOCTEXT("ColorVisionKeywords", "color blind, colorblind")},
+		{Accessibility_UIScale, LOCTEXT("UIScaleKeywords", "ui scale, text size, font size")},
+		{Accessibility_HighContrast, LOCTEXT("HighContrastKeywords", "contrast")},
+		{Accessibility_ReduceMotion, LOCTEXT("ReduceMotionKeywords", "animations")},
+		{Accessibility_MenuNarration, LOCTEXT("MenuNarrationKeywords", "screen reader, text to speech, tts")},
+	};
+	for (const TPair<FGameplayTag, FText>& Entry : Keywords)
+	{
+		if (UNorvaSetting* Setting = FindFirstSetting(InCollection, Entry.first))
+		{
+			Setting->Keywords = Entry.second;
+		}
+	}
+}
+
+void FNorvaSettingsDefaultLibrary::AssignCosts(UNorvaSettingsCollection* InCollection)
+{
+	if (!InCollection)
+	{
+		return;
+	}
+	using namespace NorvaSettingsTags;
+	constexpr ENorvaSettingsCostLevel N = ENorvaSettingsCostLevel::None;
+	constexpr ENorvaSettingsCostLevel L = ENorvaSettingsCostLevel::Low;
+	constexpr ENorvaSettingsCostLevel M = ENorvaSettingsCostLevel::Medium;
+	constexpr ENorvaSettingsCostLevel H = ENorvaSettingsCostLevel::High;
+	// Processor, graphics card, video memory.
+	const TPair<FGameplayTag, FNorvaSettingsCost> SettingCosts[] = {
+		{Graphics_OverallQuality, MakeCost(H, H, H)},
+		{Display_Resolution, MakeCost(N, H, N)},
+		{Display_ResolutionScale, MakeCost(N, H, N)},
+		{Graphics_Shadows, MakeCost(H, H, N)},
+		{Graphics_GlobalIllumination, MakeCost(N, H, N)},
+		{Graphics_Reflections, MakeCost(N, H, N)},
+		{Graphics_Textures, MakeCost(N, N, H)},
+		{Graphics_ViewDistance, MakeCost(M, M, N)},
+		{Graphics_Effects, MakeCost(M, M, N)},
+		{Graphics_AntiAliasingQuality, MakeCost(N, M, N)},
+		{Graphics_PostProcessing, MakeCost(N, M, N)},
+		{Graphics_Foliage, MakeCost(N, M, N)},
+		{Graphics_Shading, MakeCost(N, M, N)},
+		{Graphics_AntiAliasingMethod, MakeCost(N, M, N)},
+		{Graphics_RayTracing, MakeCost(N, H, H)},
+		{Graphics_UpscalerQuality, MakeCost(N, M, N)},
+		{Graphics_Anisotropy, MakeCost(N, L, N)},
+		{Graphics_DepthOfField, MakeCost(N, L, N)},
+		{Graphics_MotionBlur, MakeCost(N, L, N)},
+		{Gameplay_FieldOfView, MakeCost(L, L, N)},
+	};
+	for (const TPair<FGameplayTag, FNorvaSettingsCost>& Entry : SettingCosts)
+	{
+		if (UNorvaSetting* Setting = FindFirstSetting(InCollection, Entry.first))
+		{
+			Setting->Cost = Entry.second;
+		}
+	}
+
+	struct FOptionCost
+	{
+		FGameplayTag Tag;
+		const char* OptionId;
+		FNorvaSettingsCost Cost;
+	};
+	const FOptionCost OptionCosts[] = {
+		{Graphics_AntiAliasingMethod, "Off", MakeCost(N, N, N)},
+		{Graphics_AntiAliasingMethod, "FXAA", MakeCost(N, L, N)},
+		{Graphics_UpscalerQuality, "NativeAA", MakeCost(N, H, N)},
+		{Graphics_UpscalerQuality, "Balanced", MakeCost(N, L, N)},
+		{Graphics_UpscalerQuality, "Performance", MakeCost(N, L, N)},
+		{Graphics_UpscalerQuality, "UltraPerformance", MakeCost(N, L, N)},
+		{Graphics_Anisotropy, "1", MakeCost(N, N, N)},
+	};
+	for (const FOptionCost& Entry : OptionCosts)
+	{
+		if (UNorvaSettingChoice* Choice = Cast<UNorvaSettingChoice>(FindFirstSetting(InCollection, Entry.Tag)))
+		{
+			Choice->OptionCosts[FName(Entry.OptionId)] = Entry.Cost;
+		}
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Slider set-ups
+
+void FNorvaSettingsDefaultLibrary::SetupRelativeSlider(UNorvaSettingSlider* Slider, float Default, float LowPercent, float HighPercent)
+{
+	if (Slider && Default > 0.0f)
+	{
+		SetSliderNumbers(Slider, Default * LowPercent * 0.01f, Default * HighPercent * 0.01f, Default * 0.05f, Default, 100.0f / Default);
+	}
+}
+
+void FNorvaSettingsDefaultLibrary::SetupDeadZoneSlider(UNorvaSettingSlider* Slider, float Default)
+{
+	if (Slider)
+	{
+		SetSliderNumbers(Slider, 0.0f, 0.4f, 0.01f, Default, 100.0f);
+	}
+}
+
+void FNorvaSettingsDefaultLibrary::SetupSensitivitySlider(UNorvaSettingSlider* Slider)
+{
+	if (Slider)
+	{
+		SetSliderNumbers(Slider, 0.1f, 5.0f, 0.05f, 1.0f, 100.0f);
+		Slider->bLogarithmicScale = true;
+	}
+}
+
+void FNorvaSettingsDefaultLibrary::SetupShareSlider(UNorvaSettingSlider* Slider)
+{
+	if (Slider)
+	{
+		SetSliderNumbers(Slider, 0.25f, 2.0f, 0.05f, 1.0f, 100.0f);
+	}
+}
+
+void FNorvaSettingsDefaultLibrary::SetupVolumeSlider(UNorvaSettingSlider* Slider)
+{
+	if (Slider)
+	{
+		SetSliderNumbers(Slider, 0.0f, 1.0f, 0.05f, 1.0f, 100.0f);
+	}
+}
+
+#undef LOCTEXT_NAMESPACE

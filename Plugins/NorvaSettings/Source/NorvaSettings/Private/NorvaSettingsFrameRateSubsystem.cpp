@@ -10,6 +10,7 @@
 #include "NorvaSettingsConsoleVariables.h"
 #include "NorvaSettingsModuleState.h"
 #include "NorvaSettingsScreenState.h"
+#include "NorvaSettingsSubsystemRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,8 +173,7 @@ UNorvaSettingsFrameRateSubsystem* UNorvaSettingsFrameRateSubsystem::Get(const UG
 
 bool UNorvaSettingsFrameRateSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
-	const UGameInstance* GameInstance = Cast<UGameInstance>(Outer);
-	return GameInstance && !GameInstance->IsDedicatedServerInstance();
+	return NorvaSettings::IsPlayedGameInstance(Outer);
 }
 
 void UNorvaSettingsFrameRateSubsystem::Initialize(FSubsystemCollectionBase& Collection)

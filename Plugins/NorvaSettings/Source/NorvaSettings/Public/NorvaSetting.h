@@ -250,6 +250,16 @@ public:
 	UFUNCTION()
 	TArray<FName> GetPlatformNames() const;
 
+	/**
+	 * Binding setup check: appends the WrongKind error when this setting is
+	 * not of the required kind. TargetText names the binding, KindText the
+	 * required kind. False when it reported.
+	 */
+	bool CheckBindingKind(const FText& SettingName, const UClass* RequiredClass, const FText& KindText, const FText& TargetText,
+		TArray<FNorvaSettingsCoreSetupProblem>& Problems) const;
+	/** Binding setup check: appends the NotPerPlayer error when Scope is not PerPlayer. False when it reported. */
+	bool CheckPerPlayerScope(const FText& SettingName, const FText& TargetText, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const;
+
 	/** DisplayName, else the tag's name, else the object's name. */
 	FText GetDisplayNameOrTag() const;
 	/** Keywords split at commas (full-width, ideographic and Arabic commas count), trimmed, empty parts dropped. */

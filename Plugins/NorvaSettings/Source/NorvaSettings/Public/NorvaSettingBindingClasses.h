@@ -1,6 +1,7 @@
 #pragma once
 // The binding classes that the settings runtime tests by class: the key
-// mappings list, one Enhanced Input key, the subtitle language, the
+// mappings list and one Enhanced Input key (with the other control
+// bindings in their own header), the subtitle language, the
 // accessibility-setup action, controller vibration, one scalability group
 // and the overall quality. The runtime relies only on their identity (and on
 // the scalability group's Group); what each one does comes with the
@@ -9,6 +10,7 @@
 #include "CoreMinimal.h"
 #include "NorvaSettingBinding.h"
 #include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingControlBindings.h"
 #include "NorvaSettingsVendorTypes.h"
 #include "NorvaSettingBindingClasses.generated.h"
 
@@ -27,20 +29,6 @@ enum class ENorvaSettingsScalabilityGroup : uint8
 	Foliage = 8,
 	Shading = 9,
 	Landscape = 10,
-};
-
-/** Binding of the Key Mappings setting: the player's whole list of mappable keys. */
-UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
-class UNorvaSettingKeyMappingsBinding : public UNorvaSettingBinding
-{
-	GENERATED_BODY()
-};
-
-/** Binding of a setting that edits one Enhanced Input key. */
-UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
-class UNorvaSettingEnhancedInputKeyBinding : public UNorvaSettingBinding
-{
-	GENERATED_BODY()
 };
 
 /** Binding of the subtitle-language setting (a culture, or "MatchText"). */

@@ -188,6 +188,8 @@ namespace NorvaSettings
 {
 /** The fewest decimals (0..5) that show X to a millionth of its size; 6 when none does. */
 int32 CountDecimals(double X);
+/** At most Decimals (0..6) decimals, rounded, no trailing zeros, no grouping, never "-0". */
+FString FormatNumber(double X, int32 Decimals);
 /** F rounded half away from zero to CountDecimals(F) decimals, in double ("0.05f" becomes exactly 0.05). */
 double RoundToNeededDecimals(float F);
 } // namespace NorvaSettings

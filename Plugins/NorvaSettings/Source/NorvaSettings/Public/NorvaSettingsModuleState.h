@@ -9,8 +9,10 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
+#include "UObject/WeakObjectPtr.h"
 
 class IConsoleVariable;
+struct FNorvaSettingsVideoMemoryQuery;
 
 /** The game-user-settings bindings' share of the module state. */
 struct FNorvaSettingsGameUserSettingsState
@@ -47,10 +49,27 @@ struct FNorvaSettingsFrameRateState
 	FTSTicker::FDelegateHandle ReassertHandle;
 };
 
+/** The background volume: who set it last, and what to give back. */
+struct FNorvaSettingsBackgroundVolumeState
+{
+	/** The audio subsystem that last set the engine's unfocused volume multiplier. */
+	TWeakObjectPtr<UObject> Owner;
+	/** The engine's multiplier at first use, 0..1. */
+	TOptional<float> BaseMultiplier;
+	/** The text of [Audio] UnfocusedVolumeMultiplier before the first change; empty when it did not exist. */
+	bool bEntryCaptured = false;
+	TOptional<FString> EntryText;
+};
+
 struct FNorvaSettingsModuleState
 {
 	FNorvaSettingsGameUserSettingsState GameUserSettings;
 	FNorvaSettingsFrameRateState FrameRate;
+	/** The shared video-memory query, made by the first FNorvaSettingsVideoMemory::Get. */
+	TSharedPtr<FNorvaSettingsVideoMemoryQuery> VideoMemoryQuery;
+	FNorvaSettingsBackgroundVolumeState BackgroundVolume;
+	/** The camera feature is registered with the engine. */
+	bool bCameraFeatureRegistered = false;
 	/** While a launch option fixes the language, the text language's first apply was swallowed. */
 	bool bLaunchLanguageApplySwallowed = false;
 

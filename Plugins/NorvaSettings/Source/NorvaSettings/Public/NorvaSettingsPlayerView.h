@@ -16,6 +16,7 @@
 #include "NorvaSettingsSubtitleStyle.h"
 
 class FNorvaSettingsModel;
+struct FNorvaSettingsStickShape;
 class UNorvaSetting;
 class UNorvaSettingsCollection;
 
@@ -72,6 +73,8 @@ public:
 	bool SetValueLive(const UNorvaSetting* Setting, const FString& ValueText, bool bLiveForImmediate);
 	/** The value of the setting with that tag as the kind's number (sliders only). */
 	bool GetNumericValue(const FGameplayTag& SettingTag, double& OutValue) const;
+	/** The stick shape the player's dead-zone and curve settings give (0.2, 0 and linear for what has no value). */
+	FNorvaSettingsStickShape GetStickShape(const FGameplayTag& DeadZoneTag, const FGameplayTag& OuterDeadZoneTag, const FGameplayTag& CurveTag) const;
 	FString GetDefaultValue(const UNorvaSetting* Setting) const;
 	/** Emptied first. */
 	void GetOptions(const UNorvaSetting* Setting, TArray<FNorvaSettingOption>& OutOptions) const;

@@ -22,6 +22,7 @@
 #include "NorvaSettingsFrameRateSubsystem.h"
 #include "NorvaSettingsModuleState.h"
 #include "Scalability.h"
+#include "GameUserSettingsTestFixture.h"
 #include "SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
@@ -49,72 +50,6 @@ FString ReadFile(const FString& Path)
 	return Text.str();
 }
 
-/** The module state of the game-user-settings bindings back to a fresh process. */
-void ResetGameUserSettingsState()
-{
-	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
-	FNorvaSettingsModuleState::Get().GameUserSettings = FNorvaSettingsGameUserSettingsState();
-	UNorvaSettingsFrameRateSubsystem::ShutdownModule();
-	FNorvaSettingsModuleState::Get().FrameRate = FNorvaSettingsFrameRateState();
-}
-
-/** Model tests with a running engine and its game user settings. */
-class FGameUserSettingsBindingTest : public FSettingsModelTest
-{
-protected:
-	void SetUp() override
-	{
-		FSettingsModelTest::SetUp();
-		ResetGameUserSettingsState();
-		EngineTestState::Reset();
-	}
-
-	void TearDown() override
-	{
-		Loop.reset();
-		ResetGameUserSettingsState();
-		EngineTestState::Reset();
-		Scalability::SetQualityLevels(Scalability::FQualityLevels());
-		FSettingsModelTest::TearDown();
-	}
-
-	void StartEngine()
-	{
-		Loop = std::make_unique<FEngineLoop>();
-		ASSERT_TRUE(Loop->Init());
-		Provider.GameInstance = Loop->GetGameInstance();
-		UserSettings = UGameUserSettings::GetGameUserSettings();
-		ASSERT_NE(UserSettings, nullptr);
-		EngineTesting::ResetGameUserSettingsCallCounts();
-	}
-
-	/** Loading applies the defaults (the engine keeps these values): start the counts and the file afresh. */
-	void ForgetLoadsWork()
-	{
-		EngineTesting::ResetGameUserSettingsCallCounts();
-		EngineTesting::ResetResolutionRequests();
-		EngineTesting::ResetRenderStateRecreateCount();
-		std::filesystem::remove(GGameUserSettingsIni);
-	}
-
-	template <class TBinding>
-	static TBinding* Bind(UNorvaSetting* Setting)
-	{
-		TBinding* Binding = NewObject<TBinding>(Setting);
-		Setting->SetBinding(Binding);
-		return Binding;
-	}
-
-	FNorvaSettingContext Context() const
-	{
-		FNorvaSettingContext Result;
-		Provider.GetContext(Result);
-		return Result;
-	}
-
-	TUniquePtr<FEngineLoop> Loop;
-	UGameUserSettings* UserSettings = nullptr;
-};
 } // namespace
 
 TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)

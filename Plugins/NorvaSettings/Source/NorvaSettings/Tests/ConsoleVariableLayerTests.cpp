@@ -6,9 +6,8 @@
 
 #include "Features/IModularFeatures.h"
 #include "HAL/IConsoleManager.h"
+#include "LatencyFeatureFakes.h"
 #include "Misc/OutputDevice.h"
-#include "Performance/LatencyMarkerModule.h"
-#include "Performance/MaxTickRateHandlerModule.h"
 
 #include <gtest/gtest.h>
 
@@ -179,26 +178,6 @@ TEST(NorvaSettingsConsoleVariables, VariableListsAndLatencyModes)
 	EXPECT_EQ(Enable->GetInt(), 1);
 	EXPECT_EQ(Mode->GetInt(), 1);
 }
-
-/** A latency plug-in's tick-rate handler as the engine lists it. */
-struct FFakeTickRateHandler : IMaxTickRateHandlerModule
-{
-	void SetEnabled(bool bInEnabled) override { bEnabled = bInEnabled; }
-	bool GetEnabled() override { return bEnabled; }
-	bool GetAvailable() override { return true; }
-	void SetFlags(uint32 InFlags) override { Flags = InFlags; }
-	uint32 GetFlags() override { return Flags; }
-	bool bEnabled = false;
-	uint32 Flags = 99;
-};
-
-struct FFakeLatencyMarker : ILatencyMarkerModule
-{
-	void SetEnabled(bool bInEnabled) override { bEnabled = bInEnabled; }
-	bool GetEnabled() override { return bEnabled; }
-	bool GetAvailable() override { return true; }
-	bool bEnabled = false;
-};
 
 TEST(NorvaSettingsConsoleVariables, EngineDrivenLatencyGoesThroughEveryRegisteredInterface)
 {

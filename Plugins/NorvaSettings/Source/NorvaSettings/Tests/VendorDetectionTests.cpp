@@ -5,12 +5,15 @@
 
 #include "SettingsModelTestFixture.h"
 
+#include "CoreGlobals.h"
 #include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
+#include "LatencyFeatureFakes.h"
 #include "NorvaSettingBindingClasses.h"
 #include "NorvaSettingsValueText.h"
 #include "RHI.h"
 #include "RHIFacts.h"
+#include "TestSupport/EngineTestState.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 #include "VendorProbeLibrary.h"
 #include "VendorStandIns.h"
@@ -66,16 +69,15 @@ protected:
 	void SetUp() override
 	{
 		FSettingsModelTest::SetUp();
-		FRHIFacts::ResetToDefaults();
+		EngineTestState::Reset();
 	}
 
 	void TearDown() override
 	{
 		IPluginManager::Get().UnmountAllPlugins();
-		FNorvaSettingsVendorFacts::ResetTestValues();
 		NorvaVendorStandIns::SetMaxFramesToGenerate(1);
 		UVendorProbeLibrary::bSupported = true;
-		FRHIFacts::ResetToDefaults();
+		EngineTestState::Reset();
 		FSettingsModelTest::TearDown();
 	}
 
@@ -307,14 +309,18 @@ TEST_F(FVendorDetectionTest, LatencyStatus)
 		{"available through variables", Nvidia, Profile("DLSS"), EState::Available, ""},
 	}, &NorvaSettings::CheckVendorLatency);
 
-	// The check passes (a forced card fact) but the interfaces themselves say no.
-	Use(Amd);
-	FNorvaSettingsVendorFacts::SetTestGpuVendor(ENorvaSettingsGpuVendor::NVIDIA);
+	// The check passes on this card but the interfaces themselves say no.
+	Use(FMachine{});
+	FFakeTickRateHandler Handler;
+	Handler.bAvailable = false;
+	FFakeLatencyMarker Marker;
+	const FScopedModularFeature HandlerFeature(IMaxTickRateHandlerModule::GetModularFeatureName(), &Handler);
+	const FScopedModularFeature MarkerFeature(ILatencyMarkerModule::GetModularFeatureName(), &Marker);
 	const FNorvaSettingsVendorStatus Status = NorvaSettings::CheckVendorLatency(BuiltIn("Reflex"));
 	EXPECT_EQ(Status.State, EState::RequirementNotMet);
 	EXPECT_EQ(Status.Reason, "the engine's latency interfaces report that they cannot run here");
 	// In the editor a check that does not run there skips the queries.
-	FNorvaSettingsVendorFacts::SetTestRunningInEditor(true);
+	GIsEditor = true;
 	EXPECT_EQ(NorvaSettings::CheckVendorLatency(BuiltIn("Reflex")).State, EState::Available);
 }
 
@@ -395,11 +401,11 @@ TEST_F(FVendorDetectionTest, FrameGenerationModesAskTheSupportFunctionWithTheirE
 	EXPECT_EQ(ModesMet(), TArray<FString>({"2", "3", "4", "IsDLSSGModeSupported(On5X) returned false", "IsDLSSGModeSupported(On6X) returned false"}));
 
 	// Checks that do not run in the editor pass there once the card is right.
-	FNorvaSettingsVendorFacts::SetTestRunningInEditor(true);
-	FNorvaSettingsVendorFacts::SetTestRenderingInterfaceName(FString("Vulkan"));
+	GIsEditor = true;
+	FRHIFacts::SetInterfaceType(ERHIInterfaceType::Vulkan);
 	FString Reason;
 	EXPECT_TRUE(NorvaSettings::EvaluateVendorCheck(DLSS.FrameGeneration.Modes[4].Check, &Reason)) << Reason;
-	FNorvaSettingsVendorFacts::SetTestGpuVendor(ENorvaSettingsGpuVendor::AMD);
+	GRHIVendorId = uint32(EGpuVendorId::Amd);
 	EXPECT_FALSE(NorvaSettings::EvaluateVendorCheck(DLSS.FrameGeneration.Modes[4].Check));
 }
 

@@ -397,10 +397,12 @@ public:
 	bool operator==(const TObjectPtr<U>& Other) const { return Ptr == Other.Get(); }
 	template <class U>
 	bool operator!=(const TObjectPtr<U>& Other) const { return Ptr != Other.Get(); }
+	// U* rather than const U*: an exact match, so that comparing with a raw
+	// pointer does not tie with the built-in comparison through operator T*.
 	template <class U>
-	bool operator==(const U* Other) const { return Ptr == Other; }
+	bool operator==(U* Other) const { return Ptr == Other; }
 	template <class U>
-	bool operator!=(const U* Other) const { return Ptr != Other; }
+	bool operator!=(U* Other) const { return Ptr != Other; }
 	bool operator==(std::nullptr_t) const { return Ptr == nullptr; }
 	bool operator!=(std::nullptr_t) const { return Ptr != nullptr; }
 	friend uint32 GetTypeHash(const TObjectPtr& P) { return uint32(reinterpret_cast<uintptr_t>(P.Ptr) >> 4); }

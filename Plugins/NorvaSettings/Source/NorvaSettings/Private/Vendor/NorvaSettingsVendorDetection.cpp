@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsVendorDetection"
 
@@ -27,24 +26,10 @@ using FProfiles = TArray<FNorvaSettingsVendorProfile>;
 using EState = ENorvaSettingsVendorState;
 
 // ---------------------------------------------------------------------------
-// Machine facts
+// Helpers
 
 namespace
 {
-struct FTestFacts
-{
-	std::mutex Mutex;
-	TOptional<ENorvaSettingsGpuVendor> GpuVendor;
-	TOptional<FString> RenderingInterface;
-	TOptional<bool> bInEditor;
-};
-
-FTestFacts& TestFacts()
-{
-	static FTestFacts Facts;
-	return Facts;
-}
-
 FString Printf(const char* Format, const FString& A, const FString& B = FString(), const FString& C = FString())
 {
 	const int Size = std::snprintf(nullptr, 0, Format, A.c_str(), B.c_str(), C.c_str());
@@ -80,15 +65,11 @@ IConsoleVariable* FindVariable(const FString& Name)
 }
 } // namespace
 
+// ---------------------------------------------------------------------------
+// Machine facts
+
 ENorvaSettingsGpuVendor FNorvaSettingsVendorFacts::GetGpuVendor()
 {
-	{
-		std::lock_guard Lock(TestFacts().Mutex);
-		if (TestFacts().GpuVendor)
-		{
-			return *TestFacts().GpuVendor;
-		}
-	}
 	return IsRHIDeviceNVIDIA() ? ENorvaSettingsGpuVendor::NVIDIA
 		: IsRHIDeviceAMD()     ? ENorvaSettingsGpuVendor::AMD
 		: IsRHIDeviceIntel()   ? ENorvaSettingsGpuVendor::Intel
@@ -97,56 +78,10 @@ ENorvaSettingsGpuVendor FNorvaSettingsVendorFacts::GetGpuVendor()
 
 FString FNorvaSettingsVendorFacts::GetRenderingInterfaceName()
 {
-	{
-		std::lock_guard Lock(TestFacts().Mutex);
-		if (TestFacts().RenderingInterface)
-		{
-			return *TestFacts().RenderingInterface;
-		}
-	}
-	switch (RHIGetInterfaceType())
-	{
-	case ERHIInterfaceType::Null: return TEXT("Null");
-	case ERHIInterfaceType::D3D11: return TEXT("D3D11");
-	case ERHIInterfaceType::D3D12: return TEXT("D3D12");
-	case ERHIInterfaceType::Vulkan: return TEXT("Vulkan");
-	case ERHIInterfaceType::Metal: return TEXT("Metal");
-	case ERHIInterfaceType::Agx: return TEXT("AGX");
-	case ERHIInterfaceType::OpenGL: return TEXT("OpenGL");
-	default: return FString();
-	}
+	return GIsRHIInitialized && GDynamicRHI ? FString(GDynamicRHI->GetName()) : FString();
 }
 
-bool FNorvaSettingsVendorFacts::IsRunningInEditor()
-{
-	std::lock_guard Lock(TestFacts().Mutex);
-	return TestFacts().bInEditor ? *TestFacts().bInEditor : GIsEditor;
-}
-
-void FNorvaSettingsVendorFacts::SetTestGpuVendor(TOptional<ENorvaSettingsGpuVendor> Vendor)
-{
-	std::lock_guard Lock(TestFacts().Mutex);
-	TestFacts().GpuVendor = Vendor;
-}
-
-void FNorvaSettingsVendorFacts::SetTestRenderingInterfaceName(TOptional<FString> Name)
-{
-	std::lock_guard Lock(TestFacts().Mutex);
-	TestFacts().RenderingInterface = std::move(Name);
-}
-
-void FNorvaSettingsVendorFacts::SetTestRunningInEditor(TOptional<bool> bInEditor)
-{
-	std::lock_guard Lock(TestFacts().Mutex);
-	TestFacts().bInEditor = bInEditor;
-}
-
-void FNorvaSettingsVendorFacts::ResetTestValues()
-{
-	SetTestGpuVendor({});
-	SetTestRenderingInterfaceName({});
-	SetTestRunningInEditor({});
-}
+bool FNorvaSettingsVendorFacts::IsRunningInEditor() { return GIsEditor; }
 
 // ---------------------------------------------------------------------------
 // Support functions

@@ -60,22 +60,15 @@ struct FNorvaSettingsSwapChainHolder
 	const FNorvaSettingsVendorProfile* Profile = nullptr;
 };
 
-/**
- * The machine facts the checks read. Each has a process-wide test value that
- * wins while set; nothing in the game sets them.
- */
+/** The machine facts the checks read, as the engine reports them at the time of the call. */
 struct FNorvaSettingsVendorFacts
 {
 	/** The adapter's vendor; Any when it is none of the three. */
 	static ENorvaSettingsGpuVendor GetGpuVendor();
-	/** "D3D11", "D3D12", "Vulkan" ...; empty when no rendering interface runs. */
+	/** The running rendering interface's name ("D3D11", "D3D12", "Vulkan" ...); empty when none runs. */
 	static FString GetRenderingInterfaceName();
+	/** False in a game build. */
 	static bool IsRunningInEditor();
-
-	static void SetTestGpuVendor(TOptional<ENorvaSettingsGpuVendor> Vendor);
-	static void SetTestRenderingInterfaceName(TOptional<FString> Name);
-	static void SetTestRunningInEditor(TOptional<bool> bInEditor);
-	static void ResetTestValues();
 };
 
 namespace NorvaSettings

@@ -1,0 +1,80 @@
+#include "AudioDeviceManager.h"
+
+#include "Engine/World.h"
+#include "Misc/CoreDelegates.h"
+
+FAudioDeviceManager* FAudioDeviceManager::Get()
+{
+	static FAudioDeviceManager Instance;
+	return &Instance;
+}
+
+namespace
+{
+/** The manager listens from the start of the program, so every game world gets its device. */
+const FAudioDeviceManager* const GAudioDeviceManagerAtStart = FAudioDeviceManager::Get();
+} // namespace
+
+FAudioDeviceManager::FAudioDeviceManager()
+{
+	FWorldDelegates::OnPostWorldInitialization.AddLambda([this](UWorld* World, const UWorld::InitializationValues) {
+		if (World && World->IsGameWorld())
+		{
+			RegisterWorld(World);
+		}
+	});
+	FWorldDelegates::OnWorldCleanup.AddRaw(this, &FAudioDeviceManager::OnWorldCleanup);
+	FCoreDelegates::OnExit.AddRaw(this, &FAudioDeviceManager::ShutdownAllAudioDevices);
+}
+
+FAudioDeviceHandle FAudioDeviceManager::GetMainAudioDeviceHandle()
+{
+	FAudioDevice* Main = GetAudioDeviceRaw(MainDeviceId);
+	if (!Main)
+	{
+		MainDeviceId = NextDeviceId++;
+		Devices.push_back(std::make_unique<FAudioDevice>(MainDeviceId, &Audio::FScriptedAudioMixerPlatform::Get()));
+		Main = Devices.back().get();
+	}
+	return FAudioDeviceHandle(Main, MainDeviceId);
+}
+
+FAudioDevice* FAudioDeviceManager::GetAudioDeviceRaw(Audio::FDeviceId Id) const
+{
+	for (const TUniquePtr<FAudioDevice>& Device : Devices)
+	{
+		if (Device->DeviceID == Id)
+		{
+			return Device.get();
+		}
+	}
+	return nullptr;
+}
+
+void FAudioDeviceManager::RegisterWorld(UWorld* World)
+{
+	if (!World)
+	{
+		return;
+	}
+	const FAudioDeviceHandle Handle = GetMainAudioDeviceHandle();
+	World->SetAudioDevice(Handle);
+	FAudioDeviceWorldDelegates::OnWorldRegisteredToAudioDevice.Broadcast(World, Handle.GetDeviceID());
+}
+
+void FAudioDeviceManager::OnWorldCleanup(UWorld* World, bool, bool)
+{
+	if (!World || !World->GetAudioDevice().IsValid())
+	{
+		return;
+	}
+	const Audio::FDeviceId Id = World->GetAudioDevice().GetDeviceID();
+	World->SetAudioDevice(FAudioDeviceHandle());
+	FAudioDeviceWorldDelegates::OnWorldUnregisteredWithAudioDevice.Broadcast(World, Id);
+}
+
+void FAudioDeviceManager::ShutdownAllAudioDevices()
+{
+	Devices.clear();
+	MainDeviceId = INDEX_NONE_AUDIO_DEVICE;
+}

@@ -1,0 +1,8 @@
+#include "AudioDeviceNotificationSubsystem.h"
+
+#include "Engine/Engine.h"
+
+UAudioDeviceNotificationSubsystem* UAudioDeviceNotificationSubsystem::Get()
+{
+	return GEngine ? GEngine->GetEngineSubsystem<UAudioDeviceNotificationSubsystem>() : nullptr;
+}

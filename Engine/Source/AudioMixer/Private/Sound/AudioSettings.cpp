@@ -1,0 +1,2 @@
+#include "Sound/AudioSettings.h"
+

@@ -1,0 +1,110 @@
+#pragma once
+// An audio device of the audio mixer: its main submix with its effect
+// chain, the sound mixes pushed on it with their class overrides, submix
+// output volumes, and what its output is (sample rate, channels,
+// spatialisation plug-in, binaural rendering of every spatialised sound).
+// Everything is set on the game thread; the effect chain also runs on the
+// audio render thread (RenderMainSubmix), under the chain's lock.
+
+#include "AudioDeviceHandle.h"
+#include "AudioMixerPlatform.h"
+#include "CoreMinimal.h"
+#include "Sound/SoundEffectSubmix.h"
+#include "UObject/Object.h"
+#include "UObject/WeakObjectPtr.h"
+
+#include <atomic>
+#include <mutex>
+
+class USoundClass;
+class USoundMix;
+class USoundSubmix;
+
+struct FSoundMixClassOverride
+{
+	float VolumeAdjuster = 1.0f;
+	float PitchAdjuster = 1.0f;
+	float FadeInTime = 0.0f;
+	bool bApplyToChildren = true;
+};
+
+class FAudioDevice : public FGCObject
+{
+public:
+	FAudioDevice(Audio::FDeviceId InDeviceId, Audio::IAudioMixerPlatformInterface* InPlatform);
+	~FAudioDevice() override;
+	FAudioDevice(const FAudioDevice&) = delete;
+	FAudioDevice& operator=(const FAudioDevice&) = delete;
+
+	Audio::FDeviceId DeviceID = INDEX_NONE_AUDIO_DEVICE;
+	Audio::FDeviceId GetDeviceID() const { return DeviceID; }
+
+	USoundSubmix& GetMainSubmixObject() const { return *MainSubmix; }
+	Audio::IAudioMixerPlatformInterface* GetAudioMixerPlatform() const { return Platform; }
+	float GetSampleRate() const { return SampleRate; }
+	/** Channels of the device the mixer plays through now. */
+	int32 GetDeviceOutputChannels() const;
+	bool IsSpatializationPluginEnabled() const;
+
+	// Sound mixes --------------------------------------------------------------------
+	void PushSoundMixModifier(USoundMix* SoundMix, bool bIsPassive = false, bool bIsRetrigger = false);
+	void PopSoundMixModifier(USoundMix* SoundMix, bool bIsPassive = false);
+	void SetSoundMixClassOverride(USoundMix* InSoundMix, USoundClass* InSoundClass, float Volume, float Pitch, float FadeInTime, bool bApplyToChildren);
+	/** How often the mix is pushed (active and passive pushes); 0 when it is not. */
+	int32 GetSoundMixModifierCount(const USoundMix* SoundMix) const;
+	TOptional<FSoundMixClassOverride> FindSoundMixClassOverride(const USoundMix* SoundMix, const USoundClass* SoundClass) const;
+
+	// Submixes -------------------------------------------------------------------------
+	void SetSubmixOutputVolume(const USoundSubmix* InSubmix, float NewOutputVolume);
+	/** 1 when never set. */
+	float GetSubmixOutputVolume(const USoundSubmix* InSubmix) const;
+
+	/** Appends an effect to the main submix's chain; returns its index. */
+	int32 AddMasterSubmixEffect(const FSoundEffectSubmixPtr& SoundEffect);
+	/** Removes every effect of the main chain made by the preset with that unique id. */
+	void RemoveMasterSubmixEffect(uint32 SubmixPresetUniqueId);
+	TArray<FSoundEffectSubmixPtr> GetMasterSubmixEffects() const;
+	/** Runs one interleaved buffer through the main submix's effect chain (the audio render thread's work). */
+	void RenderMainSubmix(const TArray<float>& InBuffer, TArray<float>& OutBuffer, int32 NumChannels) const;
+
+	// Binaural rendering ---------------------------------------------------------------
+	/** Game-thread setter; the audio thread's copy follows with the next command. */
+	void SetUseBinauralForAllSpatialSounds(bool bInUseBinaural);
+	bool IsUsingBinauralForAllSpatialSounds() const { return bUseBinauralForAll; }
+	/** The audio thread's copy. */
+	bool IsUsingBinauralForAllSpatialSoundsOnAudioThread() const { return BinauralAudioThread->load(); }
+
+	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	FString GetReferencerName() const override { return "FAudioDevice"; }
+
+private:
+	struct FMixEntry
+	{
+		TWeakObjectPtr<USoundMix> Mix;
+		int32 ActiveCount = 0;
+		int32 PassiveCount = 0;
+	};
+	struct FOverrideEntry
+	{
+		TWeakObjectPtr<USoundMix> Mix;
+		TWeakObjectPtr<USoundClass> Class;
+		FSoundMixClassOverride Override;
+	};
+	struct FSubmixVolume
+	{
+		TWeakObjectPtr<USoundSubmix> Submix;
+		float Volume = 1.0f;
+	};
+
+	Audio::IAudioMixerPlatformInterface* Platform = nullptr;
+	USoundSubmix* MainSubmix = nullptr;
+	float SampleRate = 48000.0f;
+	TArray<FMixEntry> Mixes;
+	TArray<FOverrideEntry> Overrides;
+	TArray<FSubmixVolume> SubmixVolumes;
+	mutable std::mutex ChainMutex;
+	TArray<FSoundEffectSubmixPtr> MainEffects;
+	bool bUseBinauralForAll = false;
+	/** The audio thread's copy, shared with the commands that carry it, which may outlive the device. */
+	TSharedPtr<std::atomic<bool>> BinauralAudioThread;
+};

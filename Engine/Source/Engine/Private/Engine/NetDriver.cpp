@@ -1,0 +1,2 @@
+#include "Engine/NetDriver.h"
+

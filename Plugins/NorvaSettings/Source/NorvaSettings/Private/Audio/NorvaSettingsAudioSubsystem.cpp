@@ -1,0 +1,798 @@
+#include "Audio/NorvaSettingsAudioSubsystem.h"
+
+#include "AudioDevice.h"
+#include "AudioDeviceManager.h"
+#include "AudioDeviceNotificationSubsystem.h"
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "HAL/IConsoleManager.h"
+#include "Misc/App.h"
+#include "Misc/ConfigCacheIni.h"
+#include "NorvaSettingBinding.h"
+#include "NorvaSettingsModuleState.h"
+#include "NorvaSettingsSubsystemRules.h"
+#include "Sound/AudioSettings.h"
+#include "Sound/SoundClass.h"
+#include "Sound/SoundMix.h"
+#include "Sound/SoundSubmix.h"
+#include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+const FString ModulationLibraryPath = TEXT("/Script/AudioModulation.AudioModulationStatics");
+const FString ControlBusClassPath = TEXT("/Script/AudioModulation.SoundControlBus");
+const FName WorldContextName("WorldContextObject");
+const FName BusName("Bus");
+const FName ValueName("Value");
+const FName FadeTimeName("FadeTime");
+
+/** Several game instances on one device set the main volume in turn; the last pair is in force. */
+using FMainVolumeStack = TArray<std::pair<const FNorvaSettingsAudioApplier*, float>>;
+TMap<Audio::FDeviceId, FMainVolumeStack>& MainVolumeStacks()
+{
+	static TMap<Audio::FDeviceId, FMainVolumeStack> Stacks;
+	return Stacks;
+}
+
+FNorvaSettingsBackgroundVolumeState& BackgroundVolume()
+{
+	return FNorvaSettingsModuleState::Get().BackgroundVolume;
+}
+
+template <class T>
+void AddUnique(TArray<TWeakObjectPtr<T>>& List, T* Object)
+{
+	if (std::none_of(List.begin(), List.end(), [Object](const TWeakObjectPtr<T>& Known) { return Known.Get() == Object; }))
+	{
+		List.emplace_back(Object);
+	}
+}
+
+UClass* FindLoadedClass(const FString& Path)
+{
+	return FindObject<UClass>(nullptr, Path);
+}
+
+UFunction* FindBusMixFunction(const char* Name, bool bWithValue)
+{
+	UClass* Library = FindLoadedClass(ModulationLibraryPath);
+	UFunction* Function = Library ? Library->FindFunctionByName(FName(Name)) : nullptr;
+	return Function && NorvaSettings::CheckBusMixSignature(Function, bWithValue) ? Function : nullptr;
+}
+
+/** The night-mode compressor; bypassed while night mode is off. */
+FSubmixEffectDynamicsProcessorSettings NightModeSettings(bool bNight)
+{
+	FSubmixEffectDynamicsProcessorSettings Settings;
+	Settings.DynamicsProcessorType = ESubmixEffectDynamicsProcessorType::Compressor;
+	Settings.PeakMode = ESubmixEffectDynamicsPeakMode::RootMeanSquared;
+	Settings.LinkMode = ESubmixEffectDynamicsChannelLinkMode::Average;
+	Settings.InputGainDb = 0.0f;
+	Settings.ThresholdDb = -24.0f;
+	Settings.Ratio = 4.0f;
+	Settings.KneeBandwidthDb = 10.0f;
+	Settings.LookAheadMsec = 5.0f;
+	Settings.AttackTimeMsec = 10.0f;
+	Settings.ReleaseTimeMsec = 250.0f;
+	Settings.KeySource = ESubmixEffectDynamicsKeySource::Default;
+	Settings.ExternalSubmix = nullptr;
+	Settings.bChannelLinked = true;
+	Settings.bAnalogMode = true;
+	Settings.bBypass = !bNight;
+	Settings.bKeyAudition = false;
+	Settings.KeyGainDb = 0.0f;
+	Settings.OutputGainDb = 6.0f;
+	Settings.KeyHighshelf = FDynamicsBandSettings{20.0f, 0.0f, false};
+	Settings.KeyLowshelf = FDynamicsBandSettings{20000.0f, 0.0f, false};
+	return Settings;
+}
+
+/** A new effect instance of the preset on the device's main submix. */
+void InsertMainEffect(FAudioDevice& Device, USoundEffectSubmixPreset* Preset)
+{
+	FSoundEffectSubmixPtr Effect(static_cast<FSoundEffectSubmix*>(Preset->CreateNewEffect()));
+	if (!Effect)
+	{
+		return;
+	}
+	FSoundEffectSubmixInitData Init;
+	Init.SampleRate = Device.GetSampleRate();
+	Init.DeviceID = Device.GetDeviceID();
+	Init.ParentPresetUniqueId = uint32(Preset->GetUniqueID());
+	Effect->Init(Init);
+	Effect->RegisterWithPreset(Preset);
+	Effect->SetEnabled(true);
+	Device.AddMasterSubmixEffect(Effect);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Applier
+
+FNorvaSettingsAudioApplier::~FNorvaSettingsAudioApplier()
+{
+	// An applier never leaves a pair behind in a stack.
+	for (auto& [Id, Stack] : MainVolumeStacks())
+	{
+		std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
+	}
+}
+
+FAudioDevice* FNorvaSettingsAudioApplier::FindDevice() const
+{
+	const UNorvaSettingsAudioSubsystem* Owner = Subsystem.Get();
+	const UGameInstance* GameInstance = Owner ? Owner->GetGameInstance() : nullptr;
+	const UWorld* World = GameInstance ? GameInstance->GetWorld() : nullptr;
+	const FAudioDeviceHandle Handle = World ? World->GetAudioDevice() : FAudioDeviceHandle();
+	if (!Handle.IsValid() || Handle.GetDeviceID() == INDEX_NONE_AUDIO_DEVICE)
+	{
+		return nullptr;
+	}
+	return FAudioDeviceManager::Get()->GetAudioDeviceRaw(Handle.GetDeviceID());
+}
+
+void FNorvaSettingsAudioApplier::SetClassVolume(USoundClass* SoundClass, float Volume)
+{
+	FAudioDevice* Device = FindDevice();
+	UNorvaSettingsAudioSubsystem* Owner = Subsystem.Get();
+	if (!Device || !Owner || !Owner->SoundMix || !SoundClass)
+	{
+		return;
+	}
+	if (MixPushed.insert(Device->GetDeviceID()).second)
+	{
+		Device->PushSoundMixModifier(Owner->SoundMix, false, false);
+	}
+	Device->SetSoundMixClassOverride(Owner->SoundMix, SoundClass, Volume, 1.0f, 0.0f, true);
+}
+
+void FNorvaSettingsAudioApplier::SetMainVolume(float Volume)
+{
+	FAudioDevice* Device = FindDevice();
+	if (!Device)
+	{
+		return;
+	}
+	FMainVolumeStack& Stack = MainVolumeStacks()[Device->GetDeviceID()];
+	std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
+	Stack.emplace_back(this, Volume);
+	Device->SetSubmixOutputVolume(&Device->GetMainSubmixObject(), Volume);
+	MainVolumeSet.insert(Device->GetDeviceID());
+}
+
+void FNorvaSettingsAudioApplier::SetSubmixVolume(USoundSubmix* Submix, float Volume)
+{
+	FAudioDevice* Device = FindDevice();
+	if (!Device || !Submix)
+	{
+		return;
+	}
+	Device->SetSubmixOutputVolume(Submix, Volume);
+	AddUnique(Submixes[Device->GetDeviceID()], Submix);
+}
+
+void FNorvaSettingsAudioApplier::SetBusVolume(UObject* Bus, float Volume)
+{
+	FAudioDevice* Device = FindDevice();
+	const UNorvaSettingsAudioSubsystem* Owner = Subsystem.Get();
+	UWorld* World = Owner && Owner->GetGameInstance() ? Owner->GetGameInstance()->GetWorld() : nullptr;
+	UFunction* Function = NorvaSettings::FindSetGlobalBusMixValue();
+	UClass* BusClass = NorvaSettings::GetSoundControlBusClass();
+	if (!Device || !World || !Function || !BusClass || !Bus || !Bus->IsA(BusClass))
+	{
+		return;
+	}
+	NorvaSettings::CallBusMixFunction(Function, World, Bus, Volume);
+	AddUnique(Buses[Device->GetDeviceID()], Bus);
+}
+
+void FNorvaSettingsAudioApplier::ApplyOutputProcessing(ENorvaSettingsMatrixMode MatrixMode, bool bNightMode)
+{
+	FAudioDevice* Device = FindDevice();
+	UNorvaSettingsAudioSubsystem* Owner = Subsystem.Get();
+	if (!Device || !Owner)
+	{
+		return;
+	}
+	const bool bInserted = EffectsInserted.count(Device->GetDeviceID()) != 0;
+	// Nothing goes into a device's chain until something is switched on.
+	if (!bInserted && MatrixMode == ENorvaSettingsMatrixMode::PassThrough && !bNightMode)
+	{
+		return;
+	}
+	if (!Owner->MatrixPreset)
+	{
+		Owner->MatrixPreset = NewObject<UNorvaSettingsMatrixEffectPreset>(Owner);
+	}
+	if (!Owner->NightModePreset)
+	{
+		Owner->NightModePreset = NewObject<USubmixEffectDynamicsProcessorPreset>(Owner);
+	}
+	Owner->MatrixPreset->SetMode(MatrixMode);
+	Owner->NightModePreset->SetSettings(NightModeSettings(bNightMode));
+	if (!bInserted)
+	{
+		InsertMainEffect(*Device, Owner->MatrixPreset);
+		InsertMainEffect(*Device, Owner->NightModePreset);
+		EffectsInserted.insert(Device->GetDeviceID());
+	}
+}
+
+void FNorvaSettingsAudioApplier::SetBinauralForAll(bool bOn)
+{
+	FAudioDevice* Device = FindDevice();
+	if (!Device)
+	{
+		return;
+	}
+	const Audio::FDeviceId Id = Device->GetDeviceID();
+	const auto Earlier = BinauralBefore.find(Id);
+	if (bOn)
+	{
+		if (Earlier == BinauralBefore.end())
+		{
+			const IConsoleVariable* ForAll = IConsoleManager::Get().FindConsoleVariable(TEXT("au.EnableBinauralAudioForAllSpatialSounds"));
+			BinauralBefore[Id] = Device->IsUsingBinauralForAllSpatialSounds() && !(ForAll && ForAll->GetInt() == 1);
+		}
+		Device->SetUseBinauralForAllSpatialSounds(true);
+	}
+	else if (Earlier != BinauralBefore.end())
+	{
+		Device->SetUseBinauralForAllSpatialSounds(Earlier->second);
+	}
+}
+
+FNorvaSettingsAudioOutputFacts FNorvaSettingsAudioApplier::GetOutputFacts() const
+{
+	const FAudioDevice* Device = FindDevice();
+	if (!Device)
+	{
+		return {};
+	}
+	return FNorvaSettingsAudioOutputFacts{true, Device->GetDeviceOutputChannels(), Device->IsSpatializationPluginEnabled()};
+}
+
+void FNorvaSettingsAudioApplier::RestoreAll()
+{
+	UNorvaSettingsAudioSubsystem* Owner = Subsystem.Get();
+	UWorld* World = Owner && Owner->GetGameInstance() ? Owner->GetGameInstance()->GetWorld() : nullptr;
+	TSet<Audio::FDeviceId> Devices(MixPushed.begin(), MixPushed.end());
+	Devices.insert(MainVolumeSet.begin(), MainVolumeSet.end());
+	Devices.insert(EffectsInserted.begin(), EffectsInserted.end());
+	for (const auto& Entry : Submixes)
+	{
+		Devices.insert(Entry.first);
+	}
+	for (const auto& Entry : Buses)
+	{
+		Devices.insert(Entry.first);
+	}
+	for (const auto& Entry : BinauralBefore)
+	{
+		Devices.insert(Entry.first);
+	}
+	UFunction* Clear = NorvaSettings::FindClearGlobalBusMixValue();
+	const bool bCanClear = Clear && NorvaSettings::GetSoundControlBusClass();
+	for (const Audio::FDeviceId Id : Devices)
+	{
+		FAudioDevice* Device = FAudioDeviceManager::Get()->GetAudioDeviceRaw(Id);
+		if (!Device)
+		{
+			continue;
+		}
+		if (EffectsInserted.count(Id) && Owner && Owner->MatrixPreset && Owner->NightModePreset)
+		{
+			Device->RemoveMasterSubmixEffect(uint32(Owner->MatrixPreset->GetUniqueID()));
+			Device->RemoveMasterSubmixEffect(uint32(Owner->NightModePreset->GetUniqueID()));
+		}
+		if (const auto Earlier = BinauralBefore.find(Id); Earlier != BinauralBefore.end())
+		{
+			Device->SetUseBinauralForAllSpatialSounds(Earlier->second);
+		}
+		if (const auto Found = Buses.find(Id); Found != Buses.end() && bCanClear)
+		{
+			for (const TWeakObjectPtr<UObject>& Bus : Found->second)
+			{
+				if (UObject* Live = Bus.Get())
+				{
+					NorvaSettings::CallBusMixFunction(Clear, World, Live, {});
+				}
+			}
+		}
+		if (const auto Found = Submixes.find(Id); Found != Submixes.end())
+		{
+			for (const TWeakObjectPtr<USoundSubmix>& Submix : Found->second)
+			{
+				if (USoundSubmix* Live = Submix.Get())
+				{
+					Device->SetSubmixOutputVolume(Live, 1.0f);
+				}
+			}
+		}
+		if (MainVolumeSet.count(Id))
+		{
+			auto StackIt = MainVolumeStacks().find(Id);
+			if (StackIt != MainVolumeStacks().end())
+			{
+				FMainVolumeStack& Stack = StackIt->second;
+				const bool bWasInForce = !Stack.empty() && Stack.back().first == this;
+				std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
+				// Only the pair in force decides the device's volume.
+				if (bWasInForce)
+				{
+					Device->SetSubmixOutputVolume(&Device->GetMainSubmixObject(), Stack.empty() ? 1.0f : Stack.back().second);
+				}
+				if (Stack.empty())
+				{
+					MainVolumeStacks().erase(StackIt);
+				}
+			}
+		}
+		if (MixPushed.count(Id) && Owner && Owner->SoundMix)
+		{
+			Device->PopSoundMixModifier(Owner->SoundMix, false);
+		}
+	}
+	MixPushed.clear();
+	MainVolumeSet.clear();
+	EffectsInserted.clear();
+	Submixes.clear();
+	Buses.clear();
+	BinauralBefore.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Subsystem
+
+UNorvaSettingsAudioSubsystem* UNorvaSettingsAudioSubsystem::Get(const FNorvaSettingContext& Context)
+{
+	return Get(Context.GameInstance.Get());
+}
+
+UNorvaSettingsAudioSubsystem* UNorvaSettingsAudioSubsystem::Get(const UGameInstance* GameInstance)
+{
+	return GameInstance ? GameInstance->GetSubsystem<UNorvaSettingsAudioSubsystem>() : nullptr;
+}
+
+bool UNorvaSettingsAudioSubsystem::ShouldCreateSubsystem(UObject* Outer) const
+{
+	return NorvaSettings::IsPlayedGameInstance(Outer);
+}
+
+void UNorvaSettingsAudioSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	Applier = std::make_shared<FNorvaSettingsAudioApplier>(this);
+	DeviceWatcher = std::make_unique<FNorvaSettingsAudioDeviceWatcher>();
+	WatcherChangedHandle = DeviceWatcher->OnChanged.AddUObject(this, &UNorvaSettingsAudioSubsystem::ApplyOutputDevicesChanged);
+	DeviceWatcher->InstallBackend(std::make_shared<FNorvaSettingsEngineAudioDeviceBackend>(GetGameInstance()));
+	WorldRegisteredHandle = FAudioDeviceWorldDelegates::OnWorldRegisteredToAudioDevice.AddUObject(this, &UNorvaSettingsAudioSubsystem::OnWorldRegistered);
+	if (UAudioDeviceNotificationSubsystem* Notifications = GEngine ? UAudioDeviceNotificationSubsystem::Get() : nullptr)
+	{
+		DeviceAddedHandle = Notifications->DeviceAddedNative.AddUObject(this, &UNorvaSettingsAudioSubsystem::OnDeviceNotification);
+		DeviceRemovedHandle = Notifications->DeviceRemovedNative.AddUObject(this, &UNorvaSettingsAudioSubsystem::OnDeviceNotification);
+		DeviceSwitchedHandle = Notifications->DeviceSwitchedNative.AddUObject(this, &UNorvaSettingsAudioSubsystem::OnDeviceNotification);
+		DefaultDeviceHandle = Notifications->DefaultRenderDeviceChangedNative.AddLambda(
+			[WeakThis = TWeakObjectPtr<UNorvaSettingsAudioSubsystem>(this)](EAudioDeviceChangedRole, const FString& DeviceId) {
+				if (UNorvaSettingsAudioSubsystem* Self = WeakThis.Get())
+				{
+					Self->OnDeviceNotification(DeviceId);
+				}
+			});
+	}
+}
+
+void UNorvaSettingsAudioSubsystem::Deinitialize()
+{
+	FAudioDeviceWorldDelegates::OnWorldRegisteredToAudioDevice.Remove(WorldRegisteredHandle);
+	WorldRegisteredHandle.Reset();
+	if (UAudioDeviceNotificationSubsystem* Notifications = GEngine ? UAudioDeviceNotificationSubsystem::Get() : nullptr)
+	{
+		Notifications->DeviceAddedNative.Remove(DeviceAddedHandle);
+		Notifications->DeviceRemovedNative.Remove(DeviceRemovedHandle);
+		Notifications->DeviceSwitchedNative.Remove(DeviceSwitchedHandle);
+		Notifications->DefaultRenderDeviceChangedNative.Remove(DefaultDeviceHandle);
+	}
+	DeviceAddedHandle.Reset();
+	DeviceRemovedHandle.Reset();
+	DeviceSwitchedHandle.Reset();
+	DefaultDeviceHandle.Reset();
+	if (Applier)
+	{
+		Applier->RestoreAll();
+		Applier.reset();
+	}
+	FNorvaSettingsBackgroundVolumeState& Background = BackgroundVolume();
+	if (Background.Owner.Get() == static_cast<UObject*>(this))
+	{
+		Background.Owner.Reset();
+		NorvaSettings::SetUnfocusedVolumeMultiplier(NorvaSettings::GetBaseVolumeMultiplier());
+	}
+	// Late device answers find no watcher.
+	DeviceWatcher.reset();
+	ClassVolumes.clear();
+	SubmixVolumes.clear();
+	BusVolumes.clear();
+	SoundMix = nullptr;
+	MatrixPreset = nullptr;
+	NightModePreset = nullptr;
+	Super::Deinitialize();
+}
+
+void UNorvaSettingsAudioSubsystem::ApplyOutputDevicesChanged()
+{
+	OnOutputDevicesChanged.Broadcast();
+}
+
+void UNorvaSettingsAudioSubsystem::OnWorldRegistered(UWorld* World, Audio::FDeviceId)
+{
+	if (!World || World->GetGameInstance() != GetGameInstance())
+	{
+		return;
+	}
+	ReapplyAll();
+	if (DeviceWatcher)
+	{
+		DeviceWatcher->Refresh();
+	}
+	OnOutputDevicesChanged.Broadcast();
+}
+
+void UNorvaSettingsAudioSubsystem::OnDeviceNotification(const FString&)
+{
+	if (DeviceWatcher)
+	{
+		DeviceWatcher->ClearSwitching();
+		DeviceWatcher->Refresh();
+	}
+	OnOutputDevicesChanged.Broadcast();
+}
+
+void UNorvaSettingsAudioSubsystem::SetMainVolume(float Volume)
+{
+	MainVolume = std::max(Volume, 0.0f);
+	bMainVolumeSet = true;
+	if (Applier)
+	{
+		Applier->SetMainVolume(MainVolume);
+	}
+}
+
+void UNorvaSettingsAudioSubsystem::SetClassVolume(USoundClass* SoundClass, float Volume)
+{
+	if (!SoundClass)
+	{
+		return;
+	}
+	if (!SoundMix)
+	{
+		SoundMix = NewObject<USoundMix>(this, USoundMix::StaticClass(), FName("NorvaSettingsVolumes"), RF_Transient);
+	}
+	const float Stored = std::max(Volume, 0.0f);
+	ClassVolumes[SoundClass] = Stored;
+	if (Applier)
+	{
+		Applier->SetClassVolume(SoundClass, Stored);
+	}
+}
+
+void UNorvaSettingsAudioSubsystem::SetSubmixVolume(USoundSubmix* Submix, float Volume)
+{
+	if (!Submix)
+	{
+		return;
+	}
+	const float Stored = std::clamp(Volume, 0.0f, 1.0f);
+	SubmixVolumes[Submix] = Stored;
+	if (Applier)
+	{
+		Applier->SetSubmixVolume(Submix, Stored);
+	}
+}
+
+void UNorvaSettingsAudioSubsystem::SetBusVolume(UObject* Bus, float Volume)
+{
+	if (!Bus || !NorvaSettings::FindSetGlobalBusMixValue())
+	{
+		return;
+	}
+	const float Stored = std::clamp(Volume, 0.0f, 1.0f);
+	BusVolumes[Bus] = Stored;
+	if (Applier)
+	{
+		Applier->SetBusVolume(Bus, Stored);
+	}
+}
+
+void UNorvaSettingsAudioSubsystem::SetMonoAudio(bool bMono)
+{
+	bMonoAudio = bMono;
+	ApplyOutputMode();
+}
+
+void UNorvaSettingsAudioSubsystem::SetNightMode(bool bNight)
+{
+	bNightMode = bNight;
+	ApplyOutputMode();
+}
+
+void UNorvaSettingsAudioSubsystem::SetOutputMode(ENorvaSettingsAudioOutputMode Mode)
+{
+	OutputMode = Mode;
+	ApplyOutputMode();
+}
+
+ENorvaSettingsMatrixMode UNorvaSettingsAudioSubsystem::GetMatrixMode() const
+{
+	if (bMonoAudio)
+	{
+		return ENorvaSettingsMatrixMode::MonoDownmix;
+	}
+	return OutputMode == ENorvaSettingsAudioOutputMode::Stereo ? ENorvaSettingsMatrixMode::StereoFoldDown : ENorvaSettingsMatrixMode::PassThrough;
+}
+
+void UNorvaSettingsAudioSubsystem::ApplyOutputMode()
+{
+	bOutputProcessingSet = true;
+	if (Applier)
+	{
+		Applier->ApplyOutputProcessing(GetMatrixMode(), bNightMode);
+		Applier->SetBinauralForAll(OutputMode == ENorvaSettingsAudioOutputMode::Headphones && !bMonoAudio);
+	}
+}
+
+void UNorvaSettingsAudioSubsystem::RequestOutputDevice(const FString& DeviceId)
+{
+	if (DeviceWatcher)
+	{
+		DeviceWatcher->RequestOutputDevice(DeviceId);
+	}
+}
+
+FNorvaSettingsAudioDeviceList UNorvaSettingsAudioSubsystem::GetOutputDevices() const
+{
+	return DeviceWatcher ? DeviceWatcher->GetSnapshot() : FNorvaSettingsAudioDeviceList();
+}
+
+FString UNorvaSettingsAudioSubsystem::GetOutputDeviceName(const FString& DeviceId) const
+{
+	return DeviceWatcher ? DeviceWatcher->GetOutputDeviceName(DeviceId) : FString();
+}
+
+bool UNorvaSettingsAudioSubsystem::HasOutputDeviceList() const
+{
+	return DeviceWatcher && DeviceWatcher->HasOutputDeviceList();
+}
+
+bool UNorvaSettingsAudioSubsystem::IsDeviceShared() const
+{
+	return DeviceWatcher && DeviceWatcher->IsDeviceShared();
+}
+
+FNorvaSettingsAudioOutputFacts UNorvaSettingsAudioSubsystem::GetOutputFacts() const
+{
+	return Applier ? Applier->GetOutputFacts() : FNorvaSettingsAudioOutputFacts();
+}
+
+void UNorvaSettingsAudioSubsystem::ReapplyAll()
+{
+	if (!Applier)
+	{
+		return;
+	}
+	if (bMainVolumeSet)
+	{
+		Applier->SetMainVolume(MainVolume);
+	}
+	for (const auto& [SoundClass, Volume] : ClassVolumes)
+	{
+		if (IsValid(SoundClass))
+		{
+			Applier->SetClassVolume(SoundClass, Volume);
+		}
+	}
+	for (const auto& [Submix, Volume] : SubmixVolumes)
+	{
+		if (IsValid(Submix))
+		{
+			Applier->SetSubmixVolume(Submix, Volume);
+		}
+	}
+	for (const auto& [Bus, Volume] : BusVolumes)
+	{
+		if (IsValid(Bus))
+		{
+			Applier->SetBusVolume(Bus, Volume);
+		}
+	}
+	if (bOutputProcessingSet)
+	{
+		Applier->ApplyOutputProcessing(GetMatrixMode(), bNightMode);
+		Applier->SetBinauralForAll(OutputMode == ENorvaSettingsAudioOutputMode::Headphones && !bMonoAudio);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Module-wide helpers
+
+namespace NorvaSettings
+{
+float GetBaseVolumeMultiplier()
+{
+	FNorvaSettingsBackgroundVolumeState& State = BackgroundVolume();
+	if (!State.BaseMultiplier)
+	{
+		State.BaseMultiplier = std::clamp(FApp::GetUnfocusedVolumeMultiplier(), 0.0f, 1.0f);
+	}
+	return *State.BaseMultiplier;
+}
+
+void SetUnfocusedVolumeMultiplier(float Value)
+{
+	FNorvaSettingsBackgroundVolumeState& State = BackgroundVolume();
+	if (!State.bEntryCaptured && GConfig)
+	{
+		State.bEntryCaptured = true;
+		FString Text;
+		if (GConfig->GetString("Audio", "UnfocusedVolumeMultiplier", Text, GEngineIni))
+		{
+			State.EntryText = Text;
+		}
+	}
+	FApp::SetUnfocusedVolumeMultiplier(Value);
+	// The engine's setter wrote the entry; the player's choice belongs to the settings file only.
+	if (GConfig && State.bEntryCaptured)
+	{
+		if (State.EntryText)
+		{
+			GConfig->SetString("Audio", "UnfocusedVolumeMultiplier", *State.EntryText, GEngineIni);
+		}
+		else
+		{
+			GConfig->RemoveKey("Audio", "UnfocusedVolumeMultiplier", GEngineIni);
+		}
+	}
+}
+
+void SetBackgroundVolume(UNorvaSettingsAudioSubsystem* Subsystem, float Volume)
+{
+	GetBaseVolumeMultiplier();
+	SetUnfocusedVolumeMultiplier(std::clamp(Volume, 0.0f, 1.0f));
+	BackgroundVolume().Owner = Subsystem;
+}
+
+UObject* ResolveSoftObject(const FSoftObjectPath& Path)
+{
+	if (UObject* Loaded = Path.ResolveObject())
+	{
+		return Loaded;
+	}
+	if (Path.IsValid() && FPackageName::DoesPackageExist(Path.GetLongPackageName()))
+	{
+		return Path.TryLoad();
+	}
+	return nullptr;
+}
+
+UClass* GetSoundControlBusClass()
+{
+	return FindLoadedClass(ControlBusClassPath);
+}
+
+UObject* ResolveControlBus(const TSoftObjectPtr<UObject>& Bus)
+{
+	UClass* BusClass = GetSoundControlBusClass();
+	if (!BusClass)
+	{
+		return nullptr;
+	}
+	UObject* Resolved = ResolveSoftObject(Bus.ToSoftObjectPath());
+	return Resolved && Resolved->IsA(BusClass) ? Resolved : nullptr;
+}
+
+USoundClass* GetVoiceChatSoundClass()
+{
+	const UAudioSettings* Settings = GetDefault<UAudioSettings>();
+	return Settings ? Cast<USoundClass>(ResolveSoftObject(Settings->VoiPSoundClass)) : nullptr;
+}
+
+UFunction* FindSetGlobalBusMixValue()
+{
+	return FindBusMixFunction("SetGlobalBusMixValue", true);
+}
+
+UFunction* FindClearGlobalBusMixValue()
+{
+	return FindBusMixFunction("ClearGlobalBusMixValue", false);
+}
+
+bool CheckBusMixSignature(const UFunction* Function, bool bWithValue)
+{
+	UClass* BusClass = GetSoundControlBusClass();
+	if (!Function || !BusClass || !Function->HasAnyFunctionFlags(FUNC_Static))
+	{
+		return false;
+	}
+	enum class EKind
+	{
+		AnyObject,
+		Bus,
+		Float,
+	};
+	TArray<std::pair<FName, EKind>> Expected = {{WorldContextName, EKind::AnyObject}, {BusName, EKind::Bus}};
+	if (bWithValue)
+	{
+		Expected.emplace_back(ValueName, EKind::Float);
+	}
+	Expected.emplace_back(FadeTimeName, EKind::Float);
+	const TArray<FProperty*>& Parameters = Function->GetParameters();
+	if (Parameters.size() != Expected.size())
+	{
+		return false;
+	}
+	for (size_t Index = 0; Index < Expected.size(); ++Index)
+	{
+		const FProperty* Parameter = Parameters[Index];
+		if (!Parameter || Parameter->GetFName() != Expected[Index].first || Parameter->HasAnyPropertyFlags(CPF_ReturnParm))
+		{
+			return false;
+		}
+		const auto* Object = dynamic_cast<const FObjectPropertyBase*>(Parameter);
+		switch (Expected[Index].second)
+		{
+		case EKind::AnyObject:
+			if (!Object)
+			{
+				return false;
+			}
+			break;
+		case EKind::Bus:
+			if (!Object || !Object->PropertyClass || !Object->PropertyClass->IsChildOf(BusClass))
+			{
+				return false;
+			}
+			break;
+		case EKind::Float:
+			if (!dynamic_cast<const FFloatProperty*>(Parameter))
+			{
+				return false;
+			}
+			break;
+		}
+	}
+	return true;
+}
+
+void CallBusMixFunction(UFunction* Function, UWorld* World, UObject* Bus, TOptional<float> Value)
+{
+	UClass* Library = Function ? Function->GetOuterUClass() : nullptr;
+	UObject* Target = Library ? Library->GetDefaultObject() : nullptr;
+	if (!Target)
+	{
+		return;
+	}
+	TArray<uint8> Block(size_t(std::max(Function->ParmsSize, 1)), 0);
+	uint8* Parms = Block.data();
+	for (FProperty* Parameter : Function->GetParameters())
+	{
+		Parameter->InitializeValue_InContainer(Parms);
+		if (const auto* Object = dynamic_cast<const FObjectPropertyBase*>(Parameter))
+		{
+			Object->SetObjectPropertyValue_InContainer(Parms, Parameter->GetFName() == WorldContextName ? static_cast<UObject*>(World) : Bus);
+		}
+		else if (const auto* Float = dynamic_cast<const FFloatProperty*>(Parameter))
+		{
+			Float->SetPropertyValue_InContainer(Parms, Parameter->GetFName() == ValueName && Value ? *Value : 0.0f);
+		}
+	}
+	Target->ProcessEvent(Function, Parms);
+	for (FProperty* Parameter : Function->GetParameters())
+	{
+		Parameter->DestroyValue_InContainer(Parms);
+	}
+}
+} // namespace NorvaSettings

@@ -1,0 +1,138 @@
+#include "Camera/NorvaSettingsCameraModifiers.h"
+
+#include "Camera/CameraActor.h"
+#include "Camera/NorvaSettingsCameraSubsystem.h"
+#include "Camera/NorvaSettingsFieldOfView.h"
+#include "Camera/PlayerCameraManager.h"
+#include "Engine/Engine.h"
+#include "HAL/IConsoleManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double ShakeTolerance = 1e-8;
+
+/** The camera subsystem held weakly, found again through the camera's controller when it is gone. */
+UNorvaSettingsCameraSubsystem* FindSubsystem(TWeakObjectPtr<UNorvaSettingsCameraSubsystem>& Held, const APlayerCameraManager* Camera)
+{
+	if (UNorvaSettingsCameraSubsystem* Subsystem = Held.Get())
+	{
+		return Subsystem;
+	}
+	UNorvaSettingsCameraSubsystem* Found = UNorvaSettingsCameraSubsystem::GetForController(Camera);
+	Held = Found;
+	return Found;
+}
+} // namespace
+
+UNorvaSettingsFieldOfViewModifier::UNorvaSettingsFieldOfViewModifier()
+{
+	Priority = 252;
+}
+
+bool UNorvaSettingsFieldOfViewModifier::ModifyCamera(float DeltaTime, FMinimalViewInfo& InOutPOV)
+{
+	Super::ModifyCamera(DeltaTime, InOutPOV);
+	const APlayerCameraManager* Camera = GetCameraOwner();
+	const UNorvaSettingsCameraSubsystem* Subsystem = FindSubsystem(CameraSubsystem, Camera);
+	if (!Subsystem || !Subsystem->GetFieldOfViewRecord())
+	{
+		return false;
+	}
+	if ((GEngine && GEngine->IsStereoscopic3D()) || InOutPOV.ProjectionMode == ECameraProjectionMode::Orthographic)
+	{
+		return false;
+	}
+	const FNorvaSettingsFieldOfViewRecord& Record = *Subsystem->GetFieldOfViewRecord();
+	if (!Record.bApplyToCameraActors && Camera)
+	{
+		const bool bPending = &InOutPOV == &Camera->PendingViewTarget.POV;
+		const AActor* Target = (bPending ? Camera->PendingViewTarget : Camera->ViewTarget).Target.Get();
+		if (Cast<ACameraActor>(Target))
+		{
+			return false;
+		}
+	}
+	if (!bLegacyLookedUp)
+	{
+		bLegacyLookedUp = true;
+		LegacyVerticalMatrix = IConsoleManager::Get().FindConsoleVariable(TEXT("r.UseLegacyMaintainYFOVViewMatrix"));
+	}
+	const FVector2D ViewSize = Subsystem->GetViewSize();
+	FNorvaSettingsFieldOfViewInput Input;
+	Input.CameraFieldOfView = InOutPOV.FOV;
+	Input.ViewAspectRatio = InOutPOV.AspectRatio;
+	Input.bConstrainAspectRatio = InOutPOV.bConstrainAspectRatio;
+	Input.ScreenAspectRatio = ViewSize.Y > 0.0 ? float(ViewSize.X / ViewSize.Y) : 0.0f;
+	Input.bConstraintOverridden = InOutPOV.AspectRatioAxisConstraint.has_value();
+	Input.AxisConstraint = InOutPOV.AspectRatioAxisConstraint.value_or(Subsystem->GetAspectRatioAxisConstraint());
+	Input.bLegacyVerticalMatrix = LegacyVerticalMatrix && LegacyVerticalMatrix->GetInt() != 0;
+	const FNorvaSettingsFieldOfViewResult Result = NorvaSettings::ComputeFieldOfView(Record, Input);
+	InOutPOV.FOV = Result.FieldOfView;
+	if (Result.AxisConstraint)
+	{
+		InOutPOV.AspectRatioAxisConstraint = Result.AxisConstraint;
+	}
+	return false;
+}
+
+UNorvaSettingsShakeScaleModifier::UNorvaSettingsShakeScaleModifier()
+{
+	Priority = 120;
+}
+
+bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalViewInfo& InOutPOV)
+{
+	Super::ModifyCamera(DeltaTime, InOutPOV);
+	const APlayerCameraManager* Camera = GetCameraOwner();
+	const UNorvaSettingsCameraSubsystem* Subsystem = FindSubsystem(CameraSubsystem, Camera);
+	if (!Subsystem || !Subsystem->GetStoredShakeScale() || !Camera)
+	{
+		return false;
+	}
+	const float Scale = *Subsystem->GetStoredShakeScale();
+	ActiveScratch.clear();
+	TArray<FActiveCameraShakeInfo> Shakes;
+	for (UCameraModifier* Modifier : Camera->ModifierList)
+	{
+		if (const auto* ShakeModifier = Cast<UCameraModifier_CameraShake>(Modifier))
+		{
+			ShakeModifier->GetActiveCameraShakes(Shakes);
+			ActiveScratch.insert(ActiveScratch.end(), Shakes.begin(), Shakes.end());
+		}
+	}
+	for (const FActiveCameraShakeInfo& Info : ActiveScratch)
+	{
+		UCameraShakeBase* Shake = Info.ShakeInstance;
+		if (!Shake)
+		{
+			continue;
+		}
+		auto Entry = std::find_if(Scaled.begin(), Scaled.end(), [Shake](const FScaledShake& Known) { return Known.Shake.Get() == Shake; });
+		if (Entry == Scaled.end())
+		{
+			Scaled.push_back(FScaledShake{Shake, Shake->ShakeScale, Shake->ShakeScale});
+			Entry = Scaled.end() - 1;
+		}
+		else if (std::fabs(double(Shake->ShakeScale) - double(Entry->Applied)) > ShakeTolerance)
+		{
+			// The game changed the shake's scale: that is the new base.
+			Entry->Base = Entry->Applied = Shake->ShakeScale;
+		}
+		Entry->Applied = Scale * Entry->Base;
+		Shake->ShakeScale = Entry->Applied;
+	}
+	const size_t Before = Scaled.size();
+	std::erase_if(Scaled, [this](const FScaledShake& Known) {
+		const UCameraShakeBase* Shake = Known.Shake.Get();
+		return !Shake || std::none_of(ActiveScratch.begin(), ActiveScratch.end(), [Shake](const FActiveCameraShakeInfo& Info) { return Info.ShakeInstance == Shake; });
+	});
+	if (Scaled.size() != Before)
+	{
+		Scaled.shrink_to_fit();
+	}
+	ActiveScratch.clear();
+	return false;
+}

@@ -1,0 +1,71 @@
+#include "Controls/NorvaSettingsPlayerInput.h"
+
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsValueText.h"
+
+#include <algorithm>
+
+namespace
+{
+TArray<INorvaSettingsPlayerInput*>& Registered()
+{
+	static TArray<INorvaSettingsPlayerInput*> Sources;
+	return Sources;
+}
+} // namespace
+
+void INorvaSettingsPlayerInput::ApplyControllerPrompts(const FString& PromptsId)
+{
+	UNorvaSettingsCoreInputDeviceSubsystem* InputDevices = UNorvaSettingsCoreInputDeviceSubsystem::Get(GetPlayerInputOwner());
+	if (!InputDevices)
+	{
+		return;
+	}
+	ENorvaSettingsCoreGamepadFamily Family = ENorvaSettingsCoreGamepadFamily::Generic;
+	if (NorvaSettings::ParseGamepadFamily(PromptsId, Family))
+	{
+		InputDevices->SetGamepadFamilyOverride(Family);
+	}
+	else
+	{
+		InputDevices->SetGamepadFamilyOverride({});
+	}
+}
+
+ENorvaSettingsCoreGamepadFamily INorvaSettingsPlayerInput::GetGamepadFamily() const
+{
+	const UNorvaSettingsCoreInputDeviceSubsystem* InputDevices = UNorvaSettingsCoreInputDeviceSubsystem::Get(GetPlayerInputOwner());
+	return InputDevices ? InputDevices->GetGamepadFamily() : ENorvaSettingsCoreGamepadFamily::Generic;
+}
+
+void NorvaSettings::RegisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput)
+{
+	TArray<INorvaSettingsPlayerInput*>& Sources = Registered();
+	const ULocalPlayer* Owner = PlayerInput.GetPlayerInputOwner();
+	Sources.erase(std::remove_if(Sources.begin(), Sources.end(),
+					  [&](INorvaSettingsPlayerInput* Source) { return Source == &PlayerInput || Source->GetPlayerInputOwner() == Owner; }),
+		Sources.end());
+	Sources.push_back(&PlayerInput);
+}
+
+void NorvaSettings::UnregisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput)
+{
+	TArray<INorvaSettingsPlayerInput*>& Sources = Registered();
+	Sources.erase(std::remove(Sources.begin(), Sources.end(), &PlayerInput), Sources.end());
+}
+
+INorvaSettingsPlayerInput* NorvaSettings::FindPlayerInput(const ULocalPlayer* LocalPlayer)
+{
+	if (!LocalPlayer)
+	{
+		return nullptr;
+	}
+	for (INorvaSettingsPlayerInput* Source : Registered())
+	{
+		if (Source->GetPlayerInputOwner() == LocalPlayer)
+		{
+			return Source;
+		}
+	}
+	return nullptr;
+}

@@ -1,0 +1,70 @@
+#include "Input/NorvaSettingsPlayerSettingsSource.h"
+
+#include "Engine/LocalPlayer.h"
+#include "GameFramework/PlayerController.h"
+
+namespace
+{
+struct FRegisteredSource
+{
+	TWeakObjectPtr<ULocalPlayer> LocalPlayer;
+	TWeakPtr<INorvaSettingsPlayerSettingsSource> Source;
+};
+
+TArray<FRegisteredSource>& Registry()
+{
+	static TArray<FRegisteredSource> Sources;
+	return Sources;
+}
+
+/** Drops entries whose player or source is gone, so a new player at a reused address never sees them. */
+void Prune()
+{
+	TArray<FRegisteredSource>& Sources = Registry();
+	std::erase_if(Sources, [](const FRegisteredSource& Entry) { return !Entry.LocalPlayer.IsValid() || Entry.Source.expired(); });
+}
+} // namespace
+
+namespace NorvaSettingsInput
+{
+void RegisterPlayerSettings(const ULocalPlayer* LocalPlayer, const TSharedPtr<INorvaSettingsPlayerSettingsSource>& Source)
+{
+	if (!LocalPlayer)
+	{
+		return;
+	}
+	UnregisterPlayerSettings(LocalPlayer);
+	if (Source)
+	{
+		Registry().push_back({const_cast<ULocalPlayer*>(LocalPlayer), Source});
+	}
+}
+
+void UnregisterPlayerSettings(const ULocalPlayer* LocalPlayer)
+{
+	Prune();
+	std::erase_if(Registry(), [LocalPlayer](const FRegisteredSource& Entry) { return Entry.LocalPlayer.Get() == LocalPlayer; });
+}
+
+TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPlayer* LocalPlayer)
+{
+	if (!LocalPlayer)
+	{
+		return nullptr;
+	}
+	for (const FRegisteredSource& Entry : Registry())
+	{
+		if (Entry.LocalPlayer.Get() == LocalPlayer)
+		{
+			return Entry.Source.lock();
+		}
+	}
+	return nullptr;
+}
+
+ULocalPlayer* GetLocalPlayerOf(const UPlayerInput* PlayerInput)
+{
+	const APlayerController* Controller = PlayerInput ? PlayerInput->GetOuterAPlayerController() : nullptr;
+	return Controller ? Controller->GetLocalPlayer() : nullptr;
+}
+} // namespace NorvaSettingsInput

@@ -1,0 +1,248 @@
+#include "Performance/NorvaSettingsPerformanceSubsystem.h"
+
+#include "CoreGlobals.h"
+#include "Engine/GameInstance.h"
+#include "Features/IModularFeatures.h"
+#include "HAL/PlatformMemory.h"
+#include "HAL/PlatformTime.h"
+#include "Misc/App.h"
+#include "Misc/CoreDelegates.h"
+#include "NorvaSettingsSubsystemRules.h"
+#include "Performance/LatencyMarkerModule.h"
+#include "RHI.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr double WindowSeconds = 2.0;
+constexpr int32 MaxSamples = 2000;
+constexpr int32 MinDropBatch = 64;
+constexpr double MemoryReadInterval = 0.25;
+
+double NonNegative(float FrameTime)
+{
+	return FrameTime > 0.0f ? double(FrameTime) : 0.0;
+}
+
+float CyclesToMs(uint32 Cycles)
+{
+	return float(double(Cycles) * FPlatformTime::GetSecondsPerCycle() * 1000.0);
+}
+
+TOptional<float> ReadLatencyMs()
+{
+	TArray<ILatencyMarkerModule*> Markers;
+	{
+		FScopedLockModularFeatureList Lock;
+		Markers = IModularFeatures::Get().GetModularFeatureImplementations<ILatencyMarkerModule>(
+			ILatencyMarkerModule::GetModularFeatureName());
+	}
+	for (ILatencyMarkerModule* Marker : Markers)
+	{
+		if (!Marker || !Marker->GetEnabled())
+		{
+			continue;
+		}
+		const float Latency = Marker->GetTotalLatencyInMs();
+		if (Latency > 0.0f)
+		{
+			return Latency;
+		}
+	}
+	return {};
+}
+} // namespace
+
+/** The memory reading is costly, so it is shared between frames and refreshed four times a second. */
+struct FNorvaSettingsFrameTimeSampler::FSampleSource
+{
+	uint64 UsedPhysicalMemory = 0;
+	double ReadTime = -1.0;
+
+	uint64 GetUsedPhysicalMemory()
+	{
+		const double Now = FPlatformTime::Seconds();
+		if (ReadTime < 0.0 || Now - ReadTime >= MemoryReadInterval)
+		{
+			UsedPhysicalMemory = FPlatformMemory::GetStats().UsedPhysical;
+			ReadTime = Now;
+		}
+		return UsedPhysicalMemory;
+	}
+};
+
+FNorvaSettingsFrameTimeSampler::FNorvaSettingsFrameTimeSampler() : Source(std::make_shared<FSampleSource>()) {}
+
+FNorvaSettingsFrameTimeSampler::~FNorvaSettingsFrameTimeSampler()
+{
+	if (FrameHandle.IsValid())
+	{
+		FCoreDelegates::OnEndFrame.Remove(FrameHandle);
+	}
+}
+
+void FNorvaSettingsFrameTimeSampler::BeginCapture()
+{
+	if (UseCount++ == 0)
+	{
+		FrameHandle = FCoreDelegates::OnEndFrame.AddRaw(this, &FNorvaSettingsFrameTimeSampler::RecordFrame);
+	}
+}
+
+void FNorvaSettingsFrameTimeSampler::EndCapture()
+{
+	if (UseCount < 1)
+	{
+		return;
+	}
+	if (--UseCount == 0)
+	{
+		FCoreDelegates::OnEndFrame.Remove(FrameHandle);
+		FrameHandle.Reset();
+		Samples.clear();
+	}
+}
+
+FNorvaSettingsFrameSample FNorvaSettingsFrameTimeSampler::TakeSample()
+{
+	FNorvaSettingsFrameSample Sample;
+	Sample.FrameTime = float(FApp::GetDeltaTime());
+	Sample.GameThreadMs = CyclesToMs(GGameThreadTime);
+	Sample.RenderThreadMs = CyclesToMs(GRenderThreadTime);
+	if (const uint32 GpuCycles = RHIGetGPUFrameCycles(0))
+	{
+		Sample.GpuMs = CyclesToMs(GpuCycles);
+	}
+	Sample.LatencyMs = ReadLatencyMs();
+	Sample.UsedPhysicalMemory = Source->GetUsedPhysicalMemory();
+	return Sample;
+}
+
+void FNorvaSettingsFrameTimeSampler::RecordFrame()
+{
+	Samples.push_back(TakeSample());
+	Trim();
+}
+
+void FNorvaSettingsFrameTimeSampler::Trim()
+{
+	const int32 Count = int32(Samples.size());
+	// Samples older than the newest two seconds.
+	int32 Older = 0;
+	double Sum = 0.0;
+	for (int32 Index = Count - 1; Index >= 0; --Index)
+	{
+		Sum += NonNegative(Samples[size_t(Index)].FrameTime);
+		if (Sum >= WindowSeconds)
+		{
+			Older = Index;
+			break;
+		}
+	}
+	const int32 Drop = std::max(Older, Count - MaxSamples);
+	if (Drop == 0 || (Drop < MinDropBatch && Count <= MaxSamples))
+	{
+		return;
+	}
+	Samples.erase(Samples.begin(), Samples.begin() + Drop);
+}
+
+void FNorvaSettingsFrameTimeSampler::GetRecentFrameTimes(float Seconds, TArray<float>& OutFrameTimesMs) const
+{
+	OutFrameTimesMs.clear();
+	size_t First = Samples.size();
+	double Sum = 0.0;
+	while (First > 0 && Sum < double(Seconds))
+	{
+		--First;
+		Sum += NonNegative(Samples[First].FrameTime);
+	}
+	OutFrameTimesMs.reserve(Samples.size() - First);
+	for (size_t Index = First; Index < Samples.size(); ++Index)
+	{
+		OutFrameTimesMs.push_back(Samples[Index].FrameTime * 1000.0f);
+	}
+}
+
+FNorvaSettingsFrameStatistics FNorvaSettingsFrameTimeSampler::GetStatistics(float Window) const
+{
+	FNorvaSettingsFrameStatistics Stats;
+	if (Samples.empty())
+	{
+		return Stats;
+	}
+	int32 Taken = 0;
+	int32 WithGpu = 0;
+	int32 WithLatency = 0;
+	double FrameSum = 0.0;
+	double GameSum = 0.0;
+	double RenderSum = 0.0;
+	double GpuSum = 0.0;
+	double LatencySum = 0.0;
+	for (size_t Index = Samples.size(); Index-- > 0;)
+	{
+		if (Taken > 0 && FrameSum >= double(Window))
+		{
+			break;
+		}
+		const FNorvaSettingsFrameSample& Sample = Samples[Index];
+		++Taken;
+		FrameSum += NonNegative(Sample.FrameTime);
+		GameSum += Sample.GameThreadMs;
+		RenderSum += Sample.RenderThreadMs;
+		if (Sample.GpuMs)
+		{
+			GpuSum += *Sample.GpuMs;
+			++WithGpu;
+		}
+		if (Sample.LatencyMs)
+		{
+			LatencySum += *Sample.LatencyMs;
+			++WithLatency;
+		}
+	}
+	Stats.FrameCount = Taken;
+	Stats.AverageFrameMs = float(FrameSum / Taken * 1000.0);
+	Stats.FramesPerSecond = FrameSum > 0.0 ? float(Taken / FrameSum) : 0.0f;
+	Stats.AverageGameThreadMs = float(GameSum / Taken);
+	Stats.AverageRenderThreadMs = float(RenderSum / Taken);
+	if (WithGpu == Taken)
+	{
+		Stats.AverageGpuMs = float(GpuSum / Taken);
+	}
+	if (WithLatency == Taken)
+	{
+		Stats.AverageLatencyMs = float(LatencySum / Taken);
+	}
+	Stats.UsedPhysicalMemory = Samples.back().UsedPhysicalMemory;
+	return Stats;
+}
+
+// ---------------------------------------------------------------------------
+
+UNorvaSettingsPerformanceSubsystem* UNorvaSettingsPerformanceSubsystem::Get(const UGameInstance* GameInstance)
+{
+	return GameInstance ? GameInstance->GetSubsystem<UNorvaSettingsPerformanceSubsystem>() : nullptr;
+}
+
+bool UNorvaSettingsPerformanceSubsystem::ShouldCreateSubsystem(UObject* Outer) const
+{
+	return NorvaSettings::IsPlayedGameInstance(Outer);
+}
+
+void UNorvaSettingsPerformanceSubsystem::Deinitialize()
+{
+	OnOverlayLevelChanged.Clear();
+	Super::Deinitialize();
+}
+
+void UNorvaSettingsPerformanceSubsystem::SetOverlayLevel(ENorvaSettingsOverlayLevel Level)
+{
+	if (Level == OverlayLevel)
+	{
+		return;
+	}
+	OverlayLevel = Level;
+	OnOverlayLevelChanged.Broadcast(Level);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The two camera modifiers the camera feature adds to every player camera
+// manager. They find their player's camera subsystem lazily, hold it weakly
+// and leave the camera alone until a value is stored there.
+
+#include "Camera/CameraModifier.h"
+#include "Camera/CameraModifier_CameraShake.h"
+#include "UObject/WeakObjectPtr.h"
+#include "NorvaSettingsCameraModifiers.generated.h"
+
+class IConsoleVariable;
+class UNorvaSettingsCameraSubsystem;
+
+/** Scales the game's field of view to the player's choice (not for orthographic, stereo or, by default, camera-actor views). */
+UCLASS()
+class UNorvaSettingsFieldOfViewModifier : public UCameraModifier
+{
+	GENERATED_BODY()
+
+public:
+	UNorvaSettingsFieldOfViewModifier();
+	bool ModifyCamera(float DeltaTime, FMinimalViewInfo& InOutPOV) override;
+
+private:
+	TWeakObjectPtr<UNorvaSettingsCameraSubsystem> CameraSubsystem;
+	IConsoleVariable* LegacyVerticalMatrix = nullptr;
+	bool bLegacyLookedUp = false;
+};
+
+/** Scales every active camera shake by the player's shake scale, from the scale the game gave it. */
+UCLASS()
+class UNorvaSettingsShakeScaleModifier : public UCameraModifier
+{
+	GENERATED_BODY()
+
+public:
+	UNorvaSettingsShakeScaleModifier();
+	bool ModifyCamera(float DeltaTime, FMinimalViewInfo& InOutPOV) override;
+
+	/** The shakes this modifier is scaling now. */
+	int32 GetTrackedShakeCount() const { return int32(Scaled.size()); }
+
+private:
+	struct FScaledShake
+	{
+		TWeakObjectPtr<UCameraShakeBase> Shake;
+		/** The scale the game gave the shake. */
+		float Base = 1.0f;
+		/** The scale this modifier last wrote. */
+		float Applied = 1.0f;
+	};
+
+	TWeakObjectPtr<UNorvaSettingsCameraSubsystem> CameraSubsystem;
+	TArray<FScaledShake> Scaled;
+	/** This frame's active shakes. */
+	TArray<FActiveCameraShakeInfo> ActiveScratch;
+};

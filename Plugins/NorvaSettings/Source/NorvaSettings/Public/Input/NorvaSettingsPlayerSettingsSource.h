@@ -1,0 +1,39 @@
+#pragma once
+// What input objects (modifiers, triggers) need of a local player's settings:
+// the player's view, a counter of the setting changes it saw (so cached reads
+// know when they are stale) and the player's toggle states. The per-player
+// settings owner implements it and registers itself for its local player;
+// input objects find it by the local player of the player input they run in.
+// Game thread only.
+
+#include "CoreMinimal.h"
+
+class FNorvaSettingsPlayerView;
+class FNorvaSettingsToggleStates;
+class ULocalPlayer;
+class UPlayerInput;
+
+class INorvaSettingsPlayerSettingsSource
+{
+public:
+	virtual ~INorvaSettingsPlayerSettingsSource() = default;
+
+	/** The player's view of the settings; null while it has none. */
+	virtual FNorvaSettingsPlayerView* GetPlayerView() const = 0;
+	/** Goes up on every setting change reported for this player. */
+	virtual int32 GetSettingsChangeCount() const = 0;
+	/** The actions this player holds by toggle; null when the player keeps none. */
+	virtual FNorvaSettingsToggleStates* GetToggleStates() const { return nullptr; }
+};
+
+namespace NorvaSettingsInput
+{
+/** Makes Source the settings of LocalPlayer (replacing an earlier one); held weakly. */
+void RegisterPlayerSettings(const ULocalPlayer* LocalPlayer, const TSharedPtr<INorvaSettingsPlayerSettingsSource>& Source);
+/** Forgets the settings of LocalPlayer. */
+void UnregisterPlayerSettings(const ULocalPlayer* LocalPlayer);
+/** The registered settings of LocalPlayer; null when none or when they are gone. */
+TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPlayer* LocalPlayer);
+/** The local player a player input works for (through its controller); null when it has none. */
+ULocalPlayer* GetLocalPlayerOf(const UPlayerInput* PlayerInput);
+} // namespace NorvaSettingsInput

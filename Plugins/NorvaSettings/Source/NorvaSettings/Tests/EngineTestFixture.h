@@ -1,0 +1,42 @@
+#pragma once
+// A fixture that runs one engine on a project of its own, with the engine's
+// process-wide state put back afterwards.
+
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "EngineLoop.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+class FEngineTestFixture : public ::testing::Test
+{
+protected:
+	void SetUp() override { Project.emplace(); }
+
+	void StartEngine(const FEngineLoop::FInitOptions& Options = FEngineLoop::FInitOptions())
+	{
+		Loop = std::make_unique<FEngineLoop>();
+		ASSERT_TRUE(Loop->Init(Options));
+	}
+
+	void StopEngine() { Loop.reset(); }
+
+	void TearDown() override
+	{
+		Loop.reset();
+		EngineTestState::Reset();
+		Project.reset();
+	}
+
+	UGameInstance* GameInstance() const { return Loop ? Loop->GetGameInstance() : nullptr; }
+	UWorld* World() const { return Loop ? Loop->GetWorld() : nullptr; }
+
+	std::optional<FScopedTestProject> Project;
+	std::unique_ptr<FEngineLoop> Loop;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Reflected listeners of the performance tests.
+
+#include "Performance/NorvaSettingsPerformanceSubsystem.h"
+#include "UObject/Object.h"
+#include "PerformanceTestTypes.generated.h"
+
+UCLASS()
+class UOverlayLevelListenerForTest : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION()
+	void HandleLevel(ENorvaSettingsOverlayLevel Level) { Levels.push_back(Level); }
+
+	TArray<ENorvaSettingsOverlayLevel> Levels;
+};
