@@ -113,6 +113,10 @@ TEST_F(SoftReferences, ClassPathsAndObjectPaths)
 	EXPECT_EQ(SubPath.ResolveObject(), Sub);
 	EXPECT_EQ(FSoftObjectPath("Class'/Game/SoftTests/Asset.Asset'"), FSoftObjectPath(Asset));
 	EXPECT_TRUE(FSoftObjectPath("None").IsNull());
+	// A package name ending in a blank before an empty sub-path: the stored path is the one that reads back.
+	const FSoftObjectPath Blank("/Game/A\f:");
+	EXPECT_EQ(Blank.ToString(), "/Game/A\f.A");
+	EXPECT_EQ(FSoftObjectPath(Blank.ToString()), Blank);
 	EXPECT_EQ(FPackageName::GetShortName("/Game/A/B.C"), "B");
 	EXPECT_EQ(FPackageName::ObjectPathToObjectName("/Game/A/B.C"), "C");
 	EXPECT_EQ(FPackageName::GetLongPackagePath("/Game/A/B"), "/Game/A");

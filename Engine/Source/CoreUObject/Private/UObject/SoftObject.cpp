@@ -86,6 +86,12 @@ void FSoftObjectPath::SetPath(std::string_view Path)
 		AssetPath = Full.substr(0, Colon);
 		SubPath = Full.substr(Colon + 1);
 	}
+	// Without a sub-path the asset path ends the text, where every read trims blanks:
+	// keep it as it will read back.
+	if (SubPath.empty())
+	{
+		AssetPath = FString(StringUtils::TrimView(AssetPath));
+	}
 }
 
 FString FSoftObjectPath::GetLongPackageName() const { return FPackageName::ObjectPathToPackageName(AssetPath); }
