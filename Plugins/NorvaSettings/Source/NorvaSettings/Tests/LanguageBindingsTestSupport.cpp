@@ -10,6 +10,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingsCultures.h"
+#include "NorvaSettingsModuleState.h"
 #include "NorvaSettingsProjectSettings.h"
 
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace
 void ResetCultures()
 {
 	ResetTestCultures({"de", "de-AT", "en", "fr", "ja", "it"});
-	UNorvaSettingTextLanguageBinding::ResetLaunchOptionGuard();
+	FNorvaSettingsModuleState::Get().bLaunchLanguageApplySwallowed = false; // the next apply is the run's first again
 	FInternationalization::Get().ClearCurrentAssetGroupCulture(FName("Audio"));
 }
 } // namespace

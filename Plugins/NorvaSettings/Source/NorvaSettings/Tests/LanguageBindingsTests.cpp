@@ -11,6 +11,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingsCultures.h"
+#include "NorvaSettingsModuleState.h"
 
 namespace
 {
@@ -86,7 +87,7 @@ TEST_F(FLanguageBindingsTest, LaunchOptionKeepsItsLanguageAgainstTheFirstApplyOn
 	};
 	for (const FCase& Case : Cases)
 	{
-		UNorvaSettingTextLanguageBinding::ResetLaunchOptionGuard();
+		FNorvaSettingsModuleState::Get().bLaunchLanguageApplySwallowed = false; // the next apply is the run's first again
 		FCommandLine::Set(Case.CommandLine);
 		FInternationalization::Get().SetCurrentCulture("de");
 		UNorvaSettingTextLanguageBinding* Binding = MakeBound<UNorvaSettingTextLanguageBinding>("Test.Language.Text");

@@ -212,11 +212,6 @@ void UNorvaSettingTextLanguageBinding::GetFacts(const FNorvaSettingContext& /*Co
 	NorvaSettings::AddGlossaryFact(Value, InOutFacts);
 }
 
-void UNorvaSettingTextLanguageBinding::ResetLaunchOptionGuard()
-{
-	FNorvaSettingsModuleState::Get().bLaunchLanguageApplySwallowed = false;
-}
-
 // ---------------------------------------------------------------------------
 // Voice language
 

@@ -38,9 +38,6 @@ public:
 	/** Saves an empty language when the value is the one the engine would pick by itself. */
 	void ValueSaved(const FNorvaSettingContext& Context, const FString& Value) override;
 	void GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts) override;
-
-	/** For tests: the next apply counts as the process's first again (the guard otherwise lives for the process). */
-	static void ResetLaunchOptionGuard();
 };
 
 /** Binding of the voice language: "MatchText" or one of the project's voice languages. */
