@@ -1,9 +1,9 @@
 #pragma once
 #include "UObject/Object.h"
-#include "MisspeltSpecifier.generated.h"
+#include "MisspeltMarkerWord.generated.h"
 
 UCLASS()
-class UMisspeltSpecifier : public UObject
+class UMisspeltMarkerWord : public UObject
 {
 	GENERATED_BODY()
 	UPROPERTY(EditAnywere)
