@@ -12,7 +12,7 @@
 # test-support library alone (test-only facts and counters): the target
 # <Name>Internal carries them, and only TestSupport links it.
 #
-# Tests from Tests/*.cpp make one GoogleTest program, <Name>Tests, registered
+# Tests from Tests/**/*.cpp make one GoogleTest program, <Name>Tests, registered
 # with CTest and linked with the test-support library. Benchmarks from
 # Benchmarks/*.cpp make <Name>Benchmarks when benchmarks are on; BENCH_LIBS
 # are libraries only they link (references measured beside our code). A TESTING
@@ -114,7 +114,7 @@ function(norva_module NAME)
   endif()
 
   if(NORVA_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
-    file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
+    file(GLOB_RECURSE _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
     if(_tests)
       _norva_reflected_program(${NAME}Tests Tests ${_tests})
       # The module's objects go in whole, so that static registrations

@@ -1,0 +1,86 @@
+#pragma once
+// Model tests with a running engine and its game user settings: the module
+// state of the game-user-settings bindings and the engine's process-wide
+// state are put back before and after each test.
+
+#include "CoreGlobals.h"
+#include "EngineLoop.h"
+#include "EngineTesting.h"
+#include "GameFramework/GameUserSettings.h"
+#include "NorvaSettingBindingBases.h"
+#include "NorvaSettingsFrameRateSubsystem.h"
+#include "NorvaSettingsModuleState.h"
+#include "Scalability.h"
+#include "Support/SettingsModelTestFixture.h"
+#include "TestSupport/EngineTestState.h"
+#include "UnrealEngine.h"
+
+#include <filesystem>
+
+/** The module state of the game-user-settings bindings back to a fresh process. */
+inline void ResetGameUserSettingsState()
+{
+	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
+	FNorvaSettingsModuleState::Get().GameUserSettings = FNorvaSettingsGameUserSettingsState();
+	UNorvaSettingsFrameRateSubsystem::ShutdownModule();
+	FNorvaSettingsModuleState::Get().FrameRate = FNorvaSettingsFrameRateState();
+}
+
+/** Model tests with a running engine and its game user settings. */
+class FGameUserSettingsBindingTest : public FSettingsModelTest
+{
+protected:
+	void SetUp() override
+	{
+		FSettingsModelTest::SetUp();
+		ResetGameUserSettingsState();
+		EngineTestState::Reset();
+	}
+
+	void TearDown() override
+	{
+		Loop.reset();
+		NorvaCore::ResetEngineExitRequest();
+		ResetGameUserSettingsState();
+		EngineTestState::Reset();
+		Scalability::SetQualityLevels(Scalability::FQualityLevels());
+		FSettingsModelTest::TearDown();
+	}
+
+	void StartEngine()
+	{
+		Loop = std::make_unique<FEngineLoop>();
+		ASSERT_TRUE(Loop->Init());
+		Provider.GameInstance = Loop->GetGameInstance();
+		UserSettings = UGameUserSettings::GetGameUserSettings();
+		ASSERT_NE(UserSettings, nullptr);
+		EngineTesting::ResetGameUserSettingsCallCounts();
+	}
+
+	/** Loading applies the defaults (the engine keeps these values): start the counts and the file afresh. */
+	void ForgetLoadsWork()
+	{
+		EngineTesting::ResetGameUserSettingsCallCounts();
+		EngineTesting::ResetResolutionRequests();
+		EngineTesting::ResetRenderStateRecreateCount();
+		std::filesystem::remove(GGameUserSettingsIni);
+	}
+
+	template <class TBinding>
+	static TBinding* Bind(UNorvaSetting* Setting)
+	{
+		TBinding* Binding = NewObject<TBinding>(Setting);
+		Setting->SetBinding(Binding);
+		return Binding;
+	}
+
+	FNorvaSettingContext Context() const
+	{
+		FNorvaSettingContext Result;
+		Provider.GetContext(Result);
+		return Result;
+	}
+
+	TUniquePtr<FEngineLoop> Loop;
+	UGameUserSettings* UserSettings = nullptr;
+};

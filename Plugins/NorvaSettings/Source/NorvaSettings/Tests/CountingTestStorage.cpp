@@ -1,2 +1,0 @@
-#include "CountingTestStorage.h"
-

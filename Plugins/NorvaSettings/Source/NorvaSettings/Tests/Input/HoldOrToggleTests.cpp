@@ -1,0 +1,281 @@
+#include "Input/InputSettingsTestFixture.h"
+
+#include "GameFramework/PlayerController.h"
+#include "Input/NorvaSettingsHoldOrToggle.h"
+#include "Input/NorvaSettingsModifierSettingReader.h"
+#include "NorvaSettingKinds.h"
+#include "PlayerMappableKeySettings.h"
+
+#include <memory>
+
+TEST(HoldModesTest, TextsParseIgnoringCaseAndBlanks)
+{
+	const TPair<const char*, int32> Cases[] = {
+		{"Hold", 0}, {" toggle ", 1}, {"PRESS", 2}, {"\tHold\n", 0}, {"Tog", -1}, {"", -1}, {"Hold Toggle", -1}};
+	for (const auto& [Text, Expected] : Cases)
+	{
+		ENorvaSettingsHoldMode Mode = ENorvaSettingsHoldMode::Press;
+		const bool bParsed = NorvaSettings::ParseHoldMode(Text, Mode);
+		EXPECT_EQ(bParsed, Expected >= 0) << Text;
+		if (bParsed)
+		{
+			EXPECT_EQ(int32(Mode), Expected) << Text;
+		}
+	}
+	EXPECT_EQ(NorvaSettings::HoldModeToText(ENorvaSettingsHoldMode::Toggle), "Toggle");
+	EXPECT_EQ(NorvaSettings::HoldModeToText(ENorvaSettingsHoldMode(7)), "Hold");
+
+	using EMode = ENorvaSettingsHoldMode;
+	EXPECT_EQ(NorvaSettings::GetAllowedHoldModes(0.0f, true), (TArray<EMode>{EMode::Hold, EMode::Toggle}));
+	EXPECT_EQ(NorvaSettings::GetAllowedHoldModes(1.0f, false), (TArray<EMode>{EMode::Hold, EMode::Press}));
+	EXPECT_EQ(NorvaSettings::GetAllowedHoldModes(1.0f, true), (TArray<EMode>{EMode::Hold, EMode::Press, EMode::Toggle}));
+}
+
+class FHoldOrToggleTest : public FInputSettingsTest
+{
+protected:
+	void SetUp() override
+	{
+		FInputSettingsTest::SetUp();
+		Mode = Collection.AddChoice("Test.Input.AimMode", {"Hold", "Toggle", "Press"});
+		Start();
+		Toggles = std::make_unique<FNorvaSettingsToggleStates>(Player());
+		Settings->ToggleStates = Toggles.get();
+		// What the player's settings owner does when a setting changes.
+		ChangedHandle = View->OnSettingChanged.AddLambda([this](UNorvaSetting* Setting, const FString& Value) {
+			if (Toggles)
+			{
+				Toggles->HandleHoldModeChanged(Setting->Tag, Value);
+			}
+		});
+	}
+	void TearDown() override
+	{
+		View->OnSettingChanged.Remove(ChangedHandle);
+		Settings->ToggleStates = nullptr;
+		Toggles.reset();
+		FInputSettingsTest::TearDown();
+	}
+
+	/** An action on E with a hold-or-toggle trigger on its mapping, in a context applied to the player. */
+	UInputAction* MapAction(float HoldTime, bool bAllowToggle)
+	{
+		++Mapped;
+		UInputAction* Action = MakeAction(("HoldAction" + std::to_string(Mapped)).c_str());
+		Context = MakeContext(("HoldContext" + std::to_string(Mapped)).c_str());
+		Trigger = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Context);
+		Trigger->SettingTag = Mode->Tag;
+		Trigger->HoldTime = HoldTime;
+		Trigger->bAllowToggle = bAllowToggle;
+		Context->MapKey(Action, EKeys::E).Triggers.push_back(Trigger);
+		Subsystem()->AddMappingContext(Context, 0);
+		Frame();
+		return Action;
+	}
+
+	/** The player's own instance of the trigger (mappings get copies of the asset's). */
+	const UNorvaSettingsHoldOrToggleTrigger* LiveTrigger() const
+	{
+		for (const FEnhancedActionKeyMapping& Mapping : Input()->GetEnhancedActionMappings())
+		{
+			for (const TObjectPtr<UInputTrigger>& Candidate : Mapping.Triggers)
+			{
+				if (const UNorvaSettingsHoldOrToggleTrigger* Found = Cast<UNorvaSettingsHoldOrToggleTrigger>(Candidate.Get()))
+				{
+					return Found;
+				}
+			}
+		}
+		return nullptr;
+	}
+
+	/** Runs the script ('P' press, 'R' release, '.' nothing, each followed by a frame of Dt) and spells the action's states (N, O, T). */
+	FString Run(const UInputAction* Action, const FString& Script, double Dt = 0.25)
+	{
+		FString States;
+		for (const char Step : Script)
+		{
+			if (Step == 'P')
+			{
+				Press(EKeys::E);
+			}
+			else if (Step == 'R')
+			{
+				Release(EKeys::E);
+			}
+			Frame(Dt);
+			const FInputActionInstance* Instance = Input()->FindActionInstanceData(Action);
+			const ETriggerState State = Instance ? Instance->GetTriggerState() : ETriggerState::None;
+			States += State == ETriggerState::Triggered ? 'T' : State == ETriggerState::Ongoing ? 'O' : 'N';
+		}
+		return States;
+	}
+
+	UNorvaSettingChoice* Mode = nullptr;
+	UInputMappingContext* Context = nullptr;
+	UNorvaSettingsHoldOrToggleTrigger* Trigger = nullptr;
+	std::unique_ptr<FNorvaSettingsToggleStates> Toggles;
+	FDelegateHandle ChangedHandle;
+	int32 Mapped = 0;
+};
+
+TEST_F(FHoldOrToggleTest, ScenariosOverFrames)
+{
+	struct FCase
+	{
+		const char* Mode;
+		float HoldTime;
+		bool bAllowToggle;
+		bool bToggleStates;
+		const char* Script;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{"Hold", 0.0f, false, true, "P..R.", "TTTNN"},
+		{"Toggle", 0.0f, false, true, "PR..PR..", "TTTTNNNN"},
+		{"Toggle", 0.0f, false, true, "P..R..P.", "TTTTTTNN"}, // a long press is one press
+		{"Toggle", 1.0f, true, true, "PR......", "OOOOTNNN"},  // Ongoing for a second, Triggered once, then the toggle ends
+		{"Hold", 1.0f, false, true, "P.........R.P", "OOOTNNNNNNNNO"},
+		{"Press", 0.0f, false, true, "P...RP.R", "TTTTNTTN"}, // Press needs a hold time to be offered: it reads as Hold
+		{"Press", 1.0f, false, true, "P...RP.R", "TNNNNTNN"},
+		{"Toggle", 1.0f, false, true, "P...R", "OOOTN"},      // Toggle not allowed with a hold time: Hold
+		{"Toggle", 0.0f, false, false, "P.R..", "TTNNN"},     // no toggle states: Hold
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(FString(Case.Mode) + " " + std::to_string(Case.HoldTime) + " " + Case.Script);
+		Settings->ToggleStates = Case.bToggleStates ? Toggles.get() : nullptr;
+		ASSERT_TRUE(Set(Mode, Case.Mode));
+		const UInputAction* Action = MapAction(Case.HoldTime, Case.bAllowToggle);
+		EXPECT_EQ(Run(Action, Case.Script), Case.Expected);
+		Release(EKeys::E);
+		Subsystem()->RemoveMappingContext(Context);
+		Frame();
+		Toggles->ReleaseAll();
+	}
+}
+
+TEST_F(FHoldOrToggleTest, AToggledActionCarriesAZeroValueAndEndsWithItsSettingOrMapping)
+{
+	ASSERT_TRUE(Set(Mode, "Toggle"));
+	const UInputAction* Action = MapAction(0.0f, false);
+	EXPECT_EQ(Run(Action, "PR"), "TT");
+	EXPECT_TRUE(Toggles->FindToggle(Mode->Tag));
+	EXPECT_EQ(EventOf(Action), ETriggerEvent::Triggered);
+	EXPECT_FALSE(Input()->GetActionValue(Action).GetBool());
+	const UNorvaSettingsHoldOrToggleTrigger* Live = LiveTrigger();
+	ASSERT_NE(Live, nullptr);
+	EXPECT_EQ(Live->GetCurrentMode(), ENorvaSettingsHoldMode::Toggle);
+	EXPECT_EQ(Live->GetDebugState(), "Toggle");
+
+	// Changing the setting away from Toggle switches the action off.
+	ASSERT_TRUE(Set(Mode, "Hold"));
+	EXPECT_FALSE(Toggles->FindToggle(Mode->Tag));
+	EXPECT_EQ(Run(Action, ".."), "NN");
+
+	// A change to Toggle itself keeps it on; the action leaving the player's mappings ends it.
+	ASSERT_TRUE(Set(Mode, "Toggle"));
+	EXPECT_EQ(Run(Action, "PR."), "TTT");
+	ASSERT_TRUE(Set(Mode, "Toggle"));
+	Toggles->HandleHoldModeChanged(Mode->Tag, " toggle ");
+	EXPECT_TRUE(Toggles->FindToggle(Mode->Tag));
+	Subsystem()->RemoveMappingContext(Context);
+	EXPECT_EQ(Run(Action, ".."), "NN");
+	EXPECT_FALSE(Toggles->FindToggle(Mode->Tag));
+	EXPECT_TRUE(Toggles->GetEntries().empty());
+}
+
+TEST_F(FHoldOrToggleTest, ToggleStatesKeepOneEntryPerTagAndReleaseTheirKeepers)
+{
+	const FGameplayTag Other = MakeTestTag("Test.Input.SprintMode");
+	Toggles->AddToggle(FGameplayTag(), 0.0f);
+	EXPECT_TRUE(Toggles->GetEntries().empty());
+	Toggles->AddToggle(Mode->Tag, -3.0f);
+	Toggles->AddToggle(Mode->Tag, 2.0f);
+	Toggles->AddToggle(Other, 0.5f);
+	ASSERT_EQ(Toggles->GetEntries().size(), 2u);
+	EXPECT_EQ(Toggles->GetEntries()[0].HoldTime, 0.0f);
+	EXPECT_EQ(Toggles->GetEntries()[1].HoldTime, 0.5f);
+	TWeakObjectPtr<UNorvaSettingsToggleKeeper> Keeper = Toggles->GetEntries()[0].Keeper.Get();
+	EXPECT_EQ(Keeper->ModeTag, Mode->Tag);
+	Toggles->ReleaseToggle(Mode->Tag);
+	CollectGarbage();
+	EXPECT_FALSE(Keeper.IsValid());
+	EXPECT_TRUE(Toggles->FindToggle(Other));
+	// No mapping has a trigger for the tag: the next tick drops it (and the ticker stops with the last entry).
+	Frame();
+	EXPECT_FALSE(Toggles->FindToggle(Other));
+	Toggles->AddToggle(Other, 0.0f);
+	Toggles.reset();
+	Settings->ToggleStates = nullptr;
+	Frame();
+}
+
+TEST_F(FHoldOrToggleTest, TheReaderFindsOneUserPerHoldModeSetting)
+{
+	UInputAction* Aim = MakeAction("Aim", EInputActionValueType::Boolean, "Aim");
+	UInputAction* Crouch = MakeAction("Crouch", EInputActionValueType::Boolean, nullptr, "Crouch down");
+	UNorvaSettingsHoldOrToggleTrigger* AimTrigger = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Aim);
+	AimTrigger->SettingTag = Mode->Tag;
+	AimTrigger->HoldTime = 0.5f;
+	AimTrigger->bAllowToggle = true;
+	UNorvaSettingsHoldOrToggleTrigger* Again = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Aim);
+	Again->SettingTag = Mode->Tag;
+	Aim->Triggers.push_back(AimTrigger);
+	UNorvaSettingsHoldOrToggleTrigger* CrouchTrigger = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Crouch);
+	CrouchTrigger->SettingTag = MakeTestTag("Test.Input.CrouchMode");
+	UInputMappingContext* OnFoot = MakeContext("OnFoot");
+	OnFoot->MapKey(Aim, EKeys::E);
+	OnFoot->MapKey(Aim, EKeys::Gamepad_LeftTrigger).Triggers.push_back(Again);
+	OnFoot->MapKey(Crouch, EKeys::C).Triggers.push_back(CrouchTrigger);
+
+	FNorvaSettingsModifierSettingReader Reader;
+	EXPECT_TRUE(Reader.Rebuild({OnFoot}));
+	EXPECT_TRUE(Reader.IsTagUsed(Mode->Tag));
+	ASSERT_EQ(Reader.Users.size(), 2u);
+	const FNorvaSettingsHoldModeUser* AimUser = Reader.FindUser(Aim);
+	ASSERT_NE(AimUser, nullptr);
+	EXPECT_EQ(AimUser->SettingTag, Mode->Tag);
+	EXPECT_EQ(AimUser->HoldTime, 0.5f); // the first trigger of the tag in mapping order
+	EXPECT_TRUE(AimUser->bAllowToggle);
+	EXPECT_EQ(AimUser->DisplayName.ToString(), "Aim");
+	const FNorvaSettingsHoldModeUser* CrouchUser = Reader.FindUser(Crouch);
+	ASSERT_NE(CrouchUser, nullptr);
+	EXPECT_EQ(CrouchUser->DisplayName.ToString(), "Crouch down");
+	EXPECT_EQ(Reader.FindUser(nullptr), nullptr);
+}
+
+TEST_F(FHoldOrToggleTest, TheInputSaveSlotIsPerPlatformUser)
+{
+	UNorvaSettingsPlayerInput* PlayerInput = NewObject<UNorvaSettingsPlayerInput>(Player()->PlayerController.Get());
+	Keep.emplace_back(PlayerInput);
+	EXPECT_EQ(PlayerInput->GetUserSettingsSaveSlotName(), "EnhancedInputUserSettings");
+	const FPlatformUserId Before = Player()->GetPlatformUserId();
+	Player()->SetPlatformUserId(FPlatformUserId::CreateFromInternalId(1));
+	EXPECT_EQ(PlayerInput->GetUserSettingsSaveSlotName(), "EnhancedInputUserSettings_1");
+	Player()->SetPlatformUserId(Before);
+	UNorvaSettingsPlayerInput* Unowned = NewObject<UNorvaSettingsPlayerInput>(GetTransientPackage());
+	Keep.emplace_back(Unowned);
+	EXPECT_EQ(Unowned->GetUserSettingsSaveSlotName(), "EnhancedInputUserSettings");
+}
+
+TEST_F(FHoldOrToggleTest, AControllerIsADeviceOtherThanTheDefaultOne)
+{
+	const FInputDeviceId Default = FInputDeviceId::CreateFromInternalId(0);
+	const TPair<TArray<int32>, bool> Cases[] = {{{}, false}, {{0}, false}, {{-1}, false}, {{0, 3}, true}, {{5}, true}};
+	for (const auto& [Ids, bExpected] : Cases)
+	{
+		NorvaSettings::SetInputDeviceListFunction([&Ids, &Default](FPlatformUserId, TArray<FInputDeviceId>& OutDevices, FInputDeviceId& OutDefault) {
+			for (const int32 Id : Ids)
+			{
+				OutDevices.push_back(FInputDeviceId::CreateFromInternalId(Id));
+			}
+			OutDefault = Default;
+		});
+		EXPECT_EQ(NorvaSettings::HasControllerForPlayer(Player()), bExpected) << Ids.size();
+	}
+	NorvaSettings::SetInputDeviceListFunction(nullptr);
+	EXPECT_FALSE(NorvaSettings::HasControllerForPlayer(nullptr));
+	IPlatformInputDeviceMapper::Get().ConnectInputDevice(Player()->GetPlatformUserId());
+	EXPECT_TRUE(NorvaSettings::HasControllerForPlayer(Player()));
+}

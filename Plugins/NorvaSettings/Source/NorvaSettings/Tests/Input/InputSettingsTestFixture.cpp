@@ -1,0 +1,125 @@
+#include "Input/InputSettingsTestFixture.h"
+
+#include "EnhancedInputDeveloperSettings.h"
+#include "Framework/Application/SlateApplication.h"
+#include "GameWindowFacts.h"
+#include "PlayerMappableKeySettings.h"
+#include "TestSupport/EngineTestState.h"
+
+FTestPlayerSettings::FTestPlayerSettings(FNorvaSettingsPlayerView* InView)
+	: View(InView)
+{
+	ChangedHandle = View->OnSettingChanged.AddLambda([this](UNorvaSetting*, const FString&) { ++ChangeCount; });
+}
+
+FTestPlayerSettings::~FTestPlayerSettings()
+{
+	View->OnSettingChanged.Remove(ChangedHandle);
+}
+
+void FInputSettingsTest::SetUp()
+{
+	EngineTestState::Reset();
+	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+		"[/Script/Engine.InputSettings]\n"
+		"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"}});
+	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
+	IPlatformFeaturesModule::Get().SetSaveGameSystem(&Saves);
+	FGameWindowFacts::Set(FVector2D(0, 0), FVector2D(1280, 720));
+	FSlateApplication::Create();
+	Storage.Reset(NewObject<UNorvaSettingsMemoryStorage>());
+	Problems.Begin();
+}
+
+void FInputSettingsTest::Start()
+{
+	FNorvaSettingsModelConfig Config;
+	Config.Storage = Storage.Get();
+	Config.PlatformName = FName("Windows");
+	Model = std::make_shared<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
+	Model->Load();
+	View = std::make_shared<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
+	Settings = std::make_shared<FTestPlayerSettings>(View.get());
+	ASSERT_TRUE(Loop.Init());
+	Frame();
+	ASSERT_NE(Input(), nullptr);
+	NorvaSettingsInput::RegisterPlayerSettings(Player(), Settings);
+}
+
+void FInputSettingsTest::TearDown()
+{
+	Problems.End();
+	if (Player())
+	{
+		NorvaSettingsInput::UnregisterPlayerSettings(Player());
+	}
+	Loop.Exit();
+	Keep.clear();
+	CollectGarbage();
+	Settings.reset();
+	View.reset();
+	Model.reset();
+	FSlateApplication::Shutdown();
+	IPlatformFeaturesModule::Get().SetSaveGameSystem(nullptr);
+	Project.reset();
+	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
+	EngineTestState::Reset();
+}
+
+UInputAction* FInputSettingsTest::MakeAction(const char* Name, EInputActionValueType Type, const char* MappingName, const char* Description)
+{
+	UInputAction* Action = NewObject<UInputAction>(GetTransientPackage(), FName(Name));
+	Action->ValueType = Type;
+	Action->ActionDescription = FText::FromString(Description);
+	if (MappingName)
+	{
+		Action->PlayerMappableKeySettings = NewObject<UPlayerMappableKeySettings>(Action);
+		Action->PlayerMappableKeySettings->Name = FName(MappingName);
+		Action->PlayerMappableKeySettings->DisplayName = FText::FromString(MappingName);
+	}
+	Keep.emplace_back(Action);
+	return Action;
+}
+
+UInputMappingContext* FInputSettingsTest::MakeContext(const char* Name)
+{
+	UInputMappingContext* Context = NewObject<UInputMappingContext>(GetTransientPackage(), FName(Name));
+	Keep.emplace_back(Context);
+	return Context;
+}
+
+bool FInputSettingsTest::Set(const UNorvaSetting* Setting, const FString& Value)
+{
+	return View->SetValue(Setting, Value);
+}
+
+void FInputSettingsTest::Press(const FKey& Key)
+{
+	FSlateApplication::Get().ProcessKeyDownEvent(FKeyEvent(Key, FModifierKeysState(), 0, false, 0, 0));
+}
+
+void FInputSettingsTest::Release(const FKey& Key)
+{
+	FSlateApplication::Get().ProcessKeyUpEvent(FKeyEvent(Key, FModifierKeysState(), 0, false, 0, 0));
+}
+
+void FInputSettingsTest::Axis(const FKey& Key, float Value)
+{
+	FSlateApplication::Get().ProcessAnalogInputEvent(FAnalogInputEvent(Key, FModifierKeysState(), 0, false, 0, 0, Value));
+}
+
+ETriggerEvent FInputSettingsTest::EventOf(const UInputAction* Action) const
+{
+	const FInputActionInstance* Instance = Input()->FindActionInstanceData(Action);
+	return Instance ? Instance->GetTriggerEvent() : ETriggerEvent::None;
+}
+
+int32 FInputSettingsTest::CountProblems(const FString& Part) const
+{
+	int32 Count = 0;
+	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems.Problems)
+	{
+		Count += Problem.Message.ToString().find(Part) != FString::npos ? 1 : 0;
+	}
+	return Count;
+}

@@ -1,0 +1,2 @@
+#include "Support/CountingTestStorage.h"
+
