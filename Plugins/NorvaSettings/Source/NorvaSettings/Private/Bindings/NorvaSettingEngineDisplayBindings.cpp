@@ -9,6 +9,7 @@
 #include "Engine/GameViewportClient.h"
 #include "GameSpeed/NorvaSettingsGameSpeedSubsystem.h"
 #include "HAL/IConsoleManager.h"
+#include "Misc/StringUtils.h"
 #include "Misc/CoreDelegates.h"
 #include "NorvaSetting.h"
 #include "NorvaSettingKinds.h"
@@ -373,5 +374,69 @@ void UNorvaSettingScreenMarginsBinding::RemoveViewportWatch()
 	{
 		FViewport::ViewportResizedEvent.Remove(State.ResizedHandle);
 		State.ResizedHandle.Reset();
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Performance overlay
+
+FText UNorvaSettingPerformanceOverlayBinding::GetTargetName() const
+{
+	return NSLOCTEXT("NorvaSettingsPerformanceOverlayBinding", "Target", "Performance Overlay");
+}
+
+TSubclassOf<UNorvaSetting> UNorvaSettingPerformanceOverlayBinding::GetRequiredSettingClass() const
+{
+	return UNorvaSettingChoice::StaticClass();
+}
+
+bool UNorvaSettingPerformanceOverlayBinding::ParseOverlayLevel(const FString& Text, ENorvaSettingsOverlayLevel& OutLevel)
+{
+	const UEnum* Levels = StaticEnum<ENorvaSettingsOverlayLevel>();
+	const FString Name = StringUtils::TrimStartAndEnd(Text);
+	for (int32 Index = 0; Levels && Index < Levels->NumEnums(); ++Index)
+	{
+		// The hidden MAX entry is no level.
+		const int64 Value = Levels->GetValueByIndex(Index);
+		if (Value <= int64(ENorvaSettingsOverlayLevel::Detailed) && StringUtils::EqualsIgnoreCase(Levels->GetNameStringByIndex(Index), Name))
+		{
+			OutLevel = ENorvaSettingsOverlayLevel(Value);
+			return true;
+		}
+	}
+	return false;
+}
+
+void UNorvaSettingPerformanceOverlayBinding::ValidateSetup(
+	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
+{
+	ValidateScope(Setting, SettingName, Problems);
+	if (Setting == nullptr)
+	{
+		return;
+	}
+	for (const FNorvaSettingOption& Option : Setting->GetOwnOptions())
+	{
+		ENorvaSettingsOverlayLevel Level;
+		if (!ParseOverlayLevel(Option.Id.ToString(), Level))
+		{
+			NorvaSettingsCore::AddSetupError(Problems,
+				FText::Format(NSLOCTEXT("NorvaSettingsPerformanceOverlayBinding", "BadLevel",
+								  "{0}: the option Id {1} is not an overlay level, so choosing it shows nothing."),
+					SettingName, FText::FromName(Option.Id)),
+				NSLOCTEXT("NorvaSettingsPerformanceOverlayBinding", "BadLevelFix",
+					"Use the Ids Off, FrameRate, FrameTimes and Detailed; the Display Name is what players read."),
+				Setting);
+		}
+	}
+}
+
+void UNorvaSettingPerformanceOverlayBinding::ApplyValue(const FNorvaSettingContext& Context, const FString& Value)
+{
+	UNorvaSettingsPerformanceSubsystem* Performance = UNorvaSettingsPerformanceSubsystem::Get(Context.GameInstance.Get());
+	ENorvaSettingsOverlayLevel Level;
+	if (Performance && ParseOverlayLevel(Value, Level))
+	{
+		Performance->SetOverlayLevel(Level);
 	}
 }

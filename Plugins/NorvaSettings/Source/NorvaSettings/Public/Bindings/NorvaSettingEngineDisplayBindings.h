@@ -8,6 +8,7 @@
 #include "CoreMinimal.h"
 #include "NorvaSettingBindingBases.h"
 #include "NorvaSettingsFrameRateSubsystem.h"
+#include "Performance/NorvaSettingsPerformanceSubsystem.h"
 #include "NorvaSettingEngineDisplayBindings.generated.h"
 
 /** The engine's display gamma ("Brightness"), a number above 0. */
@@ -84,6 +85,22 @@ public:
 	static bool IsWatchingViewport();
 	/** Module stop: removes the viewport callback; the variables keep their values. */
 	static void RemoveViewportWatch();
+};
+
+/** The performance overlay's level: an ENorvaSettingsOverlayLevel name ("Off", "FrameRate", "FrameTimes", "Detailed"). */
+UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
+class UNorvaSettingPerformanceOverlayBinding : public UNorvaSettingEngineBinding
+{
+	GENERATED_BODY()
+
+public:
+	FText GetTargetName() const override;
+	TSubclassOf<UNorvaSetting> GetRequiredSettingClass() const override;
+	void ValidateSetup(const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
+	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override;
+
+	/** The level of an enumerator's short name, ignoring case; false for any other text. */
+	static bool ParseOverlayLevel(const FString& Text, ENorvaSettingsOverlayLevel& OutLevel);
 };
 
 namespace NorvaSettings

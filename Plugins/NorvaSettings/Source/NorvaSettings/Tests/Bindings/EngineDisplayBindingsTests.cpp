@@ -1,7 +1,8 @@
 // The engine display bindings: screen margins scaled by the monitor that
 // shows the game window, taken off again layer by layer, and re-applied on
 // resize; the frame-rate caps with their facts and option checks; the
-// display gamma; the game-speed setup checks and facts.
+// display gamma; the game-speed setup checks and facts; the performance
+// overlay following its setting.
 
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 
@@ -21,6 +22,7 @@
 #include "NorvaSettingsFrameRateSubsystem.h"
 #include "NorvaSettingsModuleState.h"
 #include "NorvaSettingsTags.h"
+#include "Performance/PerformanceTestTypes.h"
 #include "RHIFacts.h"
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
@@ -339,4 +341,47 @@ TEST_F(FEngineDisplayBindingsTest, GameSpeedFromTheModelBecomesTheWorldsTimeDila
 	Model.SetValue(GameSpeed, "1");
 	EXPECT_FLOAT_EQ(Dilation(), 1.0f);
 	Model.Shutdown();
+}
+
+TEST_F(FEngineDisplayBindingsTest, PerformanceOverlayFollowsItsSetting)
+{
+	using ELevel = ENorvaSettingsOverlayLevel;
+	UNorvaSettingsPerformanceSubsystem* Performance = UNorvaSettingsPerformanceSubsystem::Get(Loop->GetGameInstance());
+	ASSERT_NE(Performance, nullptr);
+	TStrongObjectPtr<UOverlayLevelListenerForTest> Overlay(NewObject<UOverlayLevelListenerForTest>());
+	Performance->OnOverlayLevelChanged.AddDynamic(Overlay.Get(), &UOverlayLevelListenerForTest::HandleLevel);
+	UNorvaSettingChoice* Setting = Collection.AddChoice("Test.EngineDisplay.Overlay", {"Off", "FrameRate", "FrameTimes", "Detailed"});
+	UNorvaSettingPerformanceOverlayBinding* Binding = NewObject<UNorvaSettingPerformanceOverlayBinding>(Setting);
+	Setting->SetBinding(Binding);
+	Provider.GameInstance = Loop->GetGameInstance();
+	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+
+	struct FCase
+	{
+		const char* Value;
+		ELevel Level;
+	};
+	// A text that names no level, or the MAX entry, leaves the level as it was.
+	for (const FCase& Case : {FCase{"FrameTimes", ELevel::FrameTimes}, FCase{"detailed", ELevel::Detailed}, FCase{"Bogus", ELevel::Detailed},
+			 FCase{"ENorvaSettingsOverlayLevel_MAX", ELevel::Detailed}, FCase{"Detailed", ELevel::Detailed}, FCase{"Off", ELevel::Off}})
+	{
+		Binding->CallApplyValue(Context(), Case.Value);
+		EXPECT_EQ(Performance->GetOverlayLevel(), Case.Level) << Case.Value;
+	}
+	EXPECT_EQ(Overlay->Levels, (TArray<ELevel>{ELevel::FrameTimes, ELevel::Detailed, ELevel::Off})) << "an unchanged level is not announced";
+
+	Overlay->Levels.clear();
+	EXPECT_TRUE(Model->SetValue(Setting, "FrameRate"));
+	EXPECT_EQ(Performance->GetOverlayLevel(), ELevel::FrameRate) << "the model's value reaches the overlay";
+	EXPECT_EQ(Overlay->Levels, TArray<ELevel>{ELevel::FrameRate});
+	Model->Shutdown();
+
+	UNorvaSettingChoice* Bad = Collection.AddChoice("Test.EngineDisplay.BadOverlay", {"Off", "Fps", "Detailed"});
+	TArray<FNorvaSettingsCoreSetupProblem> Problems;
+	Binding->ValidateSetup(Bad, FText::FromString("Overlay"), Problems);
+	ASSERT_EQ(Problems.size(), 1u);
+	EXPECT_EQ(Problems[0].Severity, EMessageSeverity::Error);
+	EXPECT_EQ(Problems[0].Message.ToString(), "Overlay: the option Id Fps is not an overlay level, so choosing it shows nothing.");
+	EXPECT_EQ(Binding->GetTargetName().ToString(), "Performance Overlay");
 }
