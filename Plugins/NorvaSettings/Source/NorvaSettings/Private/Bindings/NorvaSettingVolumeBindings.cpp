@@ -46,10 +46,13 @@ void AddMissingTarget(const UNorvaSetting* Setting, bool bHiddenUntilSet, const 
 	}
 }
 
-FText ModulationChangedFix()
+/** A target's path whenever it is set; the caller's list may already hold it. */
+void AppendTargetPath(const FSoftObjectPath& Path, TArray<FSoftObjectPath>& InOutPaths)
 {
-	return NSLOCTEXT("NorvaSettingsChannelBindings", "ModulationChangedFix",
-		"Bind the setting with a Custom binding whose Apply Value calls Set Global Control Bus Mix Value.");
+	if (!Path.IsNull())
+	{
+		InOutPaths.push_back(Path);
+	}
 }
 } // namespace
 
@@ -112,10 +115,7 @@ void UNorvaSettingSoundClassVolumeBinding::ValidateSetup(
 
 void UNorvaSettingSoundClassVolumeBinding::CollectAudioObjects(TArray<FSoftObjectPath>& InOutPaths) const
 {
-	if (!SoundClass.IsNull())
-	{
-		InOutPaths.push_back(SoundClass.ToSoftObjectPath());
-	}
+	AppendTargetPath(SoundClass.ToSoftObjectPath(), InOutPaths);
 }
 
 void UNorvaSettingSoundClassVolumeBinding::ApplyValue(const FNorvaSettingContext& Context, const FString& Value)
@@ -158,10 +158,7 @@ void UNorvaSettingSubmixVolumeBinding::ValidateSetup(
 
 void UNorvaSettingSubmixVolumeBinding::CollectAudioObjects(TArray<FSoftObjectPath>& InOutPaths) const
 {
-	if (!Submix.IsNull())
-	{
-		InOutPaths.push_back(Submix.ToSoftObjectPath());
-	}
+	AppendTargetPath(Submix.ToSoftObjectPath(), InOutPaths);
 }
 
 void UNorvaSettingSubmixVolumeBinding::ApplyValue(const FNorvaSettingContext& Context, const FString& Value)
@@ -218,16 +215,15 @@ void UNorvaSettingControlBusVolumeBinding::ValidateSetup(
 							  "{0} uses a Control Bus Volume binding, but Audio Modulation's Set Global Control Bus Mix Value is missing or takes "
 							  "other parameters in this engine, so the setting is hidden."),
 				SettingName),
-			ModulationChangedFix(), Setting);
+			NSLOCTEXT("NorvaSettingsChannelBindings", "ModulationChangedFix",
+				"Bind the setting with a Custom binding whose Apply Value calls Set Global Control Bus Mix Value."),
+			Setting);
 	}
 }
 
 void UNorvaSettingControlBusVolumeBinding::CollectAudioObjects(TArray<FSoftObjectPath>& InOutPaths) const
 {
-	if (!Bus.IsNull())
-	{
-		InOutPaths.push_back(Bus.ToSoftObjectPath());
-	}
+	AppendTargetPath(Bus.ToSoftObjectPath(), InOutPaths);
 }
 
 void UNorvaSettingControlBusVolumeBinding::ApplyValue(const FNorvaSettingContext& Context, const FString& Value)

@@ -301,8 +301,7 @@ TEST_F(FAudioOutputBindingsTest, BackgroundAudioNeverWritesTheConfigEntry)
 	};
 	for (const FDefaultCase& Case : {FDefaultCase{0.5f, "Lower"}, FDefaultCase{0.0f, "Mute"}, FDefaultCase{1.0f, "Play"}, FDefaultCase{1.7f, "Play"}})
 	{
-		FNorvaSettingsModuleState::Get().BackgroundVolume = FNorvaSettingsBackgroundVolumeState();
-		FApp::SetUnfocusedVolumeMultiplier(Case.Engine);
+		NorvaSettingsTest::ResetBackgroundVolume(Case.Engine, {});
 		FString Default;
 		ASSERT_TRUE(Binding->CallGetDefaultValue(Context(), Default));
 		EXPECT_EQ(Default, Case.Default) << Case.Engine;
@@ -317,13 +316,7 @@ TEST_F(FAudioOutputBindingsTest, BackgroundAudioNeverWritesTheConfigEntry)
 	for (const TOptional<FString>& Entry : {TOptional<FString>(), TOptional<FString>(FString("0.6"))})
 	{
 		SCOPED_TRACE(Entry ? *Entry : FString("no entry"));
-		FNorvaSettingsModuleState::Get().BackgroundVolume = FNorvaSettingsBackgroundVolumeState();
-		FApp::SetUnfocusedVolumeMultiplier(0.8f);
-		GConfig->RemoveKey("Audio", "UnfocusedVolumeMultiplier", GEngineIni);
-		if (Entry)
-		{
-			GConfig->SetString("Audio", "UnfocusedVolumeMultiplier", *Entry, GEngineIni);
-		}
+		NorvaSettingsTest::ResetBackgroundVolume(0.8f, Entry);
 		Binding->LowerVolume = 0.3f;
 		struct FCase
 		{

@@ -339,13 +339,7 @@ TEST_F(FAudioSubsystemTest, BackgroundVolumeNeverStaysInTheEngineConfiguration)
 	for (const TOptional<FString>& Entry : {TOptional<FString>(), TOptional<FString>(FString("0.35"))})
 	{
 		SCOPED_TRACE(Entry ? *Entry : FString("no entry"));
-		FNorvaSettingsModuleState::Get().BackgroundVolume = FNorvaSettingsBackgroundVolumeState();
-		FApp::SetUnfocusedVolumeMultiplier(0.8f);
-		GConfig->RemoveKey("Audio", "UnfocusedVolumeMultiplier", GEngineIni);
-		if (Entry)
-		{
-			GConfig->SetString("Audio", "UnfocusedVolumeMultiplier", *Entry, GEngineIni);
-		}
+		NorvaSettingsTest::ResetBackgroundVolume(0.8f, Entry);
 		for (float Volume : {1.0f, 0.5f, 0.0f, 7.0f, -2.0f})
 		{
 			NorvaSettings::SetBackgroundVolume(Subsystem, Volume);
