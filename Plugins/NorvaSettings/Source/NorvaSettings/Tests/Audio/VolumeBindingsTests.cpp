@@ -355,3 +355,16 @@ TEST_F(FVolumeBindingsTest, AudioObjectsAndTheChannelOfferedWhileInUse)
 	TStrongObjectPtr<UNorvaSettingChannelBinding> Loose(NewObject<UNorvaSettingChannelBinding>());
 	EXPECT_FALSE(Loose->CallIsSupported(Context())) << "no owning setting";
 }
+
+TEST_F(FVolumeBindingsTest, AVolumeSettingAppliedByTheModelReachesTheDevice)
+{
+	UNorvaSettingSlider* Setting = Collection.AddSlider("Test.Audio.Main", ENorvaSettingApplyMode::Immediate, 1.0f);
+	Setting->SetBinding(NewObject<UNorvaSettingMainVolumeBinding>(Setting, UNorvaSettingMainVolumeBinding::StaticClass(), FName("Binding")));
+	Provider.GameInstance = Loop->GetGameInstance();
+	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+	EXPECT_TRUE(Model->SetValue(Setting, "0.35"));
+	EXPECT_FLOAT_EQ(Audio->GetMainVolume(), 0.35f);
+	EXPECT_FLOAT_EQ(MainVolumeOnDevice(), 0.35f);
+	Model->Shutdown();
+}
