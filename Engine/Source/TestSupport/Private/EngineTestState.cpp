@@ -12,7 +12,8 @@ void EngineTestState::ResetEngineVariables()
 	static const EConsoleVariableFlags Layers[] = {ECVF_SetByScalability, ECVF_SetByGameSetting, ECVF_SetByProjectSetting,
 		ECVF_SetBySystemSettingsIni, ECVF_SetByDeviceProfile, ECVF_SetByGameOverride, ECVF_SetByConsoleVariablesIni,
 		ECVF_SetByCommandline, ECVF_SetByCode, ECVF_SetByConsole};
-	TArray<FString> Names = {"t.MaxFPS", "r.VSync", "r.ScreenPercentage", "r.HDR.EnableHDROutput", "r.SetRes", "sg.ResolutionQuality"};
+	TArray<FString> Names = {"t.MaxFPS", "r.VSync", "r.ScreenPercentage", "r.HDR.EnableHDROutput", "r.SetRes", "sg.ResolutionQuality",
+		"r.HDR.PaperWhite", "r.HDR.Display.OverrideOSMaxLuminance"};
 	for (int32 Group = 0; Group < Scalability::NumGroups; ++Group)
 	{
 		Names.push_back(FString("sg.") + Scalability::GetGroupName(Group));

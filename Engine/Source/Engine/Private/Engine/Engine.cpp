@@ -38,6 +38,13 @@ TAutoConsoleVariable<float> CVarScreenPercentage(TEXT("r.ScreenPercentage"), 100
 TAutoConsoleVariable<int32> CVarHDROutputEnabled(TEXT("r.HDR.EnableHDROutput"), 0,
 	TEXT("1: the picture is sent to the display in HDR."), ECVF_RenderThreadSafe);
 
+// HDR picture levels; settings front ends write them at the Code layer.
+TAutoConsoleVariable<float> CVarHDRPaperWhite(TEXT("r.HDR.PaperWhite"), 0.0f,
+	TEXT("Luminance of interface white in HDR output, in nits; 0 or less: the renderer's standard level."), ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarHDROverrideOSMaxLuminance(TEXT("r.HDR.Display.OverrideOSMaxLuminance"), 0,
+	TEXT("1: HDR output is made for the game user settings' output nits instead of the peak the system reports."),
+	ECVF_RenderThreadSafe);
+
 TAutoConsoleVariable<FString> CVarSetRes(TEXT("r.SetRes"), TEXT(""),
 	TEXT("The resolution and window mode to switch to: WIDTHxHEIGHT followed by f (full screen), wf (windowed full screen) or w (windowed)."),
 	ECVF_Default);

@@ -7,9 +7,9 @@ namespace EngineTestState
 {
 /**
  * Every layer above Constructor taken off the engine's settings variables
- * (t.MaxFPS, r.VSync, r.ScreenPercentage, r.HDR.EnableHDROutput, r.SetRes
- * and the sg.* groups) and the Constructor values back to the registered
- * defaults.
+ * (t.MaxFPS, r.VSync, r.ScreenPercentage, r.HDR.EnableHDROutput,
+ * r.HDR.PaperWhite, r.HDR.Display.OverrideOSMaxLuminance, r.SetRes and the
+ * sg.* groups) and the Constructor values back to the registered defaults.
  */
 void ResetEngineVariables();
 /**

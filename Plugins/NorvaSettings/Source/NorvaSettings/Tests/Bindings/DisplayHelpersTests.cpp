@@ -522,10 +522,13 @@ TEST_F(DisplayHelpersTest, ResolvePeakNits)
 
 TEST_F(DisplayHelpersTest, PaperWhiteNits)
 {
-	ASSERT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.PaperWhite")), nullptr);
+	// The engine registers the paper white at 0 (not set); the interface luminance is a renderer's.
+	IConsoleVariable* PaperWhite = IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.PaperWhite"));
+	ASSERT_NE(PaperWhite, nullptr);
+	ASSERT_EQ(PaperWhite->GetFloat(), 0.0f);
 	ASSERT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.UI.Luminance")), nullptr);
 	ASSERT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("r.HDR.UI.Luminance.Mode")), nullptr);
-	EXPECT_EQ(GetHDRPaperWhiteNits(), 203.0f) << "no variables, no game user settings";
+	EXPECT_EQ(GetHDRPaperWhiteNits(), 203.0f) << "no paper white set, no game user settings";
 
 	StartEngine();
 	GEngine->GetGameUserSettings()->SetHDRPaperWhiteNits(180.0f);
@@ -535,7 +538,7 @@ TEST_F(DisplayHelpersTest, PaperWhiteNits)
 	GEngine->GetGameUserSettings()->SetHDRPaperWhiteNits(180.0f);
 
 	{
-		TAutoConsoleVariable<float> PaperWhite(TEXT("r.HDR.PaperWhite"), 250.0f, TEXT("test"));
+		PaperWhite->Set(250.0f, ECVF_SetByConsole);
 		EXPECT_EQ(GetHDRPaperWhiteNits(), 250.0f);
 		PaperWhite->Set(0.0f, ECVF_SetByConsole);
 		EXPECT_EQ(GetHDRPaperWhiteNits(), 180.0f) << "not above 0: the game user settings";
@@ -550,6 +553,7 @@ TEST_F(DisplayHelpersTest, PaperWhiteNits)
 			EXPECT_EQ(GetHDRPaperWhiteNits(), 250.0f) << "another mode reads the paper white";
 		}
 	}
+	PaperWhite->Unset(ECVF_SetByConsole);
 	EXPECT_EQ(GetHDRPaperWhiteNits(), 180.0f);
 }
 
