@@ -1,13 +1,15 @@
 #pragma once
 // What input objects (modifiers, triggers) need of a local player's settings:
 // the player's view, a counter of the setting changes it saw (so cached reads
-// know when they are stale) and the player's toggle states. The per-player
+// know when they are stale), the player's toggle states and what the
+// player's mapping contexts read of the settings. The per-player
 // settings owner implements it and registers itself for its local player;
 // input objects find it by the local player of the player input they run in.
 // Game thread only.
 
 #include "CoreMinimal.h"
 
+class FNorvaSettingsModifierSettingReader;
 class FNorvaSettingsPlayerView;
 class FNorvaSettingsToggleStates;
 class ULocalPlayer;
@@ -24,6 +26,8 @@ public:
 	virtual int32 GetSettingsChangeCount() const = 0;
 	/** The actions this player holds by toggle; null when the player keeps none. */
 	virtual FNorvaSettingsToggleStates* GetToggleStates() const { return nullptr; }
+	/** What the player's mapping contexts read of the settings (stick modifiers and the rest); null before they are read. */
+	virtual const FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return nullptr; }
 };
 
 namespace NorvaSettingsInput
