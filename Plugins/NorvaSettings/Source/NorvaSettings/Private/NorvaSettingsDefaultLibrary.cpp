@@ -1,6 +1,9 @@
 #include "NorvaSettingsDefaultLibrary.h"
 
+#include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
+#include "Bindings/NorvaSettingHDRBindings.h"
+#include "GameFramework/GameUserSettings.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsTags.h"
@@ -124,9 +127,128 @@ TKind* FNorvaSettingsDefaultLibrary::AddSetting(const FString& Name, const FGame
 // Sections. Each opens its category; the settings of the sections other than
 // Gameplay come with their own parts of the library.
 
+namespace
+{
+/** The Id of the window mode the game user settings start with when a player has chosen none. */
+FName GetDefaultWindowModeId()
+{
+	switch (UGameUserSettings::GetDefaultWindowMode())
+	{
+	case EWindowMode::Fullscreen: return FName("Fullscreen");
+	case EWindowMode::Windowed: return FName("Windowed");
+	default: return FName("WindowedFullscreen");
+	}
+}
+
+/** Frame-rate options; "0" reads ZeroText (no limit or no cap), the others share one text per number. */
+TArray<FNorvaSettingOption> FramesPerSecondOptions(const FText& ZeroText, std::initializer_list<int32> Rates)
+{
+	TArray<FNorvaSettingOption> Options = {{FName("0"), ZeroText}};
+	for (const int32 Rate : Rates)
+	{
+		FText Text;
+		switch (Rate)
+		{
+		case 5: Text = LOCTEXT("Fps5", "5"); break;
+		case 10: Text = LOCTEXT("Fps10", "10"); break;
+		case 15: Text = LOCTEXT("Fps15", "15"); break;
+		case 30: Text = LOCTEXT("Fps30", "30"); break;
+		case 60: Text = LOCTEXT("Fps60", "60"); break;
+		case 90: Text = LOCTEXT("Fps90", "90"); break;
+		case 120: Text = LOCTEXT("Fps120", "120"); break;
+		case 144: Text = LOCTEXT("Fps144", "144"); break;
+		case 165: Text = LOCTEXT("Fps165", "165"); break;
+		case 240: Text = LOCTEXT("Fps240", "240"); break;
+		default: Text = FText::AsNumber(Rate, &FNumberFormattingOptions::DefaultNoGrouping()); break;
+		}
+		Options.push_back({FName(std::to_string(Rate)), Text});
+	}
+	return Options;
+}
+} // namespace
+
 void FNorvaSettingsDefaultLibrary::AddDisplaySettings()
 {
-	AddCategory(LOCTEXT("DisplayCategory", "Display"), NorvaSettingsTags::Category_Display, FName("Display"));
+	using namespace NorvaSettingsTags;
+	constexpr ENorvaSettingScope Shared = ENorvaSettingScope::Shared;
+	AddCategory(LOCTEXT("DisplayCategory", "Display"), Category_Display, FName("Display"));
+
+	UNorvaSettingChoice* WindowMode = AddSetting<UNorvaSettingChoice, UNorvaSettingWindowModeBinding>("WindowMode", Display_WindowMode,
+		LOCTEXT("WindowModeName", "Window Mode"),
+		LOCTEXT("WindowModeDescription",
+			"How the game fills the screen: in a window, in a borderless window over the whole monitor, or in exclusive fullscreen."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	WindowMode->bNeedsConfirmation = true;
+	WindowMode->bOptionsFromBinding = true;
+	WindowMode->DefaultOption = GetDefaultWindowModeId();
+
+	UNorvaSettingChoice* Resolution = AddSetting<UNorvaSettingChoice, UNorvaSettingResolutionBinding>("Resolution", Display_Resolution,
+		LOCTEXT("ResolutionName", "Resolution"),
+		LOCTEXT("ResolutionDescription", "The size of the picture in pixels. Windowed Fullscreen always uses the size of the monitor."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	Resolution->bNeedsConfirmation = true;
+	Resolution->bOptionsFromBinding = true;
+	FNorvaSettingCondition NotWindowedFullscreen;
+	NotWindowedFullscreen.SettingTag = Display_WindowMode;
+	NotWindowedFullscreen.Comparison = ENorvaSettingComparison::NotEqual;
+	NotWindowedFullscreen.Value = "WindowedFullscreen";
+	Resolution->VisibleWhen.push_back(NotWindowedFullscreen);
+
+	UNorvaSettingChoice* Monitor = AddSetting<UNorvaSettingChoice, UNorvaSettingMonitorBinding>("Monitor", Display_Monitor,
+		LOCTEXT("MonitorName", "Monitor"), LOCTEXT("MonitorDescription", "The monitor the game shows on."), ENorvaSettingApplyMode::OnApply, Shared);
+	Monitor->bNeedsConfirmation = true;
+	Monitor->bOptionsFromBinding = true;
+
+	AddSetting<UNorvaSettingToggle, UNorvaSettingVSyncBinding>("VSync", Display_VSync, LOCTEXT("VSyncName", "VSync"),
+		LOCTEXT("VSyncDescription", "Waits for the monitor before each new picture: no tearing, but a little more input delay."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+
+	UNorvaSettingChoice* FrameRateLimit = AddSetting<UNorvaSettingChoice, UNorvaSettingFrameRateLimitBinding>("FrameRateLimit",
+		Display_FrameRateLimit, LOCTEXT("FrameRateLimitName", "Frame Rate Limit"),
+		LOCTEXT("FrameRateLimitDescription", "The most pictures per second the game draws. A limit saves power and keeps the computer quieter."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	FrameRateLimit->Options = FramesPerSecondOptions(LOCTEXT("Unlimited", "Unlimited"), {30, 60, 90, 120, 144, 165, 240});
+	FrameRateLimit->DefaultOption = FName("0");
+
+	UNorvaSettingChoice* MenuLimit = AddSetting<UNorvaSettingChoice, UNorvaSettingFrameRateCapBinding>("MenuFrameRateLimit",
+		Display_MenuFrameRateLimit, LOCTEXT("MenuFrameRateLimitName", "Menu Frame Rate Limit"),
+		LOCTEXT("MenuFrameRateLimitDescription",
+			"The most pictures per second while a menu is open or the game is paused. Off keeps Frame Rate Limit."),
+		ENorvaSettingApplyMode::Immediate, Shared);
+	MenuLimit->Options = FramesPerSecondOptions(LOCTEXT("CapOff", "Off"), {30, 60, 90, 120});
+	MenuLimit->DefaultOption = FName("0");
+	MenuLimit->PlatformDefaults[FName("SteamDeck")] = "30";
+	CastChecked<UNorvaSettingFrameRateCapBinding>(MenuLimit->GetBinding())->Cap = ENorvaSettingsFrameRateCap::Menu;
+
+	UNorvaSettingChoice* BackgroundLimit = AddSetting<UNorvaSettingChoice, UNorvaSettingFrameRateCapBinding>("BackgroundFrameRateLimit",
+		Display_BackgroundFrameRateLimit, LOCTEXT("BackgroundFrameRateLimitName", "Background Frame Rate Limit"),
+		LOCTEXT("BackgroundFrameRateLimitDescription", "The most pictures per second while you use another window. Off keeps Frame Rate Limit."),
+		ENorvaSettingApplyMode::Immediate, Shared);
+	BackgroundLimit->Options = FramesPerSecondOptions(LOCTEXT("CapOff", "Off"), {5, 10, 15, 30, 60});
+	BackgroundLimit->DefaultOption = FName("0");
+	// Only desktops have other windows to switch to.
+	BackgroundLimit->Platforms = {FName("Windows"), FName("Mac"), FName("Linux")};
+	CastChecked<UNorvaSettingFrameRateCapBinding>(BackgroundLimit->GetBinding())->Cap = ENorvaSettingsFrameRateCap::Background;
+
+	UNorvaSettingChoice* ResolutionScale = AddSetting<UNorvaSettingChoice, UNorvaSettingResolutionScaleBinding>("ResolutionScale",
+		Display_ResolutionScale, LOCTEXT("ResolutionScaleName", "Resolution Scale"),
+		LOCTEXT("ResolutionScaleDescription",
+			"Draws the scene at a lower resolution and scales it up: faster, but less sharp. Default uses the game's own setting."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	ResolutionScale->bOptionsFromBinding = true;
+	ResolutionScale->DefaultOption = FName("Default");
+
+	AddSetting<UNorvaSettingToggle, UNorvaSettingHDRBinding>("HDR", Display_HDR, LOCTEXT("HDRName", "HDR"),
+		LOCTEXT("HDRDescription", "High dynamic range output, for displays that support HDR."), ENorvaSettingApplyMode::OnApply, Shared);
+
+	UNorvaSettingChoice* Overlay = AddSetting<UNorvaSettingChoice, UNorvaSettingPerformanceOverlayBinding>("PerformanceOverlay",
+		Display_PerformanceOverlay, LOCTEXT("PerformanceOverlayName", "Performance Overlay"),
+		LOCTEXT("PerformanceOverlayDescription",
+			"Shows performance numbers in a corner of the screen. Frame Times adds where each frame's time goes; Detailed adds input delay and memory."),
+		ENorvaSettingApplyMode::Immediate, Shared);
+	Overlay->Options = {{FName("Off"), LOCTEXT("OverlayOff", "Off")}, {FName("FrameRate"), LOCTEXT("OverlayFrameRate", "Frame Rate")},
+		{FName("FrameTimes"), LOCTEXT("OverlayFrameTimes", "Frame Times")}, {FName("Detailed"), LOCTEXT("OverlayDetailed", "Detailed")}};
+	Overlay->DefaultOption = FName("Off");
 }
 
 void FNorvaSettingsDefaultLibrary::AddQualitySettings()

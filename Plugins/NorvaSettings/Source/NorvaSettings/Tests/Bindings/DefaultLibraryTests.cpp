@@ -44,6 +44,7 @@ TEST(NorvaSettingsDefaultLibraryBuilder, EverySettingOwnsItsBindingAndHasItsOwnT
 		SCOPED_TRACE(Setting->GetName());
 		EXPECT_EQ(Setting->GetOuter(), Collection);
 		EXPECT_TRUE(Setting->Tag.IsValid());
+		EXPECT_EQ(FGameplayTag::RequestGameplayTag(Setting->Tag.GetTagName(), false), Setting->Tag) << "a registered native tag";
 		EXPECT_TRUE(Tags.insert(Setting->Tag.ToString()).second) << "tag used twice";
 		const UNorvaSettingBinding* Binding = Setting->GetBinding();
 		ASSERT_NE(Binding, nullptr);
@@ -55,7 +56,6 @@ TEST(NorvaSettingsDefaultLibraryBuilder, EverySettingOwnsItsBindingAndHasItsOwnT
 		EXPECT_TRUE(Binding->HasAnyFlags(RF_Transient));
 		EXPECT_FALSE(Setting->HasAnyFlags(RF_Standalone));
 		EXPECT_FALSE(Binding->HasAnyFlags(RF_Standalone));
-		EXPECT_TRUE(Setting->Keywords.IsEmpty()) << "no keyword-table setting is built yet";
 	}
 }
 

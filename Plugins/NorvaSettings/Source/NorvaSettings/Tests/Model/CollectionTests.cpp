@@ -153,8 +153,6 @@ TEST(NorvaSettingsDefaultLibrary, BuildsTheNineCategoriesWithTheirTagsInAUniquel
 		EXPECT_EQ(Category.bShowVideoMemory, FString(Expected[Index].Name) == "Graphics");
 		EXPECT_TRUE(Category.Summary.IsEmpty());
 		EXPECT_TRUE(Category.Preview.IsNull());
-		// Only Gameplay's Game Speed so far; the other sections' settings come with their own parts of the library.
-		EXPECT_EQ(Category.Settings.size(), FString(Expected[Index].Name) == "Gameplay" ? 1u : 0u);
 		EXPECT_EQ(Collection->FindCategoryIndex(Expected[Index].Tag), int32(Index));
 	}
 }
