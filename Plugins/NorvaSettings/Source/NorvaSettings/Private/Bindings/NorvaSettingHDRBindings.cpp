@@ -1,6 +1,5 @@
 #include "Bindings/NorvaSettingHDRBindings.h"
 
-#include "Engine/Engine.h"
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/StringUtils.h"
@@ -21,11 +20,6 @@ namespace
 constexpr int32 MinPeakNits = 100;
 constexpr int32 MaxPeakNits = 10000;
 constexpr int32 SystemOutputNits = 1000;
-
-UGameUserSettings* FindGameUserSettings()
-{
-	return GEngine ? GEngine->GetGameUserSettings() : nullptr;
-}
 
 bool IsPeakInRange(int64 Nits)
 {
@@ -110,7 +104,7 @@ TSubclassOf<UNorvaSetting> UNorvaSettingHDRBinding::GetRequiredSettingClass() co
 
 bool UNorvaSettingHDRBinding::ReadValue(const FNorvaSettingContext&, FString& OutValue)
 {
-	const UGameUserSettings* Settings = FindGameUserSettings();
+	const UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
 	if (!Settings)
 	{
 		return false;
@@ -122,7 +116,7 @@ bool UNorvaSettingHDRBinding::ReadValue(const FNorvaSettingContext&, FString& Ou
 void UNorvaSettingHDRBinding::ApplyValue(const FNorvaSettingContext&, const FString& Value)
 {
 	bool bOn = false;
-	UGameUserSettings* Settings = FindGameUserSettings();
+	UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
 	if (Settings && NorvaSettings::ParseBoolText(Value, bOn))
 	{
 		Settings->SetHDREnabled(bOn);
@@ -167,7 +161,7 @@ TSubclassOf<UNorvaSetting> UNorvaSettingHDRBrightnessBinding::GetRequiredSetting
 
 bool UNorvaSettingHDRBrightnessBinding::ReadValue(const FNorvaSettingContext&, FString& OutValue)
 {
-	const UGameUserSettings* Settings = FindGameUserSettings();
+	const UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
 	if (!Settings)
 	{
 		return false;
@@ -179,7 +173,7 @@ bool UNorvaSettingHDRBrightnessBinding::ReadValue(const FNorvaSettingContext&, F
 void UNorvaSettingHDRBrightnessBinding::ApplyValue(const FNorvaSettingContext&, const FString& Value)
 {
 	double Nits = 0.0;
-	UGameUserSettings* Settings = FindGameUserSettings();
+	UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
 	// A paper white beyond float's range would be stored as infinity.
 	if (!Settings || !NorvaSettings::ParseNumberText(Value, Nits) || !(Nits > 0.0) || Nits > double(std::numeric_limits<float>::max()))
 	{
@@ -256,7 +250,7 @@ TOptional<int32> UNorvaSettingHDRPeakBrightnessBinding::ParseCalibratedPeak(cons
 
 bool UNorvaSettingHDRPeakBrightnessBinding::ReadValue(const FNorvaSettingContext&, FString& OutValue)
 {
-	const UGameUserSettings* Settings = FindGameUserSettings();
+	const UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
 	if (!Settings)
 	{
 		return false;
@@ -267,7 +261,7 @@ bool UNorvaSettingHDRPeakBrightnessBinding::ReadValue(const FNorvaSettingContext
 
 void UNorvaSettingHDRPeakBrightnessBinding::ApplyValue(const FNorvaSettingContext&, const FString& Value)
 {
-	UGameUserSettings* Settings = FindGameUserSettings();
+	UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
 	if (!Settings)
 	{
 		return;
@@ -304,7 +298,7 @@ bool UNorvaSettingHDRPeakBrightnessBinding::GetOptions(const FNorvaSettingContex
 		}
 	}
 	// A peak the player calibrated stays pickable after the designer's list changed.
-	if (const UGameUserSettings* Settings = FindGameUserSettings(); Settings && Settings->IsHDRCalibrationUsed())
+	if (const UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings(); Settings && Settings->IsHDRCalibrationUsed())
 	{
 		const int32 Calibrated = Settings->GetCurrentHDRDisplayNits();
 		if (IsPeakInRange(Calibrated) && std::find(Peaks.begin(), Peaks.end(), Calibrated) == Peaks.end())

@@ -14,7 +14,6 @@
 #include "NorvaSettingKinds.h"
 #include "RHIFacts.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
-#include "UObject/StrongObjectPtr.h"
 
 namespace
 {
@@ -46,16 +45,6 @@ void SetController(bool bConnected)
 class FCalibrationBindingsTest : public FGameUserSettingsBindingTest
 {
 protected:
-	/** A binding outside any setting, kept alive across engine restarts (which collect garbage). */
-	template <class TBinding>
-	TBinding* Loose()
-	{
-		TBinding* Binding = NewObject<TBinding>();
-		Kept.emplace_back(Binding);
-		return Binding;
-	}
-	TArray<TStrongObjectPtr<UObject>> Kept;
-
 	void TearDown() override
 	{
 		NorvaSettings::SetInputDeviceListFunction(nullptr);
@@ -220,12 +209,7 @@ TEST_F(FCalibrationBindingsTest, SetupChecks)
 	auto Messages = [](const UNorvaSettingBinding* Binding, const UNorvaSetting* ForSetting) {
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Binding->ValidateSetup(ForSetting, FText::FromString("Calibrate"), Problems);
-		TArray<FString> Result;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
-		{
-			Result.push_back(Problem.Message.ToString());
-		}
-		return Result;
+		return MessagesOf(Problems);
 	};
 
 	// The marks must rise strictly.

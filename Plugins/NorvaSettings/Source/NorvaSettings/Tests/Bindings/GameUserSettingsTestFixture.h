@@ -14,6 +14,7 @@
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
+#include "UObject/StrongObjectPtr.h"
 
 #include <filesystem>
 
@@ -81,6 +82,27 @@ protected:
 		return Result;
 	}
 
+	/** A binding outside any setting, kept alive across engine restarts (which collect garbage). */
+	template <class TBinding>
+	TBinding* Loose()
+	{
+		TBinding* Binding = NewObject<TBinding>();
+		Kept.emplace_back(Binding);
+		return Binding;
+	}
+
+	/** The problems' messages, in order. */
+	static TArray<FString> MessagesOf(const TArray<FNorvaSettingsCoreSetupProblem>& Problems)
+	{
+		TArray<FString> Messages;
+		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
+		{
+			Messages.push_back(Problem.Message.ToString());
+		}
+		return Messages;
+	}
+
 	TUniquePtr<FEngineLoop> Loop;
 	UGameUserSettings* UserSettings = nullptr;
+	TArray<TStrongObjectPtr<UObject>> Kept;
 };

@@ -13,7 +13,6 @@
 #include "NorvaSettingsCollection.h"
 #include "RHIFacts.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
-#include "UObject/StrongObjectPtr.h"
 
 #include <filesystem>
 
@@ -41,16 +40,6 @@ TArray<FString> Texts(const TArray<FNorvaSettingFact>& Facts)
 class FHDRBindingsTest : public FGameUserSettingsBindingTest
 {
 protected:
-	/** A binding outside any setting, kept alive across engine restarts (which collect garbage). */
-	template <class TBinding>
-	TBinding* Loose()
-	{
-		TBinding* Binding = NewObject<TBinding>();
-		Kept.emplace_back(Binding);
-		return Binding;
-	}
-	TArray<TStrongObjectPtr<UObject>> Kept;
-
 	void TearDown() override
 	{
 		FRHIFacts::SetHDRAllowed(std::nullopt);
@@ -396,12 +385,7 @@ TEST_F(FHDRBindingsTest, PeakListChecks)
 		Peak->PeakNits = Case.Peaks;
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Peak->ValidateSetup(Setting, FText::FromString("Peaks"), Problems);
-		TArray<FString> Messages;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
-		{
-			Messages.push_back(Problem.Message.ToString());
-		}
-		EXPECT_EQ(Messages, Case.Expected);
+		EXPECT_EQ(MessagesOf(Problems), Case.Expected);
 		if (!Problems.empty())
 		{
 			EXPECT_EQ(Problems[0].Severity, Case.Peaks.empty() ? int32(EMessageSeverity::Warning) : int32(EMessageSeverity::Error));
