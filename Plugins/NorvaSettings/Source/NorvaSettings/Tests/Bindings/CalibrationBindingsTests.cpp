@@ -13,6 +13,7 @@
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 #include "NorvaSettingKinds.h"
 #include "RHIFacts.h"
+#include "Support/SimulatedDisplays.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 
 namespace
@@ -80,9 +81,7 @@ TEST_F(FCalibrationBindingsTest, HDRChangeLocksTheAdjustersThatDependOnItUntilAp
 	UNorvaSettingCalibrationBinding* Margins = AddAction<UNorvaSettingScreenMarginsCalibrationBinding>("Test.Calibration.Margins");
 	StartEngine();
 	// HDR displays everywhere, so only the HDR rule can lock.
-	FSimulatedDisplay Display;
-	Display.bHDRSupported = true;
-	FRHIFacts::SetDisplays({Display});
+	FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), true, 0.0f)});
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1280.0, 720.0));
 	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
@@ -136,9 +135,7 @@ TEST_F(FCalibrationBindingsTest, HDRAdjusterWantsTheWindowOnAnHDRDisplay)
 		FRHIFacts::SetHDRAllowed(Case.bAllowed);
 		GRHISupportsHDROutput = true;
 		StartEngine();
-		FSimulatedDisplay Display;
-		Display.bHDRSupported = Case.bDisplayInHDR;
-		FRHIFacts::SetDisplays({Display});
+		FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), Case.bDisplayInHDR, 0.0f)});
 		Case.bWindow ? FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1280.0, 720.0)) : FGameWindowFacts::SetNoWindow();
 		UserSettings->EnableHDRDisplayOutput(Case.bEnabled);
 
@@ -237,7 +234,8 @@ TEST_F(FCalibrationBindingsTest, SetupChecks)
 
 	// Scope: the stick test is for one player, the other three for the whole game.
 	UNorvaSettingStickTestBinding* SharedSticks = AddAction<UNorvaSettingStickTestBinding>("Test.Calibration.Sticks");
-	UNorvaSettingStickTestBinding* PlayerSticks = AddAction<UNorvaSettingStickTestBinding>("Test.Calibration.PlayerSticks", ENorvaSettingScope::PerPlayer);
+	UNorvaSettingStickTestBinding* PlayerSticks =
+		AddAction<UNorvaSettingStickTestBinding>("Test.Calibration.PlayerSticks", ENorvaSettingScope::PerPlayer);
 	UNorvaSettingScreenMarginsCalibrationBinding* PlayerMargins =
 		AddAction<UNorvaSettingScreenMarginsCalibrationBinding>("Test.Calibration.Margins", ENorvaSettingScope::PerPlayer);
 	const TArray<FString> SharedSticksProblems = Messages(SharedSticks, SharedSticks->GetOwningSetting());

@@ -15,6 +15,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingBindingBases.h"
 #include "RHIFacts.h"
+#include "Support/SimulatedDisplays.h"
 #include "Scalability.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -85,15 +86,6 @@ protected:
 		GRHISupportsHDROutput = true;
 		GEngine->GetGameUserSettings()->EnableHDRDisplayOutput(true);
 		ASSERT_TRUE(GEngine->GetGameUserSettings()->IsHDREnabled());
-	}
-
-	static FSimulatedDisplay Display(const FIntRect& Rect, bool bHDR, float MaxLuminance)
-	{
-		FSimulatedDisplay Result;
-		Result.DesktopRect = Rect;
-		Result.bHDRSupported = bHDR;
-		Result.MaxLuminance = MaxLuminance;
-		return Result;
 	}
 
 	std::optional<FScopedTestClock> Clock;
@@ -325,7 +317,8 @@ TEST_F(DisplayHelpersTest, DisplayUnderTheWindowIsTheOneOverlappingMost)
 {
 	StartEngine();
 	// Left SDR, right HDR; the outputs report 350 and 1000 nits.
-	FRHIFacts::SetDisplays({Display(FIntRect(0, 0, 1920, 1080), false, 350.0f), Display(FIntRect(1920, 0, 4480, 1440), true, 1000.0f)});
+	FRHIFacts::SetDisplays(
+		{MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), false, 350.0f), MakeHDRTestDisplay(FIntRect(1920, 0, 4480, 1440), true, 1000.0f)});
 
 	struct FCase
 	{
@@ -414,14 +407,14 @@ TEST_F(DisplayHelpersTest, OutputsAreEnumeratedAtMostEveryTwoSeconds)
 {
 	StartEngine();
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
-	FRHIFacts::SetDisplays({Display(FIntRect(0, 0, 1920, 1080), true, 600.0f)});
+	FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), true, 600.0f)});
 	const int32 Before = FRHIFacts::GetAdapterEnumerationCount();
 
 	EXPECT_EQ(GetHDRDisplayInfo().DisplayPeakNits, 600.0f);
 	EXPECT_EQ(FRHIFacts::GetAdapterEnumerationCount(), Before + 1);
 
 	// A changed output is not seen within the two seconds.
-	FRHIFacts::SetDisplays({Display(FIntRect(0, 0, 1920, 1080), true, 800.0f)});
+	FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), true, 800.0f)});
 	const int32 AfterChange = FRHIFacts::GetAdapterEnumerationCount();
 	Clock->Advance(1.5);
 	EXPECT_EQ(GetHDRDisplayInfo().DisplayPeakNits, 600.0f);
@@ -438,7 +431,7 @@ TEST_F(DisplayHelpersTest, UnknownDisplayWithoutWindowOrDisplays)
 {
 	StartEngine();
 	EnableHDR();
-	FRHIFacts::SetDisplays({Display(FIntRect(0, 0, 1920, 1080), false, 300.0f)});
+	FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), false, 300.0f)});
 	ASSERT_TRUE(GetHDRDisplayInfo().bDisplayKnown);
 	EXPECT_TRUE(IsHDROnNonHDRDisplay());
 	EXPECT_FALSE(IsHDRInEffect());
@@ -485,7 +478,7 @@ TEST_F(DisplayHelpersTest, HDRStateAndDisplayPeakTable)
 		FRHIFacts::SetHDRAllowed(true);
 		GRHISupportsHDROutput = true;
 		GEngine->GetGameUserSettings()->EnableHDRDisplayOutput(Case.bEnabled);
-		FRHIFacts::SetDisplays({Display(FIntRect(0, 0, 1920, 1080), Case.bHDRDisplay, Case.Luminance)});
+		FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), Case.bHDRDisplay, Case.Luminance)});
 		Clock->Advance(5.0);
 		EXPECT_EQ(IsHDRInEffect(), Case.bInEffect) << Case.What;
 		EXPECT_EQ(IsHDROnNonHDRDisplay(), Case.bOnNonHDR) << Case.What;
@@ -511,7 +504,7 @@ TEST_F(DisplayHelpersTest, ResolvePeakNits)
 
 	// On a known HDR display the fallback is its peak.
 	EnableHDR();
-	FRHIFacts::SetDisplays({Display(FIntRect(0, 0, 1920, 1080), true, 1399.5f)});
+	FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), true, 1399.5f)});
 	Clock->Advance(5.0);
 	for (const char* Text : {"50", "20000", "1000.5", "High"})
 	{

@@ -12,21 +12,13 @@
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
 #include "RHIFacts.h"
+#include "Support/SimulatedDisplays.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 
 #include <filesystem>
 
 namespace
 {
-FSimulatedDisplay MakeDisplay(const FIntRect& Rect, bool bHDR, float MaxLuminance)
-{
-	FSimulatedDisplay Display;
-	Display.DesktopRect = Rect;
-	Display.bHDRSupported = bHDR;
-	Display.MaxLuminance = MaxLuminance;
-	return Display;
-}
-
 TArray<FString> Texts(const TArray<FNorvaSettingFact>& Facts)
 {
 	TArray<FString> Result;
@@ -52,7 +44,8 @@ protected:
 		FRHIFacts::SetHDRAllowed(true);
 		GRHISupportsHDROutput = true;
 		StartEngine();
-		FRHIFacts::SetDisplays({MakeDisplay(FIntRect(0, 0, 1920, 1080), bLeftInHDR, LeftPeak), MakeDisplay(FIntRect(1920, 0, 3840, 1080), true, 800.0f)});
+		FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), bLeftInHDR, LeftPeak),
+			MakeHDRTestDisplay(FIntRect(1920, 0, 3840, 1080), true, 800.0f)});
 		FGameWindowFacts::Set(FVector2D(100.0, 100.0), FVector2D(1280.0, 720.0));
 		// A time no earlier case or test used, so the displays' peaks are read afresh (they are cached for two seconds).
 		static double NextSeconds = 5.0e6;
@@ -365,7 +358,8 @@ TEST_F(FHDRBindingsTest, NoGameUserSettingsNoValue)
 
 TEST_F(FHDRBindingsTest, PeakListChecks)
 {
-	UNorvaSettingChoice* Setting = Collection.Add<UNorvaSettingChoice>("Test.HDR.Peak", ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::Shared, 0, false);
+	UNorvaSettingChoice* Setting =
+		Collection.Add<UNorvaSettingChoice>("Test.HDR.Peak", ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::Shared, 0, false);
 	Setting->bOptionsFromBinding = true;
 	UNorvaSettingHDRPeakBrightnessBinding* Peak = Bind<UNorvaSettingHDRPeakBrightnessBinding>(Setting);
 	struct FCase
@@ -403,7 +397,8 @@ TEST_F(FHDRBindingsTest, ApplyThroughTheModelSwitchesAndSavesOnce)
 	Brightness->MinValue = 80.0f;
 	Brightness->MaxValue = 400.0f;
 	Brightness->Step = 10.0f;
-	UNorvaSettingChoice* Peak = Collection.Add<UNorvaSettingChoice>("Test.HDR.Peak", ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::Shared, 0, false);
+	UNorvaSettingChoice* Peak =
+		Collection.Add<UNorvaSettingChoice>("Test.HDR.Peak", ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::Shared, 0, false);
 	Peak->bOptionsFromBinding = true;
 	Bind<UNorvaSettingHDRBinding>(HDR);
 	Bind<UNorvaSettingHDRBrightnessBinding>(Brightness);
