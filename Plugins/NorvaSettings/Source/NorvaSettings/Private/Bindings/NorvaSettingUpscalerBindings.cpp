@@ -2,6 +2,7 @@
 
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingGraphicsBindings.h"
+#include "Bindings/NorvaSettingsBindingFacts.h"
 #include "DisplayMetrics.h"
 #include "GameWindowFacts.h"
 #include "Misc/StringUtils.h"
@@ -60,13 +61,7 @@ bool IsRayTracingReadyForDenoiser(THasValue&& HasValue)
 	return NorvaSettings::CanUseHardwareRayTracing();
 }
 
-void AddFact(TArray<FNorvaSettingFact>& Facts, ENorvaSettingFactStyle Style, const FText& Text)
-{
-	FNorvaSettingFact Fact;
-	Fact.Style = Style;
-	Fact.Text = Text;
-	Facts.push_back(Fact);
-}
+using NorvaSettings::Private::AddFact;
 
 FText AsPlainNumber(int32 Number)
 {

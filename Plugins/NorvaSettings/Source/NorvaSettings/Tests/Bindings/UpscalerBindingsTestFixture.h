@@ -15,6 +15,17 @@
 #include "RHIFacts.h"
 #include "TestSupport/EngineTestState.h"
 
+/** The texts of facts, in order. */
+inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
+{
+	TArray<FString> Texts;
+	for (const FNorvaSettingFact& Fact : Facts)
+	{
+		Texts.push_back(Fact.Text.ToString());
+	}
+	return Texts;
+}
+
 /** Counts the writes of console variables while it lives. */
 class FConsoleWriteCounter
 {

@@ -38,15 +38,6 @@ const FNorvaSettingsVendorProfile& BuiltIn(const char* Id)
 	return *NorvaSettings::FindVendorProfile(NorvaSettings::GetBuiltInVendorProfiles(), FName(Id));
 }
 
-TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
-{
-	TArray<FString> Texts;
-	for (const FNorvaSettingFact& Fact : Facts)
-	{
-		Texts.push_back(Fact.Text.ToString());
-	}
-	return Texts;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
