@@ -36,17 +36,6 @@ void ClearLayers(const char* Name)
 }
 
 
-TArray<FString> OptionIds(UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
-{
-	TArray<FNorvaSettingOption> Options;
-	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
-	TArray<FString> Ids;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Ids.push_back(Option.Id.ToString());
-	}
-	return Ids;
-}
 } // namespace
 
 class FGraphicsBindingsTest : public FUpscalerBindingsTest
@@ -127,12 +116,7 @@ TEST_F(FGraphicsBindingsTest, ConsoleVariableSetupNamesAMissingOrUnknownVariable
 		Binding->VariableName = Row.Name;
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Binding->ValidateSetup(Setting, FText::FromString("Quality"), Problems);
-		TArray<FString> Messages;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
-		{
-			Messages.push_back(std::to_string(Problem.Severity) + " " + Problem.Message.ToString());
-		}
-		EXPECT_EQ(Messages, Row.Expected) << Row.Name;
+		EXPECT_EQ(ProblemLines(Problems), Row.Expected) << Row.Name;
 	}
 }
 

@@ -26,6 +26,30 @@ inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
 	return Texts;
 }
 
+/** The Ids of the options a binding offers, in order. */
+inline TArray<FString> OptionIds(UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
+{
+	TArray<FNorvaSettingOption> Options;
+	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
+	TArray<FString> Ids;
+	for (const FNorvaSettingOption& Option : Options)
+	{
+		Ids.push_back(Option.Id.ToString());
+	}
+	return Ids;
+}
+
+/** Each setup problem as its severity number, a blank and its message. */
+inline TArray<FString> ProblemLines(const TArray<FNorvaSettingsCoreSetupProblem>& Problems)
+{
+	TArray<FString> Lines;
+	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
+	{
+		Lines.push_back(std::to_string(Problem.Severity) + " " + Problem.Message.ToString());
+	}
+	return Lines;
+}
+
 /** Counts the writes of console variables while it lives. */
 class FConsoleWriteCounter
 {

@@ -290,14 +290,7 @@ TEST_F(FUpscalerBindingsTest, UpscalerFactsNameWhatRunsAndWhatCannotRun)
 	SetAt("r.AntiAliasingMethod", "1", ECVF_SetByConsole);
 	EXPECT_EQ(NorvaSettings::GetUpscalerInUseText(NorvaSettings::GetBuiltInVendorProfiles()).ToString(), "none");
 
-	TArray<FNorvaSettingOption> Options;
-	EXPECT_TRUE(Upscaler->GetBinding()->CallGetOptions(Model->MakeContext(), Options));
-	TArray<FString> Ids;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Ids.push_back(Option.Id.ToString());
-	}
-	EXPECT_EQ(Ids, TArray<FString>({"Default", "Engine", "FSR", "XeSS", "NIS"})) << "DLSS cannot run on this card";
+	EXPECT_EQ(OptionIds(Upscaler->GetBinding(), Model->MakeContext()), TArray<FString>({"Default", "Engine", "FSR", "XeSS", "NIS"})) << "DLSS cannot run on this card";
 }
 
 // ---------------------------------------------------------------------------
@@ -361,12 +354,7 @@ TEST_F(FUpscalerBindingsTest, SetupProblemsNameBadProfileIdsClassesAndMissingPlu
 
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Binding->ValidateSetup(Upscaler, FText::FromString("Upscaler"), Problems);
-	TArray<FString> Messages;
-	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
-	{
-		Messages.push_back(std::to_string(Problem.Severity) + " " + Problem.Message.ToString());
-	}
-	EXPECT_EQ(Messages,
+	EXPECT_EQ(ProblemLines(Problems),
 		TArray<FString>({
 			"1 Upscaler: the vendor profile 'AMD FSR' has no Id, repeats one, or uses Default or Engine, which the Upscaler keeps for itself.",
 			"1 Upscaler: the vendor profile 'NVIDIA Image Scaling' has no Id, repeats one, or uses Default or Engine, which the Upscaler keeps for "
