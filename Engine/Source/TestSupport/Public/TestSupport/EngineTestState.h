@@ -7,9 +7,10 @@ namespace EngineTestState
 {
 /**
  * Every layer above Constructor taken off the engine's settings variables
- * (t.MaxFPS, r.VSync, r.ScreenPercentage, r.HDR.EnableHDROutput, r.SetRes
- * and the sg.* groups) and the Constructor values back to the registered
- * defaults.
+ * (t.MaxFPS, r.VSync, r.ScreenPercentage, r.HDR.EnableHDROutput, r.SetRes,
+ * the sg.* groups, the anti-aliasing, upscaler, anisotropy, ray-tracing and
+ * forward-shading variables) and the Constructor values back to the
+ * registered defaults.
  */
 void ResetEngineVariables();
 /**
