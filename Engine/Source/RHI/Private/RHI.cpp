@@ -18,6 +18,9 @@ FString GRHIAdapterName = NorvaRHI::DefaultAdapterName;
 bool GRHIDeviceIsIntegrated = false;
 bool GRHISupportsHDROutput = false;
 ERHIFeatureLevel::Type GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+EShaderPlatform GMaxRHIShaderPlatform = SP_PCD3D_SM5;
+bool GRHISupportsRayTracing = false;
+bool GRHISupportsRayTracingShaders = false;
 uint32 GGPUFrameTime = 0;
 
 uint32 RHIGetGPUFrameCycles(uint32 GPUIndex) { return GPUIndex == 0 ? GGPUFrameTime : 0; }
@@ -185,6 +188,9 @@ void FRHIFacts::ResetToDefaults()
 	GRHIDeviceIsIntegrated = false;
 	GRHISupportsHDROutput = false;
 	GMaxRHIFeatureLevel = ERHIFeatureLevel::SM5;
+	GMaxRHIShaderPlatform = SP_PCD3D_SM5;
+	GRHISupportsRayTracing = false;
+	GRHISupportsRayTracingShaders = false;
 	GGPUFrameTime = 0;
 	State() = FRHIState();
 	NorvaRHI::ResetDisplayMetrics();

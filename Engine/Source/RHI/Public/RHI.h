@@ -25,6 +25,13 @@ extern bool GRHISupportsHDROutput;
 /** The highest feature level the renderer runs at (SM5 by default; ES3_1 is the mobile renderer). Set it directly. */
 extern ERHIFeatureLevel::Type GMaxRHIFeatureLevel;
 
+/** The shader platform the renderer runs with (desktop Direct3D SM5 by default). Set it directly, beside GMaxRHIFeatureLevel. */
+extern EShaderPlatform GMaxRHIShaderPlatform;
+/** The back end and the card can run hardware ray tracing. */
+extern bool GRHISupportsRayTracing;
+/** The back end can run ray-tracing shaders (the capability the renderer checks beside support). */
+extern bool GRHISupportsRayTracingShaders;
+
 /** GPU time of the last frame in FPlatformTime cycles; 0 when the back end does not measure it (assign it directly). */
 extern uint32 GGPUFrameTime;
 uint32 RHIGetGPUFrameCycles(uint32 GPUIndex = 0);

@@ -41,3 +41,16 @@ enum Type : int
 	Num
 };
 } // namespace ERHIFeatureLevel
+
+/** The shader platforms the renderer can compile for (desktop shader models and the mobile ones). */
+enum EShaderPlatform : uint16
+{
+	SP_PCD3D_SM5,
+	SP_PCD3D_SM6,
+	SP_VULKAN_SM5,
+	SP_VULKAN_SM6,
+	SP_PCD3D_ES3_1,
+	SP_VULKAN_PCES3_1,
+	SP_OPENGL_PCES3_1,
+	SP_NumPlatforms
+};

@@ -55,6 +55,19 @@ TAutoConsoleVariable<int32> CVarStreamingPoolSize(TEXT("r.Streaming.PoolSize"), 
 TAutoConsoleVariable<int32> CVarUseLegacyMaintainYFOV(TEXT("r.UseLegacyMaintainYFOVViewMatrix"), 0,
 	TEXT("1: views that keep the vertical field of view build their matrix the old way, ignoring the view's aspect ratio."),
 	ECVF_Default);
+
+// The renderer's anti-aliasing, upscaling and texture filtering.
+TAutoConsoleVariable<int32> CVarAntiAliasingMethod(TEXT("r.AntiAliasingMethod"), 4,
+	TEXT("Anti-aliasing on desktop feature levels: 0 off, 1 FXAA, 2 TAA, 3 MSAA, 4 TSR, 5 SMAA."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarMobileAntiAliasing(TEXT("r.Mobile.AntiAliasing"), 1,
+	TEXT("Anti-aliasing on the mobile feature level: 0 off, 1 FXAA, 2 TAA, 3 MSAA, 4 TSR, 5 SMAA."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarTemporalAAUpscaler(TEXT("r.TemporalAA.Upscaler"), 1,
+	TEXT("1: a plug-in's temporal upscaler replaces the engine's in the temporal anti-aliasing slot; 0: the engine's own."), ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarTemporalAAUpsampling(TEXT("r.TemporalAA.Upsampling"), 1,
+	TEXT("1: the temporal pass upscales the scene to the output resolution."), ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarMaxAnisotropy(TEXT("r.MaxAnisotropy"), 4,
+	TEXT("Highest anisotropic filtering level of textures (0 or 1 off, up to 16); the texture quality levels set it."),
+	ECVF_Scalability | ECVF_RenderThreadSafe);
 } // namespace
 
 bool UEngine::IsStereoscopic3D() const

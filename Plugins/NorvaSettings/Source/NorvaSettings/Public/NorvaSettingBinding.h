@@ -72,6 +72,13 @@ struct FNorvaSettingContext
 	bool GetAppliedSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const;
 	/** Some live object is registered as a user of the tag; false without a registry. */
 	bool IsSettingInUse(const FGameplayTag& SettingTag) const;
+
+	// The value first applied to a setting in this process, per game instance
+	// (a process-wide record, so a later change can be told to need a restart).
+	/** False when nothing was recorded for the setting and this context's game instance. */
+	bool GetSessionStartValue(const UNorvaSetting* Setting, FString& OutValue) const;
+	/** Records the value unless one is recorded already for the setting and game instance. */
+	void RecordSessionStartValue(const UNorvaSetting* Setting, const FString& Value) const;
 };
 
 /** Fills binding contexts and gives the clock a model's confirmation deadline uses. */

@@ -3,14 +3,15 @@
 // mappings list and one Enhanced Input key (with the other control
 // bindings in their own header), the subtitle language, the
 // accessibility-setup action, controller vibration, one scalability group
-// and the overall quality. The runtime relies only on their identity (and on
-// the scalability group's Group); what each one does comes with the
-// engine-feature bindings.
+// and the overall quality (the upscaler bindings in their own header). The
+// runtime relies only on their identity (and on the scalability group's
+// Group); what each one does comes with the engine-feature bindings.
 
 #include "CoreMinimal.h"
 #include "NorvaSettingBinding.h"
 #include "NorvaSettingBindingBases.h"
 #include "Bindings/NorvaSettingControlBindings.h"
+#include "Bindings/NorvaSettingUpscalerBindings.h"
 #include "NorvaSettingsVendorTypes.h"
 #include "NorvaSettingBindingClasses.generated.h"
 
@@ -82,16 +83,4 @@ UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingOverallQualityBinding : public UNorvaSettingGameUserSettingsBinding
 {
 	GENERATED_BODY()
-};
-
-/** Binding of the upscaler choice; a game may list its own vendor profiles here. */
-UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
-class UNorvaSettingUpscalerBinding : public UNorvaSettingVendorBinding
-{
-	GENERATED_BODY()
-
-public:
-	/** The game's own profiles; empty means the built-in table. */
-	UPROPERTY(EditAnywhere, BlueprintReadOnly)
-	TArray<FNorvaSettingsVendorProfile> Profiles;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// Appending one fact line, as the rendering bindings' GetFacts do.
+
+#include "NorvaSettingBinding.h"
+
+namespace NorvaSettings::Private
+{
+inline void AddFact(TArray<FNorvaSettingFact>& Facts, ENorvaSettingFactStyle Style, const FText& Text)
+{
+	FNorvaSettingFact Fact;
+	Fact.Style = Style;
+	Fact.Text = Text;
+	Facts.push_back(Fact);
+}
+} // namespace NorvaSettings::Private
