@@ -4,8 +4,11 @@
 // never reads or sets these.
 
 #include "CoreMinimal.h"
+#include "GameFramework/ForceFeedbackEffect.h"
 #include "Scalability.h"
 #include "UnrealEngine.h"
+
+class APlayerController;
 
 namespace EngineTesting
 {
@@ -45,6 +48,26 @@ struct FGameUserSettingsCallCounts
 };
 const FGameUserSettingsCallCounts& GetGameUserSettingsCallCounts();
 void ResetGameUserSettingsCallCounts();
+
+// Force feedback --------------------------------------------------------------
+/** One ClientPlayForceFeedback, with the controller as it stood when the effect started. */
+struct FForceFeedbackPlay
+{
+	TWeakObjectPtr<APlayerController> Controller;
+	TWeakObjectPtr<UForceFeedbackEffect> Effect;
+	FForceFeedbackParameters Parameters;
+	/** FPlatformTime::Seconds at the start. */
+	double Seconds = 0.0;
+	/**
+	 * What the motors get at the start: the effect's strongest value at time 0
+	 * times the controller's ForceFeedbackScale, 0 while force feedback is off
+	 * or haptics are disabled.
+	 */
+	float StartIntensity = 0.0f;
+};
+/** Plays on any controller since the last reset, oldest first. */
+const TArray<FForceFeedbackPlay>& GetForceFeedbackPlays();
+void ResetForceFeedbackPlays();
 
 // Viewport --------------------------------------------------------------------
 /** Whether viewports can take exclusive full screen (true by default). */

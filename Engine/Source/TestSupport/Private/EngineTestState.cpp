@@ -50,6 +50,7 @@ void EngineTestState::Reset()
 	EngineTesting::ResetResolutionRequests();
 	EngineTesting::ResetRenderStateRecreateCount();
 	EngineTesting::ResetGameUserSettingsCallCounts();
+	EngineTesting::ResetForceFeedbackPlays();
 	EngineTesting::SetBenchmarkResult({});
 	EngineTesting::SetExclusiveFullscreenSupported(true);
 	FRHIFacts::ResetToDefaults();

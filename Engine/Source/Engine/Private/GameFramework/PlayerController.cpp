@@ -5,7 +5,40 @@
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerInput.h"
+#include "GameFramework/TouchInterface.h"
+#include "GameFramework/WorldSettings.h"
+#include "EngineTesting.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Widgets/Input/SVirtualJoystick.h"
+
+#include <algorithm>
+
+namespace
+{
+TArray<EngineTesting::FForceFeedbackPlay>& ForceFeedbackPlays()
+{
+	static TArray<EngineTesting::FForceFeedbackPlay> Plays;
+	return Plays;
+}
+
+void RecordForceFeedbackPlay(APlayerController& Controller, UForceFeedbackEffect& Effect, const FForceFeedbackParameters& Params)
+{
+	FForceFeedbackValues Start;
+	Effect.GetValues(0.0f, Start);
+	const float Strongest = std::max({Start.LeftLarge, Start.LeftSmall, Start.RightLarge, Start.RightSmall});
+	const bool bFelt = Controller.bForceFeedbackEnabled && !Controller.AreHapticsDisabled();
+	EngineTesting::FForceFeedbackPlay& Play = ForceFeedbackPlays().emplace_back();
+	Play.Controller = &Controller;
+	Play.Effect = &Effect;
+	Play.Parameters = Params;
+	Play.Seconds = FPlatformTime::Seconds();
+	Play.StartIntensity = bFelt ? std::min(Strongest * std::max(Controller.ForceFeedbackScale, 0.0f), 1.0f) : 0.0f;
+}
+} // namespace
+
+const TArray<EngineTesting::FForceFeedbackPlay>& EngineTesting::GetForceFeedbackPlays() { return ForceFeedbackPlays(); }
+void EngineTesting::ResetForceFeedbackPlays() { ForceFeedbackPlays().clear(); }
 
 APlayerController::APlayerController()
 {
@@ -114,7 +147,87 @@ void APlayerController::Tick(float DeltaSeconds)
 void APlayerController::PlayerTick(float DeltaTime)
 {
 	UWorld* World = GetWorld();
-	ProcessPlayerInput(DeltaTime, World && World->IsPaused());
+	const bool bGamePaused = World && World->IsPaused();
+	ProcessPlayerInput(DeltaTime, bGamePaused);
+	ProcessForceFeedbackAndHaptics(DeltaTime, bGamePaused);
+}
+
+void APlayerController::ActivateTouchInterface(UTouchInterface* NewTouchInterface)
+{
+	CurrentTouchInterface = NewTouchInterface;
+	if (!NewTouchInterface)
+	{
+		VirtualJoystick.reset();
+		return;
+	}
+	if (!VirtualJoystick)
+	{
+		VirtualJoystick = SNew(SVirtualJoystick);
+	}
+	NewTouchInterface->Activate(VirtualJoystick);
+}
+
+void APlayerController::SetVirtualJoystickVisibility(bool bVisible)
+{
+	if (VirtualJoystick)
+	{
+		VirtualJoystick->SetJoystickVisibility(bVisible, false);
+	}
+}
+
+void APlayerController::ClientPlayForceFeedback(UForceFeedbackEffect* ForceFeedbackEffect, FForceFeedbackParameters Params)
+{
+	if (!ForceFeedbackEffect)
+	{
+		return;
+	}
+	if (!Params.Tag.IsNone())
+	{
+		ClientStopForceFeedback(nullptr, Params.Tag);
+	}
+	FActiveForceFeedbackEffect& Active = ActiveForceFeedbackEffects.emplace_back();
+	Active.ForceFeedbackEffect = ForceFeedbackEffect;
+	Active.Parameters = Params;
+	RecordForceFeedbackPlay(*this, *ForceFeedbackEffect, Params);
+}
+
+void APlayerController::ClientStopForceFeedback(UForceFeedbackEffect* ForceFeedbackEffect, FName Tag)
+{
+	std::erase_if(ActiveForceFeedbackEffects, [&](const FActiveForceFeedbackEffect& Active) {
+		return (!ForceFeedbackEffect || Active.ForceFeedbackEffect.Get() == ForceFeedbackEffect) && (Tag.IsNone() || Active.Parameters.Tag == Tag);
+	});
+}
+
+void APlayerController::ProcessForceFeedbackAndHaptics(const float DeltaTime, const bool bGamePaused)
+{
+	// The tick's time is dilated; effects that ignore dilation run on real time.
+	const UWorld* World = GetWorld();
+	const AWorldSettings* Settings = World ? World->GetWorldSettings(false, false) : nullptr;
+	const float Dilation = Settings ? Settings->GetEffectiveTimeDilation() : 1.0f;
+	FForceFeedbackValues Mixed;
+	for (size_t Index = 0; Index < ActiveForceFeedbackEffects.size();)
+	{
+		FActiveForceFeedbackEffect& Active = ActiveForceFeedbackEffects[Index];
+		if (bGamePaused && !Active.Parameters.bPlayWhilePaused)
+		{
+			++Index;
+			continue;
+		}
+		const float Step = Active.Parameters.bIgnoreTimeDilation && Dilation > 0.0f ? DeltaTime / Dilation : DeltaTime;
+		if (Active.Update(Step, Mixed))
+		{
+			++Index;
+		}
+		else
+		{
+			ActiveForceFeedbackEffects.erase(ActiveForceFeedbackEffects.begin() + Index);
+		}
+	}
+	const float Scale = bForceFeedbackEnabled && !bDisableHaptics ? std::max(ForceFeedbackScale, 0.0f) : 0.0f;
+	ForceFeedbackValues.LeftLarge = std::min(Mixed.LeftLarge * Scale, 1.0f);
+	ForceFeedbackValues.LeftSmall = std::min(Mixed.LeftSmall * Scale, 1.0f);
+	ForceFeedbackValues.RightLarge = std::min(Mixed.RightLarge * Scale, 1.0f);
+	ForceFeedbackValues.RightSmall = std::min(Mixed.RightSmall * Scale, 1.0f);
 }
 
 void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGamePaused)

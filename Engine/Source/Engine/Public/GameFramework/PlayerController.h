@@ -3,6 +3,7 @@
 // object and camera manager; its local player is told when it changes.
 
 #include "GameFramework/Controller.h"
+#include "GameFramework/ForceFeedbackEffect.h"
 #include "GameFramework/PlayerInput.h"
 #include "Templates/SubclassOf.h"
 #include "PlayerController.generated.h"
@@ -11,6 +12,8 @@ class UPlayer;
 class ULocalPlayer;
 class UPlayerInput;
 class APlayerCameraManager;
+class SVirtualJoystick;
+class UTouchInterface;
 
 UCLASS()
 class APlayerController : public AController
@@ -51,6 +54,40 @@ public:
 
 	void Destroyed() override;
 
+	// Touch interface --------------------------------------------------------
+
+	/** The touch interface shown on the virtual joystick; none when no controls are shown. */
+	UPROPERTY(Transient)
+	TObjectPtr<UTouchInterface> CurrentTouchInterface;
+	/** The on-screen controls; made by the first ActivateTouchInterface with an interface. */
+	TSharedPtr<SVirtualJoystick> VirtualJoystick;
+
+	/** Shows NewTouchInterface's controls (made anew from it); null removes the joystick. */
+	virtual void ActivateTouchInterface(UTouchInterface* NewTouchInterface);
+	/** Nothing without a joystick. */
+	virtual void SetVirtualJoystickVisibility(bool bVisible);
+
+	// Force feedback ---------------------------------------------------------
+
+	/** Off: the motors get nothing, effects still play. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite)
+	bool bForceFeedbackEnabled = true;
+	/** Multiplies every motor value. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite)
+	float ForceFeedbackScale = 1.0f;
+	UPROPERTY(Transient)
+	TArray<FActiveForceFeedbackEffect> ActiveForceFeedbackEffects;
+	/** The motor values of the last frame, after scale, switch and haptics. */
+	FForceFeedbackValues ForceFeedbackValues;
+
+	/** Starts an effect; a tagged play first stops the playing effects with that tag. Nothing for a null effect. */
+	void ClientPlayForceFeedback(UForceFeedbackEffect* ForceFeedbackEffect, FForceFeedbackParameters Params = FForceFeedbackParameters());
+	/** Stops the playing effects that match the effect (any when null) and the tag (any when None). */
+	void ClientStopForceFeedback(UForceFeedbackEffect* ForceFeedbackEffect, FName Tag);
+	/** Turns the player's haptics (force feedback included) off or back on. */
+	void SetDisableHaptics(bool bNewDisabled) { bDisableHaptics = bNewDisabled; }
+	bool AreHapticsDisabled() const { return bDisableHaptics; }
+
 	/** A key event for this player: handed to the input object; false without one or for an invalid key. */
 	virtual bool InputKey(const FInputKeyParams& Params);
 	/** Each frame: the player's tick, which processes the input first. */
@@ -60,4 +97,9 @@ public:
 protected:
 	/** Lets the input object evaluate this frame's input. */
 	virtual void ProcessPlayerInput(const float DeltaTime, const bool bGamePaused);
+	/** Advances the playing effects (only those that play while paused when paused) and mixes the motor values. */
+	virtual void ProcessForceFeedbackAndHaptics(const float DeltaTime, const bool bGamePaused);
+
+private:
+	bool bDisableHaptics = false;
 };

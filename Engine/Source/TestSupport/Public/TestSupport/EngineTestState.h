@@ -18,7 +18,8 @@ void ResetEngineVariables();
  * ResetEngineVariables; GSystemResolution, the counts of resolution requests, render
  * state recreations and game user settings calls back to
  * zero; the benchmark's answer, exclusive full screen, every RHI fact and
- * the game window back to their defaults; GIsEditor false, as in a game.
+ * the game window back to their defaults; the record of force-feedback plays
+ * emptied; GIsEditor false, as in a game.
  */
 void Reset();
 } // namespace EngineTestState

@@ -59,11 +59,18 @@ class UNorvaSettingAccessibilitySetupBinding : public UNorvaSettingEngineBinding
 	GENERATED_BODY()
 };
 
-/** Binding of the controller-vibration strength. */
+/** Binding of the controller-vibration strength, 0 (off) to 1 (the controller's full strength). */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingVibrationBinding : public UNorvaSettingBinding
 {
 	GENERATED_BODY()
+
+public:
+	/** "Test", available while the value reads as a number above 0. */
+	void GetValueTest(const FNorvaSettingContext& Context, const FString& Value, FText& OutLabel, bool& bOutAvailable) override;
+	/** A pulse at the value's strength through the player's vibration preview. */
+	void PlayValuePreview(const FNorvaSettingContext& Context, const FString& Value) override;
+	void PreviewPendingValue(const FNorvaSettingContext& Context, const FString& Value) override;
 };
 
 /** Binding over one scalability group of the game user settings. */

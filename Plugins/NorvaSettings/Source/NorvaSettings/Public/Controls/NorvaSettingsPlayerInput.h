@@ -1,6 +1,7 @@
 #pragma once
-// What the key and control bindings need of one local player: the player's
-// controls, the controller-prompt override and the gamepad family. The
+// What the key, control and input-usage bindings need of one local player:
+// the player's controls, touch controls, vibration preview and modifier
+// reader, the controller-prompt override and the gamepad family. The
 // per-player settings subsystem provides it and registers itself for its
 // player while it lives; a binding finds it from its call context's local
 // player and does nothing when no one is registered.
@@ -9,6 +10,9 @@
 #include "NorvaSettingsCoreSettings.h"
 
 class FNorvaSettingsControls;
+class FNorvaSettingsModifierSettingReader;
+class FNorvaSettingsTouchInterface;
+class FNorvaSettingsVibrationPreview;
 class ULocalPlayer;
 
 class INorvaSettingsPlayerInput
@@ -20,6 +24,12 @@ public:
 	virtual ULocalPlayer* GetPlayerInputOwner() const = 0;
 	/** The player's controls; null while the player has none. */
 	virtual FNorvaSettingsControls* GetPlayerControls() const = 0;
+	/** The player's touch controls; null while the player has none. */
+	virtual FNorvaSettingsTouchInterface* GetPlayerTouchInterface() const { return nullptr; }
+	/** The player's vibration preview; null while the player has none. */
+	virtual FNorvaSettingsVibrationPreview* GetPlayerVibrationPreview() const { return nullptr; }
+	/** What the player's mapping contexts read of the settings; null while the player has none. */
+	virtual FNorvaSettingsModifierSettingReader* GetPlayerModifierReader() const { return nullptr; }
 
 	/**
 	 * Sets the gamepad-family override of the player's input-device subsystem

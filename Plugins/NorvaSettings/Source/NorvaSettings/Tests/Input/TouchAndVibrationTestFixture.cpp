@@ -1,0 +1,73 @@
+#include "Input/TouchAndVibrationTestFixture.h"
+
+#include "Framework/Application/SlateApplication.h"
+#include "NorvaSettingsCoreInputMethodTracker.h"
+#include "TestSupport/EngineTestState.h"
+
+FTestPlayerObjects::FTestPlayerObjects(ULocalPlayer* InPlayer)
+	: Player(InPlayer), Touch(std::make_unique<FNorvaSettingsTouchInterface>(InPlayer)),
+	  Vibration(std::make_unique<FNorvaSettingsVibrationPreview>(InPlayer)), Reader(std::make_unique<FNorvaSettingsModifierSettingReader>())
+{
+	NorvaSettings::RegisterPlayerInput(*this);
+}
+
+FTestPlayerObjects::~FTestPlayerObjects() { NorvaSettings::UnregisterPlayerInput(*this); }
+
+FTestPlayerObjects& FTouchAndVibrationTest::RegisterPlayerObjects()
+{
+	Objects = std::make_unique<FTestPlayerObjects>(Player());
+	return *Objects;
+}
+
+void FTouchAndVibrationTest::SetUp()
+{
+	EngineTestState::Reset();
+	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+		"[/Script/Engine.InputSettings]\n"
+		"bAlwaysShowTouchInterface=True\n"}});
+	Clock.emplace();
+	FSlateApplication::Create();
+	ASSERT_TRUE(Loop.Init());
+	ASSERT_NE(Controller(), nullptr);
+	ASSERT_NE(UNorvaSettingsCoreInputDeviceSubsystem::Get(Player()), nullptr);
+}
+
+void FTouchAndVibrationTest::TearDown()
+{
+	Objects.reset();
+	Loop.Exit();
+	Keep.clear();
+	CollectGarbage();
+	FSlateApplication::Shutdown();
+	Clock.reset();
+	Project.reset();
+	EngineTestState::Reset();
+}
+
+void FTouchAndVibrationTest::SetInputMethod(ENorvaSettingsCoreInputMethod Method)
+{
+	UNorvaSettingsCoreInputDeviceSubsystem::Get(Player())->GetTracker()->SetInputMethod(Method, FInputDeviceId::CreateFromInternalId(0), false);
+}
+
+UTouchInterface* FTouchAndVibrationTest::MakeInterface(const TArray<FTouchInputControl>& Controls)
+{
+	UTouchInterface* Interface = NewObject<UTouchInterface>();
+	Interface->Controls = Controls;
+	Interface->ActiveOpacity = 0.8f;
+	Interface->InactiveOpacity = 0.4f;
+	Interface->TimeUntilReset = 3.0f;
+	Keep.emplace_back(Interface);
+	return Interface;
+}
+
+FTouchInputControl FTouchAndVibrationTest::MakeControl(double CenterX, double VisualSize, const FKey& Key)
+{
+	FTouchInputControl Control;
+	Control.Center = FVector2D(CenterX, 0.8);
+	Control.VisualSize = FVector2D(VisualSize, VisualSize);
+	Control.ThumbSize = FVector2D(VisualSize / 2, VisualSize / 2);
+	Control.InteractionSize = FVector2D(VisualSize, VisualSize);
+	Control.InputScale = FVector2D(1.0, 1.0);
+	Control.MainInputKey = Key;
+	return Control;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// An engine whose first local player has a controller, with Slate running and
+// the project showing touch controls; the platform clock is the test's, moved
+// by every frame.
+
+#include "Controls/NorvaSettingsPlayerInput.h"
+#include "EngineLoop.h"
+#include "Engine/LocalPlayer.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/TouchInterface.h"
+#include "HAL/PlatformTime.h"
+#include "Input/NorvaSettingsModifierSettingReader.h"
+#include "Input/NorvaSettingsTouchInterface.h"
+#include "Input/NorvaSettingsVibrationPreview.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "TestSupport/ScopedTestProject.h"
+#include "UObject/StrongObjectPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+/** The per-player objects the input-usage bindings reach, as the player's settings owner would hold them. */
+class FTestPlayerObjects : public INorvaSettingsPlayerInput
+{
+public:
+	explicit FTestPlayerObjects(ULocalPlayer* InPlayer);
+	~FTestPlayerObjects() override;
+
+	ULocalPlayer* GetPlayerInputOwner() const override { return Player; }
+	FNorvaSettingsControls* GetPlayerControls() const override { return nullptr; }
+	FNorvaSettingsTouchInterface* GetPlayerTouchInterface() const override { return Touch.get(); }
+	FNorvaSettingsVibrationPreview* GetPlayerVibrationPreview() const override { return Vibration.get(); }
+	FNorvaSettingsModifierSettingReader* GetPlayerModifierReader() const override { return Reader.get(); }
+
+	ULocalPlayer* Player = nullptr;
+	std::unique_ptr<FNorvaSettingsTouchInterface> Touch;
+	std::unique_ptr<FNorvaSettingsVibrationPreview> Vibration;
+	std::unique_ptr<FNorvaSettingsModifierSettingReader> Reader;
+};
+
+class FTouchAndVibrationTest : public ::testing::Test
+{
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	ULocalPlayer* Player() const { return Loop.GetFirstLocalPlayer(); }
+	APlayerController* Controller() const { return Player()->PlayerController; }
+	void Frames(int32 Count, double Dt) { Loop.RunFrames(Count, Dt); }
+	void SetInputMethod(ENorvaSettingsCoreInputMethod Method);
+
+	/** An interface with the given controls, kept alive for the test. */
+	UTouchInterface* MakeInterface(const TArray<FTouchInputControl>& Controls);
+	/** A stick control of the given centre X and visual size, on the key (none: keyless). */
+	static FTouchInputControl MakeControl(double CenterX, double VisualSize, const FKey& Key = FKey());
+
+	/** Makes the first player's touch interface, vibration preview and modifier reader and registers them. */
+	FTestPlayerObjects& RegisterPlayerObjects();
+
+	std::optional<FScopedTestProject> Project;
+	std::optional<FScopedTestClock> Clock;
+	FEngineLoop Loop;
+	TArray<TStrongObjectPtr<UObject>> Keep;
+	std::unique_ptr<FTestPlayerObjects> Objects;
+};
