@@ -221,7 +221,12 @@ public:
 	virtual FText GetTargetName() const;
 };
 
-/** Base of the input-usage bindings (hold or toggle, input modifiers). */
+/**
+ * Base of the input-usage bindings (hold or toggle, input modifiers): the
+ * player's input reads their settings by tag, so applying changes nothing
+ * here, and a setting is offered only while something in the player's
+ * mapping contexts reads its tag.
+ */
 UCLASS(Abstract, EditInlineNew, DefaultToInstanced, CollapseCategories)
 class UNorvaSettingInputUsageBinding : public UNorvaSettingBinding
 {
@@ -230,6 +235,10 @@ class UNorvaSettingInputUsageBinding : public UNorvaSettingBinding
 public:
 	/** What the binding changes, in words; the class name by default. */
 	virtual FText GetTargetName() const;
+	/** The per-player check. */
+	void ValidateSetup(const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
+	/** A modifier or trigger of the player's mapping contexts reads the owning setting's tag. */
+	bool IsSupported(const FNorvaSettingContext& Context) override;
 };
 
 /**

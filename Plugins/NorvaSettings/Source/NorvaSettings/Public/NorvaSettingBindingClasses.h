@@ -66,6 +66,12 @@ class UNorvaSettingVibrationBinding : public UNorvaSettingBinding
 	GENERATED_BODY()
 
 public:
+	/** Kind Slider, per player; warns of a range beyond 0..1 and of a setting that does not apply at once. */
+	void ValidateSetup(const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const override;
+	/** Sets the controller's force-feedback strength (see FNorvaSettingsVibrationPreview::ApplyStrength). */
+	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override;
+	/** Offered to every local player. */
+	bool IsSupported(const FNorvaSettingContext& Context) override;
 	/** "Test", available while the value reads as a number above 0. */
 	void GetValueTest(const FNorvaSettingContext& Context, const FString& Value, FText& OutLabel, bool& bOutAvailable) override;
 	/** A pulse at the value's strength through the player's vibration preview. */

@@ -129,6 +129,16 @@ const FNorvaSettingsHoldModeUser* FNorvaSettingsModifierSettingReader::FindUser(
 	return nullptr;
 }
 
+const FNorvaSettingsHoldModeUser* FNorvaSettingsModifierSettingReader::FindSettingEntry(const FGameplayTag& SettingTag) const
+{
+	if (!SettingTag.IsValid())
+	{
+		return nullptr;
+	}
+	const auto Found = std::find_if(Users.begin(), Users.end(), [&](const FNorvaSettingsHoldModeUser& User) { return User.SettingTag == SettingTag; });
+	return Found != Users.end() ? &*Found : nullptr;
+}
+
 void FNorvaSettingsModifierSettingReader::AddHoldModeUsers(const FEnhancedActionKeyMapping& Mapping)
 {
 	UInputAction* Action = Mapping.Action.Get();

@@ -85,6 +85,12 @@ void FNorvaSettingsTouchInterface::SetTouchValue(FNorvaSettingsTouchValues& Valu
 	}
 }
 
+void FNorvaSettingsTouchInterface::SetValue(ENorvaSettingsTouchValue Kind, float Value)
+{
+	SetTouchValue(Values, Kind, Value);
+	bValuesToRefresh = true;
+}
+
 bool FNorvaSettingsTouchInterface::ParseTouchValue(ENorvaSettingsTouchValue Kind, const FString& Text, float& OutValue)
 {
 	if (Kind == ENorvaSettingsTouchValue::LeftHanded)
@@ -151,6 +157,7 @@ bool FNorvaSettingsTouchInterface::IsHiddenNow() const
 
 void FNorvaSettingsTouchInterface::Refresh()
 {
+	bValuesToRefresh = false;
 	APlayerController* Controller = GetPlayerController();
 	if (!Controller || !NorvaSettingsCore::IsTouchInterfaceShown())
 	{

@@ -25,6 +25,26 @@ FNorvaSettingsVibrationPreview::~FNorvaSettingsVibrationPreview() { CancelPendin
 
 bool FNorvaSettingsVibrationPreview::IsIntervalOver() const { return Clock() - LastPlayTime >= MinPulseInterval - IntervalSlack; }
 
+void FNorvaSettingsVibrationPreview::ApplyStrength(APlayerController* Controller, float Strength)
+{
+	if (!Controller)
+	{
+		return;
+	}
+	const APlayerController* Default = Controller->GetClass()->GetDefaultObject<APlayerController>();
+	const float Clamped = std::clamp(Strength, 0.0f, 1.0f);
+	Controller->ForceFeedbackScale = Clamped * Default->ForceFeedbackScale;
+	Controller->bForceFeedbackEnabled = Default->bForceFeedbackEnabled && Clamped > 0.0f;
+	if (!(Clamped > 0.0f))
+	{
+		Controller->SetDisableHaptics(true);
+	}
+	else if (Controller->AreHapticsDisabled())
+	{
+		Controller->SetDisableHaptics(false);
+	}
+}
+
 void FNorvaSettingsVibrationPreview::Play(float Strength)
 {
 	if (!(Strength > 0.0f))

@@ -50,6 +50,8 @@ public:
 	const FNorvaSettingsStickEntry* FindStickEntry(ENorvaSettingsStickJob Job) const;
 	/** The hold-or-toggle entry of an action; null when the action has none. */
 	const FNorvaSettingsHoldModeUser* FindUser(const UInputAction* Action) const;
+	/** The hold-or-toggle entry of a hold-mode setting; null when no trigger reads the tag. */
+	const FNorvaSettingsHoldModeUser* FindSettingEntry(const FGameplayTag& SettingTag) const;
 	/** Some modifier or trigger of the player's mappings reads the setting. */
 	bool IsTagUsed(const FGameplayTag& Tag) const { return UsedTags.contains(Tag); }
 

@@ -60,8 +60,10 @@ public:
 	static bool IsLookControl(const FTouchInputControl& Control, int32 Index);
 
 	/** Stores one value (see SetTouchValue); the controls change at the next Refresh. */
-	void SetValue(ENorvaSettingsTouchValue Kind, float Value) { SetTouchValue(Values, Kind, Value); }
+	void SetValue(ENorvaSettingsTouchValue Kind, float Value);
 	const FNorvaSettingsTouchValues& GetValues() const { return Values; }
+	/** A value was stored since the last Refresh (so a batch of values is refreshed once). */
+	bool HasValuesToRefresh() const { return bValuesToRefresh; }
 
 	/** Rebuilds the private copy from the source interface with the values and activates it. */
 	void Refresh();
@@ -92,4 +94,5 @@ private:
 	FNorvaSettingsTouchValues Values;
 	bool bGameInterface = false;
 	bool bHidden = false;
+	bool bValuesToRefresh = false;
 };

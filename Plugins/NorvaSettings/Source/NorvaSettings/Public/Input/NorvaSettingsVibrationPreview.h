@@ -11,6 +11,7 @@
 #include "UObject/StrongObjectPtr.h"
 #include "UObject/WeakObjectPtr.h"
 
+class APlayerController;
 class ULocalPlayer;
 
 class FNorvaSettingsVibrationPreview
@@ -31,6 +32,15 @@ public:
 	~FNorvaSettingsVibrationPreview();
 	FNorvaSettingsVibrationPreview(const FNorvaSettingsVibrationPreview&) = delete;
 	FNorvaSettingsVibrationPreview& operator=(const FNorvaSettingsVibrationPreview&) = delete;
+
+	/**
+	 * The player's vibration strength: clamped to 0..1, the controller's
+	 * force-feedback scale becomes Strength times its class default's; force
+	 * feedback stays on only where the class default has it on and Strength
+	 * is above 0; at 0 the controller's haptics are turned off, and back on
+	 * at a later Strength above 0. Nothing for a null controller.
+	 */
+	static void ApplyStrength(APlayerController* Controller, float Strength);
 
 	/**
 	 * A pulse felt at Strength (0 to 1 of the controller's full strength):

@@ -1,6 +1,7 @@
 #include "Input/TouchAndVibrationTestFixture.h"
 
 #include "Framework/Application/SlateApplication.h"
+#include "Input/TouchTestTypes.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
 #include "TestSupport/EngineTestState.h"
 
@@ -27,7 +28,9 @@ void FTouchAndVibrationTest::SetUp()
 		"bAlwaysShowTouchInterface=True\n"}});
 	Clock.emplace();
 	FSlateApplication::Create();
-	ASSERT_TRUE(Loop.Init());
+	FEngineLoop::FInitOptions Options;
+	Options.GameModeClass = ATouchCountingGameMode::StaticClass();
+	ASSERT_TRUE(Loop.Init(Options));
 	ASSERT_NE(Controller(), nullptr);
 	ASSERT_NE(UNorvaSettingsCoreInputDeviceSubsystem::Get(Player()), nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// An engine whose first local player has a controller, with Slate running and
+// An engine whose first local player has a controller (one that counts its
+// touch-interface activations), with Slate running and
 // the project showing touch controls; the platform clock is the test's, moved
 // by every frame.
 
