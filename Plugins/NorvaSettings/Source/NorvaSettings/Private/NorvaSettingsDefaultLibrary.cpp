@@ -3,6 +3,7 @@
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
+#include "Bindings/NorvaSettingInputUsageBindings.h"
 #include "GameFramework/GameUserSettings.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
@@ -453,6 +454,26 @@ void FNorvaSettingsDefaultLibrary::SetupVolumeSlider(UNorvaSettingSlider* Slider
 	if (Slider)
 	{
 		SetSliderNumbers(Slider, 0.0f, 1.0f, 0.05f, 1.0f, 100.0f);
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Touch set-up
+
+void FNorvaSettingsDefaultLibrary::SetupTouchSetting(UNorvaSetting* Setting, ENorvaSettingsTouchValue Value, bool bWithPreview)
+{
+	if (!Setting)
+	{
+		return;
+	}
+	Setting->Section = LOCTEXT("TouchSection", "Touch");
+	if (UNorvaSettingTouchBinding* Binding = Cast<UNorvaSettingTouchBinding>(Setting->GetBinding()))
+	{
+		Binding->Value = Value;
+	}
+	if (bWithPreview)
+	{
+		Setting->PreviewWidget = FSoftClassPath(TEXT("/Script/NorvaSettingsUI.NorvaSettingsTouchPreview"));
 	}
 }
 

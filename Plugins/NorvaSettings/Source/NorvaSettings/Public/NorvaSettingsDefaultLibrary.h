@@ -12,6 +12,7 @@
 #include "UObject/Object.h"
 
 class UNorvaSettingSlider;
+enum class ENorvaSettingsTouchValue : uint8;
 class UNorvaSettingsCollection;
 struct FNorvaSettingsCategory;
 
@@ -39,6 +40,14 @@ public:
 	static void SetupSensitivitySlider(UNorvaSettingSlider* Slider);
 	static void SetupShareSlider(UNorvaSettingSlider* Slider);
 	static void SetupVolumeSlider(UNorvaSettingSlider* Slider);
+
+	/**
+	 * Finishes a setting of the on-screen touch controls: the Touch section,
+	 * the touch value its touch binding sets and, with bWithPreview, the touch
+	 * preview widget of the settings screens. A binding of another class keeps
+	 * its properties.
+	 */
+	static void SetupTouchSetting(UNorvaSetting* Setting, ENorvaSettingsTouchValue Value, bool bWithPreview);
 
 private:
 	FNorvaSettingsDefaultLibrary(UNorvaSettingsCollection* InCollection, EObjectFlags InFlags);

@@ -2,11 +2,13 @@
 // "Binding" inside it and a tag no other setting has, the sub-object flags
 // follow the collection's, two builds in one outer share nothing, Game Speed
 // has its range and texts, and the keyword and cost passes take the first
-// setting of each tag.
+// setting of each tag; the slider and touch set-ups.
 
 #include "NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
+#include "Bindings/NorvaSettingInputUsageBindings.h"
+#include "NorvaSettingBindingClasses.h"
 #include "Internationalization/Text.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
@@ -177,4 +179,38 @@ TEST(NorvaSettingsDefaultLibraryBuilder, SliderSetupsShowPercentages)
 		EXPECT_EQ(Slider->bLogarithmicScale, Case.bLogarithmic);
 		EXPECT_EQ(Slider->DisplayFormat.ToString(), "{Value} %");
 	}
+}
+
+TEST(NorvaSettingsDefaultLibraryBuilder, TouchSetupSetsTheSectionTheTouchValueAndThePreview)
+{
+	struct FCase
+	{
+		ENorvaSettingsTouchValue Value;
+		bool bWithPreview;
+		bool bToggle;
+	};
+	const FCase Cases[] = {
+		{ENorvaSettingsTouchValue::Opacity, true, false},
+		{ENorvaSettingsTouchValue::Size, true, false},
+		{ENorvaSettingsTouchValue::LeftHanded, true, true},
+		{ENorvaSettingsTouchValue::LookSensitivity, false, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UNorvaSetting* Setting = Case.bToggle ? static_cast<UNorvaSetting*>(NewObject<UNorvaSettingToggle>(GetTransientPackage()))
+											  : NewObject<UNorvaSettingSlider>(GetTransientPackage());
+		UNorvaSettingTouchBinding* Binding = NewObject<UNorvaSettingTouchBinding>(Setting, UNorvaSettingTouchBinding::StaticClass(), FName("Binding"));
+		Setting->SetBinding(Binding);
+		FNorvaSettingsDefaultLibrary::SetupTouchSetting(Setting, Case.Value, Case.bWithPreview);
+		EXPECT_EQ(Setting->Section.ToString(), "Touch");
+		EXPECT_EQ(Binding->Value, Case.Value);
+		EXPECT_EQ(Setting->PreviewWidget.ToString(), Case.bWithPreview ? "/Script/NorvaSettingsUI.NorvaSettingsTouchPreview" : "");
+	}
+
+	// Another binding keeps its properties; no setting is no work.
+	UNorvaSettingSlider* Other = NewObject<UNorvaSettingSlider>(GetTransientPackage());
+	Other->SetBinding(NewObject<UNorvaSettingVibrationBinding>(Other));
+	FNorvaSettingsDefaultLibrary::SetupTouchSetting(Other, ENorvaSettingsTouchValue::Size, false);
+	EXPECT_EQ(Other->Section.ToString(), "Touch");
+	FNorvaSettingsDefaultLibrary::SetupTouchSetting(nullptr, ENorvaSettingsTouchValue::Size, true);
 }
