@@ -14,27 +14,27 @@ namespace
 #define FEEL_TEXT(Key, Text) NSLOCTEXT("NorvaSettingsFeelBindings", Key, Text)
 #define TOUCH_TEXT(Key, Text) NSLOCTEXT("NorvaSettingsTouchBindings", Key, Text)
 
-const INorvaSettingsPlayerInput* FindPlayerObjects(const FNorvaSettingContext& Context)
+/** One of the objects the player's settings owner registered for the context's player; null without them. */
+template <class T>
+T* FindPlayerObject(const FNorvaSettingContext& Context, T* (INorvaSettingsPlayerInput::*Get)() const)
 {
-	return NorvaSettings::FindPlayerInput(Context.LocalPlayer.Get());
+	const INorvaSettingsPlayerInput* Objects = NorvaSettings::FindPlayerInput(Context.LocalPlayer.Get());
+	return Objects ? (Objects->*Get)() : nullptr;
 }
 
 FNorvaSettingsTouchInterface* FindTouchInterface(const FNorvaSettingContext& Context)
 {
-	const INorvaSettingsPlayerInput* Objects = FindPlayerObjects(Context);
-	return Objects ? Objects->GetPlayerTouchInterface() : nullptr;
+	return FindPlayerObject(Context, &INorvaSettingsPlayerInput::GetPlayerTouchInterface);
 }
 
 FNorvaSettingsVibrationPreview* FindVibrationPreview(const FNorvaSettingContext& Context)
 {
-	const INorvaSettingsPlayerInput* Objects = FindPlayerObjects(Context);
-	return Objects ? Objects->GetPlayerVibrationPreview() : nullptr;
+	return FindPlayerObject(Context, &INorvaSettingsPlayerInput::GetPlayerVibrationPreview);
 }
 
 const FNorvaSettingsModifierSettingReader* FindModifierReader(const FNorvaSettingContext& Context)
 {
-	const INorvaSettingsPlayerInput* Objects = FindPlayerObjects(Context);
-	return Objects ? Objects->GetPlayerModifierReader() : nullptr;
+	return FindPlayerObject(Context, &INorvaSettingsPlayerInput::GetPlayerModifierReader);
 }
 
 /** The pulse felt at the value's strength; nothing for a value that is no number. */
@@ -48,29 +48,23 @@ void PlayVibrationPreview(const FNorvaSettingContext& Context, const FString& Va
 	}
 }
 
-FText HoldModeText(ENorvaSettingsHoldMode Mode)
+/** A mode's option text and the sentence that describes it. */
+struct FHoldModeTexts
 {
-	switch (Mode)
-	{
-	case ENorvaSettingsHoldMode::Toggle:
-		return FEEL_TEXT("ToggleMode", "Toggle");
-	case ENorvaSettingsHoldMode::Press:
-		return FEEL_TEXT("PressMode", "Press");
-	default:
-		return FEEL_TEXT("HoldMode", "Hold");
-	}
-}
+	FText Name;
+	FText Sentence;
+};
 
-FText HoldModeSentence(ENorvaSettingsHoldMode Mode)
+FHoldModeTexts GetHoldModeTexts(ENorvaSettingsHoldMode Mode)
 {
 	switch (Mode)
 	{
 	case ENorvaSettingsHoldMode::Toggle:
-		return FEEL_TEXT("ToggleSentence", "Toggle: press once to start and again to stop.");
+		return {FEEL_TEXT("ToggleMode", "Toggle"), FEEL_TEXT("ToggleSentence", "Toggle: press once to start and again to stop.")};
 	case ENorvaSettingsHoldMode::Press:
-		return FEEL_TEXT("PressSentence", "Press: one press does it, without holding.");
+		return {FEEL_TEXT("PressMode", "Press"), FEEL_TEXT("PressSentence", "Press: one press does it, without holding.")};
 	default:
-		return FEEL_TEXT("HoldSentence", "Hold: keep the button down.");
+		return {FEEL_TEXT("HoldMode", "Hold"), FEEL_TEXT("HoldSentence", "Hold: keep the button down.")};
 	}
 }
 
@@ -203,7 +197,7 @@ bool UNorvaSettingHoldOrToggleBinding::GetOptions(const FNorvaSettingContext& Co
 	{
 		FNorvaSettingOption& Option = OutOptions.emplace_back();
 		Option.Id = FName(NorvaSettings::HoldModeToText(Mode));
-		Option.DisplayName = HoldModeText(Mode);
+		Option.DisplayName = GetHoldModeTexts(Mode).Name;
 	}
 	return true;
 }
@@ -239,7 +233,7 @@ FText UNorvaSettingHoldOrToggleBinding::GetFallbackDescription(const FNorvaSetti
 		{
 			Description += FEEL_TEXT("SentenceSeparator", " ").ToString();
 		}
-		Description += HoldModeSentence(Mode).ToString();
+		Description += GetHoldModeTexts(Mode).Sentence.ToString();
 	}
 	return FText::FromString(Description);
 }
