@@ -41,6 +41,7 @@ FAudioDevice::~FAudioDevice()
 void FAudioDevice::AddReferencedObjects(FReferenceCollector& Collector)
 {
 	Collector.AddReferencedObject(MainSubmix);
+	AddActiveSoundReferences(Collector);
 }
 
 int32 FAudioDevice::GetDeviceOutputChannels() const

@@ -1,6 +1,7 @@
 #include "AudioDeviceManager.h"
 
 #include "Engine/World.h"
+#include "Misc/App.h"
 #include "Misc/CoreDelegates.h"
 
 FAudioDeviceManager* FAudioDeviceManager::Get()
@@ -25,6 +26,7 @@ FAudioDeviceManager::FAudioDeviceManager()
 	});
 	FWorldDelegates::OnWorldCleanup.AddRaw(this, &FAudioDeviceManager::OnWorldCleanup);
 	FCoreDelegates::OnExit.AddRaw(this, &FAudioDeviceManager::ShutdownAllAudioDevices);
+	FCoreDelegates::OnEndFrame.AddRaw(this, &FAudioDeviceManager::UpdateActiveSounds);
 }
 
 FAudioDeviceHandle FAudioDeviceManager::GetMainAudioDeviceHandle()
@@ -35,6 +37,7 @@ FAudioDeviceHandle FAudioDeviceManager::GetMainAudioDeviceHandle()
 		MainDeviceId = NextDeviceId++;
 		Devices.push_back(std::make_unique<FAudioDevice>(MainDeviceId, &Audio::FScriptedAudioMixerPlatform::Get()));
 		Main = Devices.back().get();
+		Main->InitializeSubsystems();
 	}
 	return FAudioDeviceHandle(Main, MainDeviceId);
 }
@@ -62,6 +65,14 @@ void FAudioDeviceManager::RegisterWorld(UWorld* World)
 	FAudioDeviceWorldDelegates::OnWorldRegisteredToAudioDevice.Broadcast(World, Handle.GetDeviceID());
 }
 
+void FAudioDeviceManager::UpdateActiveSounds()
+{
+	for (const TUniquePtr<FAudioDevice>& Device : Devices)
+	{
+		Device->UpdateActiveSounds(float(FApp::GetDeltaTime()));
+	}
+}
+
 void FAudioDeviceManager::OnWorldCleanup(UWorld* World, bool, bool)
 {
 	if (!World || !World->GetAudioDevice().IsValid())
@@ -75,6 +86,10 @@ void FAudioDeviceManager::OnWorldCleanup(UWorld* World, bool, bool)
 
 void FAudioDeviceManager::ShutdownAllAudioDevices()
 {
+	for (const TUniquePtr<FAudioDevice>& Device : Devices)
+	{
+		Device->DeinitializeSubsystems();
+	}
 	Devices.clear();
 	MainDeviceId = INDEX_NONE_AUDIO_DEVICE;
 }

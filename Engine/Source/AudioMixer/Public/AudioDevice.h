@@ -7,6 +7,7 @@
 // audio render thread (RenderMainSubmix), under the chain's lock.
 
 #include "AudioDeviceHandle.h"
+#include "AudioEngineSubsystem.h"
 #include "AudioMixerPlatform.h"
 #include "CoreMinimal.h"
 #include "Sound/SoundEffectSubmix.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <mutex>
 
+class USoundBase;
 class USoundClass;
 class USoundMix;
 class USoundSubmix;
@@ -74,6 +76,28 @@ public:
 	/** The audio thread's copy. */
 	bool IsUsingBinauralForAllSpatialSoundsOnAudioThread() const { return BinauralAudioThread->load(); }
 
+	// Active sounds and audio-engine subsystems ------------------------------------------
+	/**
+	 * Plays Sound for Owner (an actor or component, may be null) in World: the
+	 * audio thread adds it, runs it for its duration and then deletes it.
+	 * Returns its play order, 0 when nothing plays.
+	 */
+	uint32 PlaySound(USoundBase* Sound, UWorld* World, UObject* Owner = nullptr, bool bHandleSubtitles = true);
+	/** The audio thread deletes the sound now. */
+	void StopSound(uint32 PlayOrder);
+	/** Once per frame (the device manager calls it): the audio thread advances every active sound. */
+	void UpdateActiveSounds(float DeltaSeconds);
+	/** Sounds played and not yet reported deleted (game thread's view). */
+	int32 GetNumActiveSounds() const { return int32(PlayingSounds.size()); }
+	/** Made by the device manager once the device is listed, gone before the device is. */
+	void InitializeSubsystems();
+	void DeinitializeSubsystems();
+	template <class T>
+	T* GetSubsystem() const
+	{
+		return Subsystems.GetSubsystem<T>(T::StaticClass());
+	}
+
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
 	FString GetReferencerName() const override { return "FAudioDevice"; }
 
@@ -107,4 +131,13 @@ private:
 	bool bUseBinauralForAll = false;
 	/** The audio thread's copy, shared with the commands that carry it, which may outlive the device. */
 	TSharedPtr<std::atomic<bool>> BinauralAudioThread;
+
+	// Active sounds: the audio thread's list lives in SoundState, shared with the commands that carry it.
+	void OnSoundDeleted(uint32 PlayOrder);
+	void AddActiveSoundReferences(FReferenceCollector& Collector);
+	TSharedPtr<struct FAudioThreadSoundState> SoundState;
+	/** Game thread: the sounds playing, kept alive until the audio thread deleted them. */
+	TMap<uint32, USoundBase*> PlayingSounds;
+	UAudioSubsystemCollectionRoot* SubsystemRoot = nullptr;
+	FSubsystemCollection<UAudioEngineSubsystem> Subsystems;
 };

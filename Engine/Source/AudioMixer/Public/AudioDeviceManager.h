@@ -37,6 +37,8 @@ public:
 private:
 	FAudioDeviceManager();
 	void OnWorldCleanup(UWorld* World, bool bSessionEnded, bool bCleanupResources);
+	/** End of every frame: each device's audio thread advances its active sounds. */
+	void UpdateActiveSounds();
 
 	TArray<TUniquePtr<FAudioDevice>> Devices;
 	Audio::FDeviceId MainDeviceId = INDEX_NONE_AUDIO_DEVICE;

@@ -28,10 +28,16 @@ void UNorvaSettingsSubtitleSubsystem::Initialize(FSubsystemCollectionBase& Colle
 		const double Speed = double(Settings->SubtitleCharactersPerSecond);
 		Queue.SetTiming(Minimum > 0.0 ? Minimum : 0.0, Speed > 1.0 ? Speed : 1.0);
 	}
+	if (UsesNorvaDisplay())
+	{
+		BindEngineSubtitleSources();
+	}
 }
 
 void UNorvaSettingsSubtitleSubsystem::Deinitialize()
 {
+	UnbindEngineSubtitleSources();
+	ClearSourceState();
 	HiddenHolders.clear();
 	Super::Deinitialize();
 }
@@ -56,6 +62,7 @@ int32 UNorvaSettingsSubtitleSubsystem::QueueSubtitle(const FNorvaSettingsSubtitl
 	const double Now = GetNow();
 	Queue.Prune(Now);
 	const int32 CueId = Queue.Add(Cue, double(Duration), Now);
+	PruneSourceRecords();
 	OnSubtitlesChanged.Broadcast();
 	return CueId;
 }
@@ -73,6 +80,7 @@ bool UNorvaSettingsSubtitleSubsystem::StopSubtitle(int32 CueId)
 void UNorvaSettingsSubtitleSubsystem::StopAllSubtitles()
 {
 	Queue.StopAll(GetNow());
+	ClearSourceState();
 	OnSubtitlesChanged.Broadcast();
 }
 
@@ -121,7 +129,14 @@ bool UNorvaSettingsSubtitleSubsystem::AreSubtitlesHeldHidden() const
 
 void UNorvaSettingsSubtitleSubsystem::Update()
 {
-	if (Queue.Prune(GetNow()) > 0)
+	const double Now = GetNow();
+	const bool bReleased = ReleaseDuePending(Now);
+	if (Queue.Prune(Now) > 0)
+	{
+		PruneSourceRecords();
+		OnSubtitlesChanged.Broadcast();
+	}
+	else if (bReleased)
 	{
 		OnSubtitlesChanged.Broadcast();
 	}

@@ -7,7 +7,10 @@
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
 #include "Subsystems/GameInstanceSubsystem.h"
+#include "Containers/Ticker.h"
 #include "Subtitles/NorvaSettingsSubtitleQueue.h"
+#include "Subtitles/NorvaSettingsSubtitleSources.h"
+#include "Subtitles/SubtitlesAndClosedCaptionsDelegates.h"
 #include "UObject/WeakObjectPtr.h"
 #include "NorvaSettingsSubtitleSubsystem.generated.h"
 
@@ -21,9 +24,9 @@ public:
 
 	/** Not on a dedicated server, and not when the game has a concrete subclass of its own. */
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
-	/** Reading speed and minimum time from the project settings. */
+	/** Reading speed and minimum time from the project settings; the engine sources with the framework display. */
 	void Initialize(FSubsystemCollectionBase& Collection) override;
-	/** Forgets the holders; queued lines go with the subsystem. */
+	/** Unbinds the engine sources and forgets the holders; queued lines go with the subsystem. */
 	void Deinitialize() override;
 
 	/** The project settings choose the framework's own subtitle display rather than the engine's. */
@@ -51,7 +54,7 @@ public:
 	UFUNCTION(BlueprintCallable)
 	bool AreSubtitlesHeldHidden() const;
 
-	/** Once per frame from the display: removes lines whose fade-out is over. */
+	/** Once per frame from the display: queues due pending entries and removes lines whose fade-out is over. */
 	void Update();
 
 	/** The subsystem's time: the platform's high-resolution seconds. */
@@ -70,7 +73,57 @@ public:
 	/** Fired whenever the lines or the hidden state changed. */
 	FOnSubtitlesChanged OnSubtitlesChanged;
 
+	// The engine's subtitle sources ---------------------------------------------------
+	/** At Initialize with the framework's display: the legacy subtitle manager and the five subtitle hooks. */
+	void BindEngineSubtitleSources();
+	/** At Deinitialize: removes only what is still bound to this subsystem. */
+	void UnbindEngineSubtitleSources();
+	/** A source's entry: ignored, re-timed, kept pending for its start offset or queued. */
+	void QueueSourceEntry(const FNorvaSettingsSubtitleEntry& Entry, UObject* SourceObject, int32 SourceKey);
+	/** Queues the entry with the speaker of the source's actor; returns the cue id. */
+	int32 QueueFromSource(const FNorvaSettingsSubtitleEntry& Entry, UObject* SourceObject, int32 SourceKey, FName SoundKey, float Duration);
+	/** Queues the pending entries that are due and forgets stale keep-alive keys; whether anything was queued. */
+	bool ReleaseDuePending(double Now);
+	/** A playing wave reported itself: its entries whose window holds the playback time show, untimed ones kept alive. */
+	void KeepAliveSoundEntries(FName SoundKey, const TArray<FSubtitleAssetData>& Entries);
+	/** A sound ended: lines that follow its length are stopped, its records and pending entries dropped. */
+	void StopCuesOfSource(int32 SourceKey);
+	void OnLegacySubtitleText(const FText& Text);
+
+	// The hook handlers: off the game thread each posts itself to the game thread, except is-active.
+	void HandleQueueHook(const FQueueSubtitleParameters& Parameters, ESubtitleTiming Timing);
+	void HandleSoundPlaybackHook(FName PackageName, FName AssetName, float PlaybackTime);
+	/** From any thread: off the game thread it answers from the snapshot of showing texts. */
+	bool HandleIsActiveHook(const FSubtitleAssetData& Subtitle);
+	void HandleStopHook(const FSubtitleAssetData& Subtitle);
+	void HandleStopAllHook();
+
+	const TArray<FNorvaSettingsSubtitleSourceRecord>& GetSourceRecords() const { return SourceRecords; }
+	const TArray<FNorvaSettingsPendingSubtitle>& GetPendingEntries() const { return PendingEntries; }
+	bool AreEngineHooksBound() const { return bEngineHooksBound; }
+
 private:
 	FNorvaSettingsSubtitleQueue Queue;
 	TArray<TWeakObjectPtr<UObject>> HiddenHolders;
+
+	// Engine sources (game thread, except the snapshot).
+	void PruneSourceRecords();
+	void PruneQueueAndRecords(double Now);
+	void UpdatePendingTicker();
+	bool TickPending(float DeltaTime);
+	void ClearSourceState();
+	bool IsTextShowing(const FString& Text) const;
+	/** Keeps the snapshot the is-active hook reads off the game thread in step with the records. */
+	void RefreshShowingTexts();
+	TArray<FNorvaSettingsSubtitleSourceRecord> SourceRecords;
+	TArray<FNorvaSettingsPendingSubtitle> PendingEntries;
+	TArray<FNorvaSettingsSubtitleKeepAlive> KeepAliveKeys;
+	FTSTicker::FDelegateHandle PendingTicker;
+	FDelegateHandle LegacyListener;
+	bool bLegacyListenerAdded = false;
+	FString LastLegacyText;
+	int32 LegacyCueId = 0;
+	bool bEngineHooksBound = false;
+	mutable std::mutex ShowingTextsLock;
+	TArray<FString> ShowingTexts;
 };
