@@ -1,5 +1,6 @@
 #include "NorvaSettingsDefaultLibrary.h"
 
+#include "Bindings/NorvaSettingCameraBindings.h"
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
@@ -287,6 +288,21 @@ void FNorvaSettingsDefaultLibrary::AddControlsSettings()
 void FNorvaSettingsDefaultLibrary::AddCameraSettings()
 {
 	AddCategory(LOCTEXT("CameraCategory", "Camera"), NorvaSettingsTags::Category_Camera, FName("Camera"));
+
+	// The field of view keeps its Gameplay tag: stored files and the console know it by that name.
+	UNorvaSettingSlider* FieldOfView = AddSetting<UNorvaSettingSlider, UNorvaSettingFieldOfViewBinding>("FieldOfView", NorvaSettingsTags::Gameplay_FieldOfView,
+		LOCTEXT("FieldOfViewName", "Field of View"),
+		LOCTEXT("FieldOfViewDescription",
+			"How wide the camera sees, in degrees across a 16:9 picture. A view that suits your screen and how far you sit can ease motion sickness."),
+		ENorvaSettingApplyMode::Immediate, ENorvaSettingScope::PerPlayer);
+	SetSliderNumbers(FieldOfView, 60.0f, 120.0f, 1.0f, 90.0f, 1.0f);
+	FieldOfView->DisplayFormat = LOCTEXT("FieldOfViewFormat", "{Value}°");
+
+	UNorvaSettingSlider* Shake = AddSetting<UNorvaSettingSlider, UNorvaSettingCameraShakeBinding>("CameraShake", NorvaSettingsTags::Camera_Shake,
+		LOCTEXT("CameraShakeName", "Camera Shake"),
+		LOCTEXT("CameraShakeDescription", "How strongly the camera shakes from hits, explosions and other effects. 0 % turns it off."),
+		ENorvaSettingApplyMode::Immediate, ENorvaSettingScope::PerPlayer);
+	SetSliderNumbers(Shake, 0.0f, 1.0f, 0.1f, 1.0f, 100.0f);
 }
 
 void FNorvaSettingsDefaultLibrary::AddAccessibilitySettings()
