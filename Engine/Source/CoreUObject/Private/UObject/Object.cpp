@@ -1,5 +1,6 @@
 #include "ObjectInternals.h"
 
+#include "CoreGlobals.h"
 #include "Misc/OutputDevice.h"
 
 DEFINE_LOG_CATEGORY(LogUObjectGlobals)
@@ -608,6 +609,12 @@ UObject* FWeakObjectPtr::Get() const { return Get(false); }
 
 UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 {
+	// Another thread (the audio thread checking a hook's object) reads the slots under their lock.
+	std::shared_lock<std::shared_mutex> SlotsLock;
+	if (!IsInGameThread())
+	{
+		SlotsLock = std::shared_lock(Registry().SlotsMutex);
+	}
 	const FObjectItem* Entry = WeakItem(ObjectIndex, ObjectSerialNumber);
 	if (!Entry || (Entry->Flags & IF_Unreachable) || (!bEvenIfPendingKill && (Entry->Flags & IF_Garbage)))
 	{
@@ -618,6 +625,11 @@ UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 
 UObject* FWeakObjectPtr::GetEvenIfUnreachable() const
 {
+	std::shared_lock<std::shared_mutex> SlotsLock;
+	if (!IsInGameThread())
+	{
+		SlotsLock = std::shared_lock(Registry().SlotsMutex);
+	}
 	const FObjectItem* Entry = WeakItem(ObjectIndex, ObjectSerialNumber);
 	return Entry ? Entry->Object : nullptr;
 }
