@@ -45,6 +45,23 @@ int32 RemoveAllIf(TArrayType& Array, TPredicate Predicate)
 	Array.erase(std::remove_if(Array.begin(), Array.end(), Predicate), Array.end());
 	return int32(Before - Array.size());
 }
+
+/** Off the game thread: posts the call there, to run only while the subsystem lives; true when posted. */
+template <class TCall>
+bool PostOffGameThread(UNorvaSettingsSubtitleSubsystem* Subsystem, TCall&& Call)
+{
+	if (IsInGameThread())
+	{
+		return false;
+	}
+	AsyncTask(ENamedThreads::GameThread, [Weak = TWeakObjectPtr<UNorvaSettingsSubtitleSubsystem>(Subsystem), Call = std::forward<TCall>(Call)] {
+		if (UNorvaSettingsSubtitleSubsystem* Live = Weak.Get())
+		{
+			Call(*Live);
+		}
+	});
+	return true;
+}
 } // namespace
 
 // Entries ----------------------------------------------------------------------------
@@ -264,14 +281,8 @@ void UNorvaSettingsSubtitleSubsystem::OnLegacySubtitleText(const FText& Text)
 
 void UNorvaSettingsSubtitleSubsystem::HandleQueueHook(const FQueueSubtitleParameters& Parameters, ESubtitleTiming Timing)
 {
-	if (!IsInGameThread())
+	if (PostOffGameThread(this, [Parameters, Timing](UNorvaSettingsSubtitleSubsystem& Live) { Live.HandleQueueHook(Parameters, Timing); }))
 	{
-		AsyncTask(ENamedThreads::GameThread, [Weak = TWeakObjectPtr<UNorvaSettingsSubtitleSubsystem>(this), Parameters, Timing] {
-			if (UNorvaSettingsSubtitleSubsystem* Subsystem = Weak.Get())
-			{
-				Subsystem->HandleQueueHook(Parameters, Timing);
-			}
-		});
 		return;
 	}
 	FNorvaSettingsSubtitleEntry Entry = NorvaSettings::MakeSubtitleEntry(Parameters.Subtitle);
@@ -284,14 +295,10 @@ void UNorvaSettingsSubtitleSubsystem::HandleQueueHook(const FQueueSubtitleParame
 
 void UNorvaSettingsSubtitleSubsystem::HandleSoundPlaybackHook(FName PackageName, FName AssetName, float PlaybackTime)
 {
-	if (!IsInGameThread())
+	if (PostOffGameThread(this, [PackageName, AssetName, PlaybackTime](UNorvaSettingsSubtitleSubsystem& Live) {
+			Live.HandleSoundPlaybackHook(PackageName, AssetName, PlaybackTime);
+		}))
 	{
-		AsyncTask(ENamedThreads::GameThread, [Weak = TWeakObjectPtr<UNorvaSettingsSubtitleSubsystem>(this), PackageName, AssetName, PlaybackTime] {
-			if (UNorvaSettingsSubtitleSubsystem* Subsystem = Weak.Get())
-			{
-				Subsystem->HandleSoundPlaybackHook(PackageName, AssetName, PlaybackTime);
-			}
-		});
 		return;
 	}
 	const FString Path = PackageName.ToString() + "." + AssetName.ToString();
@@ -316,14 +323,8 @@ bool UNorvaSettingsSubtitleSubsystem::HandleIsActiveHook(const FSubtitleAssetDat
 
 void UNorvaSettingsSubtitleSubsystem::HandleStopHook(const FSubtitleAssetData& Subtitle)
 {
-	if (!IsInGameThread())
+	if (PostOffGameThread(this, [Subtitle](UNorvaSettingsSubtitleSubsystem& Live) { Live.HandleStopHook(Subtitle); }))
 	{
-		AsyncTask(ENamedThreads::GameThread, [Weak = TWeakObjectPtr<UNorvaSettingsSubtitleSubsystem>(this), Subtitle] {
-			if (UNorvaSettingsSubtitleSubsystem* Subsystem = Weak.Get())
-			{
-				Subsystem->HandleStopHook(Subtitle);
-			}
-		});
 		return;
 	}
 	const FString Text = Subtitle.Text.ToString();
@@ -348,14 +349,8 @@ void UNorvaSettingsSubtitleSubsystem::HandleStopHook(const FSubtitleAssetData& S
 
 void UNorvaSettingsSubtitleSubsystem::HandleStopAllHook()
 {
-	if (!IsInGameThread())
+	if (PostOffGameThread(this, [](UNorvaSettingsSubtitleSubsystem& Live) { Live.HandleStopAllHook(); }))
 	{
-		AsyncTask(ENamedThreads::GameThread, [Weak = TWeakObjectPtr<UNorvaSettingsSubtitleSubsystem>(this)] {
-			if (UNorvaSettingsSubtitleSubsystem* Subsystem = Weak.Get())
-			{
-				Subsystem->HandleStopAllHook();
-			}
-		});
 		return;
 	}
 	StopAllSubtitles();
