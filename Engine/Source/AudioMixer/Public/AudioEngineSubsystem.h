@@ -38,6 +38,6 @@ class IActiveSoundUpdateInterface
 {
 public:
 	virtual ~IActiveSoundUpdateInterface() = default;
-	virtual void NotifyActiveSoundCreated(FActiveSound& ActiveSound) {}
-	virtual void NotifyActiveSoundDeleting(const FActiveSound& ActiveSound) {}
+	virtual void NotifyActiveSoundCreated(FActiveSound& /*ActiveSound*/) {}
+	virtual void NotifyActiveSoundDeleting(const FActiveSound& /*ActiveSound*/) {}
 };
