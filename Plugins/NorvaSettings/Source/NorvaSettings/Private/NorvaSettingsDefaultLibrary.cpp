@@ -307,11 +307,7 @@ void FNorvaSettingsDefaultLibrary::AddPictureSettings()
 		Display_HDRBrightness, LOCTEXT("HDRBrightnessName", "HDR Brightness"),
 		LOCTEXT("HDRBrightnessDescription", "How bright white paper and the interface look in HDR, in nits. 203 is the standard."),
 		ENorvaSettingApplyMode::OnApply, Shared);
-	HDRBrightness->MinValue = 80.0f;
-	HDRBrightness->MaxValue = 400.0f;
-	HDRBrightness->Step = 1.0f;
-	HDRBrightness->DefaultValue = 203.0f;
-	HDRBrightness->DisplayMultiplier = 1.0f;
+	SetSliderNumbers(HDRBrightness, 80.0f, 400.0f, 1.0f, 203.0f, 1.0f);
 	HDRBrightness->DisplayFormat = LOCTEXT("NitsFormat", "{Value} nits");
 	ShowWhenHDRIs(HDRBrightness, "true");
 
