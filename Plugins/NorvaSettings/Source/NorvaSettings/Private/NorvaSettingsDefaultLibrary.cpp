@@ -1,5 +1,6 @@
 #include "NorvaSettingsDefaultLibrary.h"
 
+#include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingCameraBindings.h"
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
@@ -8,6 +9,7 @@
 #include "GameFramework/GameUserSettings.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
+#include "NorvaSettingsDisplay.h"
 #include "NorvaSettingsTags.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsDefaultLibrary"
@@ -265,9 +267,79 @@ void FNorvaSettingsDefaultLibrary::AddCameraEffectsSettings()
 {
 }
 
+namespace
+{
+/** Shown only while the HDR output setting holds Value ("true" or "false"). */
+void ShowWhenHDRIs(UNorvaSetting* Setting, const char* Value)
+{
+	FNorvaSettingCondition Condition;
+	Condition.SettingTag = NorvaSettingsTags::Display_HDR;
+	Condition.Comparison = ENorvaSettingComparison::Equal;
+	Condition.Value = Value;
+	Setting->VisibleWhen.push_back(Condition);
+}
+} // namespace
+
 void FNorvaSettingsDefaultLibrary::AddPictureSettings()
 {
-	AddCategory(LOCTEXT("PictureCategory", "Picture"), NorvaSettingsTags::Category_Picture, FName("Picture"));
+	using namespace NorvaSettingsTags;
+	constexpr ENorvaSettingScope Shared = ENorvaSettingScope::Shared;
+	constexpr ENorvaSettingApplyMode Immediate = ENorvaSettingApplyMode::Immediate;
+	AddCategory(LOCTEXT("PictureCategory", "Picture"), Category_Picture, FName("Picture"));
+	const FText StartText = LOCTEXT("Start", "Start");
+
+	// The standard-range pair, shown while HDR is off. Brightness is a display
+	// gamma shown relative to the engine's own, so the row reads 100 % there.
+	UNorvaSettingSlider* Brightness = AddSetting<UNorvaSettingSlider, UNorvaSettingDisplayGammaBinding>("Brightness", Picture_Brightness,
+		LOCTEXT("BrightnessName", "Brightness"),
+		LOCTEXT("BrightnessDescription", "Brightens or darkens the picture. In HDR, use HDR Brightness instead."), Immediate, Shared);
+	SetupRelativeSlider(Brightness, NorvaSettings::GetDisplayGamma(), 70.0f, 150.0f);
+	ShowWhenHDRIs(Brightness, "false");
+
+	UNorvaSettingAction* CalibrateBrightness = AddSetting<UNorvaSettingAction, UNorvaSettingBrightnessCalibrationBinding>("CalibrateBrightness",
+		Picture_CalibrateBrightness, LOCTEXT("CalibrateBrightnessName", "Calibrate Brightness"),
+		LOCTEXT("CalibrateBrightnessDescription", "Sets Brightness with a test pattern, so dark scenes show detail without looking grey."),
+		Immediate, Shared);
+	CalibrateBrightness->ButtonText = StartText;
+	ShowWhenHDRIs(CalibrateBrightness, "false");
+
+	// The HDR trio, shown while HDR is on; the two values wait for Apply like HDR output itself.
+	UNorvaSettingSlider* HDRBrightness = AddSetting<UNorvaSettingSlider, UNorvaSettingHDRBrightnessBinding>("HDRBrightness",
+		Display_HDRBrightness, LOCTEXT("HDRBrightnessName", "HDR Brightness"),
+		LOCTEXT("HDRBrightnessDescription", "How bright white paper and the interface look in HDR, in nits. 203 is the standard."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	SetSliderNumbers(HDRBrightness, 80.0f, 400.0f, 1.0f, 203.0f, 1.0f);
+	HDRBrightness->DisplayFormat = LOCTEXT("NitsFormat", "{Value} nits");
+	ShowWhenHDRIs(HDRBrightness, "true");
+
+	UNorvaSettingChoice* HDRPeakBrightness = AddSetting<UNorvaSettingChoice, UNorvaSettingHDRPeakBrightnessBinding>("HDRPeakBrightness",
+		Picture_HDRPeakBrightness, LOCTEXT("HDRPeakBrightnessName", "HDR Peak Brightness"),
+		LOCTEXT("HDRPeakBrightnessDescription",
+			"The brightest highlights your display can show, in nits. System uses the value your display reports."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	HDRPeakBrightness->bOptionsFromBinding = true;
+	HDRPeakBrightness->DefaultOption = FName("System");
+	ShowWhenHDRIs(HDRPeakBrightness, "true");
+
+	UNorvaSettingAction* CalibrateHDR = AddSetting<UNorvaSettingAction, UNorvaSettingHDRCalibrationBinding>("CalibrateHDR", Picture_CalibrateHDR,
+		LOCTEXT("CalibrateHDRName", "Calibrate HDR"),
+		LOCTEXT("CalibrateHDRDescription",
+			"Sets HDR Peak Brightness and HDR Brightness with test patterns, so highlights keep their detail on your display."),
+		Immediate, Shared);
+	CalibrateHDR->ButtonText = StartText;
+	ShowWhenHDRIs(CalibrateHDR, "true");
+
+	// The margins matter in both picture modes.
+	UNorvaSettingSlider* ScreenMargins = AddSetting<UNorvaSettingSlider, UNorvaSettingScreenMarginsBinding>("ScreenMargins", Picture_ScreenMargins,
+		LOCTEXT("ScreenMarginsName", "Screen Margins"),
+		LOCTEXT("ScreenMarginsDescription", "Moves the interface in from the edges of the screen, for TVs that cut off the edges of the picture."),
+		Immediate, Shared);
+	SetSliderNumbers(ScreenMargins, 0.0f, 0.1f, 0.005f, 0.0f, 100.0f);
+
+	UNorvaSettingAction* AdjustScreenMargins = AddSetting<UNorvaSettingAction, UNorvaSettingScreenMarginsCalibrationBinding>("AdjustScreenMargins",
+		Picture_AdjustScreenMargins, LOCTEXT("AdjustScreenMarginsName", "Adjust Screen Margins"),
+		LOCTEXT("AdjustScreenMarginsDescription", "Sets Screen Margins with a frame you fit to the edges of your screen."), Immediate, Shared);
+	AdjustScreenMargins->ButtonText = StartText;
 }
 
 void FNorvaSettingsDefaultLibrary::AddAudioSettings()
