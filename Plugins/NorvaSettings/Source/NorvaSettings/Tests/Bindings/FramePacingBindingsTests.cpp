@@ -23,6 +23,7 @@
 #include "RHI.h"
 #include "RHIFacts.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
+#include "Vendor/LatencyFeatureFakes.h"
 #include "VendorStandIns.h"
 
 namespace
@@ -424,4 +425,36 @@ TEST_F(FFramePacingBindingsTest, SetupProblemsNameWhatIsMissing)
 		"Intel XeSS frame generation needs [SystemSettings] r.XeFG.OverrideSwapChain=1 in Config/DefaultEngine.ini; until then it is not offered.");
 	EXPECT_EQ(Found[0].Context.Get(), Collection.Get());
 	EXPECT_TRUE(Validate(Latency).empty()) << "installed, on the wrong card";
+}
+
+TEST_F(FFramePacingBindingsTest, LatencyThroughTheEnginesInterfacesOffersBoost)
+{
+	UNorvaSettingChoice* Upscaler = Collection.AddChoice("Test.Pacing.Upscaler", {"Default"}, ENorvaSettingApplyMode::OnApply);
+	UNorvaSettingUpscalerBinding* UpscalerBinding = NewObject<UNorvaSettingUpscalerBinding>(Upscaler, UNorvaSettingUpscalerBinding::StaticClass(), FName("Binding"));
+	UpscalerBinding->Profiles = {*NorvaSettings::FindVendorProfile(NorvaSettings::GetBuiltInVendorProfiles(), FName("Reflex"))};
+	Upscaler->SetBinding(UpscalerBinding);
+	UNorvaSettingChoice* Latency = AddChoice("Test.Pacing.Latency", UNorvaSettingLatencyReductionBinding::StaticClass());
+	FFakeTickRateHandler Handler;
+	FFakeLatencyMarker Marker;
+	const FScopedModularFeature HandlerFeature(IMaxTickRateHandlerModule::GetModularFeatureName(), &Handler);
+	const FScopedModularFeature MarkerFeature(ILatencyMarkerModule::GetModularFeatureName(), &Marker);
+	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+
+	EXPECT_EQ(OptionsOf(*Model, Latency), (TArray<FString>{"Off", "On", "Boost"}));
+	struct FCase
+	{
+		const char* Value;
+		bool bEnabled;
+		uint32 Flags;
+	};
+	for (const FCase& Case : TArray<FCase>{{"Boost", true, 3}, {"On", true, 1}, {"Off", false, 0}})
+	{
+		Marker.bEnabled = false;
+		Latency->GetBinding()->CallApplyValue(Model->MakeContext(), Case.Value);
+		EXPECT_EQ(Handler.bEnabled, Case.bEnabled) << Case.Value;
+		EXPECT_EQ(Handler.Flags, Case.Flags) << Case.Value;
+		EXPECT_TRUE(Marker.bEnabled) << Case.Value << ": the markers stay on";
+	}
+	EXPECT_EQ(FactsOf(*Model, Latency, "On"), (TArray<FString>{"Uses NVIDIA Reflex."}));
+	Model->Shutdown();
 }
