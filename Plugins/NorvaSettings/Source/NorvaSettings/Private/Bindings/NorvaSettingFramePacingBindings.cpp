@@ -132,25 +132,6 @@ bool FrameGenerationNeedsLatency(const UNorvaSettingBinding* Binding, const FNor
 	return Choice.Profile && Choice.Profile->FrameGeneration.bNeedsLatencyReduction;
 }
 
-void WriteVariables(const TArray<FNorvaSettingsVariableValue>& Values, bool bForce)
-{
-	for (const FNorvaSettingsVariableValue& Entry : Values)
-	{
-		if (Entry.Variable.empty() || !NorvaSettings::HasConsoleVariable(Entry.Variable))
-		{
-			continue;
-		}
-		if (bForce)
-		{
-			NorvaSettings::SetConsoleVariable(Entry.Variable, Entry.Value);
-		}
-		else
-		{
-			NorvaSettings::SetConsoleVariableIfChanged(Entry.Variable, Entry.Value);
-		}
-	}
-}
-
 FText InEditorText()
 {
 	return LOCTEXT("InEditor", "In the editor this has no effect. Test it in a Standalone Game.");
@@ -310,13 +291,13 @@ void UNorvaSettingFrameGenerationBinding::ApplyValue(const FNorvaSettingContext&
 	{
 		Values.insert(Values.end(), Choice.Mode->Variables.begin(), Choice.Mode->Variables.end());
 	}
-	WriteVariables(Values, false);
+	FNorvaSettingsVendorLatency::ApplyConsoleVariables(Values, false);
 
 	if (const UNorvaSetting* Setting = GetOwningSetting())
 	{
 		Context.RecordSessionStartValue(Setting, Value);
 	}
-	NorvaSettings::DeferReapply(Context.GameInstance, this, [Values] { WriteVariables(Values, true); });
+	NorvaSettings::DeferReapply(Context.GameInstance, this, [Values] { FNorvaSettingsVendorLatency::ApplyConsoleVariables(Values, true); });
 }
 
 bool UNorvaSettingFrameGenerationBinding::GetLockReason(const FNorvaSettingContext& Context, FText& OutReason)

@@ -22,32 +22,13 @@
 #include "NorvaSettingsValueText.h"
 #include "RHI.h"
 #include "RHIFacts.h"
-#include "Vendor/NorvaSettingsVendorDetection.h"
+#include "Support/BindingTestTexts.h"
 #include "Vendor/LatencyFeatureFakes.h"
+#include "Vendor/NorvaSettingsVendorDetection.h"
 #include "VendorStandIns.h"
 
 namespace
 {
-TArray<FString> Ids(const TArray<FNorvaSettingOption>& Options)
-{
-	TArray<FString> Result;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Result.push_back(Option.Id.ToString());
-	}
-	return Result;
-}
-
-TArray<FString> Texts(const TArray<FNorvaSettingFact>& Facts)
-{
-	TArray<FString> Result;
-	for (const FNorvaSettingFact& Fact : Facts)
-	{
-		Result.push_back(Fact.Text.ToString());
-	}
-	return Result;
-}
-
 FString Var(const char* Name)
 {
 	const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
@@ -123,14 +104,14 @@ protected:
 	{
 		TArray<FNorvaSettingOption> Options;
 		EXPECT_TRUE(Setting->GetBinding()->CallGetOptions(Model.MakeContext(), Options));
-		return Ids(Options);
+		return OptionIds(Options);
 	}
 
 	static TArray<FString> FactsOf(FNorvaSettingsModel& Model, UNorvaSetting* Setting, const FString& Value)
 	{
 		TArray<FNorvaSettingFact> Facts;
 		Setting->GetBinding()->CallGetFacts(Model.MakeContext(), Value, Facts);
-		return Texts(Facts);
+		return FactTexts(Facts);
 	}
 
 	void TickFrame() { Loop->Tick(1.0 / 60.0); }

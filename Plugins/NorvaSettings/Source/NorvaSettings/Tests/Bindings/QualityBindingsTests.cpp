@@ -20,29 +20,10 @@
 #include "RHI.h"
 #include "RHIFacts.h"
 #include "Scalability.h"
+#include "Support/BindingTestTexts.h"
 
 namespace
 {
-TArray<FString> Ids(const TArray<FNorvaSettingOption>& Options)
-{
-	TArray<FString> Result;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Result.push_back(Option.Id.ToString());
-	}
-	return Result;
-}
-
-TArray<FString> Labels(const TArray<FNorvaSettingOption>& Options)
-{
-	TArray<FString> Result;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Result.push_back(Option.DisplayName.ToString());
-	}
-	return Result;
-}
-
 Scalability::FQualityLevels AllAt(int32 Level, float ResolutionQuality = 100.0f)
 {
 	Scalability::FQualityLevels Levels;
@@ -111,8 +92,8 @@ TEST_F(FQualityBindingsTest, OverallReadsTheCommonLevelAndOffersCustomOnlyWhileG
 	EXPECT_EQ(Value, "High");
 	TArray<FNorvaSettingOption> Options;
 	ASSERT_TRUE(Overall->GetOptions(None, Options));
-	EXPECT_EQ(Ids(Options), (TArray<FString>{"Low", "Medium", "High", "Epic", "Cinematic"}));
-	EXPECT_EQ(Labels(Options), (TArray<FString>{"Low", "Medium", "High", "Epic", "Cinematic"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Low", "Medium", "High", "Epic", "Cinematic"}));
+	EXPECT_EQ(OptionLabels(Options), (TArray<FString>{"Low", "Medium", "High", "Epic", "Cinematic"}));
 
 	Scalability::FQualityLevels Mixed = AllAt(2);
 	Mixed.LandscapeQuality = 3;
@@ -132,11 +113,11 @@ TEST_F(FQualityBindingsTest, OverallReadsTheCommonLevelAndOffersCustomOnlyWhileG
 	SetLevelCount("sg.TextureQuality.NumLevels", 7);
 	Options.clear();
 	ASSERT_TRUE(Shadow->GetOptions(None, Options));
-	EXPECT_EQ(Ids(Options), (TArray<FString>{"Low", "Medium", "High"}));
-	EXPECT_EQ(Labels(Options), (TArray<FString>{"Level 0", "Level 1", "Cinematic"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Low", "Medium", "High"}));
+	EXPECT_EQ(OptionLabels(Options), (TArray<FString>{"Level 0", "Level 1", "Cinematic"}));
 	Options.clear();
 	ASSERT_TRUE(Overall->GetOptions(None, Options));
-	EXPECT_EQ(Ids(Options), (TArray<FString>{"Low", "Medium", "High", "Epic", "Cinematic", "Level5", "Level6", "Custom"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Low", "Medium", "High", "Epic", "Cinematic", "Level5", "Level6", "Custom"}));
 	EXPECT_EQ(Options[6].DisplayName.ToString(), "Cinematic");
 
 	EXPECT_EQ(Shadow->GetTargetName().ToString(), "Scalability Group (Shadow)");

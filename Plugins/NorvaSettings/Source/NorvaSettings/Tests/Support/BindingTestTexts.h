@@ -1,0 +1,35 @@
+#pragma once
+// What binding tests compare: option Ids and labels, and fact texts, as plain strings.
+
+#include "NorvaSetting.h"
+#include "NorvaSettingBinding.h"
+
+inline TArray<FString> OptionIds(const TArray<FNorvaSettingOption>& Options)
+{
+	TArray<FString> Ids;
+	for (const FNorvaSettingOption& Option : Options)
+	{
+		Ids.push_back(Option.Id.ToString());
+	}
+	return Ids;
+}
+
+inline TArray<FString> OptionLabels(const TArray<FNorvaSettingOption>& Options)
+{
+	TArray<FString> Labels;
+	for (const FNorvaSettingOption& Option : Options)
+	{
+		Labels.push_back(Option.DisplayName.ToString());
+	}
+	return Labels;
+}
+
+inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
+{
+	TArray<FString> Texts;
+	for (const FNorvaSettingFact& Fact : Facts)
+	{
+		Texts.push_back(Fact.Text.ToString());
+	}
+	return Texts;
+}
