@@ -102,9 +102,7 @@ protected:
 
 	static TArray<FString> OptionsOf(FNorvaSettingsModel& Model, UNorvaSetting* Setting)
 	{
-		TArray<FNorvaSettingOption> Options;
-		EXPECT_TRUE(Setting->GetBinding()->CallGetOptions(Model.MakeContext(), Options));
-		return OptionIds(Options);
+		return OptionIds(Setting->GetBinding(), Model.MakeContext());
 	}
 
 	static TArray<FString> FactsOf(FNorvaSettingsModel& Model, UNorvaSetting* Setting, const FString& Value)

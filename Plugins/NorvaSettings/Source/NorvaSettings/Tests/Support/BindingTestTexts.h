@@ -4,6 +4,8 @@
 #include "NorvaSetting.h"
 #include "NorvaSettingBinding.h"
 
+#include <gtest/gtest.h>
+
 inline TArray<FString> OptionIds(const TArray<FNorvaSettingOption>& Options)
 {
 	TArray<FString> Ids;
@@ -12,6 +14,14 @@ inline TArray<FString> OptionIds(const TArray<FNorvaSettingOption>& Options)
 		Ids.push_back(Option.Id.ToString());
 	}
 	return Ids;
+}
+
+/** The Ids of the options a binding offers, in order. */
+inline TArray<FString> OptionIds(UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
+{
+	TArray<FNorvaSettingOption> Options;
+	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
+	return OptionIds(Options);
 }
 
 inline TArray<FString> OptionLabels(const TArray<FNorvaSettingOption>& Options)
