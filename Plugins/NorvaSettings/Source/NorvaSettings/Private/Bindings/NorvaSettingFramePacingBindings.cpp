@@ -132,10 +132,6 @@ bool FrameGenerationNeedsLatency(const UNorvaSettingBinding* Binding, const FNor
 	return Choice.Profile && Choice.Profile->FrameGeneration.bNeedsLatencyReduction;
 }
 
-FText InEditorText()
-{
-	return LOCTEXT("InEditor", "In the editor this has no effect. Test it in a Standalone Game.");
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -360,7 +356,8 @@ void UNorvaSettingFrameGenerationBinding::GetFacts(const FNorvaSettingContext& C
 	{
 		if (FNorvaSettingsVendorFacts::IsRunningInEditor() && !Choice.Profile->FrameGeneration.Check.bRunsInEditor)
 		{
-			InOutFacts.push_back({ENorvaSettingFactStyle::Info, InEditorText()});
+			InOutFacts.push_back({ENorvaSettingFactStyle::Info,
+				LOCTEXT("FrameGenerationInEditor", "In the editor this has no effect. Test it in a Standalone Game.")});
 		}
 		InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
 			LOCTEXT("SixtyFrames", "Works best when the game already runs at 60 frames per second or more.")});
@@ -503,7 +500,7 @@ void UNorvaSettingLatencyReductionBinding::GetFacts(const FNorvaSettingContext& 
 	}
 	if (FNorvaSettingsVendorFacts::IsRunningInEditor() && !Profile->Latency.Check.bRunsInEditor)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info, InEditorText()});
+		InOutFacts.push_back({ENorvaSettingFactStyle::Info, LOCTEXT("LatencyInEditor", "In the editor this has no effect. Test it in a Standalone Game.")});
 	}
 	InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
 		FText::Format(LOCTEXT("UsesTechnology", "Uses {0}."), Profile->Latency.Name.IsEmpty() ? Profile->Name : Profile->Latency.Name)});
