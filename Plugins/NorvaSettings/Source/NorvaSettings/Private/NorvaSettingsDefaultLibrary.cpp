@@ -6,7 +6,9 @@
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
 #include "Bindings/NorvaSettingInputUsageBindings.h"
+#include "Bindings/NorvaSettingLanguageBindings.h"
 #include "GameFramework/GameUserSettings.h"
+#include "NorvaSettingBindingClasses.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsDisplay.h"
@@ -350,6 +352,25 @@ void FNorvaSettingsDefaultLibrary::AddAudioSettings()
 void FNorvaSettingsDefaultLibrary::AddLanguageSettings()
 {
 	AddCategory(LOCTEXT("LanguageCategory", "Language"), NorvaSettingsTags::Category_Language, FName("Language"));
+
+	// The options are the cultures the game offers, listed by the bindings at run time.
+	UNorvaSettingChoice* Text = AddSetting<UNorvaSettingChoice, UNorvaSettingTextLanguageBinding>("TextLanguage", NorvaSettingsTags::Language_Text,
+		LOCTEXT("TextLanguageName", "Text Language"), LOCTEXT("TextLanguageDescription", "The language of menus and all other text."),
+		ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::Shared);
+	Text->bOptionsFromBinding = true;
+	Text->bNeedsConfirmation = true;
+
+	UNorvaSettingChoice* Voice = AddSetting<UNorvaSettingChoice, UNorvaSettingVoiceLanguageBinding>("VoiceLanguage", NorvaSettingsTags::Language_Voice,
+		LOCTEXT("VoiceLanguageName", "Voice Language"), LOCTEXT("VoiceLanguageDescription", "The language characters speak."),
+		ENorvaSettingApplyMode::RequiresRestart, ENorvaSettingScope::Shared);
+	Voice->bOptionsFromBinding = true;
+	Voice->DefaultOption = NorvaSettings::MatchTextOption;
+
+	UNorvaSettingChoice* Subtitles = AddSetting<UNorvaSettingChoice, UNorvaSettingSubtitleLanguageBinding>("SubtitleLanguage",
+		NorvaSettingsTags::Language_Subtitles, LOCTEXT("SubtitleLanguageName", "Subtitle Language"),
+		LOCTEXT("SubtitleLanguageDescription", "The language of subtitles."), ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::Shared);
+	Subtitles->bOptionsFromBinding = true;
+	Subtitles->DefaultOption = NorvaSettings::MatchTextOption;
 }
 
 void FNorvaSettingsDefaultLibrary::AddControlsSettings()

@@ -2,35 +2,19 @@
 // The binding classes that the settings runtime tests by class: the key
 // mappings list and one Enhanced Input key (with the other control
 // bindings in their own header), the subtitle language, the
-// accessibility-setup action, controller vibration, one scalability group
-// and the overall quality (the upscaler bindings in their own header). The
-// runtime relies only on their identity (and on the scalability group's
-// Group); what each one does comes with the engine-feature bindings.
+// accessibility-setup action, controller vibration, and the quality and
+// upscaler bindings (in their own headers). The runtime relies only on their
+// identity (and on the scalability group's Group); what each one does comes
+// with the engine-feature bindings.
 
 #include "CoreMinimal.h"
 #include "NorvaSettingBinding.h"
 #include "NorvaSettingBindingBases.h"
 #include "Bindings/NorvaSettingControlBindings.h"
+#include "Bindings/NorvaSettingQualityBindings.h"
 #include "Bindings/NorvaSettingUpscalerBindings.h"
 #include "NorvaSettingsVendorTypes.h"
 #include "NorvaSettingBindingClasses.generated.h"
-
-/** The scalability groups of the engine's quality levels, in the order of its quality record. */
-UENUM(BlueprintType)
-enum class ENorvaSettingsScalabilityGroup : uint8
-{
-	ViewDistance = 0,
-	AntiAliasing = 1,
-	Shadow = 2,
-	GlobalIllumination = 3,
-	Reflection = 4,
-	PostProcess = 5,
-	Texture = 6,
-	Effects = 7,
-	Foliage = 8,
-	Shading = 9,
-	Landscape = 10,
-};
 
 /** Binding of the subtitle-language setting (a culture, or "MatchText"). */
 UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
@@ -77,23 +61,4 @@ public:
 	/** A pulse at the value's strength through the player's vibration preview. */
 	void PlayValuePreview(const FNorvaSettingContext& Context, const FString& Value) override;
 	void PreviewPendingValue(const FNorvaSettingContext& Context, const FString& Value) override;
-};
-
-/** Binding over one scalability group of the game user settings. */
-UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
-class UNorvaSettingScalabilityGroupBinding : public UNorvaSettingGameUserSettingsBinding
-{
-	GENERATED_BODY()
-
-public:
-	/** The group this binding changes. */
-	UPROPERTY(EditAnywhere, BlueprintReadOnly)
-	ENorvaSettingsScalabilityGroup Group = ENorvaSettingsScalabilityGroup::Shadow;
-};
-
-/** Binding over the overall quality level of the game user settings. */
-UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
-class UNorvaSettingOverallQualityBinding : public UNorvaSettingGameUserSettingsBinding
-{
-	GENERATED_BODY()
 };

@@ -61,6 +61,20 @@ struct FNorvaSettingsBackgroundVolumeState
 	TOptional<FString> EntryText;
 };
 
+/** Frame-generation and latency writes waiting for their game instance's viewport (NorvaSettings::DeferReapply). */
+struct FNorvaSettingsDeferredReapplyState
+{
+	struct FEntry
+	{
+		TWeakObjectPtr<UObject> GameInstance;
+		TWeakObjectPtr<UObject> Binding;
+		TFunction<void()> Callback;
+	};
+	TArray<FEntry> Entries;
+	/** The every-frame ticker that visits the entries; none when invalid. */
+	FTSTicker::FDelegateHandle TickerHandle;
+};
+
 struct FNorvaSettingsModuleState
 {
 	FNorvaSettingsGameUserSettingsState GameUserSettings;
@@ -72,6 +86,7 @@ struct FNorvaSettingsModuleState
 	bool bCameraFeatureRegistered = false;
 	/** While a launch option fixes the language, the text language's first apply was swallowed. */
 	bool bLaunchLanguageApplySwallowed = false;
+	FNorvaSettingsDeferredReapplyState DeferredReapply;
 
 	/** The process's one module state. */
 	static FNorvaSettingsModuleState& Get();

@@ -48,6 +48,7 @@ TEST(NorvaSettingsDefaultLibraryBuilder, EverySettingOwnsItsBindingAndHasItsOwnT
 		EXPECT_TRUE(Setting->Tag.IsValid());
 		EXPECT_EQ(FGameplayTag::RequestGameplayTag(Setting->Tag.GetTagName(), false), Setting->Tag) << "a registered native tag";
 		EXPECT_TRUE(Tags.insert(Setting->Tag.ToString()).second) << "tag used twice";
+		EXPECT_EQ(FGameplayTag::RequestGameplayTag(Setting->Tag.GetTagName(), false), Setting->Tag) << "a registered native tag";
 		const UNorvaSettingBinding* Binding = Setting->GetBinding();
 		ASSERT_NE(Binding, nullptr);
 		EXPECT_EQ(Binding->GetFName(), FName("Binding"));

@@ -22,6 +22,7 @@
 #include "RHIFacts.h"
 #include "Scalability.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
+#include "Support/BindingTestTexts.h"
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
@@ -61,16 +62,6 @@ FSimulatedDisplay MakeDisplay(const FString& Name, const FIntRect& Rect, bool bP
 	Display.bIsPrimary = bPrimary;
 	Display.FullscreenModes = Modes;
 	return Display;
-}
-
-TArray<FString> Ids(const TArray<FNorvaSettingOption>& Options)
-{
-	TArray<FString> Result;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Result.push_back(Option.Id.ToString());
-	}
-	return Result;
 }
 
 class FDisplayBindingsTest : public FGameUserSettingsBindingTest
@@ -158,7 +149,7 @@ TEST_F(FDisplayBindingsTest, ResolutionListFollowsTheChosenModeAndMonitor)
 		}
 		TArray<FNorvaSettingOption> Options;
 		const bool bAny = Loose<UNorvaSettingResolutionBinding>()->GetOptions(Context(), Options);
-		EXPECT_EQ(Ids(Options), Case.Expected);
+		EXPECT_EQ(OptionIds(Options), Case.Expected);
 		EXPECT_EQ(bAny, !Case.Expected.empty());
 	}
 }
@@ -252,7 +243,7 @@ TEST_F(FDisplayBindingsTest, MonitorOptionsNamesAndSupport)
 	TArray<FNorvaSettingOption> Options;
 	ASSERT_TRUE(Binding->GetOptions(Context(), Options));
 	ASSERT_EQ(Options.size(), 3u);
-	EXPECT_EQ(Ids(Options), (TArray<FString>{"0", "1", "2"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"0", "1", "2"}));
 	EXPECT_EQ(Options[0].DisplayName.ToString(), "Desk Monitor");
 	EXPECT_EQ(Options[1].DisplayName.ToString(), "LG TV");
 	EXPECT_EQ(Options[2].DisplayName.ToString(), "Monitor 3 (main)");
@@ -276,13 +267,13 @@ TEST_F(FDisplayBindingsTest, WindowModeValuesAndExclusiveFullscreen)
 	UNorvaSettingWindowModeBinding* Binding = Loose<UNorvaSettingWindowModeBinding>();
 	TArray<FNorvaSettingOption> Options;
 	EXPECT_TRUE(Binding->GetOptions(Context(), Options));
-	EXPECT_EQ(Ids(Options), (TArray<FString>{"Windowed", "WindowedFullscreen", "Fullscreen"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Windowed", "WindowedFullscreen", "Fullscreen"}));
 	EXPECT_EQ(Options[1].DisplayName.ToString(), "Windowed Fullscreen");
 
 	EngineTesting::SetExclusiveFullscreenSupported(false);
 	Options.clear();
 	EXPECT_TRUE(Binding->GetOptions(Context(), Options));
-	EXPECT_EQ(Ids(Options), (TArray<FString>{"Windowed", "WindowedFullscreen"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Windowed", "WindowedFullscreen"}));
 
 	struct FCase
 	{
@@ -391,7 +382,7 @@ TEST_F(FDisplayBindingsTest, ResolutionScalePresets)
 	EXPECT_EQ(Read, "Custom");
 	TArray<FNorvaSettingOption> Options;
 	ASSERT_TRUE(Binding->GetOptions(Context(), Options));
-	EXPECT_EQ(Ids(Options), (TArray<FString>{"Performance", "Balanced", "Native", "Studio", "Custom"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Performance", "Balanced", "Native", "Studio", "Custom"}));
 	EXPECT_EQ(Options[3].DisplayName.ToString(), "Studio");
 	EXPECT_EQ(Options[4].DisplayName.ToString(), "Custom (67 %)");
 

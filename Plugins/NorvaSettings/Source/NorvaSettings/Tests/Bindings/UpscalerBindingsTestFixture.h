@@ -4,6 +4,7 @@
 // machine of the test's choosing (adapter, back end, vendor stand-ins), and
 // a recorder of the console variables those settings write.
 
+#include "Support/BindingTestTexts.h"
 #include "Support/SettingsModelTestFixture.h"
 
 #include "Bindings/NorvaSettingGraphicsBindings.h"
@@ -14,30 +15,6 @@
 #include "RHI.h"
 #include "RHIFacts.h"
 #include "TestSupport/EngineTestState.h"
-
-/** The texts of facts, in order. */
-inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
-{
-	TArray<FString> Texts;
-	for (const FNorvaSettingFact& Fact : Facts)
-	{
-		Texts.push_back(Fact.Text.ToString());
-	}
-	return Texts;
-}
-
-/** The Ids of the options a binding offers, in order. */
-inline TArray<FString> OptionIds(UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
-{
-	TArray<FNorvaSettingOption> Options;
-	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
-	TArray<FString> Ids;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Ids.push_back(Option.Id.ToString());
-	}
-	return Ids;
-}
 
 /** Each setup problem as its severity number, a blank and its message. */
 inline TArray<FString> ProblemLines(const TArray<FNorvaSettingsCoreSetupProblem>& Problems)

@@ -12,29 +12,10 @@
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingsCultures.h"
 #include "NorvaSettingsModuleState.h"
+#include "Support/BindingTestTexts.h"
 
 namespace
 {
-TArray<FString> IdsOf(const TArray<FNorvaSettingOption>& Options)
-{
-	TArray<FString> Ids;
-	for (const FNorvaSettingOption& Option : Options)
-	{
-		Ids.push_back(Option.Id.ToString());
-	}
-	return Ids;
-}
-
-TArray<FString> TextsOf(const TArray<FNorvaSettingFact>& Facts)
-{
-	TArray<FString> Texts;
-	for (const FNorvaSettingFact& Fact : Facts)
-	{
-		Texts.push_back(Fact.Text.ToString());
-	}
-	return Texts;
-}
-
 const char* const LaunchFact = "Launch options set the language at every start, so a change here lasts until you quit.";
 } // namespace
 
@@ -46,7 +27,7 @@ TEST_F(FLanguageBindingsTest, TextLanguageOffersTheLocalisedCulturesAndDefaultsT
 	EXPECT_TRUE(Binding->CallIsSupported(Context));
 	TArray<FNorvaSettingOption> Options;
 	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
-	EXPECT_EQ(IdsOf(Options), (TArray<FString>{"de", "en", "fr"})) << "Deutsch, English, Français";
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"de", "en", "fr"})) << "Deutsch, English, Français";
 	EXPECT_EQ(Options[2].DisplayName.ToString(), "Français");
 
 	FString Default;
@@ -173,7 +154,7 @@ TEST_F(FLanguageBindingsTest, VoiceCultureFallsBackThroughParentCultures)
 		}
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context, Case.Value, Facts);
-		EXPECT_EQ(TextsOf(Facts), Case.Facts) << Case.Value << " / " << (Case.TextLanguage ? Case.TextLanguage : "none");
+		EXPECT_EQ(FactTexts(Facts), Case.Facts) << Case.Value << " / " << (Case.TextLanguage ? Case.TextLanguage : "none");
 	}
 }
 
@@ -236,7 +217,7 @@ TEST_F(FLanguageBindingsTest, VoiceLanguageAppliesAndSavesOnlyListedCultures)
 
 	TArray<FNorvaSettingOption> Options;
 	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
-	EXPECT_EQ(IdsOf(Options), (TArray<FString>{"MatchText", "de", "en"}));
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"MatchText", "de", "en"}));
 	EXPECT_EQ(Options[0].DisplayName.ToString(), "Match Text Language");
 	FString Default;
 	EXPECT_TRUE(Binding->CallGetDefaultValue(Context, Default));

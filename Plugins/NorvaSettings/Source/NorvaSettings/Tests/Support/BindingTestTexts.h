@@ -1,0 +1,45 @@
+#pragma once
+// What binding tests compare: option Ids and labels, and fact texts, as plain strings.
+
+#include "NorvaSetting.h"
+#include "NorvaSettingBinding.h"
+
+#include <gtest/gtest.h>
+
+inline TArray<FString> OptionIds(const TArray<FNorvaSettingOption>& Options)
+{
+	TArray<FString> Ids;
+	for (const FNorvaSettingOption& Option : Options)
+	{
+		Ids.push_back(Option.Id.ToString());
+	}
+	return Ids;
+}
+
+/** The Ids of the options a binding offers, in order. */
+inline TArray<FString> OptionIds(UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
+{
+	TArray<FNorvaSettingOption> Options;
+	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
+	return OptionIds(Options);
+}
+
+inline TArray<FString> OptionLabels(const TArray<FNorvaSettingOption>& Options)
+{
+	TArray<FString> Labels;
+	for (const FNorvaSettingOption& Option : Options)
+	{
+		Labels.push_back(Option.DisplayName.ToString());
+	}
+	return Labels;
+}
+
+inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
+{
+	TArray<FString> Texts;
+	for (const FNorvaSettingFact& Fact : Facts)
+	{
+		Texts.push_back(Fact.Text.ToString());
+	}
+	return Texts;
+}
