@@ -85,47 +85,42 @@ void UNetDriver::CloseChannels(UNetConnection* Connection)
 		QueuedCalls.end());
 }
 
-UObject* UNetDriver::FindClientObject(UNetConnection* Connection, const UObject* ServerObject) const
+UObject* UNetDriver::FindPeer(const FConnectionChannels& Entry, const UObject* Object, bool bFromServer)
 {
-	const FConnectionChannels* Entry = Connection ? FindChannels(Connection->GetParentConnection()) : nullptr;
-	if (!Entry || !ServerObject)
+	// Each channel pairs a server object (first) with its client copy (second).
+	const auto Match = [Object, bFromServer](const UObject* Server, const UObject* Client) -> UObject* {
+		return const_cast<UObject*>((bFromServer ? Server : Client) == Object ? (bFromServer ? Client : Server) : nullptr);
+	};
+	for (const FActorChannel& Channel : Entry.Channels)
 	{
-		return nullptr;
-	}
-	for (const FActorChannel& Channel : Entry->Channels)
-	{
-		if (Channel.ServerActor.Get() == ServerObject)
+		if (UObject* Peer = Match(Channel.ServerActor.Get(), Channel.ClientActor.Get()))
 		{
-			return Channel.ClientActor.Get();
+			return Peer;
 		}
 		for (const auto& [Server, Client] : Channel.Components)
 		{
-			if (Server.Get() == ServerObject)
+			if (UObject* Peer = Match(Server.Get(), Client.Get()))
 			{
-				return Client.Get();
+				return Peer;
 			}
 		}
 	}
 	return nullptr;
 }
 
+UObject* UNetDriver::FindClientObject(UNetConnection* Connection, const UObject* ServerObject) const
+{
+	const FConnectionChannels* Entry = Connection ? FindChannels(Connection->GetParentConnection()) : nullptr;
+	return Entry && ServerObject ? FindPeer(*Entry, ServerObject, true) : nullptr;
+}
+
 UObject* UNetDriver::FindServerObject(const UObject* ClientObject) const
 {
 	for (const FConnectionChannels& Entry : ChannelsByConnection)
 	{
-		for (const FActorChannel& Channel : Entry.Channels)
+		if (UObject* Server = ClientObject ? FindPeer(Entry, ClientObject, false) : nullptr)
 		{
-			if (Channel.ClientActor.Get() == ClientObject)
-			{
-				return Channel.ServerActor.Get();
-			}
-			for (const auto& [Server, Client] : Channel.Components)
-			{
-				if (Client.Get() == ClientObject)
-				{
-					return Server.Get();
-				}
-			}
+			return Server;
 		}
 	}
 	return nullptr;

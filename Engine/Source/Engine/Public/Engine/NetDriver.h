@@ -76,6 +76,8 @@ private:
 		TArray<FActorChannel> Channels;
 	};
 
+	/** The other side of Object's pair in Entry: its client copy (bFromServer), else the server object it copies. */
+	static UObject* FindPeer(const FConnectionChannels& Entry, const UObject* Object, bool bFromServer);
 	FConnectionChannels* FindChannels(const UNetConnection* Connection);
 	const FConnectionChannels* FindChannels(const UNetConnection* Connection) const;
 	void ReplicateTo(UNetConnection* Connection);

@@ -97,12 +97,9 @@ TEST_F(FServerValuesTest, EightSubmissionsAtOnceThenFourASecond)
 
 TEST_F(FServerValuesTest, SplitScreenPlayersOfOneMachineShareOneBucket)
 {
-	Start(true);
-	FInProcessNetClient* Client = Join();
-	FString Error;
-	ULocalPlayer* Second = Client->AddLocalPlayer(Error);
-	ASSERT_NE(Second, nullptr) << Error;
-	Frames(1);
+	ULocalPlayer* Second = nullptr;
+	FInProcessNetClient* Client = JoinWithTwoPlayers(Second);
+	ASSERT_TRUE(Client && Second);
 	UNorvaSettingsServerValuesComponent* First = ClientComponentOf(Client->GetLocalPlayer());
 	UNorvaSettingsServerValuesComponent* Other = ClientComponentOf(Second);
 	ASSERT_TRUE(First && Other);
@@ -154,10 +151,7 @@ TEST_F(FServerValuesTest, SubmissionsAndValuesTheGameCannotTakeAreRefused)
 	{
 		SCOPED_TRACE(Case.Name);
 		// Each case is a first message of its sender (later ones are throttled).
-		StopEngine();
-		Start(false);
-		UNorvaSettingsServerValuesComponent* Host = HostComponent();
-		StateOf(GameInstance()->GetFirstLocalPlayerController())->SetPlayerName("Ann");
+		UNorvaSettingsServerValuesComponent* Host = RestartWithHost("Ann");
 		FScopedOutputDeviceCapture Log;
 		const int32 Before = Host->GetAnswerCount();
 		Host->ServerSubmitValues(Case.Submitted);
@@ -205,10 +199,7 @@ TEST_F(FServerValuesTest, ThePolicyDecidesWhatIsKept)
 	{
 		SCOPED_TRACE(Case.Name);
 		// A fresh sender each time: its first message is the one logged.
-		StopEngine();
-		Start(false);
-		UNorvaSettingsServerValuesComponent* Host = HostComponent();
-		StateOf(GameInstance()->GetFirstLocalPlayerController())->SetPlayerName("Ann");
+		UNorvaSettingsServerValuesComponent* Host = RestartWithHost("Ann");
 		Host->SetServerValue(Fov, FString(), "80", FText());
 		UTestServerPolicy* Policy = UsePolicy();
 		EXPECT_EQ(Server()->GetServerPolicy(), Policy);

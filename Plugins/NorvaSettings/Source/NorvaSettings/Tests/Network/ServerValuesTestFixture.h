@@ -76,6 +76,27 @@ protected:
 		return Clients.back().get();
 	}
 
+	/** A listen server with one client machine of two players; Second is the machine's second player. */
+	FInProcessNetClient* JoinWithTwoPlayers(ULocalPlayer*& OutSecond)
+	{
+		Start(true);
+		FInProcessNetClient* Client = Join();
+		FString Error;
+		OutSecond = Client ? Client->AddLocalPlayer(Error) : nullptr;
+		EXPECT_NE(OutSecond, nullptr) << Error;
+		Frames(1);
+		return Client;
+	}
+
+	/** A fresh standalone engine, so that the host is a new sender; its component. */
+	UNorvaSettingsServerValuesComponent* RestartWithHost(const FString& PlayerName)
+	{
+		StopEngine();
+		Start(false);
+		StateOf(GameInstance()->GetFirstLocalPlayerController())->SetPlayerName(PlayerName);
+		return HostComponent();
+	}
+
 	UNorvaSettingsServerSubsystem* Server() const { return UNorvaSettingsServerSubsystem::Get(World()); }
 
 	static APlayerState* StateOf(APlayerController* PC) { return PC ? PC->GetPlayerState<APlayerState>() : nullptr; }

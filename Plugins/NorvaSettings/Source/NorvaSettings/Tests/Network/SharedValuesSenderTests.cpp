@@ -144,12 +144,9 @@ TEST_F(FSenderTest, AfterTheFirstAnswerTheClientHearsWhatTheServerKept)
 
 TEST_F(FSenderTest, TheReportWaitsForTheFirstAnswerWhateverChangesCameBefore)
 {
-	Start(true);
-	FInProcessNetClient* Client = Join();
-	FString Error;
-	ULocalPlayer* Second = Client->AddLocalPlayer(Error);
-	ASSERT_NE(Second, nullptr) << Error;
-	Frames(1);
+	ULocalPlayer* Second = nullptr;
+	FInProcessNetClient* Client = JoinWithTwoPlayers(Second);
+	ASSERT_TRUE(Client && Second);
 	CapFov();
 	Preset = {{Fov, "110"}};
 	UNorvaSettingsServerValuesComponent* Copy = ClientComponentOf(Client->GetLocalPlayer());
