@@ -19,7 +19,7 @@ class FInProcessNetClient
 public:
 	/** Joins ServerWorld (a listen server with a game mode); null, with OutError set, when it cannot. */
 	static TUniquePtr<FInProcessNetClient> Join(UWorld* ServerWorld, FString& OutError);
-	/** Leaves the server and takes the client's game instance and world down. */
+	/** Leaves the server and takes the client's game instance and world down; leave before the engine exits. */
 	~FInProcessNetClient();
 	FInProcessNetClient(const FInProcessNetClient&) = delete;
 	FInProcessNetClient& operator=(const FInProcessNetClient&) = delete;
