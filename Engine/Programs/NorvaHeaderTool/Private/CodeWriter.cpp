@@ -1,6 +1,7 @@
 #include "HeaderModel.h"
 
 #include <cctype>
+#include <algorithm>
 #include <sstream>
 
 // The generated code calls the registration builder of CoreUObject
@@ -110,6 +111,30 @@ std::string ParamNames(const FFunctionDecl& F)
 	return "{" + Out + "}";
 }
 
+// A server call: the declared function hands a copy of its arguments to the
+// networking of the object, which runs Name_Validate and Name_Implementation
+// where the call belongs (here, or on the server's copy of the object).
+void WriteServerCall(std::ostringstream& Out, const std::string& Name, const FFunctionDecl& F, bool bValidate)
+{
+	std::string Captures;
+	std::string Args;
+	for (const FParamDecl& P : F.Params)
+	{
+		Captures += (Captures.empty() ? "" : ", ") + P.Name;
+		Args += (Args.empty() ? "" : ", ") + P.Name;
+	}
+	Out << "auto " << Name << "::" << F.Name << "(" << ParamList(F) << ")" << (F.bConst ? " const" : "") << " -> " << F.ReturnType << "\n{\n"
+		<< "\tstatic const FName NorvaFunctionName(" << Quote(F.Name) << ");\n"
+		<< "\t::NorvaUObject::CallNetFunction(const_cast<" << Name << "*>(this), NorvaFunctionName, [" << Captures << "](UObject* NorvaTarget) -> bool {\n"
+		<< "\t\t" << Name << "* NorvaThis = static_cast<" << Name << "*>(NorvaTarget);\n";
+	if (bValidate)
+	{
+		Out << "\t\tif (!NorvaThis->" << F.Name << "_Validate(" << Args << "))\n\t\t{\n\t\t\treturn false;\n\t\t}\n";
+	}
+	Out << "\t\tNorvaThis->" << F.Name << "_Implementation(" << Args << ");\n"
+		<< "\t\treturn true;\n\t});\n}\n\n";
+}
+
 const char* AccessFlag(EAccess Access)
 {
 	switch (Access)
@@ -208,6 +233,11 @@ void WriteClass(std::ostringstream& Out, const FTypeDecl& Type)
 		const FResolvedSpecifiers FS = ResolveSpecifiers(F.Marker);
 		if (FS.Event == FResolvedSpecifiers::EEvent::None)
 		{
+			continue;
+		}
+		if (FS.Event == FResolvedSpecifiers::EEvent::Server)
+		{
+			WriteServerCall(Out, Name, F, std::find(FS.Flags.begin(), FS.Flags.end(), "FUNC_NetValidate") != FS.Flags.end());
 			continue;
 		}
 		const std::string Target = Name + "::" + F.Name + (FS.Event == FResolvedSpecifiers::EEvent::Native ? "_Implementation" : "");

@@ -131,7 +131,7 @@ struct FResolvedSpecifiers
 	std::vector<std::string> Flags;
 	std::string ConfigName;
 	std::vector<std::pair<std::string, std::string>> Meta;
-	enum class EEvent { None, Native, Implementable } Event = EEvent::None;
+	enum class EEvent { None, Native, Implementable, Server } Event = EEvent::None;
 	std::string ScriptOverrideOf;
 };
 

@@ -1,5 +1,6 @@
 #include "HeaderModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -40,6 +41,7 @@ enum class EAction
 	NativeEvent,        // BlueprintNativeEvent: Name() runs a script override or Name_Implementation()
 	ImplementableEvent, // BlueprintImplementableEvent: only a script override runs
 	ScriptOverride,     // ScriptOverride=Event: this function is a script override of the super class's Event
+	ServerCall,         // Server: Name() sends the call to the server, which runs Name_Implementation()
 };
 
 struct FRow
@@ -112,6 +114,9 @@ const FRow Table[] = {
 	{K_Function, "BlueprintCosmetic", "FUNC_BlueprintCosmetic"},
 	{K_Function, "Exec", "FUNC_Exec"},
 	{K_Function, "ScriptOverride", "", EValue::Required, EAction::ScriptOverride},
+	{K_Function, "Server", "FUNC_Net|FUNC_NetServer", EValue::None, EAction::ServerCall},
+	{K_Function, "Reliable", "FUNC_NetReliable"},
+	{K_Function, "WithValidation", "FUNC_NetValidate"},
 
 	// Enumeration entries
 	{K_Entry, "Hidden", "", EValue::None, EAction::Meta, "Hidden", ""},
@@ -244,11 +249,28 @@ FResolvedSpecifiers ResolveSpecifiers(const FMarker& Marker)
 		case EAction::ScriptOverride:
 			Out.ScriptOverrideOf = Spec.Value;
 			break;
+		case EAction::ServerCall:
+			if (Out.Event != FResolvedSpecifiers::EEvent::None)
+			{
+				throw FHeaderError(Spec.Line, "a function is one kind of event");
+			}
+			Out.Event = FResolvedSpecifiers::EEvent::Server;
+			break;
 		}
 	}
 	if (!Out.ScriptOverrideOf.empty() && (Out.Event != FResolvedSpecifiers::EEvent::None || !Out.Flags.empty()))
 	{
 		throw FHeaderError(Marker.Line, "a script override takes the event's flags: give it no other specifier");
+	}
+	if (Out.Event == FResolvedSpecifiers::EEvent::Server && std::find(Out.Flags.begin(), Out.Flags.end(), "FUNC_NetReliable") == Out.Flags.end())
+	{
+		// Unreliable calls are not modelled: every server call here is delivered in order.
+		throw FHeaderError(Marker.Line, "a Server function must be Reliable");
+	}
+	if (Out.Event != FResolvedSpecifiers::EEvent::Server
+		&& std::find(Out.Flags.begin(), Out.Flags.end(), "FUNC_NetValidate") != Out.Flags.end())
+	{
+		throw FHeaderError(Marker.Line, "WithValidation belongs to a Server function");
 	}
 	return Out;
 }

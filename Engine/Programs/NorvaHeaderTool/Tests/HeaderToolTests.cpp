@@ -144,6 +144,28 @@ TEST(HeaderToolTest, WritesRegistrationThroughTheBuilder)
 	}
 }
 
+TEST(HeaderToolTest, ServerCallsHandTheirArgumentsToTheNetworking)
+{
+	const char* Header = "#pragma once\n#include \"UObject/Object.h\"\n#include \"Net.generated.h\"\n"
+						 "UCLASS()\nclass UNet : public UObject\n{\n\tGENERATED_BODY()\npublic:\n"
+						 "\tUFUNCTION(Server, Reliable, WithValidation)\n\tvoid ServerSend(const TArray<FString>& Values, int32 Count);\n"
+						 "\tUFUNCTION(Server, Reliable)\n\tvoid ServerPing();\n};\n";
+	const FGeneratedFiles Files = GenerateCode(ParseHeader("/src/Net.h", Header), "M");
+	const char* const Parts[] = {
+		"Builder.AddFunction<&UNet::ServerSend>(\"ServerSend\", EFunctionFlags(FUNC_Net | FUNC_NetServer | FUNC_NetReliable | FUNC_NetValidate | FUNC_Public), {\"Values\", \"Count\"})",
+		"auto UNet::ServerSend(const TArray<FString>& Values, int32 Count) -> void",
+		"::NorvaUObject::CallNetFunction(const_cast<UNet*>(this), NorvaFunctionName, [Values, Count](UObject* NorvaTarget) -> bool {",
+		"if (!NorvaThis->ServerSend_Validate(Values, Count))",
+		"NorvaThis->ServerSend_Implementation(Values, Count);",
+		"NorvaThis->ServerPing_Implementation();",
+	};
+	for (const char* Part : Parts)
+	{
+		EXPECT_NE(Files.Source.find(Part), std::string::npos) << Part << "\n" << Files.Source;
+	}
+	EXPECT_EQ(Files.Source.find("ServerPing_Validate"), std::string::npos);
+}
+
 TEST(HeaderToolTest, HeadersWithoutReflectedTypesGenerateNothing)
 {
 	const FGeneratedFiles Files = GenerateCode(
@@ -173,6 +195,8 @@ TEST(HeaderToolTest, FaultsNameTheirLine)
 		{"UCLASS()\nint32 NotAClass;\n", 3, "must be followed by the class"},
 		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUFUNCTION()\n\tvoid F(int32);\n};\n", 7, "needs a name"},
 		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32 X, Y;\n};\n", 7, "declare them apart"},
+		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUFUNCTION(Server)\n\tvoid ServerF(int32 V);\n};\n", 7, "must be Reliable"},
+		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUFUNCTION(WithValidation)\n\tvoid F(int32 V);\n};\n", 7, "belongs to a Server function"},
 		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tvoid F();\n};\n", 7, "use UFUNCTION"},
 		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n};\n", 7, "must be followed by the member"},
 		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUCLASS()\n\tclass UB : public UObject {};\n};\n", 7, "inside a class"},

@@ -36,6 +36,25 @@ void NorvaUObject::ReportMissingFunction(const UObject* Object, FName FunctionNa
 	UE_LOG(LogScript, Error, "%s has no reflected function %s", GetFullNameSafe(Object).c_str(), FunctionName.ToString().c_str());
 }
 
+void NorvaUObject::CallNetFunction(UObject* This, FName Name, std::function<bool(UObject*)> Invoke)
+{
+	UFunction* Function = This ? This->FindFunction(Name) : nullptr;
+	if (!Function)
+	{
+		ReportMissingFunction(This, Name);
+		return;
+	}
+	const int32 Callspace = This->GetFunctionCallspace(Function, nullptr);
+	if (Callspace & FunctionCallspace::Remote)
+	{
+		This->CallRemoteFunction(Function, Invoke);
+	}
+	if ((Callspace & FunctionCallspace::Local) && !Invoke(This))
+	{
+		UE_LOG(LogScript, Error, "%s: the call of %s failed its validation and was not run", GetFullNameSafe(This).c_str(), Name.ToString().c_str());
+	}
+}
+
 void NorvaUObject::ReportSignatureMismatch(const UObject* Object, const UFunction* Function)
 {
 	UE_LOG(LogScript, Error, "Call of %s on %s refused: the arguments do not match its parameters", GetNameSafe(Function).c_str(),

@@ -151,14 +151,30 @@ enum EFunctionFlags : uint32
 	FUNC_Private = 0x00040000,
 	FUNC_Protected = 0x00080000,
 	FUNC_Delegate = 0x00100000,
+	FUNC_NetServer = 0x00200000,
 	FUNC_HasOutParms = 0x00400000,
 	FUNC_HasDefaults = 0x00800000,
 	FUNC_BlueprintCallable = 0x04000000,
 	FUNC_BlueprintEvent = 0x08000000,
 	FUNC_BlueprintPure = 0x10000000,
 	FUNC_Const = 0x40000000,
+	FUNC_NetValidate = 0x80000000,
 };
 NORVA_UOBJECT_ENUM_FLAGS(EFunctionFlags)
+
+/** Where a call of a network function runs (UObject::GetFunctionCallspace). */
+namespace FunctionCallspace
+{
+enum Type
+{
+	/** Nowhere: the call is dropped. */
+	Absorbed = 0x0,
+	/** On the peer that owns the call (the server, for a server call from a client). */
+	Remote = 0x1,
+	/** Here. */
+	Local = 0x2,
+};
+}
 
 enum EStructFlags : uint32
 {

@@ -1,5 +1,7 @@
 #include "Components/ActorComponent.h"
 
+#include "Engine/NetConnection.h"
+#include "Engine/NetDriver.h"
 #include "GameFramework/Actor.h"
 
 UActorComponent::UActorComponent() = default;
@@ -78,4 +80,26 @@ void UActorComponent::Deactivate() { bIsActive = false; }
 void UActorComponent::SetComponentTickEnabled(bool bEnabled)
 {
 	PrimaryComponentTick.SetTickFunctionEnable(bEnabled && PrimaryComponentTick.bCanEverTick);
+}
+
+ENetRole UActorComponent::GetOwnerRole() const
+{
+	AActor* Owner = GetOwner();
+	return Owner ? Owner->GetLocalRole() : ROLE_None;
+}
+
+void UActorComponent::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const { (void)OutLifetimeProps; }
+
+int32 UActorComponent::GetFunctionCallspace(UFunction* Function, void* Stack)
+{
+	AActor* Owner = GetOwner();
+	return Owner ? Owner->GetFunctionCallspace(Function, Stack) : FunctionCallspace::Local;
+}
+
+bool UActorComponent::CallRemoteFunction(UFunction* Function, std::function<bool(UObject*)> Invoke)
+{
+	AActor* Owner = GetOwner();
+	UNetConnection* Connection = Owner ? Owner->GetNetConnection() : nullptr;
+	UNetDriver* Driver = Connection ? Connection->Driver.Get() : nullptr;
+	return Driver && Driver->ProcessRemoteFunction(this, Function, Connection, std::move(Invoke));
 }

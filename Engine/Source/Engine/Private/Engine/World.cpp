@@ -122,6 +122,11 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		return;
 	}
 	FWorldDelegates::OnWorldTickStart.Broadcast(this, TickType, DeltaSeconds);
+	// Server calls that came in run before the world moves on.
+	if (NetDriver && NetDriver->IsServer())
+	{
+		NetDriver->TickDispatch(DeltaSeconds);
+	}
 	const float RealDelta = DeltaSeconds > 0.f ? DeltaSeconds : 0.f;
 	const float Dilation = WorldSettings ? WorldSettings->GetEffectiveTimeDilation() : 1.f;
 	const float GameDelta = RealDelta * Dilation;
@@ -163,6 +168,11 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		{
 			Subsystem->Tick(GameDelta);
 		}
+	}
+	// What the frame changed goes to the clients.
+	if (NetDriver && NetDriver->IsServer() && !bIsTearingDown)
+	{
+		NetDriver->TickFlush(DeltaSeconds);
 	}
 }
 
@@ -260,6 +270,10 @@ ENetMode UWorld::GetNetMode() const
 	return NetMode;
 }
 
+FDelegateHandle UWorld::AddOnActorSpawnedHandler(const FOnActorSpawned::FDelegate& InHandler) const { return OnActorSpawned.Add(InHandler); }
+
+void UWorld::RemoveOnActorSpawnedHandler(FDelegateHandle InHandle) const { OnActorSpawned.Remove(InHandle); }
+
 AWorldSettings* UWorld::GetWorldSettings(bool, bool) const { return WorldSettings; }
 
 UGameInstance* UWorld::GetGameInstance() const { return OwningGameInstance.Get(); }
@@ -309,7 +323,13 @@ AActor* UWorld::SpawnActor(UClass* Class, const FActorSpawnParameters& SpawnPara
 			}
 		},
 		false);
+	if (SpawnParameters.IsRemoteOwned())
+	{
+		Actor->Role = ROLE_SimulatedProxy;
+		Actor->RemoteRole = ROLE_Authority;
+	}
 	Actor->PostInitializeComponents();
+	OnActorSpawned.Broadcast(Actor);
 	if (bBegunPlay && !Actor->IsActorBeingDestroyed())
 	{
 		Actor->DispatchBeginPlay();

@@ -2,8 +2,11 @@
 
 #include "Components/ActorComponent.h"
 #include "Engine/GameInstance.h"
+#include "Engine/NetConnection.h"
+#include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
+#include "Net/UnrealNetwork.h"
 
 #include <algorithm>
 
@@ -127,6 +130,60 @@ UGameInstance* AActor::GetGameInstance() const
 {
 	UWorld* World = GetWorld();
 	return World ? World->GetGameInstance() : nullptr;
+}
+
+void AActor::AddInstanceComponent(UActorComponent* Component)
+{
+	if (Component && std::find(InstanceComponents.begin(), InstanceComponents.end(), Component) == InstanceComponents.end())
+	{
+		InstanceComponents.push_back(Component);
+	}
+}
+
+void AActor::SetReplicates(bool bInReplicates)
+{
+	bReplicates = bInReplicates;
+	if (Role == ROLE_Authority)
+	{
+		RemoteRole = bInReplicates ? ROLE_SimulatedProxy : ROLE_None;
+	}
+}
+
+void AActor::SetAutonomousProxy(bool bInAutonomousProxy)
+{
+	if (bReplicates && Role == ROLE_Authority)
+	{
+		RemoteRole = bInAutonomousProxy ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
+	}
+}
+
+UNetConnection* AActor::GetNetConnection() const { return Owner ? Owner->GetNetConnection() : nullptr; }
+
+void AActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const { DOREPLIFETIME(AActor, Owner); }
+
+int32 AActor::GetFunctionCallspace(UFunction* Function, void* Stack)
+{
+	(void)Stack;
+	if (!Function || !Function->HasAnyFunctionFlags(FUNC_Net) || GetNetMode() != NM_Client || HasAuthority())
+	{
+		return FunctionCallspace::Local;
+	}
+	if (Function->HasAnyFunctionFlags(FUNC_NetServer))
+	{
+		if (UNetConnection* Connection = GetNetConnection(); Connection && !Connection->IsClosed())
+		{
+			return FunctionCallspace::Remote;
+		}
+		UE_LOG(LogNet, Warning, "No owning connection for actor %s. Function %s will not be processed.", GetName().c_str(), Function->GetName().c_str());
+	}
+	return FunctionCallspace::Absorbed;
+}
+
+bool AActor::CallRemoteFunction(UFunction* Function, std::function<bool(UObject*)> Invoke)
+{
+	UNetConnection* Connection = GetNetConnection();
+	UNetDriver* Driver = Connection ? Connection->Driver.Get() : nullptr;
+	return Driver && Driver->ProcessRemoteFunction(this, Function, Connection, std::move(Invoke));
 }
 
 ENetMode AActor::GetNetMode() const

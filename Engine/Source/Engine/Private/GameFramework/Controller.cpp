@@ -4,6 +4,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
+#include "Net/UnrealNetwork.h"
 
 void AController::InitPlayerState()
 {
@@ -22,6 +23,14 @@ void AController::InitPlayerState()
 	PlayerState = World->SpawnActor<APlayerState>(StateClass, Params);
 }
 
+void AController::OnRep_PlayerState() {}
+
+void AController::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(AController, PlayerState);
+}
+
 bool AController::IsLocalController() const
 {
 	return GetNetMode() != NM_Client;
@@ -34,7 +43,8 @@ bool AController::IsLocalPlayerController() const { return IsPlayerController() 
 void AController::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	Super::EndPlay(EndPlayReason);
-	if (PlayerState && EndPlayReason == EEndPlayReason::Destroyed)
+	// A client's copy leaves the player state to the server's replication.
+	if (PlayerState && EndPlayReason == EEndPlayReason::Destroyed && HasAuthority())
 	{
 		PlayerState->Destroy();
 		PlayerState = nullptr;

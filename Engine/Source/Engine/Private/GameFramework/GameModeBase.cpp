@@ -26,7 +26,7 @@ void AGameModeBase::StartPlay()
 	bMatchStarted = true;
 }
 
-APlayerController* AGameModeBase::SpawnPlayerController(ENetRole, const FString&)
+APlayerController* AGameModeBase::SpawnPlayerController(ENetRole InRemoteRole, const FString&)
 {
 	UWorld* World = GetWorld();
 	if (!World)
@@ -34,7 +34,12 @@ APlayerController* AGameModeBase::SpawnPlayerController(ENetRole, const FString&
 		return nullptr;
 	}
 	UClass* ControllerClass = PlayerControllerClass.Get() ? PlayerControllerClass.Get() : APlayerController::StaticClass();
-	return World->SpawnActor<APlayerController>(ControllerClass);
+	APlayerController* NewPC = World->SpawnActor<APlayerController>(ControllerClass);
+	if (NewPC && InRemoteRole == ROLE_AutonomousProxy)
+	{
+		NewPC->SetAutonomousProxy(true);
+	}
+	return NewPC;
 }
 
 APlayerController* AGameModeBase::Login(UPlayer*, ENetRole InRemoteRole, const FString&, const FString& Options, FString& ErrorMessage)
@@ -51,7 +56,7 @@ APlayerController* AGameModeBase::Login(UPlayer*, ENetRole InRemoteRole, const F
 	return NewPlayerController;
 }
 
-void AGameModeBase::PostLogin(APlayerController*) {}
+void AGameModeBase::PostLogin(APlayerController* NewPlayer) { FGameModeEvents::GameModePostLoginEvent.Broadcast(this, NewPlayer); }
 
 void AGameModeBase::Logout(AController*) {}
 

@@ -2,6 +2,7 @@
 
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerInput.h"
@@ -45,6 +46,9 @@ APlayerController::APlayerController()
 	PrimaryActorTick.bCanEverTick = true;
 	// Menus run while the game is paused.
 	PrimaryActorTick.bTickEvenWhenPaused = true;
+	// Each machine hears only of its own controllers.
+	SetReplicates(true);
+	bOnlyRelevantToOwner = true;
 }
 
 ULocalPlayer* APlayerController::GetLocalPlayer() const { return Cast<ULocalPlayer>(Player.Get()); }
@@ -61,6 +65,10 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
 		return;
 	}
 	InPlayer->SwitchController(this);
+	if (UNetConnection* Connection = Cast<UNetConnection>(InPlayer))
+	{
+		NetConnection = Connection;
+	}
 	if (GetLocalPlayer())
 	{
 		InitInputSystem();

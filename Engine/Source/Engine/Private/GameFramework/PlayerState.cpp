@@ -1,6 +1,17 @@
 #include "GameFramework/PlayerState.h"
 
 #include "GameFramework/PlayerController.h"
+#include "Net/UnrealNetwork.h"
+
+// Every machine hears of every player.
+APlayerState::APlayerState() { SetReplicates(true); }
+
+void APlayerState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(APlayerState, PlayerNamePrivate);
+	DOREPLIFETIME(APlayerState, PlayerId);
+}
 
 AController* APlayerState::GetOwningController() const { return Cast<AController>(GetOwner()); }
 

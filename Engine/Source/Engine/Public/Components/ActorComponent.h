@@ -7,6 +7,7 @@
 #include "ActorComponent.generated.h"
 
 class AActor;
+struct FLifetimeProperty;
 
 UCLASS(Abstract)
 class UActorComponent : public UObject
@@ -41,6 +42,19 @@ public:
 	virtual void Deactivate();
 	bool IsActive() const { return bIsActive; }
 
+	// Networking -------------------------------------------------------------
+	/** Whether the component's copy goes to clients with its actor's. */
+	bool GetIsReplicated() const { return bReplicates; }
+	void SetIsReplicated(bool bShouldReplicate) { bReplicates = bShouldReplicate; }
+	/** For constructors: the class replicates unless told otherwise. */
+	void SetIsReplicatedByDefault(bool bNewReplicates) { bReplicates = bNewReplicates; }
+	ENetRole GetOwnerRole() const;
+	/** The replicated properties of the class (DOREPLIFETIME); overrides call Super. */
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const;
+	/** Network calls go where the owner's would. */
+	int32 GetFunctionCallspace(UFunction* Function, void* Stack) override;
+	bool CallRemoteFunction(UFunction* Function, std::function<bool(UObject*)> Invoke) override;
+
 	void SetComponentTickEnabled(bool bEnabled);
 	bool IsComponentTickEnabled() const { return PrimaryComponentTick.IsTickFunctionEnabled(); }
 
@@ -49,4 +63,5 @@ private:
 	bool bRegistered = false;
 	bool bHasBegunPlay = false;
 	bool bIsActive = false;
+	bool bReplicates = false;
 };

@@ -28,6 +28,13 @@ struct FActorSpawnParameters
 	/** The spawned actor's owner. */
 	AActor* Owner = nullptr;
 	EObjectFlags ObjectFlags = RF_NoFlags;
+
+	/** A client's copy of a server actor: it spawns as a proxy of the server's. */
+	bool IsRemoteOwned() const { return bRemoteOwned; }
+
+private:
+	friend class UNetDriver;
+	bool bRemoteOwned = false;
 };
 
 UCLASS()
@@ -82,6 +89,8 @@ public:
 	/** Opens the world to other players: it gets its network driver and runs as a listen server. False when it has one. */
 	bool Listen();
 	UNetDriver* GetNetDriver() const { return NetDriver; }
+	/** Gives the world its driver (a client's, when it joins a server). */
+	void SetNetDriver(UNetDriver* NewDriver) { NetDriver = NewDriver; }
 
 	bool IsPaused() const { return bPaused; }
 	void SetPaused(bool bInPaused) { bPaused = bInPaused; }
@@ -131,6 +140,10 @@ public:
 	}
 	/** Destroyed, EndPlay, out of the world; collected at the next collection. False for an actor of another world. */
 	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
+	/** Tells of every actor the world spawns (after its components are initialised, before it begins play). */
+	DECLARE_MULTICAST_DELEGATE_OneParam(FOnActorSpawned, AActor*);
+	FDelegateHandle AddOnActorSpawnedHandler(const FOnActorSpawned::FDelegate& InHandler) const;
+	void RemoveOnActorSpawnedHandler(FDelegateHandle InHandle) const;
 	/** The world's live actors, in spawn order (TActorIterator walks a copy of it). */
 	TArray<AActor*> GetActorsSnapshot() const;
 
@@ -196,6 +209,7 @@ private:
 	TWeakObjectPtr<UGameInstance> OwningGameInstance;
 	std::unique_ptr<FTimerManager> TimerManager;
 	FSubsystemCollection<UWorldSubsystem> SubsystemCollection;
+	mutable FOnActorSpawned OnActorSpawned;
 	ENetMode NetMode = NM_Standalone;
 	double TimeSeconds = 0.0;
 	double RealTimeSeconds = 0.0;

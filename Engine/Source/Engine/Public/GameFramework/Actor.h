@@ -10,7 +10,9 @@
 
 class UActorComponent;
 class UGameInstance;
+class UNetConnection;
 class FTimerManager;
+struct FLifetimeProperty;
 
 UCLASS()
 class AActor : public UObject
@@ -65,8 +67,28 @@ public:
 		return Cast<T>(GetGameInstance());
 	}
 	ENetMode GetNetMode() const;
-	ENetRole GetLocalRole() const { return ROLE_Authority; }
+	/** Authority where the actor was spawned; a client's copy of a server actor is a proxy. */
+	ENetRole GetLocalRole() const { return Role; }
+	ENetRole GetRemoteRole() const { return RemoteRole; }
 	bool HasAuthority() const { return GetLocalRole() == ROLE_Authority; }
+
+	// Networking ---------------------------------------------------------------
+	/** Whether the server gives clients a copy of this actor (and keeps its replicated properties up to date). */
+	bool GetIsReplicated() const { return bReplicates; }
+	void SetReplicates(bool bInReplicates);
+	/** On the server: the owning client's copy acts for its player (a remote player's controller). */
+	void SetAutonomousProxy(bool bInAutonomousProxy);
+	/** Goes only to the connection that owns it (see GetNetConnection). */
+	bool bOnlyRelevantToOwner = false;
+	/** Asks for the actor to be replicated soon; every server tick replicates here, so it changes nothing. */
+	void ForceNetUpdate() {}
+	/** The connection that owns this actor: its owner's (a player controller's own, at the end of the chain). */
+	virtual UNetConnection* GetNetConnection() const;
+	/** The replicated properties of the class (DOREPLIFETIME); overrides call Super. */
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const;
+	/** A client's server call goes to the server when the client owns the actor, and nowhere when it does not. */
+	int32 GetFunctionCallspace(UFunction* Function, void* Stack) override;
+	bool CallRemoteFunction(UFunction* Function, std::function<bool(UObject*)> Invoke) override;
 
 	AActor* GetOwner() const { return Owner; }
 	virtual void SetOwner(AActor* NewOwner) { Owner = NewOwner; }
@@ -84,6 +106,9 @@ public:
 	/** Called by UActorComponent::RegisterComponent and the world's spawn for default components. */
 	void AddOwnedComponent(UActorComponent* Component);
 	void RemoveOwnedComponent(UActorComponent* Component);
+	/** Marks a component made at run time (not by the class) as one of the actor's instance components. */
+	void AddInstanceComponent(UActorComponent* Component);
+	const TArray<UActorComponent*>& GetInstanceComponents() const { return InstanceComponents; }
 
 	/** Ticks the actor (and then its components) for the world. */
 	void TickActor(float DeltaSeconds, ELevelTick TickType);
@@ -98,10 +123,16 @@ private:
 	};
 
 	friend class UWorld;
+	friend class UNetDriver;
 	UPROPERTY()
 	AActor* Owner = nullptr;
 	UPROPERTY(Transient)
 	TArray<UActorComponent*> OwnedComponents;
+	UPROPERTY(Transient)
+	TArray<UActorComponent*> InstanceComponents;
 	EPlayState PlayState = EPlayState::NotBegun;
 	bool bActorIsBeingDestroyed = false;
+	bool bReplicates = false;
+	ENetRole Role = ROLE_Authority;
+	ENetRole RemoteRole = ROLE_None;
 };

@@ -12,8 +12,13 @@ class AController : public AActor
 	GENERATED_BODY()
 
 public:
-	UPROPERTY(Transient)
+	UPROPERTY(Transient, ReplicatedUsing = OnRep_PlayerState)
 	TObjectPtr<APlayerState> PlayerState;
+
+	/** On a client: the player state arrived or changed. */
+	UFUNCTION()
+	void OnRep_PlayerState();
+	void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
 	template <class T = APlayerState>
 	T* GetPlayerState() const

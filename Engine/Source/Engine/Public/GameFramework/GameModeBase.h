@@ -4,6 +4,7 @@
 
 #include "GameFramework/Actor.h"
 #include "Templates/SubclassOf.h"
+#include "Delegates/Delegate.h"
 #include "GameModeBase.generated.h"
 
 class UPlayer;
@@ -47,4 +48,13 @@ public:
 
 private:
 	bool bMatchStarted = false;
+};
+
+/** Events of every game mode. */
+class FGameModeEvents
+{
+public:
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FGameModePostLoginEvent, AGameModeBase*, APlayerController*);
+	/** A player logged in (after the game mode's PostLogin). */
+	inline static FGameModePostLoginEvent GameModePostLoginEvent;
 };

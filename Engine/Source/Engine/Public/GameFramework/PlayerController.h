@@ -10,6 +10,7 @@
 
 class UPlayer;
 class ULocalPlayer;
+class UNetConnection;
 class UPlayerInput;
 class APlayerCameraManager;
 class SVirtualJoystick;
@@ -26,6 +27,9 @@ public:
 	/** The player this controller belongs to: a local player, or none for a remote one. */
 	UPROPERTY(Transient)
 	TObjectPtr<UPlayer> Player;
+	/** The connection of a remote player (on the server) or to the server (the client's own controller); none otherwise. */
+	UPROPERTY(Transient)
+	TObjectPtr<UNetConnection> NetConnection;
 	/** The input object of a local player's controller (made by InitInputSystem). */
 	UPROPERTY(Transient)
 	TObjectPtr<UPlayerInput> PlayerInput;
@@ -40,6 +44,7 @@ public:
 	TSubclassOf<UPlayerInput> OverridePlayerInputClass;
 
 	ULocalPlayer* GetLocalPlayer() const;
+	UNetConnection* GetNetConnection() const override { return NetConnection.Get(); }
 	/** Standalone: every controller; otherwise the controller of a local player. */
 	bool IsLocalController() const override;
 

@@ -13,6 +13,8 @@ class APlayerState : public AActor
 	GENERATED_BODY()
 
 public:
+	APlayerState();
+
 	const FString& GetPlayerName() const { return PlayerNamePrivate; }
 	virtual void SetPlayerName(const FString& S) { PlayerNamePrivate = S; }
 	int32 GetPlayerId() const { return PlayerId; }
@@ -21,6 +23,8 @@ public:
 	/** The controller this state belongs to (its owner). */
 	AController* GetOwningController() const;
 	APlayerController* GetPlayerController() const;
+
+	void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
 private:
 	UPROPERTY()

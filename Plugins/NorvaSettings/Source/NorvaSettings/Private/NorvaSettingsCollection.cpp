@@ -54,6 +54,20 @@ TArray<FName> UNorvaSettingsCollection::GetIconOptions()
 	return Names;
 }
 
+TArray<UNorvaSetting*> UNorvaSettingsCollection::GetNetworkSharedSettings() const
+{
+	TArray<UNorvaSetting*> Shared;
+	for (UNorvaSetting* Setting : GetAllSettings())
+	{
+		const bool bTagTaken = std::any_of(Shared.begin(), Shared.end(), [Setting](const UNorvaSetting* S) { return S->Tag == Setting->Tag; });
+		if (Setting->IsNetworkShared() && !bTagTaken)
+		{
+			Shared.push_back(Setting);
+		}
+	}
+	return Shared;
+}
+
 TArray<UNorvaSetting*> UNorvaSettingsCollection::GetAllSettings() const
 {
 	TArray<UNorvaSetting*> All;

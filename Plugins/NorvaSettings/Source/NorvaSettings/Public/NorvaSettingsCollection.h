@@ -65,6 +65,8 @@ public:
 
 	/** Every non-null setting, in category and then row order. */
 	TArray<UNorvaSetting*> GetAllSettings() const;
+	/** The settings that go to a game's server (IsNetworkShared), in collection order; a tag counts once, for its first setting. */
+	TArray<UNorvaSetting*> GetNetworkSharedSettings() const;
 	/**
 	 * Appends, in collection order, the settings bound to a subtitle look
 	 * binding or to the subtitle language; those of the subtitle font only

@@ -7,6 +7,7 @@
 #include "CoreMinimal.h"
 #include "Engine/DeveloperSettings.h"
 #include "InputCoreTypes.h"
+#include "Network/NorvaSettingsServerPolicy.h"
 #include "NorvaSettingsFirstLaunch.h"
 #include "NorvaSettingsStorage.h"
 #include "Templates/SubclassOf.h"
@@ -15,7 +16,6 @@
 
 class UInputMappingContext;
 class UNorvaSettingsCollection;
-class UNorvaSettingsServerPolicy;
 
 /** Who draws subtitles. */
 UENUM(BlueprintType)
@@ -152,6 +152,7 @@ public:
 	UPROPERTY(EditAnywhere, Config)
 	int32 ProfileNameLength = 24;
 
-	/** The policy class the server settings subsystem creates. Not reflected until that class exists. */
+	/** The policy class the server settings subsystem creates; empty for no policy. */
+	UPROPERTY(EditAnywhere, Config)
 	TSoftClassPtr<UNorvaSettingsServerPolicy> ServerPolicyClass;
 };

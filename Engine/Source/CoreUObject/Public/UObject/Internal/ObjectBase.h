@@ -172,6 +172,14 @@ public:
 	UFunction* FindFunctionChecked(FName InName) const;
 	/** Runs a reflected function with a parameter block laid out by its parameter list. */
 	virtual void ProcessEvent(UFunction* Function, void* Parms);
+	/** Where a call of a network function runs (FunctionCallspace flags); objects outside networking run it here. */
+	virtual int32 GetFunctionCallspace(UFunction* Function, void* Stack) { (void)Function; (void)Stack; return FunctionCallspace::Local; }
+	/**
+	 * Sends a call of a network function to the peer, where Invoke runs it on
+	 * that peer's copy of the object (false from Invoke: the call failed its
+	 * validation). False when nothing was sent.
+	 */
+	virtual bool CallRemoteFunction(UFunction* Function, std::function<bool(UObject*)> Invoke) { (void)Function; (void)Invoke; return false; }
 
 	// Config -----------------------------------------------------------------
 	/** Loads the config properties from the class's section of its config file. */

@@ -32,6 +32,11 @@ template <class A>
 inline constexpr bool TIsOutParam = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
 
 void ReportMissingFunction(const UObject* Object, FName FunctionName);
+/**
+ * The body of a network function (written by the header tool): runs Invoke
+ * where the object's GetFunctionCallspace says, here and/or on the peer.
+ */
+void CallNetFunction(UObject* This, FName Name, std::function<bool(UObject*)> Invoke);
 void ReportSignatureMismatch(const UObject* Object, const UFunction* Function);
 
 template <class Sig> struct TCallHelper;

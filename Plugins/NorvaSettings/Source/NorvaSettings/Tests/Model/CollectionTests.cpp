@@ -69,6 +69,27 @@ TEST(NorvaSettingsCollection, LookUpsFollowCategoryThenRowOrderAndSkipNulls)
 	EXPECT_EQ(Collection->FindCategoryIndexOfSetting(nullptr), INDEX_NONE);
 }
 
+TEST(NorvaSettingsCollection, NetworkSharedSettingsAreTheShareableOnesOncePerTag)
+{
+	UNorvaSettingsCollection* Collection = NewObject<UNorvaSettingsCollection>(GetTransientPackage());
+	const auto Shared = [Collection](const FGameplayTag& Tag, ENorvaSettingNetworkShare Share) {
+		UNorvaSettingToggle* Setting = MakeSetting(Collection, Tag);
+		Setting->NetworkShare = Share;
+		return Setting;
+	};
+	UNorvaSettingToggle* Mono = Shared(NorvaSettingsTags::Audio_Mono, ENorvaSettingNetworkShare::Server);
+	UNorvaSettingToggle* Off = Shared(NorvaSettingsTags::Display_VSync, ENorvaSettingNetworkShare::Off);
+	UNorvaSettingToggle* Untagged = Shared(FGameplayTag(), ENorvaSettingNetworkShare::AllPlayers);
+	UNorvaSettingToggle* SameTag = Shared(NorvaSettingsTags::Audio_Mono, ENorvaSettingNetworkShare::AllPlayers);
+	UNorvaSettingToggle* Hdr = Shared(NorvaSettingsTags::Display_HDR, ENorvaSettingNetworkShare::AllPlayers);
+	UNorvaSettingAction* Action = NewObject<UNorvaSettingAction>(Collection);
+	Action->Tag = NorvaSettingsTags::Display_Resolution;
+	Action->NetworkShare = ENorvaSettingNetworkShare::Server;
+	AddCategory(Collection, FGameplayTag()).Settings = {Off, Untagged, Action};
+	AddCategory(Collection, NorvaSettingsTags::Category_Audio).Settings = {Hdr, nullptr, Mono, SameTag};
+	EXPECT_EQ(Collection->GetNetworkSharedSettings(), (TArray<UNorvaSetting*>{Hdr, Mono}));
+}
+
 TEST(NorvaSettingsCollection, SettingsOfACategoryStayAliveWithTheirCollection)
 {
 	UNorvaSettingsCollection* Collection = NewObject<UNorvaSettingsCollection>(GetTransientPackage());

@@ -123,7 +123,8 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 		"FirstLaunchInEditor=Always\n"
 		"+FirstLaunchSteps=(Title=INVTEXT(\"Hello\"),Rows=((Setting=(TagName=\"Norva.Settings.Audio.Master\"),StepSize=0.5)))\n"
 		"bEnableProfiles=True\n"
-		"MaxProfiles=4\n");
+		"MaxProfiles=4\n"
+		"ServerPolicyClass=/Script/NorvaSettings.NorvaSettingsServerPolicy\n");
 	Project.ReloadConfig();
 
 	TStrongObjectPtr<UNorvaSettingsProjectSettings> Settings(NewObject<UNorvaSettingsProjectSettings>());
@@ -155,6 +156,7 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 	EXPECT_FLOAT_EQ(Settings->FirstLaunchSteps[0].Rows[0].StepSize, 0.5f);
 	EXPECT_TRUE(Settings->bEnableProfiles);
 	EXPECT_EQ(Settings->MaxProfiles, 4);
+	EXPECT_EQ(Settings->ServerPolicyClass.LoadSynchronous(), UNorvaSettingsServerPolicy::StaticClass());
 	// What the config does not name keeps its default.
 	EXPECT_EQ(Settings->ProfileNameLength, 24);
 	EXPECT_FLOAT_EQ(Settings->SubtitleOffset, 64.0f);

@@ -1,0 +1,356 @@
+#include "Network/NorvaSettingsServerSubsystem.h"
+
+#include "Engine/NetConnection.h"
+#include "Engine/World.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerState.h"
+#include "HAL/PlatformTime.h"
+#include "Network/NorvaSettingsServerPolicy.h"
+#include "Network/NorvaSettingsServerValues.h"
+#include "NorvaSetting.h"
+#include "NorvaSettingsCollection.h"
+#include "NorvaSettingsProjectSettings.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+DEFINE_LOG_CATEGORY_STATIC(LogNorvaSettingsServer, Log, All)
+
+namespace
+{
+const FName ComponentName("NorvaSettingsServerValues");
+
+FString Printf(const char* Format, ...)
+{
+	va_list Args;
+	va_start(Args, Format);
+	va_list Copy;
+	va_copy(Copy, Args);
+	const int Length = std::vsnprintf(nullptr, 0, Format, Copy);
+	va_end(Copy);
+	FString Out(Length > 0 ? size_t(Length) : 0, '\0');
+	if (Length > 0)
+	{
+		std::vsnprintf(Out.data(), Out.size() + 1, Format, Args);
+	}
+	va_end(Args);
+	return Out;
+}
+
+// All players of one machine count as one sender: its connection (a split-screen
+// player's parent connection), else the controller, else the player state.
+UObject* SenderIdentity(APlayerState* PlayerState)
+{
+	APlayerController* PC = PlayerState ? PlayerState->GetPlayerController() : nullptr;
+	if (UNetConnection* Connection = PC ? PC->GetNetConnection() : nullptr)
+	{
+		UNetConnection* Parent = Connection->GetParentConnection();
+		return Parent ? Parent : Connection;
+	}
+	if (PC)
+	{
+		return PC;
+	}
+	return PlayerState;
+}
+} // namespace
+
+UNorvaSettingsServerSubsystem* UNorvaSettingsServerSubsystem::Get(const UWorld* World)
+{
+	return World ? World->GetSubsystem<UNorvaSettingsServerSubsystem>() : nullptr;
+}
+
+bool UNorvaSettingsServerSubsystem::DoesSupportWorldType(const EWorldType::Type WorldType) const
+{
+	return WorldType == EWorldType::Game || WorldType == EWorldType::PIE;
+}
+
+void UNorvaSettingsServerSubsystem::Initialize(FSubsystemCollectionBase& InCollection)
+{
+	Super::Initialize(InCollection);
+	Clock = [] { return FPlatformTime::Seconds(); };
+	if (UWorld* World = GetWorld())
+	{
+		ActorSpawnedHandle = World->AddOnActorSpawnedHandler(UWorld::FOnActorSpawned::FDelegate::CreateUObject(this, &UNorvaSettingsServerSubsystem::HandleActorSpawned));
+	}
+	PostLoginHandle = FGameModeEvents::GameModePostLoginEvent.AddUObject(this, &UNorvaSettingsServerSubsystem::HandlePostLogin);
+}
+
+void UNorvaSettingsServerSubsystem::Deinitialize()
+{
+	if (UWorld* World = GetWorld())
+	{
+		World->RemoveOnActorSpawnedHandler(ActorSpawnedHandle);
+	}
+	FGameModeEvents::GameModePostLoginEvent.Remove(PostLoginHandle);
+	ActorSpawnedHandle.Reset();
+	PostLoginHandle.Reset();
+	FloodBuckets.clear();
+	Super::Deinitialize();
+}
+
+void UNorvaSettingsServerSubsystem::OnWorldBeginPlay(UWorld& InWorld)
+{
+	Super::OnWorldBeginPlay(InWorld);
+	if (InWorld.GetNetMode() == NM_Client)
+	{
+		return;
+	}
+	BuildSharedList();
+	if (!SharedSettings.empty())
+	{
+		ResolvePolicy();
+	}
+	for (AActor* Actor : InWorld.GetActorsSnapshot())
+	{
+		VisitPlayerState(Cast<APlayerState>(Actor));
+	}
+}
+
+void UNorvaSettingsServerSubsystem::SetServerPolicy(UNorvaSettingsServerPolicy* InPolicy)
+{
+	Policy = InPolicy;
+	bPolicyResolved = true;
+}
+
+UNorvaSetting* UNorvaSettingsServerSubsystem::FindSharedSetting(const FGameplayTag& SettingTag) const
+{
+	const auto Found = std::find_if(SharedSettings.begin(), SharedSettings.end(), [&](const UNorvaSetting* S) { return S && S->Tag == SettingTag; });
+	return Found == SharedSettings.end() ? nullptr : *Found;
+}
+
+void UNorvaSettingsServerSubsystem::BuildSharedList()
+{
+	if (bSharedListBuilt)
+	{
+		return;
+	}
+	// The game instance shares no collection yet: the server loads its own from the project's choice.
+	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
+	if (!OwnCollection)
+	{
+		bool bBuiltIn = false;
+		OwnCollection = FNorvaSettingsCollectionSource::GetCollection(Settings->Collection, this, Settings, bBuiltIn);
+	}
+	Collection = OwnCollection.Get();
+	SharedSettings = OwnCollection ? OwnCollection->GetNetworkSharedSettings() : TArray<UNorvaSetting*>();
+	bSharedListBuilt = true;
+}
+
+void UNorvaSettingsServerSubsystem::RefreshSharedList()
+{
+	if (bSharedListBuilt && !Collection.IsValid())
+	{
+		SharedSettings.clear();
+		OwnCollection = nullptr;
+		bSharedListBuilt = false;
+	}
+	BuildSharedList();
+}
+
+void UNorvaSettingsServerSubsystem::ResolvePolicy()
+{
+	if (bPolicyResolved)
+	{
+		return;
+	}
+	bPolicyResolved = true;
+	UClass* PolicyClass = UNorvaSettingsProjectSettings::Get()->ServerPolicyClass.LoadSynchronous();
+	if (PolicyClass && PolicyClass->IsChildOf(UNorvaSettingsServerPolicy::StaticClass()) && !PolicyClass->HasAnyClassFlags(CLASS_Abstract))
+	{
+		Policy = NewObject<UNorvaSettingsServerPolicy>(this, PolicyClass);
+	}
+}
+
+void UNorvaSettingsServerSubsystem::HandleActorSpawned(AActor* Actor)
+{
+	UWorld* World = GetWorld();
+	if (World && World->HasBegunPlay() && World->GetNetMode() != NM_Client)
+	{
+		VisitPlayerState(Cast<APlayerState>(Actor));
+	}
+}
+
+void UNorvaSettingsServerSubsystem::HandlePostLogin(AGameModeBase* GameMode, APlayerController* NewPlayer)
+{
+	(void)GameMode;
+	UWorld* World = GetWorld();
+	if (NewPlayer && NewPlayer->GetWorld() == World && World->HasBegunPlay() && World->GetNetMode() != NM_Client)
+	{
+		VisitPlayerState(NewPlayer->GetPlayerState<APlayerState>());
+	}
+}
+
+void UNorvaSettingsServerSubsystem::VisitPlayerState(APlayerState* PlayerState)
+{
+	if (!IsValid(PlayerState) || !PlayerState->HasAuthority() || PlayerState->IsActorBeingDestroyed() || !PlayerState->GetPlayerController()
+		|| UNorvaSettingsServerValuesComponent::FindForPlayerState(PlayerState))
+	{
+		return;
+	}
+	RefreshSharedList();
+	if (SharedSettings.empty())
+	{
+		return;
+	}
+	UNorvaSettingsServerValuesComponent* Component =
+		NewObject<UNorvaSettingsServerValuesComponent>(PlayerState, UNorvaSettingsServerValuesComponent::StaticClass(), ComponentName);
+	if (!Component)
+	{
+		return;
+	}
+	PlayerState->AddInstanceComponent(Component);
+	Component->RegisterComponent();
+	for (const UNorvaSetting* Setting : SharedSettings)
+	{
+		if (Setting)
+		{
+			Component->SetServerValue(Setting, FString(), Setting->GetDefaultValueText(), FText());
+		}
+	}
+}
+
+bool UNorvaSettingsServerSubsystem::TakeToken(UObject* Identity)
+{
+	auto Found = FloodBuckets.find(Identity);
+	if (Found != FloodBuckets.end() && Found->second.Identity.Get() != Identity)
+	{
+		// The address belongs to another object now: that sender is gone.
+		FloodBuckets.erase(Found);
+		Found = FloodBuckets.end();
+	}
+	if (Found == FloodBuckets.end())
+	{
+		for (auto It = FloodBuckets.begin(); It != FloodBuckets.end();)
+		{
+			It = It->second.Identity.IsValid() ? std::next(It) : FloodBuckets.erase(It);
+		}
+		for (auto It = MessageCounts.begin(); It != MessageCounts.end();)
+		{
+			It = It->second.Identity.IsValid() ? std::next(It) : MessageCounts.erase(It);
+		}
+		FFloodBucket Bucket;
+		Bucket.Identity = Identity;
+		Found = FloodBuckets.emplace(Identity, Bucket).first;
+	}
+	FFloodBucket& Bucket = Found->second;
+	const double Now = Clock ? Clock() : FPlatformTime::Seconds();
+	if (Bucket.LastTime >= 0.0 && Now > Bucket.LastTime)
+	{
+		Bucket.Tokens = std::min(Bucket.Capacity, Bucket.Tokens + (Now - Bucket.LastTime) * Bucket.RefillPerSecond);
+	}
+	Bucket.LastTime = std::max(Now, Bucket.LastTime);
+	if (Bucket.Tokens < 1.0)
+	{
+		return false;
+	}
+	Bucket.Tokens -= 1.0;
+	return true;
+}
+
+void UNorvaSettingsServerSubsystem::ReceiveSharedSettings(UNorvaSettingsServerValuesComponent* Component, const TArray<FNorvaSettingsNetValue>& Values)
+{
+	APlayerState* Player = Component ? Cast<APlayerState>(Component->GetOwner()) : nullptr;
+	if (!Player || !Player->HasAuthority())
+	{
+		return;
+	}
+	RefreshSharedList();
+	UObject* Identity = SenderIdentity(Player);
+	const FString PlayerName = Player->GetPlayerName();
+	if (!TakeToken(Identity))
+	{
+		Report(Identity, Printf("Dropped a send of shared settings from %s: more than %.0f sends in a burst.", PlayerName.c_str(), FloodBuckets[Identity].Capacity));
+		return;
+	}
+	if (Values.size() > SharedSettings.size())
+	{
+		Report(Identity,
+			Printf("Dropped a send of %d shared settings from %s: the game shares %d.", int(Values.size()), PlayerName.c_str(), int(SharedSettings.size())));
+		return;
+	}
+	for (const FNorvaSettingsNetValue& Submitted : Values)
+	{
+		const FString TagText = Submitted.Tag.ToString();
+		const UNorvaSetting* Setting = FindSharedSetting(Submitted.Tag);
+		if (!Setting)
+		{
+			Report(Identity, Printf("Refused %s from %s: the game does not share that setting.", TagText.c_str(), PlayerName.c_str()));
+			continue;
+		}
+		const FNorvaSettingsServerValue* Item = Component->FindItem(Setting->Tag);
+		const FString Current = Item ? Item->Value : Setting->GetDefaultValueText();
+		FString Normal;
+		FString Kept;
+		FText Reason;
+		if (!ReviewRequest(Player, Identity, Setting, Submitted.Value, Current, Normal, Kept, Reason))
+		{
+			Report(Identity, Printf("Refused the value of %s from %s: not a value the setting can have.", TagText.c_str(), PlayerName.c_str()));
+			continue;
+		}
+		Component->SetServerValue(Setting, Normal, Kept, Reason);
+	}
+	Component->RecordAnswer();
+}
+
+bool UNorvaSettingsServerSubsystem::ReviewRequest(APlayerState* Player, UObject* Identity, const UNorvaSetting* Setting, const FString& Request,
+	const FString& Current, FString& OutNormal, FString& OutValue, FText& OutReason)
+{
+	if (!Setting->NormalizeSharedValue(Request, OutNormal))
+	{
+		return false;
+	}
+	OutValue = OutNormal;
+	OutReason = FText();
+	if (!Policy)
+	{
+		return true;
+	}
+	FString PolicyValue = OutNormal;
+	FText PolicyReason;
+	const bool bAccepted = Policy->ReviewValue(Player, Setting->Tag, OutNormal, PolicyValue, PolicyReason);
+	if (PolicyValue.empty())
+	{
+		PolicyValue = OutNormal;
+	}
+	OutReason = PolicyReason;
+	FString PolicyNormal;
+	if (bAccepted && Setting->NormalizeSharedValue(PolicyValue, PolicyNormal))
+	{
+		OutValue = PolicyNormal;
+	}
+	else
+	{
+		OutValue = Current;
+		const FString TagText = Setting->Tag.ToString();
+		const FString PlayerName = Player->GetPlayerName();
+		Report(Identity, bAccepted ? Printf("Kept %s for %s at %s: the server policy answered %s, which the setting cannot have.", TagText.c_str(),
+										 PlayerName.c_str(), Current.c_str(), PolicyValue.c_str())
+								   : Printf("Kept %s for %s at %s: the server policy refused %s.", TagText.c_str(), PlayerName.c_str(), Current.c_str(),
+										 OutNormal.c_str()));
+	}
+	if (OutValue == OutNormal)
+	{
+		OutReason = FText();
+	}
+	return true;
+}
+
+void UNorvaSettingsServerSubsystem::Report(UObject* Identity, const FString& Message)
+{
+	auto Found = MessageCounts.find(Identity);
+	if (Found == MessageCounts.end() || Found->second.Identity.Get() != Identity)
+	{
+		FMessageCount Fresh;
+		Fresh.Identity = Identity;
+		Found = MessageCounts.insert_or_assign(Identity, Fresh).first;
+	}
+	const int32 Number = ++Found->second.Count;
+	// A flooding sender must not flood the log too.
+	if (Number == 1 || Number % 100 == 0)
+	{
+		UE_LOG(LogNorvaSettingsServer, Warning, "%s", Message.c_str());
+	}
+}
