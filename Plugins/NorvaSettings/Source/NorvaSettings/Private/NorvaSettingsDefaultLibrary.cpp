@@ -2,6 +2,7 @@
 
 #include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingCameraBindings.h"
+#include "Bindings/NorvaSettingControlBindings.h"
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
@@ -375,7 +376,165 @@ void FNorvaSettingsDefaultLibrary::AddLanguageSettings()
 
 void FNorvaSettingsDefaultLibrary::AddControlsSettings()
 {
-	AddCategory(LOCTEXT("ControlsCategory", "Controls"), NorvaSettingsTags::Category_Controls, FName("Controls"));
+	using namespace NorvaSettingsTags;
+	// Each player has their own hands and controller: every row is the player's and takes effect at once.
+	constexpr ENorvaSettingApplyMode Now = ENorvaSettingApplyMode::Immediate;
+	constexpr ENorvaSettingScope PerPlayer = ENorvaSettingScope::PerPlayer;
+	AddCategory(LOCTEXT("ControlsCategory", "Controls"), Category_Controls, FName("Controls"));
+
+	UNorvaSettingChoice* ControlPreset = AddSetting<UNorvaSettingChoice, UNorvaSettingControlPresetBinding>("ControlPreset", Controls_ControlPreset,
+		LOCTEXT("ControlPresetName", "Control Preset"),
+		LOCTEXT("ControlPresetDescription", "Sets every key and button at once. Each preset keeps the keys you change in it."), Now, PerPlayer);
+	ControlPreset->bOptionsFromBinding = true;
+
+	UNorvaSettingAction* MatchKeyboard = AddSetting<UNorvaSettingAction, UNorvaSettingMatchKeyboardBinding>("MatchKeyboard", Controls_MatchKeyboard,
+		LOCTEXT("MatchKeyboardName", "Match Keys to Keyboard"),
+		LOCTEXT("MatchKeyboardDescription", "Moves the keys you have not changed to the same places on this keyboard."), Now, PerPlayer);
+	MatchKeyboard->ButtonText = LOCTEXT("MatchKeyboardButton", "Match");
+	// Keyboard layouts are only read on Windows.
+	MatchKeyboard->Platforms = {FName("Windows")};
+
+	AddSetting<UNorvaSettingKeyMappings, UNorvaSettingKeyMappingsBinding>("KeyMappings", Controls_KeyMappings, LOCTEXT("KeyMappingsName", "Key Bindings"),
+		LOCTEXT("KeyMappingsDescription", "The keys and buttons of every action. Pick one to change it."), Now, PerPlayer);
+
+	const FText HoldOrToggle = LOCTEXT("HoldOrToggleSection", "Hold or Toggle");
+	const auto AddHoldMode = [&](const FString& Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description)
+	{
+		UNorvaSettingChoice* Mode = AddSetting<UNorvaSettingChoice, UNorvaSettingHoldOrToggleBinding>(Name, Tag, DisplayName, Description, Now, PerPlayer);
+		Mode->Section = HoldOrToggle;
+		Mode->bOptionsFromBinding = true;
+		Mode->DefaultOption = FName("Hold");
+	};
+	AddHoldMode("SprintMode", Controls_SprintMode, LOCTEXT("SprintModeName", "Sprint Mode"),
+		LOCTEXT("SprintModeDescription", "Hold sprints while the button is down. Toggle starts sprinting with one press and stops with the next."));
+	AddHoldMode("CrouchMode", Controls_CrouchMode, LOCTEXT("CrouchModeName", "Crouch Mode"),
+		LOCTEXT("CrouchModeDescription", "Hold crouches while the button is down. Toggle crouches with one press and stands up with the next."));
+	AddHoldMode("AimMode", Controls_AimMode, LOCTEXT("AimModeName", "Aim Mode"),
+		LOCTEXT("AimModeDescription", "Hold aims while the button is down. Toggle aims with one press and stops with the next."));
+
+	// The rows the framework's input modifiers read by tag.
+	const auto AddModifierSlider = [&](const FString& Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description, const FText& Section)
+	{
+		UNorvaSettingSlider* Slider = AddSetting<UNorvaSettingSlider, UNorvaSettingInputModifierBinding>(Name, Tag, DisplayName, Description, Now, PerPlayer);
+		Slider->Section = Section;
+		return Slider;
+	};
+	const auto AddModifierToggle = [&](const FString& Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description, const FText& Section)
+	{
+		UNorvaSettingToggle* Toggle = AddSetting<UNorvaSettingToggle, UNorvaSettingInputModifierBinding>(Name, Tag, DisplayName, Description, Now, PerPlayer);
+		Toggle->Section = Section;
+	};
+
+	const FText Look = LOCTEXT("LookSection", "Look");
+	SetupSensitivitySlider(AddModifierSlider("MouseSensitivity", Controls_MouseSensitivity, LOCTEXT("MouseSensitivityName", "Mouse Sensitivity"),
+		LOCTEXT("MouseSensitivityDescription", "How fast the camera turns when you move the mouse."), Look));
+	SetupShareSlider(AddModifierSlider("MouseVerticalSensitivity", Controls_MouseVerticalSensitivity,
+		LOCTEXT("MouseVerticalSensitivityName", "Mouse Vertical Sensitivity"),
+		LOCTEXT("MouseVerticalSensitivityDescription", "How fast the camera turns up and down with the mouse, as a share of Mouse Sensitivity."), Look));
+	SetupShareSlider(AddModifierSlider("MouseAimSensitivity", Controls_MouseAimSensitivity, LOCTEXT("MouseAimSensitivityName", "Mouse Aim Sensitivity"),
+		LOCTEXT("MouseAimSensitivityDescription", "How fast the camera turns with the mouse while you aim, as a share of Mouse Sensitivity."), Look));
+	SetupSensitivitySlider(AddModifierSlider("GamepadSensitivity", Controls_GamepadSensitivity, LOCTEXT("GamepadSensitivityName", "Gamepad Sensitivity"),
+		LOCTEXT("GamepadSensitivityDescription", "How fast the camera turns when you move the stick."), Look));
+	SetupShareSlider(AddModifierSlider("GamepadVerticalSensitivity", Controls_GamepadVerticalSensitivity,
+		LOCTEXT("GamepadVerticalSensitivityName", "Gamepad Vertical Sensitivity"),
+		LOCTEXT("GamepadVerticalSensitivityDescription", "How fast the camera turns up and down with the stick, as a share of Gamepad Sensitivity."), Look));
+	SetupShareSlider(AddModifierSlider("GamepadAimSensitivity", Controls_GamepadAimSensitivity,
+		LOCTEXT("GamepadAimSensitivityName", "Gamepad Aim Sensitivity"),
+		LOCTEXT("GamepadAimSensitivityDescription", "How fast the camera turns with the stick while you aim, as a share of Gamepad Sensitivity."), Look));
+	AddModifierToggle("InvertLookY", Controls_InvertLookY, LOCTEXT("InvertLookYName", "Invert Vertical Look"),
+		LOCTEXT("InvertLookYDescription", "Moving up looks down, as in a flight game."), Look);
+	AddModifierToggle("InvertLookX", Controls_InvertLookX, LOCTEXT("InvertLookXName", "Invert Horizontal Look"),
+		LOCTEXT("InvertLookXDescription", "Moving right looks left."), Look);
+
+	const FText Sticks = LOCTEXT("SticksSection", "Sticks");
+	SetupDeadZoneSlider(AddModifierSlider("MoveDeadZone", Controls_MoveDeadZone, LOCTEXT("MoveDeadZoneName", "Movement Stick Dead Zone"),
+		LOCTEXT("MoveDeadZoneDescription", "How far the movement stick moves before you do. Raise it if you move without touching the stick."), Sticks), 0.2f);
+	SetupDeadZoneSlider(AddModifierSlider("MoveOuterDeadZone", Controls_MoveOuterDeadZone,
+		LOCTEXT("MoveOuterDeadZoneName", "Movement Stick Outer Dead Zone"),
+		LOCTEXT("MoveOuterDeadZoneDescription",
+			"How much of the movement stick's outer edge already counts as full speed. Raise it if you never seem to reach full speed."), Sticks), 0.0f);
+	SetupDeadZoneSlider(AddModifierSlider("CameraDeadZone", Controls_CameraDeadZone, LOCTEXT("CameraDeadZoneName", "Camera Stick Dead Zone"),
+		LOCTEXT("CameraDeadZoneDescription",
+			"How far the camera stick moves before the camera turns. Raise it if the camera turns without touching the stick."), Sticks), 0.2f);
+	SetupDeadZoneSlider(AddModifierSlider("CameraOuterDeadZone", Controls_CameraOuterDeadZone,
+		LOCTEXT("CameraOuterDeadZoneName", "Camera Stick Outer Dead Zone"),
+		LOCTEXT("CameraOuterDeadZoneDescription",
+			"How much of the camera stick's outer edge already counts as full speed. Raise it if you never seem to reach full speed."), Sticks), 0.0f);
+
+	UNorvaSettingChoice* ResponseCurve = AddSetting<UNorvaSettingChoice, UNorvaSettingInputModifierBinding>("CameraResponseCurve",
+		Controls_CameraResponseCurve, LOCTEXT("CameraResponseCurveName", "Camera Stick Response Curve"),
+		LOCTEXT("CameraResponseCurveDescription",
+			"Linear turns in step with the stick. Higher curves turn slower for small movements, for fine aiming, and still reach full speed."),
+		Now, PerPlayer);
+	ResponseCurve->Options = {{FName("Linear"), LOCTEXT("CurveLinear", "Linear")}, {FName("Low"), LOCTEXT("CurveLow", "Low")},
+		{FName("Medium"), LOCTEXT("CurveMedium", "Medium")}, {FName("High"), LOCTEXT("CurveHigh", "High")}};
+	ResponseCurve->DefaultOption = FName("Linear");
+	ResponseCurve->Section = Sticks;
+
+	AddModifierToggle("InvertMoveY", Controls_InvertMoveY, LOCTEXT("InvertMoveYName", "Invert Vertical Movement"),
+		LOCTEXT("InvertMoveYDescription", "Pushing the movement stick up moves you backward."), Sticks);
+	AddModifierToggle("InvertMoveX", Controls_InvertMoveX, LOCTEXT("InvertMoveXName", "Invert Horizontal Movement"),
+		LOCTEXT("InvertMoveXDescription", "Pushing the movement stick right moves you left."), Sticks);
+
+	const auto AddKeySwap = [&](const FString& Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description, const FText& Section,
+								ENorvaSettingsKeySwap Swap)
+	{
+		UNorvaSettingToggle* Toggle = AddSetting<UNorvaSettingToggle, UNorvaSettingKeySwapBinding>(Name, Tag, DisplayName, Description, Now, PerPlayer);
+		Toggle->Section = Section;
+		CastChecked<UNorvaSettingKeySwapBinding>(Toggle->GetBinding())->Swap = Swap;
+	};
+	AddKeySwap("SwapSticks", Controls_SwapSticks, LOCTEXT("SwapSticksName", "Swap Sticks"),
+		LOCTEXT("SwapSticksDescription", "Moves with the right stick and turns the camera with the left."), Sticks, ENorvaSettingsKeySwap::Sticks);
+
+	UNorvaSettingAction* TestSticks = AddSetting<UNorvaSettingAction, UNorvaSettingStickTestBinding>("TestSticks", Controls_TestSticks,
+		LOCTEXT("TestSticksName", "Test Sticks"),
+		LOCTEXT("TestSticksDescription", "Shows both sticks live with their dead zones and the response curve, to find drift and check the stick settings."),
+		Now, PerPlayer);
+	TestSticks->ButtonText = LOCTEXT("TestSticksButton", "Start");
+	TestSticks->Section = Sticks;
+
+	const FText Controller = LOCTEXT("ControllerSection", "Controller");
+	AddKeySwap("SwapShoulders", Controls_SwapShoulders, LOCTEXT("SwapShouldersName", "Swap Shoulder Buttons"),
+		LOCTEXT("SwapShouldersDescription", "Swaps the left and right shoulder buttons and triggers, for playing left-handed."), Controller,
+		ENorvaSettingsKeySwap::ShoulderButtons);
+
+	UNorvaSettingSlider* Vibration = AddSetting<UNorvaSettingSlider, UNorvaSettingVibrationBinding>("Vibration", Controls_Vibration,
+		LOCTEXT("VibrationName", "Vibration"), LOCTEXT("VibrationDescription", "How strongly the controller vibrates. Changing it plays a short vibration."),
+		Now, PerPlayer);
+	SetSliderNumbers(Vibration, 0.0f, 1.0f, 0.1f, 1.0f, 100.0f);
+	Vibration->MinValueText = LOCTEXT("VibrationOff", "Off");
+	Vibration->Section = Controller;
+
+	UNorvaSettingChoice* Prompts = AddSetting<UNorvaSettingChoice, UNorvaSettingControllerPromptsBinding>("ControllerPrompts", Controls_ControllerPrompts,
+		LOCTEXT("ControllerPromptsName", "Controller Prompts"),
+		LOCTEXT("ControllerPromptsDescription", "Which gamepad buttons the game shows. Auto follows the gamepad in use."), Now, PerPlayer);
+	Prompts->bOptionsFromBinding = true;
+	Prompts->DefaultOption = FName("Auto");
+	Prompts->Section = Controller;
+
+	// SetupTouchSetting gives each touch row its section.
+	UNorvaSettingSlider* TouchOpacity = AddSetting<UNorvaSettingSlider, UNorvaSettingTouchBinding>("TouchOpacity", Controls_TouchOpacity,
+		LOCTEXT("TouchOpacityName", "Touch Control Opacity"),
+		LOCTEXT("TouchOpacityDescription", "How solid the on-screen controls look. Lower shows more of the game."), Now, PerPlayer);
+	SetSliderNumbers(TouchOpacity, 0.1f, 1.0f, 0.1f, 1.0f, 100.0f);
+	SetupTouchSetting(TouchOpacity, ENorvaSettingsTouchValue::Opacity, true);
+
+	UNorvaSettingSlider* TouchSize = AddSetting<UNorvaSettingSlider, UNorvaSettingTouchBinding>("TouchSize", Controls_TouchSize,
+		LOCTEXT("TouchSizeName", "Touch Control Size"),
+		LOCTEXT("TouchSizeDescription", "The size of the on-screen controls and of the area that reacts to your thumbs."), Now, PerPlayer);
+	SetSliderNumbers(TouchSize, 0.5f, 1.5f, 0.1f, 1.0f, 100.0f);
+	SetupTouchSetting(TouchSize, ENorvaSettingsTouchValue::Size, true);
+
+	UNorvaSettingToggle* TouchLeftHanded = AddSetting<UNorvaSettingToggle, UNorvaSettingTouchBinding>("TouchLeftHanded", Controls_TouchLeftHanded,
+		LOCTEXT("TouchLeftHandedName", "Left-Handed Touch Controls"),
+		LOCTEXT("TouchLeftHandedDescription", "Puts the joystick on the right and the buttons on the left."), Now, PerPlayer);
+	SetupTouchSetting(TouchLeftHanded, ENorvaSettingsTouchValue::LeftHanded, true);
+
+	UNorvaSettingSlider* TouchLook = AddSetting<UNorvaSettingSlider, UNorvaSettingTouchBinding>("TouchLookSensitivity", Controls_TouchLookSensitivity,
+		LOCTEXT("TouchLookSensitivityName", "Touch Look Sensitivity"),
+		LOCTEXT("TouchLookSensitivityDescription", "How fast the camera turns with the on-screen camera stick."), Now, PerPlayer);
+	SetupSensitivitySlider(TouchLook);
+	SetupTouchSetting(TouchLook, ENorvaSettingsTouchValue::LookSensitivity, false);
 }
 
 void FNorvaSettingsDefaultLibrary::AddCameraSettings()
