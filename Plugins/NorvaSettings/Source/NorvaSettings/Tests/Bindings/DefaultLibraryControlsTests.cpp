@@ -10,6 +10,7 @@
 #include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingControlBindings.h"
 #include "Bindings/NorvaSettingInputUsageBindings.h"
+#include "Bindings/ScriptedTestBinding.h"
 #include "Engine/GameInstance.h"
 #include "Input/TouchAndVibrationTestFixture.h"
 #include "NorvaSettingBindingClasses.h"
@@ -41,24 +42,6 @@ const FNorvaSettingsCategory* ControlsCategory(const UNorvaSettingsCollection* C
 	}
 	return &Collection->Categories[ControlsCategoryIndex];
 }
-
-/** The context of one local player's settings model. */
-class FPlayerContext : public INorvaSettingsContextProvider
-{
-public:
-	explicit FPlayerContext(ULocalPlayer* InPlayer) : Player(InPlayer) {}
-	void GetContext(FNorvaSettingContext& OutContext) const override
-	{
-		OutContext = FNorvaSettingContext();
-		OutContext.GameInstance = Player->GetGameInstance();
-		OutContext.LocalPlayer = Player;
-		OutContext.PlayerController = Player->PlayerController;
-	}
-	double GetTimeSeconds() const override { return 0.0; }
-
-private:
-	ULocalPlayer* Player;
-};
 
 class FDefaultLibraryControlsTest : public ::testing::Test
 {
@@ -301,14 +284,17 @@ protected:
 
 	FNorvaSettingsModel& MakeModel(ULocalPlayer* LocalPlayer, ENorvaSettingScope Scope, int32 Index)
 	{
-		Contexts.push_back(std::make_unique<FPlayerContext>(LocalPlayer));
+		FScriptedContextProvider& Context = *Contexts.emplace_back(std::make_unique<FScriptedContextProvider>());
+		Context.GameInstance = LocalPlayer->GetGameInstance();
+		Context.LocalPlayer = LocalPlayer;
+		Context.PlayerController = LocalPlayer->PlayerController;
 		FNorvaSettingsModelConfig Config;
 		Config.Scope = Scope;
 		Config.StorageKey = PlayerKey(Index);
 		Config.StorageKey.bPerPlayer = Scope == ENorvaSettingScope::PerPlayer;
 		Config.Storage = Storage.Get();
 		Config.PlatformName = FName("Windows");
-		Models.push_back(std::make_unique<FNorvaSettingsModel>(Collection.Get(), Contexts.back().get(), Config));
+		Models.push_back(std::make_unique<FNorvaSettingsModel>(Collection.Get(), &Context, Config));
 		Models.back()->Load();
 		return *Models.back();
 	}
@@ -334,7 +320,7 @@ protected:
 	TStrongObjectPtr<UNorvaSettingsMemoryStorage> Storage;
 	ULocalPlayer* Second = nullptr;
 	std::unique_ptr<FTestPlayerObjects> SecondObjects;
-	TArray<std::unique_ptr<FPlayerContext>> Contexts;
+	TArray<std::unique_ptr<FScriptedContextProvider>> Contexts;
 	TArray<std::unique_ptr<FNorvaSettingsModel>> Models;
 };
 
