@@ -5,15 +5,20 @@
 #include "Bindings/NorvaSettingControlBindings.h"
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
+#include "Bindings/NorvaSettingFramePacingBindings.h"
+#include "Bindings/NorvaSettingGraphicsBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
 #include "Bindings/NorvaSettingInputUsageBindings.h"
 #include "Bindings/NorvaSettingLanguageBindings.h"
+#include "Bindings/NorvaSettingQualityBindings.h"
+#include "Bindings/NorvaSettingUpscalerBindings.h"
 #include "GameFramework/GameUserSettings.h"
 #include "NorvaSettingBindingClasses.h"
 #include "NorvaSettingKinds.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsDisplay.h"
 #include "NorvaSettingsTags.h"
+#include "NorvaSettingsVendorTypes.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsDefaultLibrary"
 
@@ -260,14 +265,210 @@ void FNorvaSettingsDefaultLibrary::AddDisplaySettings()
 
 void FNorvaSettingsDefaultLibrary::AddQualitySettings()
 {
+	using namespace NorvaSettingsTags;
+	constexpr ENorvaSettingScope Shared = ENorvaSettingScope::Shared;
+	constexpr ENorvaSettingApplyMode OnApply = ENorvaSettingApplyMode::OnApply;
+	const FText Section = LOCTEXT("QualitySection", "Quality");
+	// Epic: high quality that most machines of the game's time still run well.
+	const FName Epic = NorvaSettings::GetScalabilityLevelName(3);
+
+	UNorvaSettingChoice* Overall = AddSetting<UNorvaSettingChoice, UNorvaSettingOverallQualityBinding>("OverallQuality", Graphics_OverallQuality,
+		LOCTEXT("OverallName", "Overall Quality"), LOCTEXT("OverallDescription", "Sets every quality below at once. Shows Custom while they differ."),
+		OnApply, Shared);
+	Overall->bOptionsFromBinding = true;
+	Overall->DefaultOption = Epic;
+	Overall->Section = Section;
+
+	struct FGroupRow
+	{
+		const char* Name;
+		FGameplayTag Tag;
+		FText DisplayName;
+		FText Description;
+		ENorvaSettingsScalabilityGroup Group;
+	};
+	const FGroupRow Groups[] = {
+		{"ViewDistance", Graphics_ViewDistance, LOCTEXT("ViewDistanceName", "View Distance"),
+			LOCTEXT("ViewDistanceDescription", "How far away objects are drawn in detail."), ENorvaSettingsScalabilityGroup::ViewDistance},
+		{"AntiAliasingQuality", Graphics_AntiAliasingQuality, LOCTEXT("AntiAliasingQualityName", "Anti-Aliasing Quality"),
+			LOCTEXT("AntiAliasingQualityDescription", "How well edges are smoothed."), ENorvaSettingsScalabilityGroup::AntiAliasing},
+		{"Shadows", Graphics_Shadows, LOCTEXT("ShadowsName", "Shadows"), LOCTEXT("ShadowsDescription", "Shadow detail and range."),
+			ENorvaSettingsScalabilityGroup::Shadow},
+		{"GlobalIllumination", Graphics_GlobalIllumination, LOCTEXT("GlobalIlluminationName", "Global Illumination"),
+			LOCTEXT("GlobalIlluminationDescription", "Quality of light that bounces off surfaces."), ENorvaSettingsScalabilityGroup::GlobalIllumination},
+		{"Reflections", Graphics_Reflections, LOCTEXT("ReflectionsName", "Reflections"), LOCTEXT("ReflectionsDescription", "Quality of reflections."),
+			ENorvaSettingsScalabilityGroup::Reflection},
+		{"PostProcessing", Graphics_PostProcessing, LOCTEXT("PostProcessingName", "Post Processing"),
+			LOCTEXT("PostProcessingDescription", "Quality of effects on the final picture, such as depth of field and bloom."),
+			ENorvaSettingsScalabilityGroup::PostProcess},
+		{"Textures", Graphics_Textures, LOCTEXT("TexturesName", "Textures"),
+			LOCTEXT("TexturesDescription", "Texture detail. Lower it when the graphics card runs out of memory."), ENorvaSettingsScalabilityGroup::Texture},
+		{"Effects", Graphics_Effects, LOCTEXT("EffectsName", "Effects"), LOCTEXT("EffectsDescription", "Quality of particles and visual effects."),
+			ENorvaSettingsScalabilityGroup::Effects},
+		{"Foliage", Graphics_Foliage, LOCTEXT("FoliageName", "Foliage"), LOCTEXT("FoliageDescription", "How much grass and small plants are drawn."),
+			ENorvaSettingsScalabilityGroup::Foliage},
+		{"Shading", Graphics_Shading, LOCTEXT("ShadingName", "Shading"), LOCTEXT("ShadingDescription", "Detail of materials and surfaces."),
+			ENorvaSettingsScalabilityGroup::Shading},
+		{"Landscape", Graphics_Landscape, LOCTEXT("LandscapeName", "Landscape"), LOCTEXT("LandscapeDescription", "Detail of the terrain."),
+			ENorvaSettingsScalabilityGroup::Landscape},
+	};
+	for (const FGroupRow& Row : Groups)
+	{
+		UNorvaSettingChoice* Choice =
+			AddSetting<UNorvaSettingChoice, UNorvaSettingScalabilityGroupBinding>(Row.Name, Row.Tag, Row.DisplayName, Row.Description, OnApply, Shared);
+		Choice->bOptionsFromBinding = true;
+		Choice->DefaultOption = Epic;
+		Choice->Section = Section;
+		CastChecked<UNorvaSettingScalabilityGroupBinding>(Choice->GetBinding())->Group = Row.Group;
+	}
+
+	UNorvaSettingAction* AutoDetect = AddSetting<UNorvaSettingAction, UNorvaSettingAutoDetectBinding>("AutoDetect", Graphics_AutoDetect,
+		LOCTEXT("AutoDetectName", "Auto-Detect"),
+		LOCTEXT("AutoDetectDescription", "Tests the computer and proposes graphics settings. Apply them to keep them."), OnApply, Shared);
+	AutoDetect->ButtonText = LOCTEXT("AutoDetectButton", "Detect");
+	AutoDetect->Section = Section;
 }
 
 void FNorvaSettingsDefaultLibrary::AddRenderingSettings()
 {
+	using namespace NorvaSettingsTags;
+	constexpr ENorvaSettingScope Shared = ENorvaSettingScope::Shared;
+	constexpr ENorvaSettingApplyMode OnApply = ENorvaSettingApplyMode::OnApply;
+	const FText Section = LOCTEXT("RenderingSection", "Rendering");
+
+	UNorvaSettingToggle* RayTracing = AddSetting<UNorvaSettingToggle, UNorvaSettingRayTracingBinding>("HardwareRayTracing", Graphics_RayTracing,
+		LOCTEXT("RayTracingName", "Hardware Ray Tracing"),
+		LOCTEXT("RayTracingDescription",
+			"Uses the graphics card's ray tracing hardware for lighting, reflections and shadows. Off runs faster."),
+		OnApply, Shared);
+	RayTracing->bDefaultValue = true;
+	RayTracing->Section = Section;
+
+	UNorvaSettingChoice* Upscaler = AddSetting<UNorvaSettingChoice, UNorvaSettingUpscalerBinding>("Upscaler", Graphics_Upscaler,
+		LOCTEXT("UpscalerName", "Upscaler"),
+		LOCTEXT("UpscalerDescription",
+			"Renders fewer pixels and rebuilds the full picture: faster, and nearly as sharp. Default leaves the choice to the game; Built-in uses the engine's own upscaler."),
+		OnApply, Shared);
+	Upscaler->bOptionsFromBinding = true;
+	Upscaler->DefaultOption = FName("Default");
+	Upscaler->Section = Section;
+	// A copy of its own, so a game that edits the built-in setting's profiles changes no other setting.
+	CastChecked<UNorvaSettingUpscalerBinding>(Upscaler->GetBinding())->Profiles = NorvaSettings::MakeBuiltInVendorProfiles();
+
+	UNorvaSettingChoice* UpscalingQuality = AddSetting<UNorvaSettingChoice, UNorvaSettingUpscalerQualityBinding>("UpscalingQuality",
+		Graphics_UpscalerQuality, LOCTEXT("UpscalingQualityName", "Upscaling Quality"),
+		LOCTEXT("UpscalingQualityDescription", "How many pixels are rendered before upscaling: sharper modes render more, faster modes fewer."),
+		OnApply, Shared);
+	UpscalingQuality->bOptionsFromBinding = true;
+	UpscalingQuality->DefaultOption = FName("Quality");
+	UpscalingQuality->Section = Section;
+
+	UNorvaSettingToggle* Denoising = AddSetting<UNorvaSettingToggle, UNorvaSettingUpscalerDenoisingBinding>("UpscalerDenoising",
+		Graphics_UpscalerDenoising, LOCTEXT("UpscalerDenoisingName", "Upscaler Denoising"),
+		LOCTEXT("UpscalerDenoisingDescription",
+			"Lets the upscaler also clean up ray-traced lighting and reflections, instead of the game's own denoiser."),
+		OnApply, Shared);
+	Denoising->bDefaultValue = false;
+	Denoising->Section = Section;
+
+	UNorvaSettingChoice* FrameGeneration = AddSetting<UNorvaSettingChoice, UNorvaSettingFrameGenerationBinding>("FrameGeneration",
+		Graphics_FrameGeneration, LOCTEXT("FrameGenerationName", "Frame Generation"),
+		LOCTEXT("FrameGenerationDescription",
+			"Adds generated pictures between the ones the game renders: smoother motion, with a little more input delay."),
+		OnApply, Shared);
+	FrameGeneration->bOptionsFromBinding = true;
+	FrameGeneration->DefaultOption = FName("Off");
+	FrameGeneration->Section = Section;
+
+	UNorvaSettingChoice* Latency = AddSetting<UNorvaSettingChoice, UNorvaSettingLatencyReductionBinding>("LatencyReduction",
+		Graphics_LatencyReduction, LOCTEXT("LatencyReductionName", "Latency Reduction"),
+		LOCTEXT("LatencyReductionDescription", "Shortens the delay between your input and what you see."), ENorvaSettingApplyMode::Immediate, Shared);
+	Latency->bOptionsFromBinding = true;
+	Latency->DefaultOption = FName("On");
+	Latency->Section = Section;
+
+	UNorvaSettingChoice* AntiAliasing = AddSetting<UNorvaSettingChoice, UNorvaSettingAntiAliasingBinding>("AntiAliasingMethod",
+		Graphics_AntiAliasingMethod, LOCTEXT("AntiAliasingMethodName", "Anti-Aliasing Method"),
+		LOCTEXT("AntiAliasingMethodDescription", "How edges are smoothed. Default uses the game's own choice."), OnApply, Shared);
+	AntiAliasing->bOptionsFromBinding = true;
+	AntiAliasing->DefaultOption = FName("Default");
+	AntiAliasing->Section = Section;
+
+	UNorvaSettingChoice* Anisotropy = AddSetting<UNorvaSettingChoice, UNorvaSettingAnisotropyBinding>("AnisotropicFiltering", Graphics_Anisotropy,
+		LOCTEXT("AnisotropyName", "Anisotropic Filtering"),
+		LOCTEXT("AnisotropyDescription",
+			"Keeps textures sharp on surfaces seen at an angle, such as floors and roads. Default follows Textures."),
+		OnApply, Shared);
+	Anisotropy->Options = {{FName("Default"), LOCTEXT("AnisotropyDefault", "Default")}, {FName("1"), LOCTEXT("AnisotropyOff", "Off")},
+		{FName("2"), LOCTEXT("Anisotropy2", "2x")}, {FName("4"), LOCTEXT("Anisotropy4", "4x")}, {FName("8"), LOCTEXT("Anisotropy8", "8x")},
+		{FName("16"), LOCTEXT("Anisotropy16", "16x")}};
+	Anisotropy->DefaultOption = FName("Default");
+	Anisotropy->Section = Section;
 }
+
+namespace
+{
+FNorvaSettingsVariableMinimum MakeMinimum(const char* Variable, int32 Minimum)
+{
+	FNorvaSettingsVariableMinimum Entry;
+	Entry.Variable = Variable;
+	Entry.Minimum = Minimum;
+	return Entry;
+}
+} // namespace
 
 void FNorvaSettingsDefaultLibrary::AddCameraEffectsSettings()
 {
+	using namespace NorvaSettingsTags;
+	const FText Section = LOCTEXT("CameraEffectsSection", "Camera Effects");
+
+	// On leaves the effect as the game sets it; off forces it off.
+	auto AddEffect = [&]<class TBinding>(const char* Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description,
+						 const FNorvaSettingsVariableMinimum* Required) -> TBinding* {
+		UNorvaSettingToggle* Toggle =
+			AddSetting<UNorvaSettingToggle, TBinding>(Name, Tag, DisplayName, Description, ENorvaSettingApplyMode::Immediate, ENorvaSettingScope::Shared);
+		Toggle->bDefaultValue = true;
+		Toggle->Section = Section;
+		TBinding* Binding = CastChecked<TBinding>(Toggle->GetBinding());
+		if (Required)
+		{
+			Binding->RequiredVariables.push_back(*Required);
+		}
+		return Binding;
+	};
+	auto AddPostProcess = [&](const char* Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description, const char* Variable,
+							  const FNorvaSettingsVariableMinimum* Required = nullptr) {
+		AddEffect.template operator()<UNorvaSettingPostProcessToggleBinding>(Name, Tag, DisplayName, Description, Required)->VariableName = Variable;
+	};
+
+	AddPostProcess("MotionBlur", Graphics_MotionBlur, LOCTEXT("MotionBlurName", "Motion Blur"),
+		LOCTEXT("MotionBlurDescription", "Blurs the picture when the camera or objects move fast. Turning it off can help with motion sickness."),
+		"r.MotionBlurQuality");
+	AddPostProcess("DepthOfField", Graphics_DepthOfField, LOCTEXT("DepthOfFieldName", "Depth of Field"),
+		LOCTEXT("DepthOfFieldDescription", "Blurs what is nearer or farther than the point in focus."), "r.DepthOfFieldQuality");
+	AddPostProcess("Bloom", Graphics_Bloom, LOCTEXT("BloomName", "Bloom"), LOCTEXT("BloomDescription", "Adds a glow around bright lights."),
+		"r.BloomQuality");
+
+	// Lens flares are drawn by the bloom pass: while bloom is off there is nothing left to switch.
+	const FNorvaSettingsVariableMinimum NeedsBloom = MakeMinimum("r.BloomQuality", 1);
+	AddPostProcess("LensFlares", Graphics_LensFlares, LOCTEXT("LensFlaresName", "Lens Flares"),
+		LOCTEXT("LensFlaresDescription", "Adds streaks and rings around bright lights, as a camera lens does."), "r.LensFlareQuality", &NeedsBloom);
+	FNorvaSettingCondition BloomOn;
+	BloomOn.SettingTag = Graphics_Bloom;
+	BloomOn.Comparison = ENorvaSettingComparison::Equal;
+	BloomOn.Value = "true";
+	Collection->Categories.back().Settings.back()->EnabledWhen.push_back(BloomOn);
+
+	AddPostProcess("ChromaticAberration", Graphics_ChromaticAberration, LOCTEXT("ChromaticAberrationName", "Chromatic Aberration"),
+		LOCTEXT("ChromaticAberrationDescription", "Adds coloured fringes near the edges of the picture, as a camera lens does."),
+		"r.SceneColorFringeQuality");
+	const FNorvaSettingsVariableMinimum GrainTonemapper = MakeMinimum("r.Tonemapper.Quality", 4);
+	AddPostProcess("FilmGrain", Graphics_FilmGrain, LOCTEXT("FilmGrainName", "Film Grain"),
+		LOCTEXT("FilmGrainDescription", "Adds a grainy texture, like film."), "r.FilmGrain", &GrainTonemapper);
+	const FNorvaSettingsVariableMinimum VignetteTonemapper = MakeMinimum("r.Tonemapper.Quality", 2);
+	AddEffect.template operator()<UNorvaSettingShowFlagBinding>("Vignette", Graphics_Vignette, LOCTEXT("VignetteName", "Vignette"),
+				LOCTEXT("VignetteDescription", "Darkens the corners of the picture."), &VignetteTonemapper)
+		->ShowFlagName = "Vignette";
 }
 
 namespace
