@@ -263,6 +263,17 @@ void FNorvaSettingsDefaultLibrary::AddDisplaySettings()
 	Overlay->DefaultOption = FName("Off");
 }
 
+namespace
+{
+/** A choice of the Graphics category whose options its binding lists. */
+void SetupBindingChoice(UNorvaSettingChoice* Choice, FName DefaultOption, const FText& Section)
+{
+	Choice->bOptionsFromBinding = true;
+	Choice->DefaultOption = DefaultOption;
+	Choice->Section = Section;
+}
+} // namespace
+
 void FNorvaSettingsDefaultLibrary::AddQualitySettings()
 {
 	using namespace NorvaSettingsTags;
@@ -275,9 +286,7 @@ void FNorvaSettingsDefaultLibrary::AddQualitySettings()
 	UNorvaSettingChoice* Overall = AddSetting<UNorvaSettingChoice, UNorvaSettingOverallQualityBinding>("OverallQuality", Graphics_OverallQuality,
 		LOCTEXT("OverallName", "Overall Quality"), LOCTEXT("OverallDescription", "Sets every quality below at once. Shows Custom while they differ."),
 		OnApply, Shared);
-	Overall->bOptionsFromBinding = true;
-	Overall->DefaultOption = Epic;
-	Overall->Section = Section;
+	SetupBindingChoice(Overall, Epic, Section);
 
 	struct FGroupRow
 	{
@@ -316,9 +325,7 @@ void FNorvaSettingsDefaultLibrary::AddQualitySettings()
 	{
 		UNorvaSettingChoice* Choice =
 			AddSetting<UNorvaSettingChoice, UNorvaSettingScalabilityGroupBinding>(Row.Name, Row.Tag, Row.DisplayName, Row.Description, OnApply, Shared);
-		Choice->bOptionsFromBinding = true;
-		Choice->DefaultOption = Epic;
-		Choice->Section = Section;
+		SetupBindingChoice(Choice, Epic, Section);
 		CastChecked<UNorvaSettingScalabilityGroupBinding>(Choice->GetBinding())->Group = Row.Group;
 	}
 
@@ -349,9 +356,7 @@ void FNorvaSettingsDefaultLibrary::AddRenderingSettings()
 		LOCTEXT("UpscalerDescription",
 			"Renders fewer pixels and rebuilds the full picture: faster, and nearly as sharp. Default leaves the choice to the game; Built-in uses the engine's own upscaler."),
 		OnApply, Shared);
-	Upscaler->bOptionsFromBinding = true;
-	Upscaler->DefaultOption = FName("Default");
-	Upscaler->Section = Section;
+	SetupBindingChoice(Upscaler, FName("Default"), Section);
 	// A copy of its own, so a game that edits the built-in setting's profiles changes no other setting.
 	CastChecked<UNorvaSettingUpscalerBinding>(Upscaler->GetBinding())->Profiles = NorvaSettings::MakeBuiltInVendorProfiles();
 
@@ -359,9 +364,7 @@ void FNorvaSettingsDefaultLibrary::AddRenderingSettings()
 		Graphics_UpscalerQuality, LOCTEXT("UpscalingQualityName", "Upscaling Quality"),
 		LOCTEXT("UpscalingQualityDescription", "How many pixels are rendered before upscaling: sharper modes render more, faster modes fewer."),
 		OnApply, Shared);
-	UpscalingQuality->bOptionsFromBinding = true;
-	UpscalingQuality->DefaultOption = FName("Quality");
-	UpscalingQuality->Section = Section;
+	SetupBindingChoice(UpscalingQuality, FName("Quality"), Section);
 
 	UNorvaSettingToggle* Denoising = AddSetting<UNorvaSettingToggle, UNorvaSettingUpscalerDenoisingBinding>("UpscalerDenoising",
 		Graphics_UpscalerDenoising, LOCTEXT("UpscalerDenoisingName", "Upscaler Denoising"),
@@ -376,23 +379,17 @@ void FNorvaSettingsDefaultLibrary::AddRenderingSettings()
 		LOCTEXT("FrameGenerationDescription",
 			"Adds generated pictures between the ones the game renders: smoother motion, with a little more input delay."),
 		OnApply, Shared);
-	FrameGeneration->bOptionsFromBinding = true;
-	FrameGeneration->DefaultOption = FName("Off");
-	FrameGeneration->Section = Section;
+	SetupBindingChoice(FrameGeneration, FName("Off"), Section);
 
 	UNorvaSettingChoice* Latency = AddSetting<UNorvaSettingChoice, UNorvaSettingLatencyReductionBinding>("LatencyReduction",
 		Graphics_LatencyReduction, LOCTEXT("LatencyReductionName", "Latency Reduction"),
 		LOCTEXT("LatencyReductionDescription", "Shortens the delay between your input and what you see."), ENorvaSettingApplyMode::Immediate, Shared);
-	Latency->bOptionsFromBinding = true;
-	Latency->DefaultOption = FName("On");
-	Latency->Section = Section;
+	SetupBindingChoice(Latency, FName("On"), Section);
 
 	UNorvaSettingChoice* AntiAliasing = AddSetting<UNorvaSettingChoice, UNorvaSettingAntiAliasingBinding>("AntiAliasingMethod",
 		Graphics_AntiAliasingMethod, LOCTEXT("AntiAliasingMethodName", "Anti-Aliasing Method"),
 		LOCTEXT("AntiAliasingMethodDescription", "How edges are smoothed. Default uses the game's own choice."), OnApply, Shared);
-	AntiAliasing->bOptionsFromBinding = true;
-	AntiAliasing->DefaultOption = FName("Default");
-	AntiAliasing->Section = Section;
+	SetupBindingChoice(AntiAliasing, FName("Default"), Section);
 
 	UNorvaSettingChoice* Anisotropy = AddSetting<UNorvaSettingChoice, UNorvaSettingAnisotropyBinding>("AnisotropicFiltering", Graphics_Anisotropy,
 		LOCTEXT("AnisotropyName", "Anisotropic Filtering"),
