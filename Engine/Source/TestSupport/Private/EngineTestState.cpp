@@ -16,7 +16,9 @@ void EngineTestState::ResetEngineVariables()
 		"r.HDR.PaperWhite", "r.HDR.Display.OverrideOSMaxLuminance"};
 	// The renderer's switches that settings write.
 	Names.insert(Names.end(), {"r.AntiAliasingMethod", "r.Mobile.AntiAliasing", "r.TemporalAA.Upscaler", "r.TemporalAA.Upsampling",
-		"r.MaxAnisotropy", "r.RayTracing", "r.RayTracing.EnableOnDemand", "r.RayTracing.Enable", "r.ForwardShading"});
+		"r.MaxAnisotropy", "r.RayTracing", "r.RayTracing.EnableOnDemand", "r.RayTracing.Enable", "r.ForwardShading",
+		"r.MotionBlurQuality", "r.DepthOfFieldQuality", "r.BloomQuality", "r.LensFlareQuality", "r.SceneColorFringeQuality",
+		"r.Tonemapper.Quality", "r.FilmGrain"});
 	for (int32 Group = 0; Group < Scalability::NumGroups; ++Group)
 	{
 		Names.push_back(FString("sg.") + Scalability::GetGroupName(Group));

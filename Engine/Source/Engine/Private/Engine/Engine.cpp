@@ -68,6 +68,22 @@ TAutoConsoleVariable<int32> CVarTemporalAAUpsampling(TEXT("r.TemporalAA.Upsampli
 TAutoConsoleVariable<int32> CVarMaxAnisotropy(TEXT("r.MaxAnisotropy"), 4,
 	TEXT("Highest anisotropic filtering level of textures (0 or 1 off, up to 16); the texture quality levels set it."),
 	ECVF_Scalability | ECVF_RenderThreadSafe);
+
+// The post-process effects' quality switches, which the effect settings write (0 turns an effect off).
+TAutoConsoleVariable<int32> CVarMotionBlurQuality(TEXT("r.MotionBlurQuality"), 4,
+	TEXT("Motion blur quality, 0 off to 4."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarDepthOfFieldQuality(TEXT("r.DepthOfFieldQuality"), 2,
+	TEXT("Depth of field quality, 0 off to 4."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarBloomQuality(TEXT("r.BloomQuality"), 5,
+	TEXT("Bloom quality, 0 off to 5."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarLensFlareQuality(TEXT("r.LensFlareQuality"), 2,
+	TEXT("Lens flare quality, 0 off to 3; needs bloom."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarSceneColorFringeQuality(TEXT("r.SceneColorFringeQuality"), 1,
+	TEXT("Chromatic aberration: 0 off, 1 on."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarTonemapperQuality(TEXT("r.Tonemapper.Quality"), 5,
+	TEXT("Tone mapper quality, 0 to 5: film grain needs 4 or more, vignette 2 or more."), ECVF_Scalability | ECVF_RenderThreadSafe);
+TAutoConsoleVariable<int32> CVarFilmGrain(TEXT("r.FilmGrain"), 1,
+	TEXT("Film grain: 0 off, 1 on."), ECVF_Scalability | ECVF_RenderThreadSafe);
 } // namespace
 
 bool UEngine::IsStereoscopic3D() const

@@ -9,8 +9,8 @@ namespace EngineTestState
  * Every layer above Constructor taken off the engine's settings variables
  * (t.MaxFPS, r.VSync, r.ScreenPercentage, r.HDR.EnableHDROutput,
  * r.HDR.PaperWhite, r.HDR.Display.OverrideOSMaxLuminance, r.SetRes, the sg.*
- * groups, the anti-aliasing, upscaler, anisotropy, ray-tracing and
- * forward-shading variables) and the Constructor values back to the
+ * groups, the anti-aliasing, upscaler, anisotropy, ray-tracing,
+ * forward-shading and post-process quality variables) and the Constructor values back to the
  * registered defaults.
  */
 void ResetEngineVariables();

@@ -21,10 +21,6 @@
 
 namespace
 {
-// The renderer's effect variables, which the stand-in engine does not register itself.
-TAutoConsoleVariable<int32> CVarBloomQuality(TEXT("r.BloomQuality"), 5, TEXT("Bloom quality (0 off)."));
-TAutoConsoleVariable<int32> CVarLensFlareQuality(TEXT("r.LensFlareQuality"), 2, TEXT("Lens flare quality (0 off)."));
-
 class FDefaultLibraryGraphicsTest : public FGameUserSettingsBindingTest
 {
 protected:
@@ -39,10 +35,6 @@ protected:
 		View.reset();
 		Model.reset();
 		Library.Reset();
-		for (const TCHAR* Name : {TEXT("r.BloomQuality"), TEXT("r.LensFlareQuality")})
-		{
-			IConsoleManager::Get().FindConsoleVariable(Name)->Unset(ECVF_SetByGameOverride);
-		}
 		FGameUserSettingsBindingTest::TearDown();
 	}
 
