@@ -10,6 +10,25 @@ UCLASS()
 class UTestGameSharedSubsystem : public UNorvaSettingsSharedSubsystem
 {
 	GENERATED_BODY()
+
+public:
+	/** A project that suppressed the shared subsystem. */
+	static inline bool bSuppressed = false;
+
+	bool ShouldCreateSubsystem(UObject* Outer) const override { return !bSuppressed && Super::ShouldCreateSubsystem(Outer); }
+};
+
+/**
+ * While it lives, game instances start without the shared settings
+ * subsystem, so no player's settings start: for tests of the pieces the
+ * subsystems own, driven by hand.
+ */
+struct FScopedNoSettingsSubsystems
+{
+	FScopedNoSettingsSubsystems() { UTestGameSharedSubsystem::bSuppressed = true; }
+	~FScopedNoSettingsSubsystems() { UTestGameSharedSubsystem::bSuppressed = false; }
+	FScopedNoSettingsSubsystems(const FScopedNoSettingsSubsystems&) = delete;
+	FScopedNoSettingsSubsystems& operator=(const FScopedNoSettingsSubsystems&) = delete;
 };
 
 /** An object that uses settings. */

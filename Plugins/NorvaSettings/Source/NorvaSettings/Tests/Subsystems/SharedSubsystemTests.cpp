@@ -150,7 +150,9 @@ TEST_F(FSharedSubsystemTest, ProfilesAreLoadedOnlyWhenEnabled)
 		Settings->bEnableProfiles = bEnabled;
 		StartEngine();
 		ASSERT_NE(Shared(), nullptr);
-		EXPECT_EQ(Shared()->GetProfileNames()->GetProfiles().size(), bEnabled ? 2u : 0u);
+		// (The first player's store may add a profile of its own when profiles are on.)
+		EXPECT_EQ(Shared()->GetProfileNames()->IsNameTaken("Alice"), bEnabled);
+		EXPECT_EQ(Shared()->GetProfileNames()->IsNameTaken("Bob"), bEnabled);
 		StopEngine();
 	}
 	Settings->bEnableProfiles = false;
