@@ -36,32 +36,9 @@ EPlayerArgument TakePlayerArgument(TArray<FString>& Args, int32& OutIndex, FStri
 		}
 		Args.erase(Args.begin() + ptrdiff_t(Index));
 		const std::string_view Text = std::string_view(Argument).substr(Prefix.size());
-		if (!StringUtils::IsNumeric(Text))
-		{
-			OutBadArgument = Argument;
-			return EPlayerArgument::Bad;
-		}
-		// The sign and the leading digits; a number past int32 names no player and is refused.
-		size_t Position = 0;
-		bool bNegative = false;
-		if (Position < Text.size() && (Text[Position] == '+' || Text[Position] == '-'))
-		{
-			bNegative = Text[Position] == '-';
-			++Position;
-		}
-		int64 Value = 0;
-		bool bOverflow = false;
-		for (; Position < Text.size() && Text[Position] >= '0' && Text[Position] <= '9'; ++Position)
-		{
-			Value = Value * 10 + (Text[Position] - '0');
-			if (Value > int64(std::numeric_limits<int32>::max()) + 1)
-			{
-				bOverflow = true;
-				break;
-			}
-		}
-		Value = bNegative ? -Value : Value;
-		if (bOverflow || Value > std::numeric_limits<int32>::max() || Value < std::numeric_limits<int32>::min())
+		// The sign and the leading digits (saturating); a number past int32 names no player and is refused.
+		const int64 Value = StringUtils::IsNumeric(Text) ? StringUtils::Atoi64(Text) : std::numeric_limits<int64>::max();
+		if (Value > std::numeric_limits<int32>::max() || Value < std::numeric_limits<int32>::min())
 		{
 			OutBadArgument = Argument;
 			return EPlayerArgument::Bad;

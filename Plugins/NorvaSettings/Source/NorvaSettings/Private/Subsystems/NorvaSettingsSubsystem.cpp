@@ -123,7 +123,6 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	SharedSubsystem = UNorvaSettingsSharedSubsystem::Get(Player ? Player->GetGameInstance() : nullptr);
 	if (!SharedSubsystem || !SharedSubsystem->GetSharedModel())
 	{
-		SharedSubsystem = nullptr;
 		ReportNotReady(TEXT("Initialize"));
 		return;
 	}
@@ -295,24 +294,27 @@ void UNorvaSettingsSubsystem::Deinitialize()
 	Super::Deinitialize();
 }
 
-// Colleagues' pieces ---------------------------------------------------------------------------
+// Server values, vibration preview, touch interface ------------------------------------------
+// The player owns these once the networked values and the touch features
+// exist; until then a player has none, and each hook below does nothing.
 
-void UNorvaSettingsSubsystem::CreateSharedValuesSender()
-{
-	// The shared-values sender (server values) is created here for the local
-	// player and the view, and its server-values event forwarded to
-	// OnServerValuesChanged; it is resent on a controller change.
-}
+/** Creates the sender for the local player and the view; its server-values event fires OnServerValuesChanged. */
+void UNorvaSettingsSubsystem::CreateSharedValuesSender() {}
 
+/** Destroys the sender, first of all in Deinitialize. */
 void UNorvaSettingsSubsystem::DestroySharedValuesSender() {}
 
-void UNorvaSettingsSubsystem::CreateVibrationAndTouch()
-{
-	// The vibration preview, then the touch interface, each for the local
-	// player; the touch interface follows input-method changes.
-}
+/** After a controller change: a sender holding values sends them again for the new controller. */
+void UNorvaSettingsSubsystem::ResendSharedValues() {}
 
+/** Creates the vibration preview, then the touch interface, each for the local player. */
+void UNorvaSettingsSubsystem::CreateVibrationAndTouch() {}
+
+/** Destroys the vibration preview and the touch interface (after the toggle states). */
 void UNorvaSettingsSubsystem::DestroyVibrationAndTouch() {}
+
+/** The touch interface shows or hides itself for the new input method. */
+void UNorvaSettingsSubsystem::UpdateTouchVisibility() {}
 
 // Controller and Enhanced Input ---------------------------------------------------------------
 
@@ -327,6 +329,7 @@ void UNorvaSettingsSubsystem::PlayerControllerChanged(APlayerController* NewPlay
 	{
 		ToggleStates->ReleaseAll();
 	}
+	ResendSharedValues();
 	if (!NewPlayerController)
 	{
 		return;
@@ -518,7 +521,7 @@ void UNorvaSettingsSubsystem::HandleControlsChanged()
 
 void UNorvaSettingsSubsystem::HandleInputStateChanged()
 {
-	// The touch interface updates its visibility here.
+	UpdateTouchVisibility();
 	OnInputMethodChanged.Broadcast(GetInputMethod(), GetGamepadFamily());
 }
 
@@ -605,6 +608,13 @@ UNorvaSetting* UNorvaSettingsSubsystem::LookUpKind(const FGameplayTag& SettingTa
 		return nullptr;
 	}
 	return Setting;
+}
+
+template <class TResult, class TRead>
+TResult UNorvaSettingsSubsystem::ReadSetting(const FGameplayTag& SettingTag, const TCHAR* FunctionName, TRead&& Read) const
+{
+	const UNorvaSetting* Setting = LookUp(SettingTag, FunctionName);
+	return Setting ? Read(*PlayerView, Setting) : TResult();
 }
 
 bool UNorvaSettingsSubsystem::CheckedSet(UNorvaSetting* Setting, const FString& Value)
@@ -713,12 +723,11 @@ UNorvaSetting* UNorvaSettingsSubsystem::FindSetting(FGameplayTag SettingTag) con
 
 FString UNorvaSettingsSubsystem::GetValue(FGameplayTag SettingTag) const
 {
-	FString Value;
-	if (const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Get Setting Value")))
-	{
-		PlayerView->GetValue(Setting, Value);
-	}
-	return Value;
+	return ReadSetting<FString>(SettingTag, TEXT("Get Setting Value"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) {
+		FString Value;
+		View.GetValue(Setting, Value);
+		return Value;
+	});
 }
 
 bool UNorvaSettingsSubsystem::SetValue(FGameplayTag SettingTag, const FString& Value)
@@ -794,58 +803,50 @@ bool UNorvaSettingsSubsystem::ExecuteAction(FGameplayTag SettingTag)
 
 FString UNorvaSettingsSubsystem::GetDefaultValue(FGameplayTag SettingTag) const
 {
-	const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Get Default Value"));
-	return Setting ? PlayerView->GetDefaultValue(Setting) : FString();
+	return ReadSetting<FString>(SettingTag, TEXT("Get Default Value"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) { return View.GetDefaultValue(Setting); });
 }
 
 FText UNorvaSettingsSubsystem::GetDisplayValue(FGameplayTag SettingTag) const
 {
-	const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Get Display Value"));
-	return Setting ? PlayerView->GetDisplayValue(Setting) : FText();
+	return ReadSetting<FText>(SettingTag, TEXT("Get Display Value"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) { return View.GetDisplayValue(Setting); });
 }
 
 TArray<FNorvaSettingOption> UNorvaSettingsSubsystem::GetOptions(FGameplayTag SettingTag) const
 {
-	TArray<FNorvaSettingOption> Options;
-	if (const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Get Options")))
-	{
-		PlayerView->GetOptions(Setting, Options);
-	}
-	return Options;
+	return ReadSetting<TArray<FNorvaSettingOption>>(SettingTag, TEXT("Get Options"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) {
+		TArray<FNorvaSettingOption> Options;
+		View.GetOptions(Setting, Options);
+		return Options;
+	});
 }
 
 FText UNorvaSettingsSubsystem::GetSettingDisplayName(FGameplayTag SettingTag) const
 {
-	const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Get Setting Display Name"));
-	return Setting ? PlayerView->GetDisplayName(Setting) : FText();
+	return ReadSetting<FText>(SettingTag, TEXT("Get Setting Display Name"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) { return View.GetDisplayName(Setting); });
 }
 
 FText UNorvaSettingsSubsystem::GetSettingDescription(FGameplayTag SettingTag) const
 {
-	const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Get Setting Description"));
-	return Setting ? PlayerView->GetDescription(Setting) : FText();
+	return ReadSetting<FText>(SettingTag, TEXT("Get Setting Description"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) { return View.GetDescription(Setting); });
 }
 
 FText UNorvaSettingsSubsystem::GetSettingLockReason(FGameplayTag SettingTag) const
 {
-	FText Reason;
-	if (const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Get Setting Lock Reason")))
-	{
-		PlayerView->GetLockReason(Setting, Reason);
-	}
-	return Reason;
+	return ReadSetting<FText>(SettingTag, TEXT("Get Setting Lock Reason"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) {
+		FText Reason;
+		View.GetLockReason(Setting, Reason);
+		return Reason;
+	});
 }
 
 bool UNorvaSettingsSubsystem::IsSettingVisible(FGameplayTag SettingTag) const
 {
-	const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Is Setting Visible"));
-	return Setting && PlayerView->IsSettingVisible(Setting);
+	return ReadSetting<bool>(SettingTag, TEXT("Is Setting Visible"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) { return View.IsSettingVisible(Setting); });
 }
 
 bool UNorvaSettingsSubsystem::IsSettingEnabled(FGameplayTag SettingTag) const
 {
-	const UNorvaSetting* Setting = LookUp(SettingTag, TEXT("Is Setting Enabled"));
-	return Setting && PlayerView->IsSettingEnabled(Setting);
+	return ReadSetting<bool>(SettingTag, TEXT("Is Setting Enabled"), [](const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting) { return View.IsSettingEnabled(Setting); });
 }
 
 bool UNorvaSettingsSubsystem::IsSettingInUse(FGameplayTag SettingTag) const

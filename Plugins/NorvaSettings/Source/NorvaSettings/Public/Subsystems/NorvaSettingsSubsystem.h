@@ -286,6 +286,9 @@ private:
 	UNorvaSetting* LookUp(const FGameplayTag& SettingTag, const TCHAR* FunctionName) const;
 	/** LookUp, then the kind check; null (with WrongKind) for another kind. */
 	UNorvaSetting* LookUpKind(const FGameplayTag& SettingTag, const TCHAR* FunctionName, const UClass* Kind, const FText& KindText) const;
+	/** LookUp, then Read(view, setting); the default result when the lookup fails. Used only in the .cpp. */
+	template <class TResult, class TRead>
+	TResult ReadSetting(const FGameplayTag& SettingTag, const TCHAR* FunctionName, TRead&& Read) const;
 	bool CheckedSet(UNorvaSetting* Setting, const FString& Value);
 	void ReportNotReady(const TCHAR* FunctionName) const;
 	void ReportWrongKind(const UNorvaSetting* Setting, const TCHAR* FunctionName, const FText& ExpectedKind) const;
@@ -309,9 +312,13 @@ private:
 	/** The shared-values sender (networked games): created last in Initialize, destroyed first. */
 	void CreateSharedValuesSender();
 	void DestroySharedValuesSender();
+	/** A new controller: the sender sends its waiting values again. */
+	void ResendSharedValues();
 	/** The vibration preview and touch interface: created after the toggle states. */
 	void CreateVibrationAndTouch();
 	void DestroyVibrationAndTouch();
+	/** The input method changed: the touch interface shows or hides itself. */
+	void UpdateTouchVisibility();
 
 	UPROPERTY(Transient)
 	TObjectPtr<UNorvaSettingsSharedSubsystem> SharedSubsystem;

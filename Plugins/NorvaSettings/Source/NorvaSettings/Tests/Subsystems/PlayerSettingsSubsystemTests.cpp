@@ -264,3 +264,44 @@ TEST_F(FPlayerSettingsSubsystemTest, ProfilesGoThroughThePlayersStore)
 	ProjectSettings->bEnableProfiles = false;
 }
 } // namespace
+
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "Subsystems/PlayerSettingsSubsystemTestTypes.h"
+#include "UObject/StrongObjectPtr.h"
+
+namespace
+{
+TEST_F(FPlayerSettingsSubsystemTest, TheViewsAndPlayersEventsReachBlueprintListeners)
+{
+	Slider->bNeedsConfirmation = true;
+	StartEngine();
+	UNorvaSettingsSubsystem* Subsystem = Settings();
+	TStrongObjectPtr<UPlayerSettingsEventRecorder> Recorder(NewObject<UPlayerSettingsEventRecorder>());
+	Subsystem->OnSettingChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleSettingChanged);
+	Subsystem->OnSettingsApplied.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleApplied);
+	Subsystem->OnConfirmationStarted.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleConfirmationStarted);
+	Subsystem->OnConfirmationEnded.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleConfirmationEnded);
+	Subsystem->OnSettingsAvailabilityChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleAvailabilityChanged);
+	Subsystem->OnInputMethodChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleInputMethodChanged);
+	Subsystem->OnControlsChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleControlsChanged);
+
+	ASSERT_TRUE(Subsystem->SetFloatValue(Slider->Tag, 0.25f));
+	EXPECT_TRUE(Subsystem->ApplySettings());
+	EXPECT_TRUE(Subsystem->RevertSettings());
+	Shared()->NotifyAvailabilityChanged();
+	Subsystem->GetControls()->NotifyChanged();
+	Subsystem->GetInputDeviceSubsystem()->OnInputStateChanged.Broadcast();
+
+	const TArray<FString> Expected = {
+		"changed Test.Subsystem.Slider=0.25",
+		"confirmation 15 s",
+		"applied",
+		"changed Test.Subsystem.Slider=0.5",
+		"ended " + std::to_string(int32(ENorvaSettingsConfirmationResult::Reverted)),
+		"availability",
+		"controls",
+		"input " + std::to_string(int32(Subsystem->GetInputMethod())) + " " + std::to_string(int32(Subsystem->GetGamepadFamily())),
+	};
+	EXPECT_EQ(Recorder->Events, Expected);
+}
+} // namespace

@@ -22,7 +22,7 @@
 #include "NorvaSettingsStorage.h"
 #include "Performance/NorvaSettingsPerformanceSubsystem.h"
 #include "Profiles/NorvaSettingsProfiles.h"
-#include "Support/EngineTestFixture.h"
+#include "Subsystems/SubsystemTestFixture.h"
 #include "UObject/StrongObjectPtr.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -31,31 +31,8 @@
 
 namespace
 {
-class FSharedSubsystemTest : public FEngineTestFixture
+class FSharedSubsystemTest : public FSettingsEngineTest
 {
-protected:
-	void SetUp() override
-	{
-		FEngineTestFixture::SetUp();
-		Problems.Begin();
-	}
-	void TearDown() override
-	{
-		Problems.End();
-		FEngineTestFixture::TearDown();
-	}
-	UNorvaSettingsSharedSubsystem* Shared() const { return UNorvaSettingsSharedSubsystem::Get(GameInstance()); }
-	int32 CountProblems(const FString& Part) const
-	{
-		int32 Count = 0;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems.Problems)
-		{
-			Count += Problem.Message.ToString().find(Part) != FString::npos ? 1 : 0;
-		}
-		return Count;
-	}
-
-	FNorvaSettingsCoreSetupProblemCapture Problems;
 };
 
 TEST_F(FSharedSubsystemTest, TheGamesConcreteSubclassTakesTheFrameworkClassesPlace)
@@ -115,8 +92,7 @@ TEST_F(FSharedSubsystemTest, AnAbstractStorageClassIsReportedAndTheIniFileStands
 	const TSubclassOf<UNorvaSettingsStorage> Saved = Settings->StorageClass;
 	for (UClass* Class : {static_cast<UClass*>(UNorvaSettingsStorage::StaticClass()), static_cast<UClass*>(nullptr)})
 	{
-		Problems.Problems.clear();
-		Problems.Seen.clear();
+		ClearProblems();
 		Settings->StorageClass = Class;
 		StartEngine();
 		EXPECT_EQ(CountProblems("the Storage Class in Project Settings > Plugins > Norva Settings is empty or abstract"), 1);
@@ -200,7 +176,7 @@ TEST_F(FSharedSubsystemTest, TerminateNoticeFromAnotherThreadStillFlushes)
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 	Console.join();
-	EXPECT_NE(Project->ReadFile(Project->GetPlayerConfigDir() + "NorvaSettings.ini").find("Marker=Kept"), FString::npos);
+	EXPECT_NE(SettingsFile().find("Marker=Kept"), FString::npos);
 }
 
 TEST_F(FSharedSubsystemTest, TerminateNoticeOnTheGameThreadFlushesAtOnce)
@@ -210,7 +186,7 @@ TEST_F(FSharedSubsystemTest, TerminateNoticeOnTheGameThreadFlushesAtOnce)
 	Key.bMeta = true;
 	Shared()->GetStorage()->WriteSection(Key, {{FName("Marker"), FString("Now")}});
 	FCoreDelegates::ApplicationWillTerminateDelegate.Broadcast();
-	EXPECT_NE(Project->ReadFile(Project->GetPlayerConfigDir() + "NorvaSettings.ini").find("Marker=Now"), FString::npos);
+	EXPECT_NE(SettingsFile().find("Marker=Now"), FString::npos);
 }
 
 TEST_F(FSharedSubsystemTest, SettingUsersCountOnceAndAnnounceFirstAndLast)
