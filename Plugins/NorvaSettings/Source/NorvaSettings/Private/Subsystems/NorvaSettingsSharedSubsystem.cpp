@@ -186,7 +186,6 @@ FName UNorvaSettingsSharedSubsystem::ComputeDevicePlatformName() const
 void UNorvaSettingsSharedSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
-	Lifetime = std::make_shared<bool>(true);
 
 	if (UNorvaSettingsAudioSubsystem* Audio = Collection.InitializeDependency<UNorvaSettingsAudioSubsystem>())
 	{
@@ -275,15 +274,12 @@ void UNorvaSettingsSharedSubsystem::HandleApplicationWillTerminate()
 	// thread waits a bounded time for it before the process goes.
 	auto Done = std::make_shared<std::promise<void>>();
 	std::future<void> Flushed = Done->get_future();
-	TWeakPtr<bool> Alive = Lifetime;
+	// A subsystem gone by then (or deinitialised, without storage) flushes nothing.
 	TWeakObjectPtr<UNorvaSettingsSharedSubsystem> WeakThis(this);
-	AsyncTask(ENamedThreads::GameThread, [Alive, WeakThis, Done] {
-		if (Alive.lock())
+	AsyncTask(ENamedThreads::GameThread, [WeakThis, Done] {
+		if (UNorvaSettingsSharedSubsystem* Self = WeakThis.Get())
 		{
-			if (UNorvaSettingsSharedSubsystem* Self = WeakThis.Get())
-			{
-				Self->FlushStorage();
-			}
+			Self->FlushStorage();
 		}
 		Done->set_value();
 	});
@@ -335,7 +331,6 @@ void UNorvaSettingsSharedSubsystem::Deinitialize()
 	ProfileNames.reset();
 	SettingsCollection = nullptr;
 	Storage = nullptr;
-	Lifetime.reset();
 	Super::Deinitialize();
 }
 

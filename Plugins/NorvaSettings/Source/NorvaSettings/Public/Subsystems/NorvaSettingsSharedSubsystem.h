@@ -94,8 +94,6 @@ private:
 	FDelegateHandle ScalabilityHandle;
 	FDelegateHandle UserSettingsUIHandle;
 	TWeakObjectPtr<UObject> UserSettingsObject;
-	/** Goes empty with the subsystem, so work posted from another thread finds it gone. */
-	TSharedPtr<bool> Lifetime;
 };
 
 namespace NorvaSettings
