@@ -305,3 +305,45 @@ TEST_F(FPlayerSettingsSubsystemTest, TheViewsAndPlayersEventsReachBlueprintListe
 	EXPECT_EQ(Recorder->Events, Expected);
 }
 } // namespace
+
+#include "GameFramework/GameUserSettings.h"
+#include "Misc/CoreDelegates.h"
+#include "Scalability.h"
+
+namespace
+{
+TEST_F(FPlayerSettingsSubsystemTest, EngineNoticesMakeTheSharedModelReadTheEngineAgain)
+{
+	UScriptedTestBinding* Engine = FScriptedTestCollection::BindingOf(SharedToggle);
+	Engine->bSavedElsewhere = true;
+	Engine->EngineValue = FString("true");
+	StartEngine();
+	ASSERT_EQ(Settings()->GetValue(SharedToggle->Tag), "true");
+	const struct
+	{
+		const char* Name;
+		TFunction<void()> Notify;
+	} Notices[] = {
+		{"display resolution", [] { FCoreDelegates::OnSystemResolutionChanged.Broadcast(1280, 720); }},
+		{"scalability", [] { Scalability::OnScalabilitySettingsChanged.Broadcast(Scalability::FQualityLevels()); }},
+		{"user settings", [] { UGameUserSettings::GetGameUserSettings()->OnGameUserSettingsUINeedsUpdate.Broadcast(); }},
+	};
+	bool bValue = true;
+	for (const auto& Notice : Notices)
+	{
+		SCOPED_TRACE(Notice.Name);
+		bValue = !bValue;
+		Engine->EngineValue = NorvaSettings::BoolToText(bValue);
+		Notice.Notify();
+		EXPECT_EQ(Settings()->GetValue(SharedToggle->Tag), NorvaSettings::BoolToText(bValue));
+	}
+	StopEngine();
+	for (const auto& Notice : Notices)
+	{
+		if (FString(Notice.Name) != "user settings")
+		{
+			Notice.Notify();
+		}
+	}
+}
+} // namespace
