@@ -14,6 +14,8 @@
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
+#include "Input/NorvaSettingsTouchInterface.h"
+#include "Input/NorvaSettingsVibrationPreview.h"
 #include "InputMappingContext.h"
 #include "NorvaSettingBindingClasses.h"
 #include "NorvaSettingKinds.h"
@@ -47,6 +49,12 @@ public:
 
 	ULocalPlayer* GetPlayerInputOwner() const override { return Owner.IsValid() ? Owner->GetLocalPlayer() : nullptr; }
 	FNorvaSettingsControls* GetPlayerControls() const override { return Owner.IsValid() ? Owner->GetControls() : nullptr; }
+	FNorvaSettingsTouchInterface* GetPlayerTouchInterface() const override { return Owner.IsValid() ? Owner->GetTouchInterface() : nullptr; }
+	FNorvaSettingsVibrationPreview* GetPlayerVibrationPreview() const override { return Owner.IsValid() ? Owner->GetVibrationPreview() : nullptr; }
+	FNorvaSettingsModifierSettingReader* GetPlayerModifierReader() const override
+	{
+		return Owner.IsValid() ? Owner->GetModifierSettingReader() : nullptr;
+	}
 
 private:
 	TWeakObjectPtr<UNorvaSettingsSubsystem> Owner;
@@ -133,7 +141,8 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	ModifierSettingReader = std::make_unique<FNorvaSettingsModifierSettingReader>();
 	ModifierSettingReader->Rebuild(CollectMappingContexts());
 	ToggleStates = std::make_unique<FNorvaSettingsToggleStates>(Player);
-	CreateVibrationAndTouch();
+	VibrationPreview = std::make_unique<FNorvaSettingsVibrationPreview>(Player);
+	TouchInterface = std::make_unique<FNorvaSettingsTouchInterface>(Player);
 
 	DeviceConnectionHandle = IPlatformInputDeviceMapper::Get().GetOnInputDeviceConnectionChange().AddWeakLambda(
 		this, [this](EInputDeviceConnectionState, FPlatformUserId User, FInputDeviceId) { HandleDeviceConnection(User); });
@@ -277,7 +286,8 @@ void UNorvaSettingsSubsystem::Deinitialize()
 	IPlatformInputDeviceMapper::Get().GetOnInputDeviceConnectionChange().Remove(DeviceConnectionHandle);
 	DeviceConnectionHandle.Reset();
 	ToggleStates.reset();
-	DestroyVibrationAndTouch();
+	VibrationPreview.reset();
+	TouchInterface.reset();
 	ModifierSettingReader.reset();
 	if (UNorvaSettingsCoreInputDeviceSubsystem* InputDevices = GetInputDeviceSubsystem())
 	{
@@ -294,9 +304,9 @@ void UNorvaSettingsSubsystem::Deinitialize()
 	Super::Deinitialize();
 }
 
-// Server values, vibration preview, touch interface ------------------------------------------
-// The player owns these once the networked values and the touch features
-// exist; until then a player has none, and each hook below does nothing.
+// Server values ------------------------------------------------------------------------------
+// The player owns its shared-values sender once networked values exist;
+// until then a player has none, and each hook below does nothing.
 
 /** Creates the sender for the local player and the view; its server-values event fires OnServerValuesChanged. */
 void UNorvaSettingsSubsystem::CreateSharedValuesSender() {}
@@ -306,15 +316,6 @@ void UNorvaSettingsSubsystem::DestroySharedValuesSender() {}
 
 /** After a controller change: a sender holding values sends them again for the new controller. */
 void UNorvaSettingsSubsystem::ResendSharedValues() {}
-
-/** Creates the vibration preview, then the touch interface, each for the local player. */
-void UNorvaSettingsSubsystem::CreateVibrationAndTouch() {}
-
-/** Destroys the vibration preview and the touch interface (after the toggle states). */
-void UNorvaSettingsSubsystem::DestroyVibrationAndTouch() {}
-
-/** The touch interface shows or hides itself for the new input method. */
-void UNorvaSettingsSubsystem::UpdateTouchVisibility() {}
 
 // Controller and Enhanced Input ---------------------------------------------------------------
 
@@ -521,7 +522,10 @@ void UNorvaSettingsSubsystem::HandleControlsChanged()
 
 void UNorvaSettingsSubsystem::HandleInputStateChanged()
 {
-	UpdateTouchVisibility();
+	if (TouchInterface)
+	{
+		TouchInterface->UpdateVisibility();
+	}
 	OnInputMethodChanged.Broadcast(GetInputMethod(), GetGamepadFamily());
 }
 
@@ -1038,6 +1042,15 @@ void UNorvaSettingsSubsystem::PlayVibrationTest()
 	{
 		PlayerView->RunValueTest(Setting);
 	}
+}
+
+void UNorvaSettingsSubsystem::UseTouchInterface(UTouchInterface* Interface)
+{
+	if (TouchInterface)
+	{
+		TouchInterface->UseTouchInterface(Interface);
+	}
+	HandleAvailability();
 }
 
 void UNorvaSettingsSubsystem::SetMenuOpen(bool bOpen)

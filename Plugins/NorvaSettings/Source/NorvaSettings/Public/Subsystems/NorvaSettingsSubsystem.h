@@ -27,6 +27,8 @@ class FNorvaSettingsModifierSettingReader;
 class FNorvaSettingsPlayerView;
 class FNorvaSettingsProfileStore;
 class FNorvaSettingsToggleStates;
+class FNorvaSettingsTouchInterface;
+class FNorvaSettingsVibrationPreview;
 class UEnhancedInputLocalPlayerSubsystem;
 class UEnhancedInputUserSettings;
 class UEnhancedPlayerMappableKeyProfile;
@@ -35,6 +37,7 @@ class UInputMappingContext;
 class UNorvaSettingsCollection;
 class UNorvaSettingsCoreInputDeviceSubsystem;
 class UNorvaSettingsSharedSubsystem;
+class UTouchInterface;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FNorvaSettingsOnSettingChanged, FGameplayTag, SettingTag, FString, Value);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FNorvaSettingsOnApplied, bool, bRestartRequired);
@@ -217,6 +220,9 @@ public:
 	/** Runs the value test of the player's first vibration setting. */
 	UFUNCTION(BlueprintCallable)
 	void PlayVibrationTest();
+	/** The game's own touch interface for this player (null: the controller's); then availability is checked again. */
+	UFUNCTION(BlueprintCallable)
+	void UseTouchInterface(UTouchInterface* TouchInterface);
 	/** Tells the frame-rate subsystem that a menu of the game is open for this player. */
 	UFUNCTION(BlueprintCallable)
 	void SetMenuOpen(bool bOpen);
@@ -253,6 +259,8 @@ public:
 	FNorvaSettingsControls* GetControls() const { return Controls.get(); }
 	FNorvaSettingsToggleStates* GetToggleStates() const { return ToggleStates.get(); }
 	FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return ModifierSettingReader.get(); }
+	FNorvaSettingsTouchInterface* GetTouchInterface() const { return TouchInterface.get(); }
+	FNorvaSettingsVibrationPreview* GetVibrationPreview() const { return VibrationPreview.get(); }
 	FNorvaSettingsProfileStore* GetProfileStore() const { return ProfileStore.get(); }
 	UNorvaSettingsSharedSubsystem* GetSharedSubsystem() const { return SharedSubsystem; }
 	/** Goes up on every setting change reported for this player. */
@@ -307,18 +315,11 @@ private:
 	void HandleAvailability();
 	void HandleDeviceConnection(FPlatformUserId User);
 
-	// The pieces colleagues' features own. Each is created, told about events
-	// and destroyed at these points, in the order of Initialize and Deinitialize.
 	/** The shared-values sender (networked games): created last in Initialize, destroyed first. */
 	void CreateSharedValuesSender();
 	void DestroySharedValuesSender();
 	/** A new controller: the sender sends its waiting values again. */
 	void ResendSharedValues();
-	/** The vibration preview and touch interface: created after the toggle states. */
-	void CreateVibrationAndTouch();
-	void DestroyVibrationAndTouch();
-	/** The input method changed: the touch interface shows or hides itself. */
-	void UpdateTouchVisibility();
 
 	UPROPERTY(Transient)
 	TObjectPtr<UNorvaSettingsSharedSubsystem> SharedSubsystem;
@@ -331,6 +332,8 @@ private:
 	TUniquePtr<FNorvaSettingsKeyRebind> KeyRebind;
 	TUniquePtr<FNorvaSettingsModifierSettingReader> ModifierSettingReader;
 	TUniquePtr<FNorvaSettingsToggleStates> ToggleStates;
+	TUniquePtr<FNorvaSettingsVibrationPreview> VibrationPreview;
+	TUniquePtr<FNorvaSettingsTouchInterface> TouchInterface;
 	/** What input objects and bindings find through the local player; registered while this lives. */
 	TSharedPtr<class FNorvaSettingsPlayerSettingsAccess> PlayerAccess;
 

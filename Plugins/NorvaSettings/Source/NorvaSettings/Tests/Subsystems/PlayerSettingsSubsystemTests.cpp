@@ -347,3 +347,42 @@ TEST_F(FPlayerSettingsSubsystemTest, EngineNoticesMakeTheSharedModelReadTheEngin
 	}
 }
 } // namespace
+
+#include "Input/NorvaSettingsTouchInterface.h"
+#include "Input/NorvaSettingsVibrationPreview.h"
+#include "NorvaSettingBindingClasses.h"
+#include "EngineTesting.h"
+
+namespace
+{
+TEST_F(FPlayerSettingsSubsystemTest, ThePlayerOwnsItsTouchControlsAndVibrationPreview)
+{
+	UNorvaSettingSlider* Strength = Collection.Add<UNorvaSettingSlider>("Test.Subsystem.Vibration", ENorvaSettingApplyMode::Immediate,
+		ENorvaSettingScope::PerPlayer, 0, false);
+	Strength->DefaultValue = 0.5f;
+	Strength->SetBinding(NewObject<UNorvaSettingVibrationBinding>(Strength));
+	StartEngine();
+	UNorvaSettingsSubsystem* Subsystem = Settings();
+	ASSERT_NE(Subsystem->GetTouchInterface(), nullptr);
+	ASSERT_NE(Subsystem->GetVibrationPreview(), nullptr);
+	INorvaSettingsPlayerInput* Input = NorvaSettings::FindPlayerInput(Player());
+	ASSERT_NE(Input, nullptr);
+	EXPECT_EQ(Input->GetPlayerTouchInterface(), Subsystem->GetTouchInterface());
+	EXPECT_EQ(Input->GetPlayerVibrationPreview(), Subsystem->GetVibrationPreview());
+	EXPECT_EQ(Input->GetPlayerModifierReader(), Subsystem->GetModifierSettingReader());
+
+	// The vibration test plays the player's first vibration setting at its strength.
+	EngineTesting::ResetForceFeedbackPlays();
+	Subsystem->PlayVibrationTest();
+	ASSERT_EQ(EngineTesting::GetForceFeedbackPlays().size(), 1u);
+	EXPECT_FLOAT_EQ(EngineTesting::GetForceFeedbackPlays()[0].StartIntensity, 0.5f);
+
+	TStrongObjectPtr<UPlayerSettingsEventRecorder> Recorder(NewObject<UPlayerSettingsEventRecorder>());
+	Subsystem->OnSettingsAvailabilityChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleAvailabilityChanged);
+	TStrongObjectPtr<UTouchInterface> Own(NewObject<UTouchInterface>());
+	Subsystem->UseTouchInterface(Own.Get());
+	EXPECT_EQ(Subsystem->GetTouchInterface()->GetTouchInterface(), Own.Get());
+	EXPECT_EQ(Recorder->Events, (TArray<FString>{"availability"}));
+	Subsystem->UseTouchInterface(nullptr);
+}
+} // namespace
