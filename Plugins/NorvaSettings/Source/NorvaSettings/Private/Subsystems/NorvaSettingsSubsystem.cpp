@@ -496,13 +496,9 @@ void UNorvaSettingsSubsystem::HandleSettingChanged(UNorvaSetting* Setting, const
 {
 	++ChangeCount;
 	const FGameplayTag Tag = Setting ? Setting->Tag : FGameplayTag();
-	if (ToggleStates && Tag.IsValid() && ToggleStates->FindToggle(Tag))
+	if (ToggleStates && Tag.IsValid())
 	{
-		ENorvaSettingsHoldMode Mode = ENorvaSettingsHoldMode::Hold;
-		if (!NorvaSettings::ParseHoldMode(Value, Mode) || Mode != ENorvaSettingsHoldMode::Toggle)
-		{
-			ToggleStates->ReleaseToggle(Tag);
-		}
+		ToggleStates->HandleHoldModeChanged(Tag, Value);
 	}
 	OnSettingChanged.Broadcast(Tag, Value);
 }

@@ -195,6 +195,11 @@ TEST_F(FPlayerSettingsSubsystemTest, ALostControllerReleasesTogglesWithoutRebind
 	EXPECT_FALSE(Subsystem->IsToggledOn(Mode));
 	EXPECT_EQ(int32(Collection.Log.Only("ApplyValue").size()), Applied) << "nothing is applied again without a controller";
 
+	// A hold-mode setting leaving Toggle ends its toggle.
+	Subsystem->GetToggleStates()->AddToggle(Choice->Tag, 0.0f);
+	ASSERT_TRUE(Subsystem->SetOptionValue(Choice->Tag, FName("Low")));
+	EXPECT_FALSE(Subsystem->IsToggledOn(Choice->Tag));
+
 	// A new controller gets the values again.
 	Subsystem->PlayerControllerChanged(Player()->GetPlayerController(nullptr));
 	EXPECT_GT(int32(Collection.Log.Only("ApplyValue").size()), Applied);
