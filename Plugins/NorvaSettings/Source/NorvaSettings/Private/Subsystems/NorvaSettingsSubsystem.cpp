@@ -16,6 +16,7 @@
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 #include "Input/NorvaSettingsTouchInterface.h"
 #include "Input/NorvaSettingsVibrationPreview.h"
+#include "Network/NorvaSettingsSharedValuesSender.h"
 #include "InputMappingContext.h"
 #include "NorvaSettingBindingClasses.h"
 #include "NorvaSettingKinds.h"
@@ -305,17 +306,33 @@ void UNorvaSettingsSubsystem::Deinitialize()
 }
 
 // Server values ------------------------------------------------------------------------------
-// The player owns its shared-values sender once networked values exist;
-// until then a player has none, and each hook below does nothing.
 
-/** Creates the sender for the local player and the view; its server-values event fires OnServerValuesChanged. */
-void UNorvaSettingsSubsystem::CreateSharedValuesSender() {}
+/** The sender works for the local player on the view (which outlives it); its news fires OnServerValuesChanged. */
+void UNorvaSettingsSubsystem::CreateSharedValuesSender()
+{
+	SharedValuesSender = std::make_unique<FNorvaSettingsSharedValuesSender>(GetLocalPlayer(), *PlayerView);
+	ServerValuesHandle = SharedValuesSender->OnServerValuesChanged.AddWeakLambda(this, [this] { OnServerValuesChanged.Broadcast(); });
+}
 
-/** Destroys the sender, first of all in Deinitialize. */
-void UNorvaSettingsSubsystem::DestroySharedValuesSender() {}
+/** First of all in Deinitialize, while the view it watches still exists. */
+void UNorvaSettingsSubsystem::DestroySharedValuesSender()
+{
+	if (SharedValuesSender)
+	{
+		SharedValuesSender->OnServerValuesChanged.Remove(ServerValuesHandle);
+		ServerValuesHandle.Reset();
+		SharedValuesSender.reset();
+	}
+}
 
-/** After a controller change: a sender holding values sends them again for the new controller. */
-void UNorvaSettingsSubsystem::ResendSharedValues() {}
+/** After a controller change: the sender finds the new player state's component and sends everything again. */
+void UNorvaSettingsSubsystem::ResendSharedValues()
+{
+	if (SharedValuesSender)
+	{
+		SharedValuesSender->PlayerControllerChanged();
+	}
+}
 
 // Controller and Enhanced Input ---------------------------------------------------------------
 

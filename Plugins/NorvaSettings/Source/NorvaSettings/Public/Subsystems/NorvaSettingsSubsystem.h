@@ -26,6 +26,7 @@ class FNorvaSettingsModelWatcher;
 class FNorvaSettingsModifierSettingReader;
 class FNorvaSettingsPlayerView;
 class FNorvaSettingsProfileStore;
+class FNorvaSettingsSharedValuesSender;
 class FNorvaSettingsToggleStates;
 class FNorvaSettingsTouchInterface;
 class FNorvaSettingsVibrationPreview;
@@ -261,6 +262,8 @@ public:
 	FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return ModifierSettingReader.get(); }
 	FNorvaSettingsTouchInterface* GetTouchInterface() const { return TouchInterface.get(); }
 	FNorvaSettingsVibrationPreview* GetVibrationPreview() const { return VibrationPreview.get(); }
+	/** Sends the player's network-shared values to the server and reports the server's; null while not ready. */
+	FNorvaSettingsSharedValuesSender* GetSharedValuesSender() const { return SharedValuesSender.get(); }
 	FNorvaSettingsProfileStore* GetProfileStore() const { return ProfileStore.get(); }
 	UNorvaSettingsSharedSubsystem* GetSharedSubsystem() const { return SharedSubsystem; }
 	/** Goes up on every setting change reported for this player. */
@@ -332,6 +335,7 @@ private:
 	TUniquePtr<FNorvaSettingsKeyRebind> KeyRebind;
 	TUniquePtr<FNorvaSettingsModifierSettingReader> ModifierSettingReader;
 	TUniquePtr<FNorvaSettingsToggleStates> ToggleStates;
+	TUniquePtr<FNorvaSettingsSharedValuesSender> SharedValuesSender;
 	TUniquePtr<FNorvaSettingsVibrationPreview> VibrationPreview;
 	TUniquePtr<FNorvaSettingsTouchInterface> TouchInterface;
 	/** What input objects and bindings find through the local player; registered while this lives. */
@@ -342,6 +346,7 @@ private:
 	FDelegateHandle ControlsChangedHandle;
 	FDelegateHandle AvailabilityHandle;
 	FDelegateHandle ProfilesChangedHandle;
+	FDelegateHandle ServerValuesHandle;
 	FDelegateHandle ViewChangedHandle;
 	FDelegateHandle ViewAppliedHandle;
 	FDelegateHandle ViewStartedHandle;

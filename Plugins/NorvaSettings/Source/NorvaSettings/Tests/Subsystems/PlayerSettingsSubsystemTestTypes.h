@@ -31,6 +31,8 @@ public:
 	}
 	UFUNCTION()
 	void HandleControlsChanged() { Events.push_back("controls"); }
+	UFUNCTION()
+	void HandleServerValuesChanged() { Events.push_back("server values"); }
 
 	TArray<FString> Events;
 };

@@ -271,6 +271,7 @@ TEST_F(FPlayerSettingsSubsystemTest, ProfilesGoThroughThePlayersStore)
 } // namespace
 
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "Network/NorvaSettingsSharedValuesSender.h"
 #include "Subsystems/PlayerSettingsSubsystemTestTypes.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -289,6 +290,7 @@ TEST_F(FPlayerSettingsSubsystemTest, TheViewsAndPlayersEventsReachBlueprintListe
 	Subsystem->OnSettingsAvailabilityChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleAvailabilityChanged);
 	Subsystem->OnInputMethodChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleInputMethodChanged);
 	Subsystem->OnControlsChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleControlsChanged);
+	Subsystem->OnServerValuesChanged.AddDynamic(Recorder.Get(), &UPlayerSettingsEventRecorder::HandleServerValuesChanged);
 
 	ASSERT_TRUE(Subsystem->SetFloatValue(Slider->Tag, 0.25f));
 	EXPECT_TRUE(Subsystem->ApplySettings());
@@ -296,6 +298,9 @@ TEST_F(FPlayerSettingsSubsystemTest, TheViewsAndPlayersEventsReachBlueprintListe
 	Shared()->NotifyAvailabilityChanged();
 	Subsystem->GetControls()->NotifyChanged();
 	Subsystem->GetInputDeviceSubsystem()->OnInputStateChanged.Broadcast();
+	ASSERT_NE(Subsystem->GetSharedValuesSender(), nullptr);
+	EXPECT_TRUE(Subsystem->GetSharedValuesSender()->IsIdle()) << "no setting of this collection is network-shared";
+	Subsystem->GetSharedValuesSender()->OnServerValuesChanged.Broadcast();
 
 	const TArray<FString> Expected = {
 		"changed Test.Subsystem.Slider=0.25",
@@ -306,6 +311,7 @@ TEST_F(FPlayerSettingsSubsystemTest, TheViewsAndPlayersEventsReachBlueprintListe
 		"availability",
 		"controls",
 		"input " + std::to_string(int32(Subsystem->GetInputMethod())) + " " + std::to_string(int32(Subsystem->GetGamepadFamily())),
+		"server values",
 	};
 	EXPECT_EQ(Recorder->Events, Expected);
 }
