@@ -24,7 +24,7 @@ namespace NorvaDemo
 namespace
 {
 // Plug-in modules in load order; they stop in reverse.
-const char* const PluginModules[] = {"NorvaSettingsCore"};
+const char* const PluginModules[] = {"NorvaSettingsCore", "NorvaSettings"};
 
 FEngineLoop& GetEngineLoop()
 {

@@ -1,5 +1,4 @@
 #include "NorvaSettingBinding.h"
-#include "NorvaSettingsSettingUsers.h"
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -12,11 +11,6 @@
 bool FNorvaSettingContext::GetSettingValue(const FGameplayTag& SettingTag, FString& OutValue) const
 {
 	return ValueSource && ValueSource->GetValue(SettingTag, OutValue);
-}
-
-bool FNorvaSettingContext::IsSettingInUse(const FGameplayTag& SettingTag) const
-{
-	return SettingUsers && SettingUsers->IsInUse(SettingTag);
 }
 
 bool FNorvaSettingContext::GetSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const

@@ -1,4 +1,5 @@
 #include "NorvaSettingBinding.h"
+#include "Subsystems/NorvaSettingsSharedSubsystemPrivate.h"
 
 #include "Engine/GameInstance.h"
 #include "NorvaSetting.h"
@@ -68,3 +69,10 @@ void FNorvaSettingContext::RecordSessionStartValue(const UNorvaSetting* Setting,
 	Entry.Value = Value;
 	SessionStartValues().push_back(std::move(Entry));
 }
+
+void NorvaSettings::ClearSessionStartValues()
+{
+	TArray<FSessionStartValue>().swap(SessionStartValues());
+}
+
+int32 NorvaSettings::CountSessionStartValues() { return int32(SessionStartValues().size()); }

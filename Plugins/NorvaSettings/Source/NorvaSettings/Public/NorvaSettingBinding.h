@@ -70,7 +70,11 @@ struct FNorvaSettingContext
 	bool GetRunningSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const;
 	bool GetAppliedSettingValue(const FGameplayTag& SettingTag, FString& OutValue) const;
 	bool GetAppliedSettingValueByBinding(const UClass* BindingClass, FString& OutValue) const;
-	/** Some live object is registered as a user of the tag; false without a registry. */
+	/**
+	 * Some live object is registered as a user of the tag: in SettingUsers
+	 * when set, else in the shared settings subsystem of GameInstance; false
+	 * without either.
+	 */
 	bool IsSettingInUse(const FGameplayTag& SettingTag) const;
 
 	// The value first applied to a setting in this process, per game instance

@@ -190,6 +190,8 @@ namespace NorvaSettings
 int32 CountDecimals(double X);
 /** At most Decimals (0..6) decimals, rounded, no trailing zeros, no grouping, never "-0". */
 FString FormatNumber(double X, int32 Decimals);
+/** "true" or "false". */
+inline FString BoolToText(bool bValue) { return bValue ? "true" : "false"; }
 /** F rounded half away from zero to CountDecimals(F) decimals, in double ("0.05f" becomes exactly 0.05). */
 double RoundToNeededDecimals(float F);
 } // namespace NorvaSettings

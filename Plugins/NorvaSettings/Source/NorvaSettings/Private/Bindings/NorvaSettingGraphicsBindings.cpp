@@ -103,20 +103,27 @@ void DropRecordsOfGoneOwners()
 
 void OnViewportCreated()
 {
+	// Each owner whose view is ready now gets its flags; the handler stays
+	// while another owner's view is still missing.
 	FShowFlagOverrides& State = ShowFlagOverrides();
 	DropRecordsOfGoneOwners();
-	const bool bAllReady = std::all_of(
-		State.Records.begin(), State.Records.end(), [](const FShowFlagOverride& Record) { return FindReadyClient(Record.Owner.Get()) != nullptr; });
-	if (!bAllReady)
-	{
-		return;
-	}
+	bool bWaiting = false;
 	for (FShowFlagOverride& Record : State.Records)
 	{
-		ApplyOverride(Record, *FindReadyClient(Record.Owner.Get()));
+		if (UGameViewportClient* Client = FindReadyClient(Record.Owner.Get()))
+		{
+			ApplyOverride(Record, *Client);
+		}
+		else
+		{
+			bWaiting = true;
+		}
 	}
-	UGameViewportClient::OnViewportCreated().Remove(State.ViewportCreatedHandle);
-	State.ViewportCreatedHandle.Reset();
+	if (!bWaiting)
+	{
+		UGameViewportClient::OnViewportCreated().Remove(State.ViewportCreatedHandle);
+		State.ViewportCreatedHandle.Reset();
+	}
 }
 } // namespace
 
@@ -216,6 +223,19 @@ void SetShowFlagOverride(UGameInstance* Owner, uint32 FlagIndex, bool bOff)
 bool HasShowFlagOverride(const UGameInstance* Owner, uint32 FlagIndex)
 {
 	return FindOverride(Owner, FlagIndex) != nullptr;
+}
+
+bool IsShowFlagOverrideWaiting() { return ShowFlagOverrides().ViewportCreatedHandle.IsValid(); }
+
+void ShutdownShowFlagOverrides()
+{
+	FShowFlagOverrides& State = ShowFlagOverrides();
+	if (State.ViewportCreatedHandle.IsValid())
+	{
+		UGameViewportClient::OnViewportCreated().Remove(State.ViewportCreatedHandle);
+		State.ViewportCreatedHandle.Reset();
+	}
+	TArray<FShowFlagOverride>().swap(State.Records);
 }
 } // namespace NorvaSettings
 

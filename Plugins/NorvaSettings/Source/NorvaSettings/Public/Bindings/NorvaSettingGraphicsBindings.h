@@ -177,4 +177,8 @@ void AddRequiredVariableFact(const TArray<FNorvaSettingsVariableMinimum>& Variab
 void SetShowFlagOverride(UGameInstance* Owner, uint32 FlagIndex, bool bOff);
 /** The framework holds the flag off for that owner. */
 bool HasShowFlagOverride(const UGameInstance* Owner, uint32 FlagIndex);
+/** Some owner's flags wait for its viewport. */
+bool IsShowFlagOverrideWaiting();
+/** Module stop: stops waiting for viewports and forgets every override without giving flags back. */
+void ShutdownShowFlagOverrides();
 } // namespace NorvaSettings

@@ -2,6 +2,7 @@
 // and reaching each player's camera, what they refuse, the facts the field
 // of view shows and the setup checks.
 
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "Bindings/NorvaSettingCameraBindings.h"
 #include "Camera/NorvaSettingsCameraSubsystem.h"
 #include "Camera/PlayerCameraManager.h"
@@ -22,6 +23,8 @@ struct FStereoDisplay : IStereoRendering
 class FCameraBindingsTest : public FEngineTestFixture
 {
 protected:
+	// The pieces are driven by hand here: no player's settings start on their own.
+	FScopedNoSettingsSubsystems NoSettingsSubsystems;
 	void SetUp() override
 	{
 		FEngineTestFixture::SetUp();

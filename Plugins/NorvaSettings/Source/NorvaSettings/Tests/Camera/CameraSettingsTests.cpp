@@ -2,6 +2,7 @@
 // every later camera manager the framework's modifiers, the field-of-view
 // rule, and the two modifiers on a running camera.
 
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "Camera/CameraActor.h"
 #include "Camera/CameraModifier_CameraShake.h"
 #include "Camera/CameraModularFeature.h"
@@ -42,6 +43,8 @@ struct FStereoForTest : IStereoRendering
 class FCameraSettingsTest : public FEngineTestFixture
 {
 protected:
+	// The pieces are driven by hand here: no player's settings start on their own.
+	FScopedNoSettingsSubsystems NoSettingsSubsystems;
 	void SetUp() override
 	{
 		FEngineTestFixture::SetUp();

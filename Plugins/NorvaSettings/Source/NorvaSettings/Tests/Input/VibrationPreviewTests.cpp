@@ -134,6 +134,11 @@ TEST_F(FTouchAndVibrationTest, TheVibrationBindingsTestIsAvailableAboveZeroAndPl
 		EXPECT_EQ(bTestAvailable, bAvailable) << Value;
 	}
 
+	// The player's settings subsystem registers its own preview; a player without one plays nothing.
+	if (INorvaSettingsPlayerInput* Owner = NorvaSettings::FindPlayerInput(Player()))
+	{
+		NorvaSettings::UnregisterPlayerInput(*Owner);
+	}
 	Binding->CallPlayValuePreview(Context, "0.5");
 	EXPECT_EQ(Plays().size(), 0u) << "no vibration preview for the player";
 

@@ -4,6 +4,7 @@
 // in a collection the project names, so that every game world's server
 // subsystem uses it. Clients join the engine's world when a test asks.
 
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "Bindings/ScriptedTestBinding.h"
 #include "Engine/NetConnection.h"
 #include "GameFramework/PlayerController.h"
@@ -21,6 +22,8 @@
 class FServerValuesTest : public FEngineTestFixture
 {
 protected:
+	// The pieces are driven by hand here: no player's settings start on their own.
+	FScopedNoSettingsSubsystems NoSettingsSubsystems;
 	static constexpr const char* CollectionPackage = "/Game/NorvaSettingsTests/NetCollection";
 
 	void SetUp() override
