@@ -12,6 +12,7 @@
 #include "NorvaSettingsModuleState.h"
 #include "Scalability.h"
 #include "Support/SettingsModelTestFixture.h"
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
 #include "UObject/StrongObjectPtr.h"
@@ -31,6 +32,9 @@ inline void ResetGameUserSettingsState()
 class FGameUserSettingsBindingTest : public FSettingsModelTest
 {
 protected:
+	// The bindings are driven by the test's own models: no player settings start beside them.
+	FScopedNoSettingsSubsystems NoSettingsSubsystems;
+
 	void SetUp() override
 	{
 		FSettingsModelTest::SetUp();

@@ -3,6 +3,7 @@
 // framework class's place in every game instance of the test program.
 
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
+#include "Subsystems/NorvaSettingsSubsystem.h"
 #include "UObject/Object.h"
 #include "SharedSubsystemTestTypes.generated.h"
 
@@ -18,15 +19,28 @@ public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override { return !bSuppressed && Super::ShouldCreateSubsystem(Outer); }
 };
 
+/** A game's own per-player settings subsystem, taking the framework class's place likewise. */
+UCLASS()
+class UTestGamePlayerSettingsSubsystem : public UNorvaSettingsSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	/** Players start without it (and so report nothing about a missing shared subsystem). */
+	static inline bool bSuppressed = false;
+
+	bool ShouldCreateSubsystem(UObject* Outer) const override { return !bSuppressed && Super::ShouldCreateSubsystem(Outer); }
+};
+
 /**
  * While it lives, game instances start without the shared settings
- * subsystem, so no player's settings start: for tests of the pieces the
+ * subsystem and players without theirs: for tests of the pieces the
  * subsystems own, driven by hand.
  */
 struct FScopedNoSettingsSubsystems
 {
-	FScopedNoSettingsSubsystems() { UTestGameSharedSubsystem::bSuppressed = true; }
-	~FScopedNoSettingsSubsystems() { UTestGameSharedSubsystem::bSuppressed = false; }
+	FScopedNoSettingsSubsystems() { UTestGameSharedSubsystem::bSuppressed = UTestGamePlayerSettingsSubsystem::bSuppressed = true; }
+	~FScopedNoSettingsSubsystems() { UTestGameSharedSubsystem::bSuppressed = UTestGamePlayerSettingsSubsystem::bSuppressed = false; }
 	FScopedNoSettingsSubsystems(const FScopedNoSettingsSubsystems&) = delete;
 	FScopedNoSettingsSubsystems& operator=(const FScopedNoSettingsSubsystems&) = delete;
 };

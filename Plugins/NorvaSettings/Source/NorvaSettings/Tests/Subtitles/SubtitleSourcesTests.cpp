@@ -5,6 +5,7 @@
 #include "NorvaSettingsSubtitleSubsystem.h"
 #include "Subtitles/NorvaSettingsSpeakerComponent.h"
 #include "Subtitles/NorvaSettingsSubtitleAudioSubsystem.h"
+#include "Subsystems/SharedSubsystemTestTypes.h"
 
 #include "AudioDevice.h"
 #include "AudioThread.h"
@@ -82,6 +83,9 @@ class FOtherSubtitleSystem : public ISubtitlesAndClosedCaptionsModularFeature
 class SubtitleSourcesTest : public ::testing::Test
 {
 protected:
+	// The sources are driven by hand: no player settings start to add their own lines or problems.
+	FScopedNoSettingsSubsystems NoSettingsSubsystems;
+
 	void SetUp() override
 	{
 		Settings = GetMutableDefault<UNorvaSettingsProjectSettings>();
@@ -264,6 +268,8 @@ TEST_F(SubtitleSourcesTest, QueueHookRetimesRepeatsWaitsForOffsetsAndStops)
 	EXPECT_DOUBLE_EQ(Subsystem->GetLines().back().RequestedEnd, Clock.Now() + double(0.05f)) << "at least 0.05 s";
 
 	// An entry with a 2 s start offset waits, with the per-frame ticker, and shows when due.
+	// One settled frame first: one-shot tickers of the engine's start count for nothing here.
+	Frame(0.0);
 	const int32 TickersBefore = FTSTicker::GetCoreTicker().GetNumTickers();
 	FHooks::QueueSubtitle.Execute(MakeParameters(MakeData("Later", ESubtitleDurationType::UseDurationProperty, 1.0f, 2.0f)), ESubtitleTiming::InternallyTimed);
 	EXPECT_EQ(Subsystem->GetPendingEntries().size(), 1u);
