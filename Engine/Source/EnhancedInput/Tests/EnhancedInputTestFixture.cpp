@@ -4,6 +4,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
 #include "TestSupport/EngineTestState.h"
+#include "TestSupport/InputTestObjects.h"
 
 void FEnhancedInputTest::SetUp()
 {
@@ -40,25 +41,10 @@ void FEnhancedInputTest::TearDown()
 
 UInputAction* FEnhancedInputTest::MakeAction(const char* Name, EInputActionValueType Type, const char* MappingName, const char* Description)
 {
-	UInputAction* Action = NewObject<UInputAction>(GetTransientPackage(), FName(Name));
-	Action->ValueType = Type;
-	Action->ActionDescription = FText::FromString(Description);
-	if (MappingName)
-	{
-		Action->PlayerMappableKeySettings = NewObject<UPlayerMappableKeySettings>(Action);
-		Action->PlayerMappableKeySettings->Name = FName(MappingName);
-		Action->PlayerMappableKeySettings->DisplayName = FText::FromString(MappingName);
-	}
-	Keep.emplace_back(Action);
-	return Action;
+	return InputTesting::MakeAction(Keep, Name, Type, MappingName, Description);
 }
 
-UInputMappingContext* FEnhancedInputTest::MakeContext(const char* Name)
-{
-	UInputMappingContext* Context = NewObject<UInputMappingContext>(GetTransientPackage(), FName(Name));
-	Keep.emplace_back(Context);
-	return Context;
-}
+UInputMappingContext* FEnhancedInputTest::MakeContext(const char* Name) { return InputTesting::MakeContext(Keep, Name); }
 
 void FEnhancedInputTest::Press(const FKey& Key)
 {

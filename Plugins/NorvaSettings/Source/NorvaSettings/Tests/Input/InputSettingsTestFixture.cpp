@@ -3,8 +3,8 @@
 #include "EnhancedInputDeveloperSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
-#include "PlayerMappableKeySettings.h"
 #include "TestSupport/EngineTestState.h"
+#include "TestSupport/InputTestObjects.h"
 
 FTestPlayerSettings::FTestPlayerSettings(FNorvaSettingsPlayerView* InView)
 	: View(InView)
@@ -68,25 +68,10 @@ void FInputSettingsTest::TearDown()
 
 UInputAction* FInputSettingsTest::MakeAction(const char* Name, EInputActionValueType Type, const char* MappingName, const char* Description)
 {
-	UInputAction* Action = NewObject<UInputAction>(GetTransientPackage(), FName(Name));
-	Action->ValueType = Type;
-	Action->ActionDescription = FText::FromString(Description);
-	if (MappingName)
-	{
-		Action->PlayerMappableKeySettings = NewObject<UPlayerMappableKeySettings>(Action);
-		Action->PlayerMappableKeySettings->Name = FName(MappingName);
-		Action->PlayerMappableKeySettings->DisplayName = FText::FromString(MappingName);
-	}
-	Keep.emplace_back(Action);
-	return Action;
+	return InputTesting::MakeAction(Keep, Name, Type, MappingName, Description);
 }
 
-UInputMappingContext* FInputSettingsTest::MakeContext(const char* Name)
-{
-	UInputMappingContext* Context = NewObject<UInputMappingContext>(GetTransientPackage(), FName(Name));
-	Keep.emplace_back(Context);
-	return Context;
-}
+UInputMappingContext* FInputSettingsTest::MakeContext(const char* Name) { return InputTesting::MakeContext(Keep, Name); }
 
 bool FInputSettingsTest::Set(const UNorvaSetting* Setting, const FString& Value)
 {
