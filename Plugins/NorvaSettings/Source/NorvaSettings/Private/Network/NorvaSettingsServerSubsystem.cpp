@@ -11,6 +11,7 @@
 #include "NorvaSetting.h"
 #include "NorvaSettingsCollection.h"
 #include "NorvaSettingsProjectSettings.h"
+#include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -127,15 +128,23 @@ void UNorvaSettingsServerSubsystem::BuildSharedList()
 	{
 		return;
 	}
-	// The game instance shares no collection yet: the server loads its own from the project's choice.
-	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
-	if (!OwnCollection)
+	// The game instance's shared settings hold the collection its players use; without them the
+	// server loads its own from the project's choice.
+	const UWorld* World = GetWorld();
+	const UNorvaSettingsSharedSubsystem* Shared = UNorvaSettingsSharedSubsystem::Get(World ? World->GetGameInstance() : nullptr);
+	UNorvaSettingsCollection* Source = Shared ? Shared->GetSettingsCollection() : nullptr;
+	if (!Source)
 	{
-		bool bBuiltIn = false;
-		OwnCollection = FNorvaSettingsCollectionSource::GetCollection(Settings->Collection, this, Settings, bBuiltIn);
+		const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
+		if (!OwnCollection)
+		{
+			bool bBuiltIn = false;
+			OwnCollection = FNorvaSettingsCollectionSource::GetCollection(Settings->Collection, this, Settings, bBuiltIn);
+		}
+		Source = OwnCollection.Get();
 	}
-	Collection = OwnCollection.Get();
-	SharedSettings = OwnCollection ? OwnCollection->GetNetworkSharedSettings() : TArray<UNorvaSetting*>();
+	Collection = Source;
+	SharedSettings = Source ? Source->GetNetworkSharedSettings() : TArray<UNorvaSetting*>();
 	bSharedListBuilt = true;
 }
 
