@@ -17,6 +17,8 @@
 #include "Widgets/Text/STextBlock.h"
 #include "Internationalization/TextLocalizationManager.h"
 #include "Modules/ModuleManager.h"
+#include "Engine/World.h"
+#include "Net/InProcessNetClient.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 
 namespace NorvaDemo
@@ -46,6 +48,8 @@ FAutoConsoleCommand SampleProblemCommand(
 // -Screenshot=file.png: the renderer that draws every frame, saved at exit.
 TSharedPtr<FSlateCairoRenderer> ScreenshotRenderer;
 FString ScreenshotFile;
+// With -ListenWithClient the game is a listen server and a second machine plays in this process.
+TUniquePtr<FInProcessNetClient> NetClient;
 
 /** A small panel so that a screenshot shows the demo is running. */
 TSharedRef<SWidget> MakeDemoPanel()
@@ -100,6 +104,17 @@ bool StartGame()
 	{
 		GEngine->GameViewport->AddViewportWidgetContent(MakeDemoPanel(), 0);
 	}
+	if (FParse::Param(CommandLine, TEXT("ListenWithClient")))
+	{
+		UWorld* World = GetEngineLoop().GetWorld();
+		FString Error;
+		if (!World || !World->Listen() || !(NetClient = FInProcessNetClient::Join(World, Error)))
+		{
+			GetTerminal().PrintLine("NorvaSettingsDemo: couldn't run a listen server with a client: " + (Error.empty() ? FString("the world does not listen") : Error));
+			return false;
+		}
+		GetTerminal().PrintLine("NorvaSettingsDemo: listening; a client in this process joined with one local player");
+	}
 	return true;
 }
 
@@ -122,6 +137,8 @@ void StopGame()
 									   : "NorvaSettingsDemo: couldn't save the screenshot to " + ScreenshotFile);
 		ScreenshotRenderer.reset();
 	}
+	// The client leaves while the server's world still runs.
+	NetClient.reset();
 	GetEngineLoop().Exit();
 	FModuleManager::Get().ShutdownAll();
 	FSlateApplication::Shutdown();
