@@ -24,6 +24,7 @@
 #include "NorvaSettingsTags.h"
 #include "Performance/PerformanceTestTypes.h"
 #include "RHIFacts.h"
+#include "Support/ProblemTexts.h"
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "UObject/StrongObjectPtr.h"
@@ -283,12 +284,7 @@ TEST_F(FEngineDisplayBindingsTest, GameSpeedSetupChecksAndSlowedNotice)
 		Binding->bOfferInThisGame = Case.bOffer;
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Binding->ValidateSetup(Slider, FText::FromString("Game Speed"), Problems);
-		TArray<FString> Messages;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
-		{
-			Messages.push_back(Problem.Message.ToString());
-		}
-		EXPECT_EQ(Messages, Case.Messages);
+		EXPECT_EQ(MessagesOf(Problems), Case.Messages);
 		if (Case.bOffer)
 		{
 			ASSERT_EQ(Problems.size(), 1u);

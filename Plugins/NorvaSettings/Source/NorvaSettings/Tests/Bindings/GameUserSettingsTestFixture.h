@@ -11,6 +11,7 @@
 #include "NorvaSettingsFrameRateSubsystem.h"
 #include "NorvaSettingsModuleState.h"
 #include "Scalability.h"
+#include "Support/ProblemTexts.h"
 #include "Support/SettingsModelTestFixture.h"
 #include "Subsystems/SharedSubsystemTestTypes.h"
 #include "TestSupport/EngineTestState.h"
@@ -93,17 +94,6 @@ protected:
 		TBinding* Binding = NewObject<TBinding>();
 		Kept.emplace_back(Binding);
 		return Binding;
-	}
-
-	/** The problems' messages, in order. */
-	static TArray<FString> MessagesOf(const TArray<FNorvaSettingsCoreSetupProblem>& Problems)
-	{
-		TArray<FString> Messages;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
-		{
-			Messages.push_back(Problem.Message.ToString());
-		}
-		return Messages;
 	}
 
 	TUniquePtr<FEngineLoop> Loop;

@@ -15,21 +15,12 @@
 #include "NorvaSettingsStorage.h"
 #include "NorvaSettingsSubtitleStyle.h"
 #include "Subtitles/NorvaSettingsSubtitleText.h"
+#include "Support/ProblemTexts.h"
 
 #include <filesystem>
 
 namespace
 {
-TArray<FString> MessagesOf(const TArray<FNorvaSettingsCoreSetupProblem>& Problems)
-{
-	TArray<FString> Messages;
-	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
-	{
-		Messages.push_back(Problem.Message.ToString());
-	}
-	return Messages;
-}
-
 void SetOptions(UNorvaSettingChoice* Choice, const TArray<FString>& Ids)
 {
 	Choice->Options.clear();

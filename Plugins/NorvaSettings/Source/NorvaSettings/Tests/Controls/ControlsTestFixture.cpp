@@ -5,6 +5,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
 #include "EnhancedInputDeveloperSettings.h"
+#include "Support/ProblemTexts.h"
 #include "TestSupport/EngineTestState.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "HAL/PlatformKeyboardLayout.h"
@@ -146,10 +147,5 @@ TArray<FString> FControlsTest::Texts(const TArray<FText>& In)
 
 TArray<FString> FControlsTest::ProblemMessages() const
 {
-	TArray<FString> Out;
-	for (const FNorvaSettingsCoreSetupProblem& Problem : Capture.Problems)
-	{
-		Out.push_back(Problem.Message.ToString());
-	}
-	return Out;
+	return MessagesOf(Capture.Problems);
 }

@@ -3,6 +3,7 @@
 #include "EnhancedInputDeveloperSettings.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
+#include "Support/ProblemTexts.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/InputTestObjects.h"
 
@@ -101,10 +102,5 @@ ETriggerEvent FInputSettingsTest::EventOf(const UInputAction* Action) const
 
 int32 FInputSettingsTest::CountProblems(const FString& Part) const
 {
-	int32 Count = 0;
-	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems.Problems)
-	{
-		Count += Problem.Message.ToString().find(Part) != FString::npos ? 1 : 0;
-	}
-	return Count;
+	return CountProblemsWith(Problems.Problems, Part);
 }

@@ -12,6 +12,7 @@
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Subsystems/SharedSubsystemTestTypes.h"
 #include "Support/EngineTestFixture.h"
+#include "Support/ProblemTexts.h"
 #include "UObject/SoftObjectPtr.h"
 
 #include <string>
@@ -40,12 +41,7 @@ protected:
 	/** Problems delivered during the test whose message contains the text. */
 	int32 CountProblems(const FString& Part) const
 	{
-		int32 Count = 0;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems.Problems)
-		{
-			Count += Problem.Message.ToString().find(Part) != FString::npos ? 1 : 0;
-		}
-		return Count;
+		return CountProblemsWith(Problems.Problems, Part);
 	}
 	void ClearProblems()
 	{

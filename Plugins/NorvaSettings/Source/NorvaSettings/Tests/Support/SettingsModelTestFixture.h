@@ -11,6 +11,7 @@
 #include "NorvaSettingsModel.h"
 #include "NorvaSettingsStorage.h"
 #include "Bindings/ScriptedTestBinding.h"
+#include "Support/ProblemTexts.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -178,12 +179,7 @@ protected:
 	/** Problems delivered during the test whose message contains the text. */
 	int32 CountProblems(const FString& Part) const
 	{
-		int32 Count = 0;
-		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems.Problems)
-		{
-			Count += Problem.Message.ToString().find(Part) != FString::npos ? 1 : 0;
-		}
-		return Count;
+		return CountProblemsWith(Problems.Problems, Part);
 	}
 
 	static UScriptedTestBinding* B(const UNorvaSetting* Setting) { return FScriptedTestCollection::BindingOf(Setting); }
