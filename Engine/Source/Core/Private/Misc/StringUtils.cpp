@@ -2,6 +2,8 @@
 
 #include "ParseNumbers.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -577,5 +579,21 @@ std::string FormatFixed(double Value, int32 Decimals)
 		return "0";
 	}
 	return std::string(Buffer, Result.ptr);
+}
+std::string Printf(const char* Format, ...)
+{
+	va_list Args;
+	va_start(Args, Format);
+	va_list Measure;
+	va_copy(Measure, Args);
+	const int Length = std::vsnprintf(nullptr, 0, Format, Measure);
+	va_end(Measure);
+	std::string Out(Length > 0 ? size_t(Length) : 0, '\0');
+	if (Length > 0)
+	{
+		std::vsnprintf(Out.data(), Out.size() + 1, Format, Args);
+	}
+	va_end(Args);
+	return Out;
 }
 } // namespace StringUtils

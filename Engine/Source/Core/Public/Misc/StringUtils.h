@@ -189,4 +189,7 @@ std::string SanitizeFloat(float Value, int32 MinFractionalDigits = 1);
 
 /** Fixed notation with exactly Decimals digits after the '.' (clamped to 0..64), culture-invariant. */
 std::string FormatFixed(double Value, int32 Decimals);
+
+/** printf-style formatting into a string of any length (the engine's FString::Printf); empty on a bad format. */
+std::string Printf(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 } // namespace StringUtils

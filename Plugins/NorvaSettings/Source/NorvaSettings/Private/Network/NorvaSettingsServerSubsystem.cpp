@@ -6,6 +6,7 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "HAL/PlatformTime.h"
+#include "Misc/StringUtils.h"
 #include "Network/NorvaSettingsServerPolicy.h"
 #include "Network/NorvaSettingsServerValues.h"
 #include "NorvaSetting.h"
@@ -14,8 +15,6 @@
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 DEFINE_LOG_CATEGORY_STATIC(LogNorvaSettingsServer, Log, All)
 
@@ -23,22 +22,7 @@ namespace
 {
 const FName ComponentName("NorvaSettingsServerValues");
 
-FString Printf(const char* Format, ...)
-{
-	va_list Args;
-	va_start(Args, Format);
-	va_list Copy;
-	va_copy(Copy, Args);
-	const int Length = std::vsnprintf(nullptr, 0, Format, Copy);
-	va_end(Copy);
-	FString Out(Length > 0 ? size_t(Length) : 0, '\0');
-	if (Length > 0)
-	{
-		std::vsnprintf(Out.data(), Out.size() + 1, Format, Args);
-	}
-	va_end(Args);
-	return Out;
-}
+using StringUtils::Printf;
 
 // All players of one machine count as one sender: its connection (a split-screen
 // player's parent connection), else the controller, else the player state.

@@ -18,7 +18,6 @@
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace NorvaSettingsConsole
@@ -54,19 +53,6 @@ namespace
 {
 using namespace NorvaSettingsConsole;
 
-/** Pattern with one printf-style number. */
-FString Format(const char* Pattern, double Value)
-{
-	const int Size = std::snprintf(nullptr, 0, Pattern, Value);
-	if (Size <= 0)
-	{
-		return FString();
-	}
-	FString Text(size_t(Size) + 1, '\0');
-	std::snprintf(Text.data(), Text.size(), Pattern, Value);
-	Text.resize(size_t(Size));
-	return Text;
-}
 
 FString JoinArguments(const TArray<FString>& Args, size_t First)
 {
@@ -93,7 +79,7 @@ const char* ScopeName(ENorvaSettingScope Scope) { return Scope == ENorvaSettingS
 
 FString ConfirmWithin(float Seconds)
 {
-	return Format("Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert.", double(Seconds));
+	return StringUtils::Printf("Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert.", double(Seconds));
 }
 
 using FPlayerCommand = void (*)(UNorvaSettingsSubsystem& Subsystem, FNorvaSettingsPlayerView& View, const TArray<FString>& Args, FOutputDevice& Ar);
@@ -160,7 +146,7 @@ void ApplyCommand(UNorvaSettingsSubsystem&, FNorvaSettingsPlayerView& View, cons
 {
 	if (View.ApplySettings())
 	{
-		Ar.Log(Format("Applied. Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert.", View.GetConfirmationSecondsRemaining()));
+		Ar.Log(StringUtils::Printf("Applied. Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert.", View.GetConfirmationSecondsRemaining()));
 		return;
 	}
 	Ar.Log(View.IsRestartRequired() ? "Applied. Some values take effect after a restart." : "Applied.");
@@ -258,7 +244,7 @@ void DumpCommand(UNorvaSettingsSubsystem& Subsystem, FNorvaSettingsPlayerView& V
 		}
 	}
 	const FString Confirmation =
-		View.IsConfirmationPending() ? Format("pending, %.1f s left", View.GetConfirmationSecondsRemaining()) : FString("none");
+		View.IsConfirmationPending() ? StringUtils::Printf("pending, %.1f s left", View.GetConfirmationSecondsRemaining()) : FString("none");
 	Ar.Log(FString("Pending changes: ") + (View.HasPendingChanges() ? "yes" : "no") + ". Restart required: " + (View.IsRestartRequired() ? "yes" : "no") +
 		   ". Confirmation: " + Confirmation + ".");
 }

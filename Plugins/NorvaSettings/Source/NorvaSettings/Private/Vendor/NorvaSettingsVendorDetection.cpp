@@ -18,7 +18,6 @@
 #include "RHI.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsVendorDetection"
 
@@ -32,10 +31,7 @@ namespace
 {
 FString Printf(const char* Format, const FString& A, const FString& B = FString(), const FString& C = FString())
 {
-	const int Size = std::snprintf(nullptr, 0, Format, A.c_str(), B.c_str(), C.c_str());
-	FString Result(size_t(std::max(Size, 0)), '\0');
-	std::snprintf(Result.data(), Result.size() + 1, Format, A.c_str(), B.c_str(), C.c_str());
-	return Result;
+	return StringUtils::Printf(Format, A.c_str(), B.c_str(), C.c_str());
 }
 
 FString Join(const TArray<FString>& Parts, const char* Separator)
