@@ -607,14 +607,19 @@ static FObjectItem* WeakItem(int32 Index, int32 Serial)
 
 UObject* FWeakObjectPtr::Get() const { return Get(false); }
 
+namespace
+{
+// Another thread (the audio thread checking a hook's object) reads the slots under their lock;
+// the game thread reads them without it.
+std::shared_lock<std::shared_mutex> LockSlotsOffGameThread()
+{
+	return IsInGameThread() ? std::shared_lock<std::shared_mutex>() : std::shared_lock<std::shared_mutex>(Registry().SlotsMutex);
+}
+} // namespace
+
 UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 {
-	// Another thread (the audio thread checking a hook's object) reads the slots under their lock.
-	std::shared_lock<std::shared_mutex> SlotsLock;
-	if (!IsInGameThread())
-	{
-		SlotsLock = std::shared_lock(Registry().SlotsMutex);
-	}
+	const std::shared_lock<std::shared_mutex> SlotsLock = LockSlotsOffGameThread();
 	const FObjectItem* Entry = WeakItem(ObjectIndex, ObjectSerialNumber);
 	if (!Entry || (Entry->Flags & IF_Unreachable) || (!bEvenIfPendingKill && (Entry->Flags & IF_Garbage)))
 	{
@@ -625,11 +630,7 @@ UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 
 UObject* FWeakObjectPtr::GetEvenIfUnreachable() const
 {
-	std::shared_lock<std::shared_mutex> SlotsLock;
-	if (!IsInGameThread())
-	{
-		SlotsLock = std::shared_lock(Registry().SlotsMutex);
-	}
+	const std::shared_lock<std::shared_mutex> SlotsLock = LockSlotsOffGameThread();
 	const FObjectItem* Entry = WeakItem(ObjectIndex, ObjectSerialNumber);
 	return Entry ? Entry->Object : nullptr;
 }
