@@ -7,7 +7,7 @@
 
 #include "Misc/ConfigCacheIni.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsStorage.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 

@@ -4,9 +4,9 @@
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/Engine.h"
 #include "GameFramework/PlayerController.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <cmath>
 

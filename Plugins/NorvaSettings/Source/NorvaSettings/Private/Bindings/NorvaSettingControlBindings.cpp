@@ -4,9 +4,9 @@
 #include "Controls/NorvaSettingsPlayerInput.h"
 #include "EnhancedInputDeveloperSettings.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreKeyNames.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 namespace
 {

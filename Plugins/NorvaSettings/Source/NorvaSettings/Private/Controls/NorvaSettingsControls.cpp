@@ -11,7 +11,7 @@
 #include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "PlayerMappableKeySettings.h"
 
 #include <algorithm>

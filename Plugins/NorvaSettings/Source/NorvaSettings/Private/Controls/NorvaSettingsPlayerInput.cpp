@@ -1,7 +1,7 @@
 #include "Controls/NorvaSettingsPlayerInput.h"
 
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 

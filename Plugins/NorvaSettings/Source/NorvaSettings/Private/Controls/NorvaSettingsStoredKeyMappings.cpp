@@ -2,7 +2,7 @@
 
 #include "Controls/NorvaSettingsControlsPrivate.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 #include "InputAction.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,9 +9,9 @@
 #include "Misc/StringUtils.h"
 #include "Network/NorvaSettingsServerPolicy.h"
 #include "Network/NorvaSettingsServerValues.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
 #include <algorithm>

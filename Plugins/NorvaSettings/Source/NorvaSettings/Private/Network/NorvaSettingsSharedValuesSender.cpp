@@ -8,10 +8,10 @@
 #include "GameFramework/PlayerState.h"
 #include "HAL/PlatformTime.h"
 #include "Network/NorvaSettingsServerValues.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
 
 #include <algorithm>
 #include <limits>

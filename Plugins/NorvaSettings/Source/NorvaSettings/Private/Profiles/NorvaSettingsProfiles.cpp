@@ -3,10 +3,10 @@
 #include "Engine/LocalPlayer.h"
 #include "Misc/StringUtils.h"
 #include "NorvaSettingsCorePlatform.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsProjectSettings.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsProjectSettings.h"
+#include "Storage/NorvaSettingsStorage.h"
 
 #include <algorithm>
 #include <climits>

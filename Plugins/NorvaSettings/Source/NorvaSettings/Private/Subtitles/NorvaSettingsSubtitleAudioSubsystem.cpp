@@ -3,7 +3,7 @@
 #include "ActiveSound.h"
 #include "Async/Async.h"
 #include "Features/IModularFeatures.h"
-#include "NorvaSettingsSubtitleSubsystem.h"
+#include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "Sound/DialogueSoundWaveProxy.h"
 #include "Sound/SoundBase.h"
 #include "Subtitles/SubtitlesAndClosedCaptionsDelegates.h"

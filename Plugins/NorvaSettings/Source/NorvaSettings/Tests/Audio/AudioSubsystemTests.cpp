@@ -16,7 +16,7 @@
 #include "Interfaces/IPluginManager.h"
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Sound/AudioSettings.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"

@@ -4,7 +4,7 @@
 // viewport, the settings-file answer, and the custom binding's Blueprint
 // events with their native defaults.
 
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "Bindings/BindingBasesTestTypes.h"
 
 #include "ComponentRecreateRenderStateContext.h"
@@ -15,12 +15,12 @@
 #include "GameFramework/GameUserSettings.h"
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsConsoleVariables.h"
-#include "NorvaSettingsDisplay.h"
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
-#include "NorvaSettingsModuleState.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Display/NorvaSettingsDisplay.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Scalability.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 #include "Support/SettingsModelTestFixture.h"

@@ -3,10 +3,10 @@
 #include "Controls/ControlsTestUserSettings.h"
 #include "Controls/NorvaSettingsPlayerInput.h"
 #include "EnhancedInputDeveloperSettings.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "Bindings/ScriptedTestBinding.h"
 
 #include <functional>

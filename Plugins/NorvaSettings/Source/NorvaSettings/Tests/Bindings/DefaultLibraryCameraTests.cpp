@@ -2,16 +2,16 @@
 // values reach each local player's camera settings apart, with their ranges,
 // texts and registered tags.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingCameraBindings.h"
 #include "Camera/NorvaSettingsCameraSubsystem.h"
 #include "GameplayTagsManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Support/EngineTestFixture.h"
 #include "UObject/StrongObjectPtr.h"
 

@@ -5,7 +5,7 @@
 // on Windows; and two local players whose values, stored sections and engine
 // state stay apart.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingControlBindings.h"
@@ -13,12 +13,12 @@
 #include "Bindings/ScriptedTestBinding.h"
 #include "Engine/GameInstance.h"
 #include "Input/TouchAndVibrationTestFixture.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsTags.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>

@@ -5,17 +5,17 @@
 // defaults read from the engine, the "0" texts, and a setup every binding
 // accepts.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
 #include "Engine/GameInstance.h"
 #include "GameFramework/GameUserSettings.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Performance/NorvaSettingsPerformanceSubsystem.h"
 #include "RHIFacts.h"
 #include "Bindings/GameUserSettingsTestFixture.h"

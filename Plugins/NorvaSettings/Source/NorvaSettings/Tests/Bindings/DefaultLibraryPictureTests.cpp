@@ -4,16 +4,16 @@
 // (2.2 in place of one not above 0), which rows wait for Apply, the shown
 // texts of the ends, and a setup every binding accepts.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
 #include "Engine/Engine.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "RHIFacts.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 

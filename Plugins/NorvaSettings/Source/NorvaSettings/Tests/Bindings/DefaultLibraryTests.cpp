@@ -4,15 +4,15 @@
 // has its range and texts, and the keyword and cost passes take the first
 // setting of each tag; the slider and touch set-ups.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingInputUsageBindings.h"
-#include "NorvaSettingBindingClasses.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
 #include "Internationalization/Text.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "UObject/Object.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "EngineTesting.h"
 #include "Input/TouchAndVibrationTestFixture.h"
 #include "Input/TouchTestTypes.h"
-#include "NorvaSettingBindingClasses.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "Widgets/Input/SVirtualJoystick.h"
 
 namespace

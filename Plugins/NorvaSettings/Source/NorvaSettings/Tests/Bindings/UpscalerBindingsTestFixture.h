@@ -11,7 +11,7 @@
 #include "Bindings/NorvaSettingUpscalerBindings.h"
 #include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
-#include "NorvaSettingsConsoleVariables.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "RHI.h"
 #include "RHIFacts.h"
 #include "TestSupport/EngineTestState.h"

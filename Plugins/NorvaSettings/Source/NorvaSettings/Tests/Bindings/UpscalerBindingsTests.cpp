@@ -9,7 +9,7 @@
 #include "Engine/GameInstance.h"
 
 #include "GameWindowFacts.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
 namespace

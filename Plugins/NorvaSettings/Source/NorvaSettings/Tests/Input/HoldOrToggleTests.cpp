@@ -3,7 +3,7 @@
 #include "GameFramework/PlayerController.h"
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "PlayerMappableKeySettings.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Input/NorvaSettingsInputModifiers.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 #include <cmath>
 #include <limits>

@@ -3,8 +3,8 @@
 // check, sorting, the best culture, translations into another culture, the
 // reader's configuration and launch options, and the writer.
 
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsCulturesPrivate.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Language/NorvaSettingsCulturesPrivate.h"
 
 #include "Language/CultureTestState.h"
 

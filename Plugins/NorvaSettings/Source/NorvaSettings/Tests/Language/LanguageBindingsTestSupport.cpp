@@ -9,9 +9,9 @@
 #include "Internationalization/TextLocalizationResource.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsModuleState.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Module/NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 
 #include <filesystem>
 

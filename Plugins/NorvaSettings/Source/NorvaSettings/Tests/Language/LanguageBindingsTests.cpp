@@ -10,8 +10,8 @@
 #include "Logging/MessageLog.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsModuleState.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Support/BindingTestTexts.h"
 
 namespace

@@ -6,8 +6,8 @@
 
 #include "CoreMinimal.h"
 #include "GameplayTagContainer.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Bindings/ScriptedTestBinding.h"
 #include "TestSupport/ScopedTestProject.h"

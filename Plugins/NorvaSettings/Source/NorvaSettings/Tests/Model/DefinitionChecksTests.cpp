@@ -1,8 +1,8 @@
-#include "NorvaSettingsDefinitionChecks.h"
+#include "Definitions/NorvaSettingsDefinitionChecks.h"
 #include "Model/DefinitionChecksTestTypes.h"
 
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"

@@ -3,9 +3,9 @@
 // consistently, and a flush must never lose a value it did not change.
 // Fixed seeds and bounded rounds keep the run deterministic and short.
 
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsValueText.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"

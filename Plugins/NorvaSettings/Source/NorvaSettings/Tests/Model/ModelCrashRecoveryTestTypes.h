@@ -3,7 +3,7 @@
 
 #include "Support/SettingsModelTestFixture.h"
 #include "Misc/CoreFrame.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "ModelCrashRecoveryTestTypes.generated.h"
 
 /** A memory storage that keeps, besides what was written, what the last flush made durable. */

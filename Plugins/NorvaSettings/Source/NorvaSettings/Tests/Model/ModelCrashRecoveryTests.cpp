@@ -6,7 +6,7 @@
 #include "Model/ModelCrashRecoveryTestTypes.h"
 
 #include "Misc/CoreFrame.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingsTags.h"
 
 #include "GameplayTagsManager.h"
 #include "Misc/StringUtils.h"

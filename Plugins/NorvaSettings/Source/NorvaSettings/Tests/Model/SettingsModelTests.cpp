@@ -4,8 +4,8 @@
 
 #include "Support/SettingsModelTestFixture.h"
 
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "UObject/WeakObjectPtr.h"
 
 namespace

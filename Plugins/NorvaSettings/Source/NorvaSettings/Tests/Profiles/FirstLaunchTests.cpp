@@ -5,10 +5,10 @@
 #include "Support/SettingsModelTestFixture.h"
 
 #include "Support/CountingTestStorage.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingsFirstLaunch.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Profiles/NorvaSettingsFirstLaunch.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Model/NorvaSettingsPlayerView.h"
 #include "Profiles/NorvaSettingsProfiles.h"
 
 #include <climits>

@@ -2,7 +2,7 @@
 // looks like, what survives flushes, and what happens when the file changes
 // under the storage, is newer, or cannot be written.
 
-#include "NorvaSettingsStorage.h"
+#include "Storage/NorvaSettingsStorage.h"
 
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"

@@ -4,10 +4,10 @@
 // project: the shared and the per-player settings subsystems run as in a game.
 
 #include "Bindings/ScriptedTestBinding.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Subsystems/SharedSubsystemTestTypes.h"

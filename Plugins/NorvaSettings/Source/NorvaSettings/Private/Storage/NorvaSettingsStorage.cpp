@@ -1,0 +1,579 @@
+#include "Storage/NorvaSettingsStorage.h"
+
+#include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
+#include "Logging/MessageLog.h"
+#include "Misc/FileHelper.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/ConfigLock.h"
+#include "Misc/Paths.h"
+#include "NorvaSettingsCoreSetupProblem.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const TCHAR* SettingsBaseName = TEXT("NorvaSettings");
+constexpr const TCHAR* HeaderSection = TEXT("NorvaSettings");
+constexpr const TCHAR* VersionKey = TEXT("FormatVersion");
+/** Data sections carry this prefix with exactly these letters; any other spelling belongs to someone else. */
+constexpr std::string_view DataSectionPrefix = "NorvaSettings.";
+constexpr int32 CurrentFormatVersion = 1;
+
+bool IsDataSectionName(std::string_view SectionName)
+{
+	return SectionName.starts_with(DataSectionPrefix);
+}
+
+/** Version 1 unless the header says otherwise; a text without a number reads as 0. Caller holds the config lock. */
+int32 ReadFormatVersion(const FConfigFile& File)
+{
+	FString VersionText;
+	if (!File.GetString(HeaderSection, VersionKey, VersionText))
+	{
+		return CurrentFormatVersion;
+	}
+	return StringUtils::Atoi(VersionText);
+}
+} // namespace
+
+// ---- UNorvaSettingsStorage ----
+
+bool UNorvaSettingsStorage::ReadSection(const FNorvaSettingsStorageKey& /*Key*/, TMap<FName, FString>& /*OutValues*/)
+{
+	return false;
+}
+
+void UNorvaSettingsStorage::WriteSection(const FNorvaSettingsStorageKey& /*Key*/, const TMap<FName, FString>& /*Values*/)
+{
+}
+
+void UNorvaSettingsStorage::Flush()
+{
+}
+
+// ---- UNorvaSettingsIniStorage ----
+
+namespace
+{
+/** Long enough for another copy of the game to finish its save, short enough not to stall a frame for long. */
+constexpr double LockWaitSeconds = 2.0;
+
+/** One section of the file as written: its header line and the lines up to the next header. */
+struct FFileBlock
+{
+	/** The name in the header; empty for the lines before the first header and after a broken one. */
+	std::string_view Name;
+	bool bNamed = false;
+	std::string_view Text;
+};
+
+/** Cuts the text at each line the ini reader takes for a section header (a broken one included). */
+TArray<FFileBlock> SplitIntoBlocks(std::string_view Text)
+{
+	TArray<FFileBlock> Blocks;
+	Blocks.push_back({});
+	size_t BlockStart = 0;
+	for (size_t Pos = 0; Pos < Text.size();)
+	{
+		size_t End = Text.find('\n', Pos);
+		End = End == std::string_view::npos ? Text.size() : End + 1;
+		const std::string_view Line = StringUtils::TrimView(Text.substr(Pos, End - Pos));
+		if (!Line.empty() && Line.front() == '[')
+		{
+			Blocks.back().Text = Text.substr(BlockStart, Pos - BlockStart);
+			FFileBlock Block;
+			Block.bNamed = Line.size() >= 2 && Line.back() == ']';
+			Block.Name = Block.bNamed ? Line.substr(1, Line.size() - 2) : std::string_view();
+			Blocks.push_back(Block);
+			BlockStart = Pos;
+		}
+		Pos = End;
+	}
+	Blocks.back().Text = Text.substr(BlockStart);
+	return Blocks;
+}
+
+/** Ours to read and rewrite: the header and the data sections. Everything else goes back line for line. */
+bool IsOwnedBlock(const FFileBlock& Block)
+{
+	return Block.bNamed && (Block.Name == HeaderSection || IsDataSectionName(Block.Name));
+}
+
+void AppendBlock(FString& Out, std::string_view Text, bool bSeparate)
+{
+	if (Text.empty())
+	{
+		return;
+	}
+	if (!Out.empty() && Out.back() != '\n')
+	{
+		Out += '\n';
+	}
+	if (bSeparate && !Out.empty() && !Out.ends_with("\n\n"))
+	{
+		Out += '\n';
+	}
+	Out += Text;
+}
+} // namespace
+
+FString UNorvaSettingsIniStorage::GetFilePath()
+{
+	if (FilePath.empty())
+	{
+		FilePath = FConfigCacheIni::GetDestIniFilename(SettingsBaseName);
+		FPaths::MakeStandardFilename(FilePath);
+	}
+	return FilePath;
+}
+
+bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFile& OutParsed, int32& OutFormatVersion)
+{
+	Image = FFileImage();
+	FString Text;
+	if (Version.bIsDirectory || !FFileHelper::LoadFileToString(Text, GetFilePath()))
+	{
+		return false;
+	}
+	// Only our sections go through the reader, in one pass; the rest is kept as text.
+	const TArray<FFileBlock> Blocks = SplitIntoBlocks(Text);
+	if (std::all_of(Blocks.begin() + 1, Blocks.end(), IsOwnedBlock))
+	{
+		OutParsed.ProcessInputFileContents(Text); // lines before the first header belong nowhere anyway
+	}
+	else
+	{
+		FString Owned;
+		for (const FFileBlock& Block : Blocks)
+		{
+			if (IsOwnedBlock(Block))
+			{
+				AppendBlock(Owned, Block.Text, false);
+			}
+		}
+		OutParsed.ProcessInputFileContents(Owned);
+	}
+
+	{
+		FConfigReadScopeLock Lock(FConfigCacheIni::GetConfigLock());
+		OutFormatVersion = ReadFormatVersion(OutParsed);
+		for (const FConfigFile::FSectionPair& Section : OutParsed)
+		{
+			if (IsDataSectionName(Section.Key))
+			{
+				bool& bHas = Image.HasEntries[Section.Key];
+				bHas = bHas || !Section.Value.IsEmpty();
+			}
+		}
+	}
+	Image.bValid = true;
+	Image.Version = Version;
+	Image.Text = std::move(Text);
+	return true;
+}
+
+void UNorvaSettingsIniStorage::LoadIfNeeded()
+{
+	if (bLoaded)
+	{
+		return;
+	}
+	bLoaded = true;
+	const FString Path = GetFilePath();
+	// The version is taken before the read: a change in between then reads as a change at the next flush.
+	const FFileStatData Version = FPlatformFileManager::Get().GetPlatformFile().GetStatData(Path);
+	if (!Version.bIsValid)
+	{
+		Image.bValid = true; // no file: nothing to keep
+		Image.Version = Version;
+		return;
+	}
+
+	FConfigFile File;
+	int32 FileVersion = CurrentFormatVersion;
+	if (!ReadImage(Version, File, FileVersion))
+	{
+		ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "ReadFailed",
+				"Norva Settings: {0} exists but could not be read, so the settings saved in it are not used. "
+				"The file is left as it is and is not written over."),
+			NSLOCTEXT("NorvaSettingsIniStorage", "ReadFailedFix",
+				"Check that the settings file is a file, not a folder, and that the game may read it."));
+		return;
+	}
+	{
+		FConfigReadScopeLock Lock(FConfigCacheIni::GetConfigLock());
+		for (const FConfigFile::FSectionPair& Section : File)
+		{
+			if (!IsDataSectionName(Section.Key))
+			{
+				continue;
+			}
+			TMap<FName, FString>& Values = Sections[Section.Key];
+			Values.reserve(Values.size() + size_t(Section.Value.Num()));
+			for (const FConfigSection::FPair& Entry : Section.Value)
+			{
+				// An entry without a key cannot be a name; of a key given twice the later value wins.
+				if (!Entry.Key.empty())
+				{
+					Values.insert_or_assign(FName(Entry.Key), Entry.Value.GetValue());
+				}
+			}
+		}
+	}
+	FormatVersion = FileVersion;
+	if (FileVersion > CurrentFormatVersion)
+	{
+		HandleNewerFormat(FileVersion);
+	}
+}
+
+void UNorvaSettingsIniStorage::ReportProblem(const FText& Message, const FText& Fix)
+{
+	NorvaSettingsCore::ReportSetupProblem(this, EMessageSeverity::Warning, Message, Fix);
+}
+
+void UNorvaSettingsIniStorage::HandleNewerFormat(int32 Version)
+{
+	FormatVersion = Version;
+	bReadOnly = true;
+	const FText Message = FText::Format(
+		NSLOCTEXT("NorvaSettingsIniStorage", "NewerFormat",
+			"Norva Settings: {0} was written by a newer version of Norva Settings (format {1}; this version writes format {2}). "
+			"Its values are read, but the file is not written in this session, so the newer data is kept."),
+		FText::FromString(GetFilePath()), Version, CurrentFormatVersion);
+	const FText Fix = NSLOCTEXT("NorvaSettingsIniStorage", "NewerFormatFix",
+		"Run the newer version of the game, or delete the file to start over with default settings.");
+	ReportProblem(Message, Fix);
+}
+
+void UNorvaSettingsIniStorage::ReportWriteFailure()
+{
+	// The write is atomic, so the previous file is still whole; the values stay dirty for the next flush.
+	ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailed",
+						  "Norva Settings: {0} could not be written, so the latest settings are not saved yet. "
+						  "They are kept and written again at the next save."),
+		NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailedFix",
+			"Check that the folder can be written to, that the file is not read-only and that the disk has space."));
+}
+
+void UNorvaSettingsIniStorage::ReportFileProblem(const FText& MessageNamingTheFile, const FText& Fix)
+{
+	ReportProblem(FText::Format(MessageNamingTheFile, FText::FromString(GetFilePath())), Fix);
+}
+
+bool UNorvaSettingsIniStorage::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues)
+{
+	LoadIfNeeded();
+	const auto Found = Sections.find(Key.GetSectionName());
+	if (Found == Sections.end())
+	{
+		return false;
+	}
+	OutValues = Found->second;
+	return true;
+}
+
+void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values)
+{
+	LoadIfNeeded();
+	const FString SectionName = Key.GetSectionName();
+	const auto Found = Sections.find(SectionName);
+	if (Found == Sections.end())
+	{
+		if (Values.empty())
+		{
+			return;
+		}
+	}
+	else if (Found->second.size() == Values.size())
+	{
+		// Keys compare as names (ignoring case); values exactly, so that a value
+		// changed only in letter case ("alice" to "Alice") is still written.
+		TArray<std::pair<FString*, const FString*>> Changed;
+		const bool bSameKeys = std::all_of(Found->second.begin(), Found->second.end(), [&](auto& Stored) {
+			const auto Other = Values.find(Stored.first);
+			if (Other != Values.end() && Other->second != Stored.second)
+			{
+				Changed.emplace_back(&Stored.second, &Other->second);
+			}
+			return Other != Values.end();
+		});
+		if (bSameKeys)
+		{
+			// The same keys: change the values in place rather than copy the whole section.
+			for (const auto& [Stored, Value] : Changed)
+			{
+				*Stored = *Value;
+			}
+			if (!Changed.empty())
+			{
+				DirtySections.insert(SectionName);
+			}
+			return;
+		}
+	}
+	Sections.insert_or_assign(SectionName, Values);
+	DirtySections.insert(SectionName);
+}
+
+FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries)
+{
+	// A dirty section as the engine's writer writes it, keys sorted ignoring case.
+	const auto WriteSectionText = [&](const FString& SectionName) {
+		FString Text;
+		const auto Found = Sections.find(SectionName);
+		if (Found == Sections.end() || Found->second.empty())
+		{
+			OutHasEntries[SectionName] = false;
+			return Text;
+		}
+		const TMap<FName, FString>& Values = Found->second;
+		TArray<TPair<FName, FString>>& Order = KeyOrder[SectionName];
+		TArray<const FString*> InOrder;
+		InOrder.reserve(Values.size());
+		const bool bSameKeys = Order.size() == Values.size() && std::all_of(Order.begin(), Order.end(), [&](const auto& Key) {
+			const auto Value = Values.find(Key.first);
+			InOrder.push_back(Value == Values.end() ? nullptr : &Value->second);
+			return Value != Values.end();
+		});
+		if (!bSameKeys)
+		{
+			Order.clear();
+			Order.reserve(Values.size());
+			for (const auto& Entry : Values)
+			{
+				Order.emplace_back(Entry.first, FString());
+			}
+			std::sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.first.LexicalLess(B.first); });
+			InOrder.clear();
+			for (auto& Key : Order)
+			{
+				Key.second = Key.first.ToString();
+				InOrder.push_back(&Values.at(Key.first));
+			}
+		}
+		FConfigFile File;
+		FConfigSection* Target = File.FindOrAddSection(SectionName);
+		for (size_t I = 0; I < Order.size(); ++I)
+		{
+			const FString& Key = Order[I].second;
+			if (FConfigFile::CanWriteKey(Key))
+			{
+				Target->Add(Key, *InOrder[I]);
+			}
+			else
+			{
+				OutUnwritableKeys.push_back(Key);
+			}
+		}
+		OutHasEntries[SectionName] = !Target->IsEmpty();
+		if (!Target->IsEmpty())
+		{
+			File.WriteToString(Text);
+		}
+		return Text;
+	};
+
+	FString Out;
+	Out.reserve(Image.Text.size() + 256);
+	FSectionNameSet Written;
+	for (const FFileBlock& Block : SplitIntoBlocks(Image.Text))
+	{
+		if (!IsOwnedBlock(Block))
+		{
+			AppendBlock(Out, Block.Text, false);
+		}
+		else if (IsDataSectionName(Block.Name))
+		{
+			// What load read into a dirty section is replaced at the place of its first block.
+			const auto Dirty = DirtySections.find(FString(Block.Name));
+			if (Dirty == DirtySections.end())
+			{
+				AppendBlock(Out, Block.Text, false);
+				const auto Known = Image.HasEntries.find(FString(Block.Name));
+				bool& bHas = OutHasEntries[FString(Block.Name)];
+				bHas = bHas || (Known != Image.HasEntries.end() && Known->second);
+			}
+			else if (Written.insert(*Dirty).second)
+			{
+				AppendBlock(Out, WriteSectionText(*Dirty), true);
+			}
+		}
+		// The header is written anew below.
+	}
+	TArray<FString> NewSections;
+	for (const FString& SectionName : DirtySections)
+	{
+		if (!Written.contains(SectionName))
+		{
+			NewSections.push_back(SectionName);
+		}
+	}
+	std::sort(NewSections.begin(), NewSections.end());
+	for (const FString& SectionName : NewSections)
+	{
+		AppendBlock(Out, WriteSectionText(SectionName), true);
+	}
+
+	const bool bHasData = std::any_of(OutHasEntries.begin(), OutHasEntries.end(), [](const auto& Entry) { return Entry.second; });
+	if (bHasData)
+	{
+		FConfigFile Header;
+		{
+			FConfigWriteScopeLock Lock(FConfigCacheIni::GetConfigLock());
+			Header.SetString(HeaderSection, VersionKey, TEXT("1"));
+		}
+		FString HeaderText;
+		Header.WriteToString(HeaderText);
+		AppendBlock(Out, HeaderText, true);
+	}
+	return Out;
+}
+
+void UNorvaSettingsIniStorage::Flush()
+{
+	if (DirtySections.empty() || bReadOnly)
+	{
+		return;
+	}
+	LoadIfNeeded();
+	const FString Path = GetFilePath();
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+
+	// From the read to the rename no other writer may come between, or one of
+	// the two would lose what the other saved.
+	TUniquePtr<IFileLock> Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds);
+	if (!Lock && !PlatformFile.GetStatData(FPaths::GetPath(Path)).bIsValid
+		&& IFileManager::Get().MakeDirectory(FPaths::GetPath(Path), true))
+	{
+		Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds);
+	}
+	if (!Lock)
+	{
+		ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "LockFailed",
+				"Norva Settings: {0} is being saved by another program, so the latest settings are not saved yet. "
+				"They are kept and written again at the next save."),
+			NSLOCTEXT("NorvaSettingsIniStorage", "LockFailedFix",
+				"Close other copies of the game that use the same saved folder, and check that the folder can be written to."));
+		return;
+	}
+
+	// Read the file again only when someone else wrote it since this object
+	// last read or wrote it; then their sections are kept.
+	const FFileStatData Now = PlatformFile.GetStatData(Path);
+	if (!Image.bValid || !Now.IsSameVersion(Image.Version))
+	{
+		if (!Now.bIsValid)
+		{
+			Image = FFileImage();
+			Image.bValid = true;
+			Image.Version = Now;
+		}
+		else
+		{
+			FConfigFile Parsed;
+			int32 Version = CurrentFormatVersion;
+			if (!ReadImage(Now, Parsed, Version))
+			{
+				// Writing now would replace a file that could not be read with what
+				// is in memory; keep it, and the dirty sections, for the next flush.
+				ReportWriteFailure();
+				return;
+			}
+			if (Version > CurrentFormatVersion)
+			{
+				// A newer program wrote the file meanwhile.
+				HandleNewerFormat(Version);
+				return;
+			}
+		}
+	}
+
+	TArray<FString> UnwritableKeys;
+	FSectionFlags HasEntries;
+	FString Text = ComposeFile(UnwritableKeys, HasEntries);
+	if (!FFileHelper::SaveStringToFile(Text, Path))
+	{
+		ReportWriteFailure();
+		return;
+	}
+	Image.Version = PlatformFile.GetStatData(Path);
+	Image.Text = std::move(Text);
+	Image.HasEntries = std::move(HasEntries);
+	Image.bValid = true;
+	DirtySections.clear();
+	FormatVersion = CurrentFormatVersion;
+	RemoveStaleTemporaryFiles();
+	Lock.reset();
+
+	if (!UnwritableKeys.empty())
+	{
+		std::sort(UnwritableKeys.begin(), UnwritableKeys.end());
+		FString Joined;
+		for (const FString& Key : UnwritableKeys)
+		{
+			Joined += (Joined.empty() ? "\"" : ", \"") + Key + "\"";
+		}
+		const FText Message = FText::Format(
+			NSLOCTEXT("NorvaSettingsIniStorage", "UnwritableKeys",
+				"Norva Settings: {0} cannot hold the keys {1}, so their values are not saved."),
+			FText::FromString(Path), FText::FromString(Joined));
+		const FText Fix = NSLOCTEXT("NorvaSettingsIniStorage", "UnwritableKeysFix",
+			"Give those settings tag names without line breaks, '=' or blanks at either end, that do not begin with "
+			"';', '#', '[', '+', '-', '.' or '!'.");
+		ReportProblem(Message, Fix);
+	}
+}
+
+void UNorvaSettingsIniStorage::RemoveStaleTemporaryFiles()
+{
+	// A save that was killed leaves its temporary file. Under the lock no
+	// other save of this file runs, so any left now is stale. Once per object.
+	if (bSweptTemporaryFiles)
+	{
+		return;
+	}
+	bSweptTemporaryFiles = true;
+	const FString Path = GetFilePath();
+	const FString Folder = FPaths::GetPath(Path);
+	const FString Stem = FPaths::GetCleanFilename(Path) + TEXT(".tmp");
+	TArray<FString> Found;
+	IFileManager::Get().FindFiles(Found, FPaths::Combine(Folder, Stem + TEXT("*")), true, false);
+	for (const FString& Name : Found)
+	{
+		// Only the names the atomic save makes: <file>.tmp<process>_<number>.
+		const std::string_view Rest = std::string_view(Name).substr(std::min(Name.size(), Stem.size()));
+		const size_t Underscore = Rest.find('_');
+		const auto IsDigits = [](std::string_view Digits) {
+			return !Digits.empty() && std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; });
+		};
+		if (Name.starts_with(Stem) && Underscore != std::string_view::npos && IsDigits(Rest.substr(0, Underscore))
+			&& IsDigits(Rest.substr(Underscore + 1)))
+		{
+			IFileManager::Get().Delete(FPaths::Combine(Folder, Name));
+		}
+	}
+}
+
+// ---- UNorvaSettingsMemoryStorage ----
+
+bool UNorvaSettingsMemoryStorage::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues)
+{
+	const auto Found = Sections.find(Key.GetKeyText());
+	if (Found == Sections.end())
+	{
+		return false;
+	}
+	OutValues = Found->second;
+	return true;
+}
+
+void UNorvaSettingsMemoryStorage::WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values)
+{
+	Sections.insert_or_assign(Key.GetKeyText(), Values);
+}
+
+void UNorvaSettingsMemoryStorage::Flush()
+{
+}
