@@ -44,9 +44,9 @@ struct FMovedClass
 	UObject* DormantOuter = nullptr;
 	FString DormantName;
 };
-TMap<FString, TArray<FMovedClass>>& Mounted()
+std::unordered_map<FString, TArray<FMovedClass>>& Mounted()
 {
-	static TMap<FString, TArray<FMovedClass>> Pieces;
+	static std::unordered_map<FString, TArray<FMovedClass>> Pieces;
 	return Pieces;
 }
 

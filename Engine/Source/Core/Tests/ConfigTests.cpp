@@ -482,14 +482,14 @@ TEST_F(FIniSyntaxTest, SavesLeaveReadOnlyFilesAloneAndStepOverTakenTemporaryName
 {
 	const FString Path = Root + "Kept.ini";
 	WriteText("Kept.ini", "[S]\nValue=mine\n");
-	std::filesystem::permissions(Path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+	std::filesystem::permissions(std::string_view(Path), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
 	FConfigFile File;
 	File.SetString("S", "Value", "replacement");
 	EXPECT_FALSE(File.Write(Path));
 	EXPECT_FALSE(FFileHelper::SaveStringToFile("replacement", Path));
 	EXPECT_EQ(ReadText(Path), "[S]\nValue=mine\n");
 	EXPECT_EQ(FilesIn(Root), TArray<FString>{"Kept.ini"});
-	std::filesystem::permissions(Path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+	std::filesystem::permissions(std::string_view(Path), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 
 	// A temporary name left behind by a dead process with our id is skipped.
 	struct FSquatted : FForwardingPlatformFile

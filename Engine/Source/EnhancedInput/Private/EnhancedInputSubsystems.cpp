@@ -182,10 +182,10 @@ void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappings()
 	};
 
 	TArray<FEnhancedActionKeyMapping> Built;
-	TSet<FKey> TakenByHigherContext;
+	std::unordered_set<FKey> TakenByHigherContext;
 	for (const UInputMappingContext* Context : GetAppliedMappingContexts())
 	{
-		TSet<FKey> UsedHere;
+		std::unordered_set<FKey> UsedHere;
 		for (const FEnhancedActionKeyMapping& Source : ProfileId.empty() ? Context->GetMappings() : Context->GetMappingsForProfile(ProfileId))
 		{
 			if (!Source.Action)

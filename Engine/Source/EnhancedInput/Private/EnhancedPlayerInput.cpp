@@ -212,7 +212,7 @@ void UEnhancedPlayerInput::EvaluateInputDelegates(const float DeltaTime, const b
 		FInputActionValue Value;
 		bool bHasValue = false;
 	};
-	TMap<const UInputAction*, FFrame> Frames;
+	std::unordered_map<const UInputAction*, FFrame> Frames;
 	auto Contribute = [&](const UInputAction* Action, const FInputActionValue& Value, ETriggerState State) {
 		FFrame& Frame = Frames[Action];
 		if (!Frame.bHasValue || Value.GetMagnitudeSq() > Frame.Value.GetMagnitudeSq())

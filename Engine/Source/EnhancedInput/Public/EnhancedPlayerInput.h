@@ -100,5 +100,5 @@ private:
 	UPROPERTY(Transient)
 	TArray<FEnhancedActionKeyMapping> EnhancedActionMappings;
 	TArray<FInjectedInput> InjectedInputs;
-	TMap<const UInputAction*, FInputActionInstance> ActionInstanceData;
+	std::unordered_map<const UInputAction*, FInputActionInstance> ActionInstanceData;
 };

@@ -258,7 +258,7 @@ TEST_F(FEnhancedInputTest, ProfilesAndSavedKeysComeBackInTheNextRun)
 	Context->MapKey(Jump, EKeys::SpaceBar);
 	FInputMappingContextMappingData Southpaw;
 	Southpaw.Mappings.emplace_back(Jump, EKeys::Enter);
-	Context->MappingProfileOverrides["Southpaw"] = Southpaw;
+	Context->MappingProfileOverrides.Add("Southpaw", Southpaw);
 	Settings()->RegisterInputMappingContext(Context);
 	Subsystem()->AddMappingContext(Context, 0);
 

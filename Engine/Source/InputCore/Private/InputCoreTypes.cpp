@@ -12,7 +12,7 @@ namespace
 struct FKeyTable
 {
 	std::shared_mutex Mutex;
-	TMap<FName, TSharedPtr<FKeyDetails>> Details;
+	std::unordered_map<FName, TSharedPtr<FKeyDetails>> Details;
 	TArray<FKey> Order; // keys in the order they were added
 	bool bInitialized = false;
 };
@@ -540,8 +540,8 @@ FInputKeyManager::~FInputKeyManager()
 
 void FInputKeyManager::InitKeyMappings()
 {
-	TMap<uint32, FKey> VirtualKeys;
-	TMap<uint32, FKey> Characters;
+	std::unordered_map<uint32, FKey> VirtualKeys;
+	std::unordered_map<uint32, FKey> Characters;
 	for (const FVirtualKeyKey& Entry : GVirtualKeyKeys)
 	{
 		VirtualKeys.emplace(Entry.Code, *Entry.Key);

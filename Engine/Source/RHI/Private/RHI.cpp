@@ -128,12 +128,12 @@ void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation)
 bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
 {
 	OutResolutions.clear();
-	const auto Found = State().FullscreenModes.find(DisplayID);
-	if (!GIsRHIInitialized || Found == State().FullscreenModes.end())
+	const FScreenResolutionArray* Found = State().FullscreenModes.Find(DisplayID);
+	if (!GIsRHIInitialized || !Found)
 	{
 		return false;
 	}
-	OutResolutions = Found->second;
+	OutResolutions = *Found;
 	if (bIgnoreRefreshRate)
 	{
 		for (FScreenResolutionRHI& Mode : OutResolutions)
@@ -163,14 +163,14 @@ void FRHIFacts::SetFullscreenModes(const FString& DisplayID, const FScreenResolu
 {
 	if (Modes.empty())
 	{
-		State().FullscreenModes.erase(DisplayID);
+		State().FullscreenModes.Remove(DisplayID);
 	}
 	else
 	{
-		State().FullscreenModes[DisplayID] = Modes;
+		State().FullscreenModes.Add(DisplayID, Modes);
 	}
 }
-void FRHIFacts::ClearFullscreenModes() { State().FullscreenModes.clear(); }
+void FRHIFacts::ClearFullscreenModes() { State().FullscreenModes.Empty(); }
 
 void FRHIFacts::SetInterfaceType(ERHIInterfaceType Type) { State().InterfaceType = Type; }
 void FRHIFacts::SetTextureMemoryStats(const FTextureMemoryStats& Stats) { State().TextureMemoryStats = Stats; }

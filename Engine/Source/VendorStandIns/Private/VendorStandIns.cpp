@@ -181,9 +181,9 @@ struct FMountedPieces
 	}
 };
 
-TMap<FString, FMountedPieces>& Mounted()
+std::unordered_map<FString, FMountedPieces>& Mounted()
 {
-	static TMap<FString, FMountedPieces> Pieces;
+	static std::unordered_map<FString, FMountedPieces> Pieces;
 	return Pieces;
 }
 

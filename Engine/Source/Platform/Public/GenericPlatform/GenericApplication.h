@@ -91,7 +91,7 @@ public:
 
 	virtual void SetMessageHandler(const TSharedRef<FGenericApplicationMessageHandler>& InMessageHandler)
 	{
-		MessageHandler = InMessageHandler ? InMessageHandler : std::make_shared<FGenericApplicationMessageHandler>();
+		MessageHandler = InMessageHandler ? InMessageHandler : MakeShared<FGenericApplicationMessageHandler>();
 	}
 	TSharedRef<FGenericApplicationMessageHandler> GetMessageHandler() const { return MessageHandler; }
 

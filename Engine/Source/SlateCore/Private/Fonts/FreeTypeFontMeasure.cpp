@@ -56,13 +56,13 @@ struct FFreeTypeFontMeasure::FImpl
 			return;
 		}
 		const FString Env = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_FONT_DIR"));
-		if (!Env.empty() && std::filesystem::exists(std::filesystem::path(Env) / "Roboto-Regular.ttf"))
+		if (!Env.empty() && std::filesystem::exists(std::filesystem::path(std::string_view(Env)) / "Roboto-Regular.ttf"))
 		{
 			FontDir = Env;
 		}
 		for (const char* Dir : DefaultFontDirs)
 		{
-			if (FontDir.empty() && std::filesystem::exists(std::filesystem::path(Dir) / "Roboto-Regular.ttf"))
+			if (FontDir.empty() && std::filesystem::exists(std::filesystem::path(std::string_view(Dir)) / "Roboto-Regular.ttf"))
 			{
 				FontDir = Dir;
 			}
@@ -103,10 +103,10 @@ struct FFreeTypeFontMeasure::FImpl
 			return It->second.Face ? &It->second : nullptr;
 		}
 		FSizedFace& F = Faces[Key];
-		FString Path = (std::filesystem::path(FontDir) / File).string();
-		if (!std::filesystem::exists(Path))
+		FString Path = (std::filesystem::path(std::string_view(FontDir)) / std::string_view(File)).string();
+		if (!std::filesystem::exists(std::string_view(Path)))
 		{
-			Path = (std::filesystem::path(FontDir) / "Roboto-Regular.ttf").string();
+			Path = (std::filesystem::path(std::string_view(FontDir)) / "Roboto-Regular.ttf").string();
 		}
 		if (FT_New_Face(Library, Path.c_str(), 0, &F.Face) != 0)
 		{

@@ -15,9 +15,9 @@ DEFINE_LOG_CATEGORY_STATIC(LogUMG, Log, All);
 
 namespace
 {
-TMap<const UClass*, TFunction<void(UWidgetTree&)>>& DesignerTrees()
+std::unordered_map<const UClass*, TFunction<void(UWidgetTree&)>>& DesignerTrees()
 {
-	static TMap<const UClass*, TFunction<void(UWidgetTree&)>> Trees;
+	static std::unordered_map<const UClass*, TFunction<void(UWidgetTree&)>> Trees;
 	return Trees;
 }
 } // namespace

@@ -198,15 +198,11 @@ FString FNorvaSettingsCoreKeyboardLayoutMonitor::GetCurrentLayoutId()
 
 const FNorvaSettingsCoreKeyboardLayout& FNorvaSettingsCoreKeyboardLayoutMonitor::GetLayoutTable(const FString& LayoutId)
 {
-	auto It = LayoutTables.find(LayoutId);
-	if (It == LayoutTables.end())
+	if (const TUniquePtr<FNorvaSettingsCoreKeyboardLayout>* Found = LayoutTables.Find(LayoutId))
 	{
-		It = LayoutTables
-				 .emplace(LayoutId, std::make_unique<FNorvaSettingsCoreKeyboardLayout>(
-										FNorvaSettingsCoreKeyboardLayout::Build(*LayoutSource, LayoutId)))
-				 .first;
+		return **Found;
 	}
-	return *It->second;
+	return *LayoutTables.Add(LayoutId, MakeUnique<FNorvaSettingsCoreKeyboardLayout>(FNorvaSettingsCoreKeyboardLayout::Build(*LayoutSource, LayoutId)));
 }
 
 FDelegateHandle FNorvaSettingsCoreKeyboardLayoutMonitor::AddListener(FSimpleDelegate Listener)

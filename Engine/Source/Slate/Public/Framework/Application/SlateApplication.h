@@ -53,7 +53,7 @@ private:
 	int32 UserIndex;
 	TArray<TWeakPtr<SWidget>> FocusPath;
 	EFocusCause FocusCause = EFocusCause::SetDirectly;
-	TMap<uint32, TArray<TWeakPtr<SWidget>>> CaptorPaths;
+	std::unordered_map<uint32, TArray<TWeakPtr<SWidget>>> CaptorPaths;
 	TArray<TWeakPtr<SWidget>> HoverPath;
 	FVector2D CursorPosition = FVector2D::ZeroVector;
 };

@@ -124,7 +124,7 @@ void UNorvaSettingEnhancedInputKeyBinding::ValidateSetup(
 			INPUT_TEXT("KeyNeedsConfirmationFix", "Untick Needs Confirmation. A wrong key can always be changed again in the key list."), Setting);
 	}
 	const UNorvaSettingKeyBinding* KeySetting = Cast<UNorvaSettingKeyBinding>(Setting);
-	if ((KeySetting && KeySetting->DefaultKey.IsValid()) || !Setting->PlatformDefaults.empty())
+	if ((KeySetting && KeySetting->DefaultKey.IsValid()) || !Setting->PlatformDefaults.IsEmpty())
 	{
 		NorvaSettingsCore::AddSetupWarning(Problems,
 			FText::Format(INPUT_TEXT("OwnDefault",

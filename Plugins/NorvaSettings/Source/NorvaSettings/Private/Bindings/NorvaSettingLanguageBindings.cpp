@@ -85,7 +85,7 @@ void AddGlossaryFact(const FString& CultureName, TArray<FNorvaSettingFact>& OutF
 FText GetCultureDisplayName(const FString& CultureName)
 {
 	const FCulturePtr Culture = CultureName.empty() ? nullptr : FInternationalization::Get().GetCultureByName(CultureName);
-	return FText::FromString(Culture ? Culture->GetDisplayName() : CultureName);
+	return FText::FromString(Culture ? FString(Culture->GetDisplayName()) : CultureName);
 }
 
 FString GetLanguagePart(const FString& CultureName)

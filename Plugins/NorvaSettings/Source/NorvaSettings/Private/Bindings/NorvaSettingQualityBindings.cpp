@@ -199,16 +199,16 @@ void UNorvaSettingAutoDetectBinding::ProposeValues(
 		const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
 		if (const UNorvaSettingScalabilityGroupBinding* GroupBinding = Cast<UNorvaSettingScalabilityGroupBinding>(Binding))
 		{
-			OutValues[Setting->Tag] =
+			OutValues.FindOrAdd(Setting->Tag) =
 				NorvaSettings::GetScalabilityLevelName(NorvaSettings::GetScalabilityGroupValue(Measured, int32(GroupBinding->Group))).ToString();
 		}
 		else if (Cast<UNorvaSettingOverallQualityBinding>(Binding))
 		{
-			OutValues[Setting->Tag] = CommonLevelText(Measured);
+			OutValues.Add(Setting->Tag, CommonLevelText(Measured));
 		}
 		else if (Cast<UNorvaSettingResolutionScaleBinding>(Binding) && !ResolutionPreset.empty())
 		{
-			OutValues[Setting->Tag] = ResolutionPreset;
+			OutValues.Add(Setting->Tag, ResolutionPreset);
 		}
 	}
 }

@@ -230,8 +230,8 @@ FString UNorvaSetting::ChooseDefaultValue(FName PlatformName, FName DevicePlatfo
 {
 	FString Normal;
 	auto PlatformDefault = [&](FName Platform) {
-		const auto Found = PlatformDefaults.find(Platform);
-		return Found != PlatformDefaults.end() && NormalizeValue(Found->second, Options, Normal);
+		auto* Found = PlatformDefaults.Find(Platform);
+		return Found && NormalizeValue(*Found, Options, Normal);
 	};
 	if (!DevicePlatformName.IsNone() && PlatformDefault(DevicePlatformName))
 	{
@@ -268,7 +268,7 @@ TOptional<FNorvaSettingCostInfo> NorvaSettings::GetSettingCost(const UNorvaSetti
 	{
 		return {};
 	}
-	if (const UNorvaSettingChoice* Choice = Cast<UNorvaSettingChoice>(Setting); Choice && !Choice->OptionCosts.empty())
+	if (const UNorvaSettingChoice* Choice = Cast<UNorvaSettingChoice>(Setting); Choice && !Choice->OptionCosts.IsEmpty())
 	{
 		FNorvaSettingCostInfo Info;
 		Info.Kind = ENorvaSettingCostKind::Option;

@@ -423,7 +423,7 @@ FText UNorvaSettingSlider::GetValueDisplayText(const FString& ValueText, const T
 		return Number;
 	}
 	FFormatNamedArguments Arguments;
-	Arguments.emplace("Value", Number);
+	Arguments.Emplace("Value", Number);
 	return FText::Format(DisplayFormat, Arguments);
 }
 

@@ -89,7 +89,9 @@ void ValidateChoiceDefinition(const UNorvaSettingChoice& Setting, const FText& S
 			continue;
 		}
 		// Names compare ignoring letter case, as the saved value does.
-		if (!SeenIds.insert(Option.Id).second)
+		bool bRepeated = false;
+		SeenIds.Add(Option.Id, &bRepeated);
+		if (bRepeated)
 		{
 			NorvaSettingsCore::AddSetupError(Problems,
 				FText::Format(NSLOCTEXT("NorvaSettingsChoice", "DuplicateOption", "{0}: option {1} repeats the Id {2}."), SettingLabel, Position,

@@ -390,11 +390,11 @@ public:
 		FCultureStateSnapshot State;
 		I18N.BackupCultureState(State);
 		const auto Own = std::find_if(State.CurrentAssetGroupCultures.begin(), State.CurrentAssetGroupCultures.end(),
-			[&AssetGroupName](const TPair<FName, FString>& Pair) { return Pair.first == AssetGroupName; });
+			[&AssetGroupName](const TPair<FName, FString>& Pair) { return Pair.Key == AssetGroupName; });
 		const bool bHasOwn = Own != State.CurrentAssetGroupCultures.end();
 		if (!CultureCode.empty())
 		{
-			if (!bHasOwn || !StringUtils::EqualsIgnoreCase(Own->second, CultureCode))
+			if (!bHasOwn || !StringUtils::EqualsIgnoreCase(Own->Value, CultureCode))
 			{
 				I18N.SetCurrentAssetGroupCulture(AssetGroupName, CultureCode);
 			}

@@ -229,7 +229,7 @@ void FNorvaSettingsDefaultLibrary::AddDisplaySettings()
 		ENorvaSettingApplyMode::Immediate, Shared);
 	MenuLimit->Options = FramesPerSecondOptions(LOCTEXT("CapOff", "Off"), {30, 60, 90, 120});
 	MenuLimit->DefaultOption = FName("0");
-	MenuLimit->PlatformDefaults[FName("SteamDeck")] = "30";
+	MenuLimit->PlatformDefaults.Add(FName("SteamDeck"), "30");
 	CastChecked<UNorvaSettingFrameRateCapBinding>(MenuLimit->GetBinding())->Cap = ENorvaSettingsFrameRateCap::Menu;
 
 	UNorvaSettingChoice* BackgroundLimit = AddSetting<UNorvaSettingChoice, UNorvaSettingFrameRateCapBinding>("BackgroundFrameRateLimit",
@@ -806,9 +806,9 @@ void FNorvaSettingsDefaultLibrary::ApplyKeywords(UNorvaSettingsCollection* InCol
 	};
 	for (const TPair<FGameplayTag, FText>& Entry : Keywords)
 	{
-		if (UNorvaSetting* Setting = FindFirstSetting(InCollection, Entry.first))
+		if (UNorvaSetting* Setting = FindFirstSetting(InCollection, Entry.Key))
 		{
-			Setting->Keywords = Entry.second;
+			Setting->Keywords = Entry.Value;
 		}
 	}
 }
@@ -849,9 +849,9 @@ void FNorvaSettingsDefaultLibrary::AssignCosts(UNorvaSettingsCollection* InColle
 	};
 	for (const TPair<FGameplayTag, FNorvaSettingsCost>& Entry : SettingCosts)
 	{
-		if (UNorvaSetting* Setting = FindFirstSetting(InCollection, Entry.first))
+		if (UNorvaSetting* Setting = FindFirstSetting(InCollection, Entry.Key))
 		{
-			Setting->Cost = Entry.second;
+			Setting->Cost = Entry.Value;
 		}
 	}
 
@@ -874,7 +874,7 @@ void FNorvaSettingsDefaultLibrary::AssignCosts(UNorvaSettingsCollection* InColle
 	{
 		if (UNorvaSettingChoice* Choice = Cast<UNorvaSettingChoice>(FindFirstSetting(InCollection, Entry.Tag)))
 		{
-			Choice->OptionCosts[FName(Entry.OptionId)] = Entry.Cost;
+			Choice->OptionCosts.Add(FName(Entry.OptionId), Entry.Cost);
 		}
 	}
 }

@@ -40,15 +40,15 @@ FNorvaSettingsModel::FNorvaSettingsModel(
 	}
 	for (UNorvaSetting* Setting : Collection->GetAllSettings())
 	{
-		if (!Setting || Setting->Scope != Config.Scope || !Setting->Tag.IsValid() || IndexByTag.count(Setting->Tag))
+		if (!Setting || Setting->Scope != Config.Scope || !Setting->Tag.IsValid() || IndexByTag.Contains(Setting->Tag))
 		{
 			continue;
 		}
 		const int32 Index = int32(Settings.size());
 		Settings.push_back(Setting);
 		Entries.emplace_back();
-		IndexBySetting[Setting] = Index;
-		IndexByTag[Setting->Tag] = Index;
+		IndexBySetting.Add(Setting, Index);
+		IndexByTag.Add(Setting->Tag, Index);
 	}
 }
 
@@ -68,25 +68,25 @@ void FNorvaSettingsModel::Load()
 		TMap<FName, FString> Unconfirmed;
 		Storage->ReadSection(Config.StorageKey, Section);
 		Storage->ReadSection(Config.StorageKey.ToUnconfirmed(), Unconfirmed);
-		LeftoverValues.clear();
-		LeftoverUnconfirmedValues.clear();
+		LeftoverValues.Empty();
+		LeftoverUnconfirmedValues.Empty();
 		auto Split = [this](const TMap<FName, FString>& From, TMap<int32, FString>& Known, TMap<FName, FString>& Leftover) {
 			for (const auto& [Key, Text] : From)
 			{
 				const int32 Index = FindIndexByTag(FGameplayTag::RequestGameplayTag(Key, false));
 				if (Index != INDEX_NONE)
 				{
-					Known[Index] = Text;
+					Known.Add(Index, Text);
 				}
 				else
 				{
-					Leftover[Key] = Text;
+					Leftover.Add(Key, Text);
 				}
 			}
 		};
 		Split(Section, SavedTexts, LeftoverValues);
 		Split(Unconfirmed, UnconfirmedTexts, LeftoverUnconfirmedValues);
-		bHadUnconfirmed = !Unconfirmed.empty();
+		bHadUnconfirmed = !Unconfirmed.IsEmpty();
 	}
 	bHasLoaded = true;
 
@@ -107,8 +107,8 @@ void FNorvaSettingsModel::Load()
 		TArray<FNorvaSettingOption> Options;
 		GetOptions(Setting, Options);
 
-		const auto Saved = SavedTexts.find(Index);
-		const bool bHasSaved = Saved != SavedTexts.end();
+		auto* Saved = SavedTexts.Find(Index);
+		const bool bHasSaved = Saved;
 		UNorvaSettingBinding* Binding = Setting->GetBinding();
 		FString Loaded;
 
@@ -123,13 +123,13 @@ void FNorvaSettingsModel::Load()
 				}
 				return *HasSavedValue;
 			};
-			const auto Unconfirmed = UnconfirmedTexts.find(Index);
-			if (Unconfirmed != UnconfirmedTexts.end() && Setting->NormalizeValue(Unconfirmed->second, NoOptions(), Loaded))
+			auto* Unconfirmed = UnconfirmedTexts.Find(Index);
+			if (Unconfirmed && Setting->NormalizeValue(*Unconfirmed, NoOptions(), Loaded))
 			{
 				// A run that ended during a confirmation: the engine keeps the unconfirmed value; put the previous one back.
 				ApplyToBinding(Index, Loaded);
 			}
-			else if (bHasSaved && Setting->NormalizeValue(Saved->second, Options, Loaded))
+			else if (bHasSaved && Setting->NormalizeValue(*Saved, Options, Loaded))
 			{
 				ApplyToBinding(Index, Loaded);
 			}
@@ -141,7 +141,7 @@ void FNorvaSettingsModel::Load()
 			}
 			else
 			{
-				Entry.bFromDefault = !bHasSaved && !Config.bApplyDefaultsWhenUnsaved && !Setting->PlatformDefaults.empty() && !BindingHasSavedValue();
+				Entry.bFromDefault = !bHasSaved && !Config.bApplyDefaultsWhenUnsaved && !Setting->PlatformDefaults.IsEmpty() && !BindingHasSavedValue();
 				FString Read;
 				if (!Binding->CallReadValue(MakeContext(), Read) || !Setting->NormalizeValue(Read, Options, Loaded))
 				{
@@ -158,7 +158,7 @@ void FNorvaSettingsModel::Load()
 		}
 		else
 		{
-			if (!bHasSaved || !Setting->NormalizeValue(Saved->second, Options, Loaded))
+			if (!bHasSaved || !Setting->NormalizeValue(*Saved, Options, Loaded))
 			{
 				Loaded = Entry.DefaultValue;
 			}
@@ -220,12 +220,12 @@ int32 FNorvaSettingsModel::FindIndex(const UNorvaSetting* Setting) const
 	{
 		return INDEX_NONE;
 	}
-	const auto Found = IndexBySetting.find(Setting);
-	if (Found == IndexBySetting.end() || Settings[size_t(Found->second)] != Setting)
+	auto* Found = IndexBySetting.Find(Setting);
+	if (!Found || Settings[size_t(*Found)] != Setting)
 	{
 		return INDEX_NONE;
 	}
-	return Found->second;
+	return *Found;
 }
 
 int32 FNorvaSettingsModel::FindIndexByTag(const FGameplayTag& SettingTag) const
@@ -234,12 +234,12 @@ int32 FNorvaSettingsModel::FindIndexByTag(const FGameplayTag& SettingTag) const
 	{
 		return INDEX_NONE;
 	}
-	const auto Found = IndexByTag.find(SettingTag);
-	if (Found == IndexByTag.end() || !Settings[size_t(Found->second)])
+	auto* Found = IndexByTag.Find(SettingTag);
+	if (!Found || !Settings[size_t(*Found)])
 	{
 		return INDEX_NONE;
 	}
-	return Found->second;
+	return *Found;
 }
 
 int32 FNorvaSettingsModel::FindIndexByBinding(const UClass* BindingClass) const
@@ -439,15 +439,15 @@ bool FNorvaSettingsModel::HasPlatformDefault(const UNorvaSetting* Setting)
 	{
 		return false;
 	}
-	const auto Found = Setting->PlatformDefaults.find(DevicePlatformName);
-	if (Found == Setting->PlatformDefaults.end())
+	auto* Found = Setting->PlatformDefaults.Find(DevicePlatformName);
+	if (!Found)
 	{
 		return false;
 	}
 	TArray<FNorvaSettingOption> Options;
 	GetOptions(Setting, Options);
 	FString Normal;
-	return Setting->NormalizeValue(Found->second, Options, Normal);
+	return Setting->NormalizeValue(*Found, Options, Normal);
 }
 
 bool FNorvaSettingsModel::IsSupported(const UNorvaSetting* Setting)
@@ -593,7 +593,7 @@ void FNorvaSettingsModel::FinishBatch()
 	{
 		TArray<UNorvaSettingBinding*> ToFinish;
 		ToFinish.swap(BindingsToFinish);
-		BindingsToFinishSet.clear();
+		BindingsToFinishSet.Empty();
 		for (UNorvaSettingBinding* Binding : ToFinish)
 		{
 			if (Binding)
@@ -608,7 +608,12 @@ void FNorvaSettingsModel::FinishBatch()
 
 void FNorvaSettingsModel::AddBindingToFinish(UNorvaSettingBinding* Binding)
 {
-	if (Binding && BindingsToFinishSet.insert(Binding).second)
+	bool bAlreadyListed = true;
+	if (Binding)
+	{
+		BindingsToFinishSet.Add(Binding, &bAlreadyListed);
+	}
+	if (!bAlreadyListed)
 	{
 		BindingsToFinish.push_back(Binding);
 	}
@@ -894,8 +899,8 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 			{
 				return false;
 			}
-			const auto Found = Dependents.find(Other);
-			return Found != Dependents.end() && std::find(Found->second.begin(), Found->second.end(), Index) != Found->second.end();
+			auto* Found = Dependents.Find(Other);
+			return Found && std::find((*Found).begin(), (*Found).end(), Index) != (*Found).end();
 		});
 	};
 	bool bChanged = false;

@@ -176,7 +176,7 @@ void FNorvaSettingsModel::WriteUnconfirmed()
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (Setting && Entries[size_t(Index)].RevertValue && IsSavedElsewhere(Index))
 		{
-			Section[Setting->Tag.GetTagName()] = *Entries[size_t(Index)].RevertValue;
+			Section.Add(Setting->Tag.GetTagName(), *Entries[size_t(Index)].RevertValue);
 		}
 	}
 	Storage->WriteSection(Config.StorageKey.ToUnconfirmed(), Section);

@@ -24,7 +24,7 @@ void FNorvaSettingsModel::RecordDependency(int32 Index)
 	{
 		return;
 	}
-	TArray<int32>& Readers = Dependents[Index];
+	TArray<int32>& Readers = Dependents.FindOrAdd(Index);
 	if (std::find(Readers.begin(), Readers.end(), DependencyRecorder) == Readers.end())
 	{
 		Readers.push_back(DependencyRecorder);
@@ -87,12 +87,12 @@ bool FNorvaSettingsModel::GetAppliedValueByBinding(const UClass* BindingClass, F
 
 void FNorvaSettingsModel::CheckDependents(int32 Index)
 {
-	const auto Found = Dependents.find(Index);
-	if (Found == Dependents.end() || Found->second.empty())
+	auto* Found = Dependents.Find(Index);
+	if (!Found || (*Found).empty())
 	{
 		return;
 	}
-	const TArray<int32> ToCheck = Found->second;
+	const TArray<int32> ToCheck = *Found;
 	const int32 Depth = DependencyChainDepth;
 	++DependencyChainDepth;
 	for (int32 Dependent : ToCheck)

@@ -14,17 +14,17 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 	DiscardPendingChanges();
 
 	TMap<int32, FString> Texts;
-	LeftoverValues.clear();
+	LeftoverValues.Empty();
 	for (const auto& [Key, Text] : Section)
 	{
 		const int32 Index = FindIndexByTag(FGameplayTag::RequestGameplayTag(Key, false));
 		if (Index != INDEX_NONE)
 		{
-			Texts[Index] = Text;
+			Texts.Add(Index, Text);
 		}
 		else
 		{
-			LeftoverValues[Key] = Text;
+			LeftoverValues.Add(Key, Text);
 		}
 	}
 	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
@@ -37,8 +37,8 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
 		Entry.DefaultValue = GetDefaultValue(Setting);
 		FString Normal;
-		const auto Found = Texts.find(Index);
-		if (Found == Texts.end() || !Normalize(Index, Found->second, Normal))
+		auto* Found = Texts.Find(Index);
+		if (!Found || !Normalize(Index, *Found, Normal))
 		{
 			Normal = Entry.DefaultValue;
 		}
@@ -71,7 +71,7 @@ void FNorvaSettingsModel::WriteStorage()
 		const bool bWrite = IsSavedElsewhere(Index) ? Entry.bKeepInStorage : Entry.Running != Entry.DefaultValue;
 		if (bWrite)
 		{
-			Section[Setting->Tag.GetTagName()] = Entry.Running;
+			Section.Add(Setting->Tag.GetTagName(), Entry.Running);
 		}
 	}
 	Storage->WriteSection(Config.StorageKey, Section);

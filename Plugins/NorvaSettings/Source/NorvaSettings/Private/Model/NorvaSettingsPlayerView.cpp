@@ -17,9 +17,10 @@ UNorvaSetting* Mutable(const UNorvaSetting* Setting)
 
 FNorvaSettingsModel::FSettingFilter MakeListFilter(const TArray<UNorvaSetting*>& InSettings)
 {
-	TSet<const UNorvaSetting*> Listed(InSettings.begin(), InSettings.end());
-	Listed.erase(nullptr);
-	return [Listed = std::move(Listed)](const UNorvaSetting* Setting) { return Listed.count(Setting) != 0; };
+	TSet<const UNorvaSetting*> Listed;
+	Listed.Append(InSettings);
+	Listed.Remove(nullptr);
+	return [Listed = std::move(Listed)](const UNorvaSetting* Setting) { return Listed.Contains(Setting); };
 }
 } // namespace
 

@@ -24,7 +24,7 @@ void FNorvaSettingsSettingUsers::Add(const FGameplayTag& SettingTag, const UObje
 	{
 		return;
 	}
-	FUserList& List = Users[SettingTag.GetTagName()];
+	FUserList& List = Users.FindOrAdd(SettingTag.GetTagName());
 	DropGone(List);
 	const bool bHadUser = !List.empty();
 	if (std::none_of(List.begin(), List.end(), [User](const TWeakObjectPtr<const UObject>& Entry) { return Entry.Get() == User; }))
@@ -39,12 +39,12 @@ void FNorvaSettingsSettingUsers::Add(const FGameplayTag& SettingTag, const UObje
 
 void FNorvaSettingsSettingUsers::Remove(const FGameplayTag& SettingTag, const UObject* User)
 {
-	const auto Found = Users.find(SettingTag.GetTagName());
-	if (Found == Users.end())
+	auto* Found = Users.Find(SettingTag.GetTagName());
+	if (!Found)
 	{
 		return;
 	}
-	FUserList& List = Found->second;
+	FUserList& List = *Found;
 	const bool bHadUser = HasLiveUser(List);
 	List.erase(std::remove_if(List.begin(), List.end(),
 				   [User](const TWeakObjectPtr<const UObject>& Entry) { return !Entry.IsValid() || Entry.Get() == User; }),
@@ -52,7 +52,7 @@ void FNorvaSettingsSettingUsers::Remove(const FGameplayTag& SettingTag, const UO
 	const bool bHasUser = !List.empty();
 	if (!bHasUser)
 	{
-		Users.erase(Found);
+		Users.Remove(SettingTag.GetTagName());
 	}
 	if (bHadUser && !bHasUser)
 	{
@@ -62,6 +62,6 @@ void FNorvaSettingsSettingUsers::Remove(const FGameplayTag& SettingTag, const UO
 
 bool FNorvaSettingsSettingUsers::IsInUse(const FGameplayTag& SettingTag) const
 {
-	const auto Found = Users.find(SettingTag.GetTagName());
-	return Found != Users.end() && HasLiveUser(Found->second);
+	auto* Found = Users.Find(SettingTag.GetTagName());
+	return Found && HasLiveUser(*Found);
 }

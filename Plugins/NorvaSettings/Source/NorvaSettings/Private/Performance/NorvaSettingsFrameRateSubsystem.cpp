@@ -254,7 +254,7 @@ bool UNorvaSettingsFrameRateSubsystem::IsInMenu() const
 	}
 	return std::all_of(Players.begin(), Players.end(), [this](const ULocalPlayer* Player) {
 		const FMenuHolder* Holder = FindHolder(Player);
-		return Holder && !Holder->Reasons.empty();
+		return Holder && !Holder->Reasons.IsEmpty();
 	});
 }
 
@@ -286,12 +286,12 @@ void UNorvaSettingsFrameRateSubsystem::SetMenuOpen(ULocalPlayer* LocalPlayer, FN
 			MenuHolders.push_back(FMenuHolder{LocalPlayer, {}});
 			Holder = &MenuHolders.back();
 		}
-		Holder->Reasons.insert(Reason);
+		Holder->Reasons.Add(Reason);
 	}
 	else if (FMenuHolder* Holder = FindHolder(LocalPlayer))
 	{
-		Holder->Reasons.erase(Reason);
-		if (Holder->Reasons.empty())
+		Holder->Reasons.Remove(Reason);
+		if (Holder->Reasons.IsEmpty())
 		{
 			MenuHolders.erase(MenuHolders.begin() + (Holder - MenuHolders.data()));
 		}

@@ -26,7 +26,7 @@ TMap<FName, FString> ReadRecordSection(UNorvaSettingsStorage* Storage)
 	TMap<FName, FString> Section;
 	if (Storage && !Storage->ReadSection(RecordKey(), Section))
 	{
-		Section.clear();
+		Section.Empty();
 	}
 	return Section;
 }
@@ -35,9 +35,9 @@ TMap<FName, FString> ReadRecordSection(UNorvaSettingsStorage* Storage)
 int32 FNorvaSettingsFirstLaunchRecord::ReadVersion(UNorvaSettingsStorage* Storage)
 {
 	const TMap<FName, FString> Section = ReadRecordSection(Storage);
-	const auto Found = Section.find(VersionKey);
+	auto* Found = Section.Find(VersionKey);
 	int64 Version = 0;
-	if (Found == Section.end() || !StringUtils::ParseInteger(Found->second, Version) || Version < 0 || Version > INT32_MAX)
+	if (!Found || !StringUtils::ParseInteger(*Found, Version) || Version < 0 || Version > INT32_MAX)
 	{
 		return 0;
 	}
@@ -56,7 +56,7 @@ void FNorvaSettingsFirstLaunchRecord::WriteVersion(UNorvaSettingsStorage* Storag
 		return;
 	}
 	TMap<FName, FString> Section = ReadRecordSection(Storage);
-	Section[VersionKey] = std::to_string(Version);
+	Section.Add(VersionKey, std::to_string(Version));
 	Storage->WriteSection(RecordKey(), Section);
 	Storage->Flush();
 }
@@ -64,7 +64,7 @@ void FNorvaSettingsFirstLaunchRecord::WriteVersion(UNorvaSettingsStorage* Storag
 void FNorvaSettingsFirstLaunchRecord::Reset(UNorvaSettingsStorage* Storage)
 {
 	TMap<FName, FString> Section = ReadRecordSection(Storage);
-	if (Section.erase(VersionKey) == 0)
+	if (Section.Remove(VersionKey) == 0)
 	{
 		return;
 	}

@@ -162,7 +162,7 @@ bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFi
 		{
 			if (IsDataSectionName(Section.Key))
 			{
-				bool& bHas = Image.HasEntries[Section.Key];
+				bool& bHas = Image.HasEntries.FindOrAdd(Section.Key);
 				bHas = bHas || !Section.Value.IsEmpty();
 			}
 		}
@@ -209,14 +209,14 @@ void UNorvaSettingsIniStorage::LoadIfNeeded()
 			{
 				continue;
 			}
-			TMap<FName, FString>& Values = Sections[Section.Key];
-			Values.reserve(Values.size() + size_t(Section.Value.Num()));
+			TMap<FName, FString>& Values = Sections.FindOrAdd(Section.Key);
+			Values.Reserve(Values.Num() + Section.Value.Num());
 			for (const FConfigSection::FPair& Entry : Section.Value)
 			{
 				// An entry without a key cannot be a name; of a key given twice the later value wins.
 				if (!Entry.Key.empty())
 				{
-					Values.insert_or_assign(FName(Entry.Key), Entry.Value.GetValue());
+					Values.Add(FName(Entry.Key), Entry.Value.GetValue());
 				}
 			}
 		}
@@ -265,12 +265,12 @@ void UNorvaSettingsIniStorage::ReportFileProblem(const FText& MessageNamingTheFi
 bool UNorvaSettingsIniStorage::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues)
 {
 	LoadIfNeeded();
-	const auto Found = Sections.find(Key.GetSectionName());
-	if (Found == Sections.end())
+	auto* Found = Sections.Find(Key.GetSectionName());
+	if (!Found)
 	{
 		return false;
 	}
-	OutValues = Found->second;
+	OutValues = *Found;
 	return true;
 }
 
@@ -278,26 +278,26 @@ void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key,
 {
 	LoadIfNeeded();
 	const FString SectionName = Key.GetSectionName();
-	const auto Found = Sections.find(SectionName);
-	if (Found == Sections.end())
+	auto* Found = Sections.Find(SectionName);
+	if (!Found)
 	{
-		if (Values.empty())
+		if (Values.IsEmpty())
 		{
 			return;
 		}
 	}
-	else if (Found->second.size() == Values.size())
+	else if ((*Found).Num() == Values.Num())
 	{
 		// Keys compare as names (ignoring case); values exactly, so that a value
 		// changed only in letter case ("alice" to "Alice") is still written.
 		TArray<std::pair<FString*, const FString*>> Changed;
-		const bool bSameKeys = std::all_of(Found->second.begin(), Found->second.end(), [&](auto& Stored) {
-			const auto Other = Values.find(Stored.first);
-			if (Other != Values.end() && Other->second != Stored.second)
+		const bool bSameKeys = std::all_of((*Found).begin(), (*Found).end(), [&](auto& Stored) {
+			auto* Other = Values.Find(Stored.Key);
+			if (Other && *Other != Stored.Value)
 			{
-				Changed.emplace_back(&Stored.second, &Other->second);
+				Changed.emplace_back(&Stored.Value, &*Other);
 			}
-			return Other != Values.end();
+			return Other;
 		});
 		if (bSameKeys)
 		{
@@ -308,13 +308,13 @@ void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key,
 			}
 			if (!Changed.empty())
 			{
-				DirtySections.insert(SectionName);
+				DirtySections.Add(SectionName);
 			}
 			return;
 		}
 	}
-	Sections.insert_or_assign(SectionName, Values);
-	DirtySections.insert(SectionName);
+	Sections.Add(SectionName, Values);
+	DirtySections.Add(SectionName);
 }
 
 FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries)
@@ -322,42 +322,42 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 	// A dirty section as the engine's writer writes it, keys sorted ignoring case.
 	const auto WriteSectionText = [&](const FString& SectionName) {
 		FString Text;
-		const auto Found = Sections.find(SectionName);
-		if (Found == Sections.end() || Found->second.empty())
+		auto* Found = Sections.Find(SectionName);
+		if (!Found || (*Found).IsEmpty())
 		{
-			OutHasEntries[SectionName] = false;
+			OutHasEntries.Add(SectionName, false);
 			return Text;
 		}
-		const TMap<FName, FString>& Values = Found->second;
-		TArray<TPair<FName, FString>>& Order = KeyOrder[SectionName];
+		const TMap<FName, FString>& Values = *Found;
+		TArray<TPair<FName, FString>>& Order = KeyOrder.FindOrAdd(SectionName);
 		TArray<const FString*> InOrder;
-		InOrder.reserve(Values.size());
-		const bool bSameKeys = Order.size() == Values.size() && std::all_of(Order.begin(), Order.end(), [&](const auto& Key) {
-			const auto Value = Values.find(Key.first);
-			InOrder.push_back(Value == Values.end() ? nullptr : &Value->second);
-			return Value != Values.end();
+		InOrder.reserve(Values.Num());
+		const bool bSameKeys = Order.size() == Values.Num() && std::all_of(Order.begin(), Order.end(), [&](const auto& Key) {
+			auto* Value = Values.Find(Key.Key);
+			InOrder.push_back(!Value ? nullptr : &*Value);
+			return Value;
 		});
 		if (!bSameKeys)
 		{
 			Order.clear();
-			Order.reserve(Values.size());
+			Order.reserve(Values.Num());
 			for (const auto& Entry : Values)
 			{
-				Order.emplace_back(Entry.first, FString());
+				Order.emplace_back(Entry.Key, FString());
 			}
-			std::sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.first.LexicalLess(B.first); });
+			std::sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.Key.LexicalLess(B.Key); });
 			InOrder.clear();
 			for (auto& Key : Order)
 			{
-				Key.second = Key.first.ToString();
-				InOrder.push_back(&Values.at(Key.first));
+				Key.Value = Key.Key.ToString();
+				InOrder.push_back(&Values.FindChecked(Key.Key));
 			}
 		}
 		FConfigFile File;
 		FConfigSection* Target = File.FindOrAddSection(SectionName);
 		for (size_t I = 0; I < Order.size(); ++I)
 		{
-			const FString& Key = Order[I].second;
+			const FString& Key = Order[I].Value;
 			if (FConfigFile::CanWriteKey(Key))
 			{
 				Target->Add(Key, *InOrder[I]);
@@ -367,7 +367,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 				OutUnwritableKeys.push_back(Key);
 			}
 		}
-		OutHasEntries[SectionName] = !Target->IsEmpty();
+		OutHasEntries.Add(SectionName, !Target->IsEmpty());
 		if (!Target->IsEmpty())
 		{
 			File.WriteToString(Text);
@@ -387,16 +387,17 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 		else if (IsDataSectionName(Block.Name))
 		{
 			// What load read into a dirty section is replaced at the place of its first block.
-			const auto Dirty = DirtySections.find(FString(Block.Name));
-			if (Dirty == DirtySections.end())
+			auto* Dirty = DirtySections.Find(FString(Block.Name));
+			if (!Dirty)
 			{
 				AppendBlock(Out, Block.Text, false);
-				const auto Known = Image.HasEntries.find(FString(Block.Name));
-				bool& bHas = OutHasEntries[FString(Block.Name)];
-				bHas = bHas || (Known != Image.HasEntries.end() && Known->second);
+				auto* Known = Image.HasEntries.Find(FString(Block.Name));
+				bool& bHas = OutHasEntries.FindOrAdd(FString(Block.Name));
+				bHas = bHas || (Known && *Known);
 			}
-			else if (Written.insert(*Dirty).second)
+			else if (!Written.Contains(*Dirty))
 			{
+				Written.Add(*Dirty);
 				AppendBlock(Out, WriteSectionText(*Dirty), true);
 			}
 		}
@@ -405,7 +406,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 	TArray<FString> NewSections;
 	for (const FString& SectionName : DirtySections)
 	{
-		if (!Written.contains(SectionName))
+		if (!Written.Contains(SectionName))
 		{
 			NewSections.push_back(SectionName);
 		}
@@ -416,7 +417,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 		AppendBlock(Out, WriteSectionText(SectionName), true);
 	}
 
-	const bool bHasData = std::any_of(OutHasEntries.begin(), OutHasEntries.end(), [](const auto& Entry) { return Entry.second; });
+	const bool bHasData = std::any_of(OutHasEntries.begin(), OutHasEntries.end(), [](const auto& Entry) { return Entry.Value; });
 	if (bHasData)
 	{
 		FConfigFile Header;
@@ -433,7 +434,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 
 void UNorvaSettingsIniStorage::Flush()
 {
-	if (DirtySections.empty() || bReadOnly)
+	if (DirtySections.IsEmpty() || bReadOnly)
 	{
 		return;
 	}
@@ -502,7 +503,7 @@ void UNorvaSettingsIniStorage::Flush()
 	Image.Text = std::move(Text);
 	Image.HasEntries = std::move(HasEntries);
 	Image.bValid = true;
-	DirtySections.clear();
+	DirtySections.Empty();
 	FormatVersion = CurrentFormatVersion;
 	RemoveStaleTemporaryFiles();
 	Lock.reset();
@@ -560,18 +561,18 @@ void UNorvaSettingsIniStorage::RemoveStaleTemporaryFiles()
 
 bool UNorvaSettingsMemoryStorage::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues)
 {
-	const auto Found = Sections.find(Key.GetKeyText());
-	if (Found == Sections.end())
+	auto* Found = Sections.Find(Key.GetKeyText());
+	if (!Found)
 	{
 		return false;
 	}
-	OutValues = Found->second;
+	OutValues = *Found;
 	return true;
 }
 
 void UNorvaSettingsMemoryStorage::WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values)
 {
-	Sections.insert_or_assign(Key.GetKeyText(), Values);
+	Sections.Add(Key.GetKeyText(), Values);
 }
 
 void UNorvaSettingsMemoryStorage::Flush()

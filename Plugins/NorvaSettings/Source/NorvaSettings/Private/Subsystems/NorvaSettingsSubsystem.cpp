@@ -207,8 +207,8 @@ void UNorvaSettingsSubsystem::RestoreControlsState(const FNorvaSettingsStorageKe
 	TMap<FName, FString> Meta;
 	Storage->ReadSection(MetaKey, Meta);
 	const auto Text = [&Meta](FName Key) {
-		const auto Found = Meta.find(Key);
-		return Found == Meta.end() ? FString() : Found->second;
+		auto* Found = Meta.Find(Key);
+		return !Found ? FString() : *Found;
 	};
 	NorvaSettings::ReadKeyMapText(*Controls, Text(KeyboardLayoutKey), Text(KeySwapsKey));
 	TWeakObjectPtr<UNorvaSettingsStorage> WeakStorage(Storage);
@@ -224,11 +224,11 @@ void UNorvaSettingsSubsystem::RestoreControlsState(const FNorvaSettingsStorageKe
 		{
 			if (Value->empty())
 			{
-				Section.erase(Key);
+				Section.Remove(Key);
 			}
 			else
 			{
-				Section[Key] = *Value;
+				Section.Add(Key, *Value);
 			}
 		}
 		Target->WriteSection(MetaKey, Section);

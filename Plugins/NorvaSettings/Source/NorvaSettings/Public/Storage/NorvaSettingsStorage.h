@@ -62,9 +62,9 @@ public:
 	bool IsReadOnly() const { return bReadOnly; }
 
 private:
-	using FSectionMap = TMap<FString, TMap<FName, FString>, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual>;
-	using FSectionNameSet = TSet<FString, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual>;
-	using FSectionFlags = TMap<FString, bool, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual>;
+	using FSectionMap = TMap<FString, TMap<FName, FString>, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, TMap<FName, FString>>>;
+	using FSectionNameSet = TSet<FString, TIgnoreCaseStringSetKeyFuncs<FString>>;
+	using FSectionFlags = TMap<FString, bool, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, bool>>;
 
 	/** The file as this object last read or wrote it. */
 	struct FFileImage
@@ -96,7 +96,7 @@ private:
 	FSectionNameSet DirtySections;
 	FFileImage Image;
 	/** Per section, its keys as last written, in file order with their text: sorted again only when the keys change. */
-	TMap<FString, TArray<TPair<FName, FString>>, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual> KeyOrder;
+	TMap<FString, TArray<TPair<FName, FString>>, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, TArray<TPair<FName, FString>>>> KeyOrder;
 	int32 FormatVersion = 1;
 	bool bReadOnly = false;
 	bool bLoaded = false;

@@ -43,7 +43,7 @@ public:
 		{
 			if (Setting && Setting->GetBinding() == this)
 			{
-				Proposals[Setting->Tag] = "Easy";
+				Proposals.Add(Setting->Tag, "Easy");
 			}
 		}
 	}

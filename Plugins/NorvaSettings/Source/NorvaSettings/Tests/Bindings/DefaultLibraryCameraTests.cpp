@@ -115,8 +115,8 @@ TEST_F(FDefaultLibraryCameraTest, TwoLocalPlayersKeepTheirOwnCameraSettings)
 	SecondKey.PlayerIndex = 1;
 	TMap<FName, FString> Section;
 	Storage->ReadSection(SecondKey, Section);
-	EXPECT_EQ(Section[NorvaSettingsTags::Gameplay_FieldOfView.GetTag().GetTagName()], "75");
-	EXPECT_EQ(Section.count(NorvaSettingsTags::Camera_Shake.GetTag().GetTagName()), 0u) << "never changed by that player";
+	EXPECT_EQ(Section.FindOrAdd(NorvaSettingsTags::Gameplay_FieldOfView.GetTag().GetTagName()), "75");
+	EXPECT_EQ(Section.Contains(NorvaSettingsTags::Camera_Shake.GetTag().GetTagName()), 0u) << "never changed by that player";
 }
 
 TEST_F(FDefaultLibraryCameraTest, CameraCategoryHoldsFieldOfViewAndShakeAsPerPlayerSliders)

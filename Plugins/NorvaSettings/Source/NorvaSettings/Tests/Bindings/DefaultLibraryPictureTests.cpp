@@ -99,8 +99,8 @@ TEST_F(FDefaultLibraryPictureTest, SevenSettingsInTheirOrderWithTheirBindings)
 	{
 		const UNorvaSetting* Setting = Category.Settings[Index];
 		SCOPED_TRACE(Setting->GetName());
-		EXPECT_EQ(Setting->Tag, Expected[Index].first);
-		EXPECT_EQ(Setting->GetBinding()->GetClass(), Expected[Index].second);
+		EXPECT_EQ(Setting->Tag, Expected[Index].Key);
+		EXPECT_EQ(Setting->GetBinding()->GetClass(), Expected[Index].Value);
 		EXPECT_EQ(Setting->Scope, ENorvaSettingScope::Shared);
 		EXPECT_FALSE(Setting->bNeedsConfirmation);
 		EXPECT_TRUE(Setting->Section.IsEmpty());
@@ -251,7 +251,7 @@ TEST_F(FDefaultLibraryPictureTest, MarginsAndNitsAreShownInTheirUnits)
 	};
 	for (const auto& [Setting, Entry] : Cases)
 	{
-		EXPECT_EQ(Setting->GetValueDisplayText(Entry.first, {}).ToString(), Entry.second) << Entry.first;
+		EXPECT_EQ(Setting->GetValueDisplayText(Entry.Key, {}).ToString(), Entry.Value) << Entry.Key;
 	}
 	EXPECT_FLOAT_EQ(CastChecked<UNorvaSettingSlider>(Nits)->DefaultValue, 203.0f);
 	EXPECT_FLOAT_EQ(CastChecked<UNorvaSettingSlider>(Margins)->DefaultValue, 0.0f);

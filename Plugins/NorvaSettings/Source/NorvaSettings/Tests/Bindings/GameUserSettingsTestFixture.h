@@ -69,7 +69,7 @@ protected:
 		EngineTesting::ResetGameUserSettingsCallCounts();
 		EngineTesting::ResetResolutionRequests();
 		EngineTesting::ResetRenderStateRecreateCount();
-		std::filesystem::remove(GGameUserSettingsIni);
+		std::filesystem::remove(std::string_view(GGameUserSettingsIni));
 	}
 
 	template <class TBinding>

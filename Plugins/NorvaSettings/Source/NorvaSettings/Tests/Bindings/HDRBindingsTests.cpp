@@ -422,5 +422,5 @@ TEST_F(FHDRBindingsTest, ApplyThroughTheModelSwitchesAndSavesOnce)
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 0) << "HDR alone never re-applies the resolution";
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
-	EXPECT_TRUE(std::filesystem::exists(GGameUserSettingsIni));
+	EXPECT_TRUE(std::filesystem::exists(std::string_view(GGameUserSettingsIni)));
 }

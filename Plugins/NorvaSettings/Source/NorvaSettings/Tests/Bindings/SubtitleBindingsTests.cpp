@@ -156,10 +156,10 @@ TEST_F(FSubtitleBindingsTest, BoxOpacityFactNamesTheReadableMinimumForThePlayers
 	};
 	for (const FCase& Case : Cases)
 	{
-		Values.CurrentByBinding.clear();
+		Values.CurrentByBinding.Empty();
 		if (Case.Pair)
 		{
-			Values.CurrentByBinding[ColoursBinding] = Case.Pair;
+			Values.CurrentByBinding.Add(ColoursBinding, Case.Pair);
 		}
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context, Case.Value, Facts);

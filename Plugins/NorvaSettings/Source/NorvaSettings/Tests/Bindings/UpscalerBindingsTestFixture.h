@@ -37,7 +37,7 @@ public:
 		{
 			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name.c_str()))
 			{
-				Hooks.push_back({Variable, Variable->OnChangedDelegate().AddLambda([this, Name](IConsoleVariable*) { ++Writes[Name]; })});
+				Hooks.push_back({Variable, Variable->OnChangedDelegate().AddLambda([this, Name](IConsoleVariable*) { ++Writes.FindOrAdd(Name); })});
 			}
 		}
 	}

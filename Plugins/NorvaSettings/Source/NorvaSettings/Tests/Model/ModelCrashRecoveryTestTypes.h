@@ -16,7 +16,7 @@ public:
 	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override
 	{
 		Super::WriteSection(Key, Values);
-		Written[Key.GetKeyText()] = Values;
+		Written.Add(Key.GetKeyText(), Values);
 	}
 	void Flush() override
 	{

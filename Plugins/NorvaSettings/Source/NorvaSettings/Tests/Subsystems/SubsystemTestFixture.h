@@ -46,7 +46,7 @@ protected:
 	void ClearProblems()
 	{
 		Problems.Problems.clear();
-		Problems.Seen.clear();
+		Problems.Seen.Empty();
 	}
 
 	FString SettingsFile() const { return Project->ReadFile(Project->GetPlayerConfigDir() + "NorvaSettings.ini"); }
