@@ -137,6 +137,11 @@ TEST(FreeTypeFontMeasure, ShapesOtherScriptsWithTheirFallbackFaces)
 	}
 	EXPECT_GT(M->MeasureLineWidth("ภาษาไทย", DefaultFont("Bold")), M->MeasureLineWidth("ภาษาไทย", DefaultFont()));
 
+	// Letter spacing goes between letters, not to the marks on them: one letter with two tone marks.
+	FSlateFontInfo Spaced = DefaultFont();
+	Spaced.LetterSpacing = 100;
+	EXPECT_NEAR(M->MeasureLineWidth("ที่", Spaced) - M->MeasureLineWidth("ที่", DefaultFont()), 3.2, 0.05);
+
 	// Latin around Japanese keeps Roboto's advances.
 	EXPECT_NEAR(M->MeasureLineWidth("ab日", DefaultFont()), M->MeasureLineWidth("ab", DefaultFont()) + 32.0, 1.0);
 }

@@ -298,19 +298,18 @@ struct FFaceLibrary::FImpl
 		bool bItalic = false;
 	};
 	FT_Library Library = nullptr;
-	std::map<std::pair<FString, int32>, FFace> Faces;
+	std::map<std::tuple<FString, int32>, FFace, FFontFileKeyLess> Faces;
 	std::mutex Mutex;
 
 	const FFace& Load(const FFontData& Data)
 	{
 		const std::lock_guard<std::mutex> Lock(Mutex);
-		const auto Key = std::make_pair(Data.GetFontFilename(), Data.GetSubFaceIndex());
-		auto It = Faces.find(Key);
+		auto It = Faces.find(std::make_tuple(std::string_view(Data.GetFontFilename()), Data.GetSubFaceIndex()));
 		if (It != Faces.end())
 		{
 			return It->second;
 		}
-		FFace& F = Faces[Key];
+		FFace& F = Faces[std::make_tuple(Data.GetFontFilename(), Data.GetSubFaceIndex())];
 		if (Library && Data.HasFont() && FT_New_Face(Library, Data.GetFontFilename().c_str(), Data.GetSubFaceIndex(), &F.Face) != 0)
 		{
 			F.Face = nullptr;

@@ -10,6 +10,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <string_view>
+#include <tuple>
+
 namespace NorvaFonts
 {
 /** The family the font draws with: its object's or composite font, else the default UI font. */
@@ -41,6 +44,24 @@ private:
 	FFaceLibrary();
 	struct FImpl;
 	TUniquePtr<FImpl> Impl;
+};
+
+/** Orders (file, numbers...) keys and finds them by a file name view, without a copy of the name. */
+struct FFontFileKeyLess
+{
+	using is_transparent = void;
+	template <class A, class B>
+	bool operator()(const A& L, const B& R) const
+	{
+		return Tie(L) < Tie(R);
+	}
+
+private:
+	template <class... T>
+	static auto Tie(const std::tuple<T...>& K)
+	{
+		return std::apply([](const auto& Path, const auto&... Rest) { return std::make_tuple(std::string_view(Path), Rest...); }, K);
+	}
 };
 
 /** The face index in a collection file whose family name is Family; 0 when none matches. */

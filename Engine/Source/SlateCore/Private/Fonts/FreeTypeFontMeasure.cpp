@@ -137,7 +137,7 @@ struct FFreeTypeFontMeasure::FImpl
 	};
 
 	FT_Library Library = nullptr;
-	std::map<std::tuple<FString, int32, int32>, FSizedFace> Faces;
+	std::map<std::tuple<FString, int32, int32>, FSizedFace, NorvaFonts::FFontFileKeyLess> Faces;
 	std::unordered_map<FString, float> WidthCache;
 
 	FImpl()
@@ -174,13 +174,12 @@ struct FFreeTypeFontMeasure::FImpl
 			return nullptr;
 		}
 		const int32 Size64 = FMath::Clamp(FMath::RoundToInt(Points * 64.f), 1, 64 * 4096);
-		const auto Key = std::make_tuple(Data->GetFontFilename(), Data->GetSubFaceIndex(), Size64);
-		auto It = Faces.find(Key);
+		auto It = Faces.find(std::make_tuple(std::string_view(Data->GetFontFilename()), Data->GetSubFaceIndex(), Size64));
 		if (It != Faces.end())
 		{
 			return It->second.Face ? &It->second : nullptr;
 		}
-		FSizedFace& F = Faces[Key];
+		FSizedFace& F = Faces[std::make_tuple(Data->GetFontFilename(), Data->GetSubFaceIndex(), Size64)];
 		if (FT_New_Face(Library, Data->GetFontFilename().c_str(), Data->GetSubFaceIndex(), &F.Face) != 0)
 		{
 			F.Face = nullptr;
@@ -261,7 +260,8 @@ TArray<FShapedGlyph> FFreeTypeFontMeasure::ShapeLine(const FString& Line, const 
 			Glyph.Face = Face->Face;
 			Glyph.PixelSize = Face->PixelSize;
 			Glyphs.push_back(Glyph);
-			PenX += float(Pos[G].x_advance) / 64.f + Spacing;
+			// Marks (no advance) keep their place on the letter: spacing goes between letters only.
+			PenX += float(Pos[G].x_advance) / 64.f + (Pos[G].x_advance != 0 ? Spacing : 0.f);
 			PenY -= float(Pos[G].y_advance) / 64.f;
 		}
 	};
