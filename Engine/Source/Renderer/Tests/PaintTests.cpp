@@ -15,24 +15,6 @@
 namespace
 {
 const FColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), White(255, 255, 255), Black(0, 0, 0);
-
-TSharedRef<SWidget> Sized(float W, float H, const TSharedRef<SWidget>& Content)
-{
-	return SNew(SBox).WidthOverride(W).HeightOverride(H)[Content];
-}
-
-/** The soft shadow the themes generate: 64 x 64 white with a radial falloff in alpha. */
-UTexture2D* MakeShadowTexture()
-{
-	return RendererTest::MakeTexture(
-		64, 64,
-		[](int32 C, int32 R) {
-			const double D = FMath::Clamp(std::sqrt(((C - 31.5) * (C - 31.5) + (R - 31.5) * (R - 31.5)) / 1024.0), 0.0, 1.0);
-			const double V = std::pow(1.0 - D * D * (3.0 - 2.0 * D), 1.6);
-			return FColor(255, 255, 255, uint8(std::lround(255.0 * V)));
-		},
-		TF_Bilinear, false);
-}
 } // namespace
 
 TEST_F(RendererTest, TexturedBrushesDrawTheTexturesPixels)

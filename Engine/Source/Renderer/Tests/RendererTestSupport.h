@@ -5,6 +5,7 @@
 #include "Engine/Texture2D.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Rendering/DrawElements.h"
+#include "Widgets/SBoxWidgets.h"
 #include "Widgets/SWindow.h"
 #include "SlateCairoRenderer.h"
 
@@ -12,7 +13,14 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <filesystem>
+
+/** Content in a box of a fixed size. */
+inline TSharedRef<SWidget> Sized(float W, float H, const TSharedRef<SWidget>& Content)
+{
+	return SNew(SBox).WidthOverride(W).HeightOverride(H)[Content];
+}
 
 class RendererTest : public ::testing::Test
 {
@@ -94,6 +102,18 @@ public:
 		Texture->AddressX = Texture->AddressY = TA_Clamp;
 		Texture->UpdateResource();
 		return Texture;
+	}
+
+	/** The soft shadow the themes generate: 64 x 64 white with a smooth radial falloff in alpha. */
+	static UTexture2D* MakeShadowTexture()
+	{
+		return MakeTexture(
+			64, 64,
+			[](int32 C, int32 R) {
+				const double D = FMath::Clamp(std::sqrt(((C - 31.5) * (C - 31.5) + (R - 31.5) * (R - 31.5)) / 1024.0), 0.0, 1.0);
+				return FColor(255, 255, 255, uint8(std::lround(255.0 * std::pow(1.0 - D * D * (3.0 - 2.0 * D), 1.6))));
+			},
+			TF_Bilinear, false);
 	}
 
 	TSharedPtr<FSlateCairoRenderer> Renderer;

@@ -49,17 +49,6 @@ UTexture2D* MakePicture()
 		TF_Bilinear);
 }
 
-UTexture2D* MakeShadow()
-{
-	return RendererTest::MakeTexture(
-		64, 64,
-		[](int32 C, int32 R) {
-			const double D = FMath::Clamp(std::sqrt(((C - 31.5) * (C - 31.5) + (R - 31.5) * (R - 31.5)) / 1024.0), 0.0, 1.0);
-			return FColor(255, 255, 255, uint8(std::lround(255.0 * std::pow(1.0 - D * D * (3.0 - 2.0 * D), 1.6))));
-		},
-		TF_Bilinear, false);
-}
-
 UTexture2D* MakeGlow()
 {
 	return RendererTest::MakeTexture(
@@ -78,12 +67,11 @@ UTexture2D* MakeMark(uint8 Level)
 	return RendererTest::MakeTexture(1, 1, [Level](int32, int32) { return FColor(Level, Level, Level); });
 }
 
-TSharedRef<SWidget> Sized(float W, float H, const TSharedRef<SWidget>& Content) { return SNew(SBox).WidthOverride(W).HeightOverride(H)[Content]; }
 
 struct FGallery
 {
 	FSlateImageBrush Picture{MakePicture(), FVector2D(1920, 1080)};
-	FSlateBoxBrush Shadow{MakeShadow(), FVector2D(64, 64), FMargin(0.5f), FLinearColor(0.f, 0.f, 0.f, 0.6f)};
+	FSlateBoxBrush Shadow{RendererTest::MakeShadowTexture(), FVector2D(64, 64), FMargin(0.5f), FLinearColor(0.f, 0.f, 0.f, 0.6f)};
 	FSlateImageBrush Glow{MakeGlow(), FVector2D(128, 128), FLinearColor(1.f, 0.85f, 0.6f, 0.9f)};
 	FSlateImageBrush Marks[3] = {{MakeMark(40), FVector2D(96, 96)}, {MakeMark(90), FVector2D(96, 96)}, {MakeMark(160), FVector2D(96, 96)}};
 	FSlateColorBrush Wash{FLinearColor(0.f, 0.f, 0.02f, 0.35f)};
