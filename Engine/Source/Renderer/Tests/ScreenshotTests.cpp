@@ -1,51 +1,12 @@
-#include "Framework/Application/SlateApplication.h"
-#include "SlateCairoRenderer.h"
+#include "RendererTestSupport.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SBoxWidgets.h"
 #include "Widgets/SOverlay.h"
 #include "Widgets/Text/STextBlock.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <fstream>
 
-namespace
-{
-class ScreenshotTest : public ::testing::Test
-{
-protected:
-	void SetUp() override
-	{
-		FSlateApplication::Create();
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
-	}
-	void TearDown() override
-	{
-		FSlateApplication::Shutdown();
-		Renderer.reset();
-	}
-	/** Pixels in a rectangle whose brightest channel is above a threshold. */
-	int32 InkIn(int32 L, int32 T, int32 R, int32 B) const
-	{
-		int32 Ink = 0;
-		for (int32 Y = T; Y < B; ++Y)
-		{
-			for (int32 X = L; X < R; ++X)
-			{
-				const FColor C = Renderer->GetPixel(X, Y);
-				Ink += FMath::Max(C.R, FMath::Max(C.G, C.B)) > 64 ? 1 : 0;
-			}
-		}
-		return Ink;
-	}
-	TSharedPtr<FSlateCairoRenderer> Renderer;
-};
-} // namespace
-
-TEST_F(ScreenshotTest, BoxColourAndTextInkLandWhereLaidOut)
+TEST_F(RendererTest, BoxColourAndTextInkLandWhereLaidOut)
 {
 	static const FSlateColorBrush Red(FLinearColor(1.f, 0.f, 0.f));
 	static const FSlateRoundedBoxBrush Green(FLinearColor(0.f, 1.f, 0.f), 10.f);
@@ -69,19 +30,16 @@ TEST_F(ScreenshotTest, BoxColourAndTextInkLandWhereLaidOut)
 	EXPECT_EQ(InkIn(162, 50, 168, 100), 0) << "no ink left of it";
 }
 
-TEST_F(ScreenshotTest, SavesPng)
+TEST_F(RendererTest, SavesPng)
 {
 	FSlateApplication::Get().AddWindow(SNew(SWindow).ClientSize(FVector2D(16, 8)));
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-shot-" + std::to_string(::getpid()));
-	std::filesystem::create_directories(Dir);
-	EXPECT_FALSE(Renderer->SaveScreenshot((Dir / "before.png").string())) << "no frame yet";
+	const FScopedShotFolder Shots;
+	EXPECT_FALSE(Renderer->SaveScreenshot(Shots.File("before.png"))) << "no frame yet";
 	FSlateApplication::Get().Tick(0.f);
-	ASSERT_TRUE(Renderer->SaveScreenshot((Dir / "shot.png").string()));
-	std::ifstream In(Dir / "shot.png", std::ios::binary);
+	ASSERT_TRUE(Renderer->SaveScreenshot(Shots.File("shot.png")));
+	std::ifstream In(Shots.File("shot.png"), std::ios::binary);
 	char Signature[8] = {};
 	In.read(Signature, 8);
 	EXPECT_EQ(std::string(Signature + 1, 3), "PNG");
-	EXPECT_FALSE(Renderer->SaveScreenshot((Dir / "missing" / "shot.png").string()));
-	In.close();
-	std::filesystem::remove_all(Dir);
+	EXPECT_FALSE(Renderer->SaveScreenshot(Shots.File("missing/shot.png")));
 }
