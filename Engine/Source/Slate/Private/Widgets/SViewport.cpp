@@ -1,0 +1,32 @@
+#include "Widgets/SViewport.h"
+
+void SViewport::Construct(const FArguments& InArgs)
+{
+	ViewportInterface = InArgs._ViewportInterface;
+	SetContent(InArgs._Content);
+}
+
+void SViewport::SetContent(const TSharedPtr<SWidget>& InContent)
+{
+	ChildSlot.AttachWidget(InContent ? TSharedRef<SWidget>(InContent) : SNullWidget::NullWidget);
+}
+
+FCursorReply SViewport::OnCursorQuery(const FGeometry& MyGeometry, const FPointerEvent& CursorEvent) const
+{
+	const FCursorReply Own = SCompoundWidget::OnCursorQuery(MyGeometry, CursorEvent);
+	if (Own.IsEventHandled())
+	{
+		return Own;
+	}
+	const TSharedPtr<ISlateViewport> Interface = ViewportInterface.lock();
+	return Interface ? Interface->OnCursorQuery(MyGeometry, CursorEvent) : FCursorReply::Unhandled();
+}
+
+void SViewport::OnMouseCaptureLost(const FCaptureLostEvent& CaptureLostEvent)
+{
+	SCompoundWidget::OnMouseCaptureLost(CaptureLostEvent);
+	if (const TSharedPtr<ISlateViewport> Interface = ViewportInterface.lock())
+	{
+		Interface->OnMouseCaptureLost();
+	}
+}
