@@ -49,7 +49,7 @@ protected:
 	{
 		EngineTestState::Reset();
 		Project = std::make_unique<FScopedTestProject>();
-		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(800.0, 600.0));
+		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
 		FSlateApplication::Create();
 		ASSERT_TRUE(Loop.Init());
 		UTestLoggingWidget::Log.clear();
@@ -107,7 +107,7 @@ TEST_F(UMGTest, SlotPropertiesReachSlateLayoutLiveAndOnRebuild)
 	W->AddToViewport();
 	Loop.RunFrames(1, 0.016);
 	const FGeometry& Value = W->Value->GetCachedGeometry();
-	EXPECT_EQ(Value.GetAbsolutePosition(), FVector2D(780, 40)) << "right aligned below the padded title";
+	EXPECT_EQ(Value.GetAbsolutePosition(), FVector2D(1900, 40)) << "right aligned below the padded title";
 	Cast<UVerticalBoxSlot>(W->Title->Slot)->SetPadding(FMargin(0.f, 0.f, 0.f, 50.f));
 	W->Value->SetVisibility(ESlateVisibility::Collapsed);
 	W->Title->SetRenderOpacity(0.5f);
@@ -156,8 +156,8 @@ TEST_F(UMGTest, PlayerScreensSplitTheViewAndFollowTheirPlayer)
 	EXPECT_EQ(Viewport->GetWidgetPlayer(Two), Second);
 	Loop.RunFrames(1, 0.016);
 	EXPECT_EQ(One->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 0));
-	EXPECT_EQ(Two->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 300)) << "the second player has the lower half";
-	EXPECT_EQ(Two->GetCachedGeometry().GetLocalSize(), FVector2D(800, 300));
+	EXPECT_EQ(Two->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 540)) << "the second player has the lower half";
+	EXPECT_EQ(Two->GetCachedGeometry().GetLocalSize(), FVector2D(1920, 540));
 
 	UTestLoggingWidget* Orphan = CreateWidget<UTestLoggingWidget>(GEngine->GameInstance, UTestLoggingWidget::StaticClass());
 	EXPECT_FALSE(Orphan->AddToPlayerScreen()) << "no owning player";
