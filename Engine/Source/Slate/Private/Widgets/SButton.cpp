@@ -6,10 +6,11 @@ const FButtonStyle& FButtonStyle::GetDefault()
 {
 	static const FButtonStyle Default = [] {
 		FButtonStyle S;
-		S.Normal = FSlateRoundedBoxBrush(FLinearColor(0.18f, 0.18f, 0.18f), 4.f);
-		S.Hovered = FSlateRoundedBoxBrush(FLinearColor(0.28f, 0.28f, 0.28f), 4.f);
-		S.Pressed = FSlateRoundedBoxBrush(FLinearColor(0.10f, 0.10f, 0.10f), 4.f);
-		S.Disabled = FSlateRoundedBoxBrush(FLinearColor(0.18f, 0.18f, 0.18f, 0.5f), 4.f);
+		// Linear colours: about a quarter, a third and a sixth of full brightness on screen.
+		S.Normal = FSlateRoundedBoxBrush(FLinearColor(0.05f, 0.05f, 0.055f), 4.f);
+		S.Hovered = FSlateRoundedBoxBrush(FLinearColor(0.09f, 0.09f, 0.1f), 4.f);
+		S.Pressed = FSlateRoundedBoxBrush(FLinearColor(0.02f, 0.02f, 0.022f), 4.f);
+		S.Disabled = FSlateRoundedBoxBrush(FLinearColor(0.05f, 0.05f, 0.055f, 0.5f), 4.f);
 		S.NormalPadding = FMargin(2.f, 2.f, 2.f, 2.f);
 		S.PressedPadding = FMargin(2.f, 3.f, 2.f, 1.f);
 		return S;

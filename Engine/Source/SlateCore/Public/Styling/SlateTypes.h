@@ -80,6 +80,6 @@ struct FButtonStyle
 			&& PressedSlateSound == O.PressedSlateSound && HoveredSlateSound == O.HoveredSlateSound;
 	}
 
-	/** The toolkit's button: rounded grey boxes, lighter when hovered, darker when pressed. */
+	/** The toolkit's button: rounded dark grey boxes, lighter when hovered, darker when pressed. */
 	static const FButtonStyle& GetDefault();
 };
