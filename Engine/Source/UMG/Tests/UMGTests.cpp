@@ -1,3 +1,4 @@
+#include "UMGEngineTestFixture.h"
 #include "UMGTestWidgets.h"
 
 #include "Blueprint/GameViewportSubsystem.h"
@@ -42,25 +43,18 @@ void UTestLoggingWidget::NativeOnInitialized()
 
 namespace
 {
-class UMGTest : public ::testing::Test
+class UMGTest : public FUMGEngineTest
 {
 protected:
 	void SetUp() override
 	{
-		EngineTestState::Reset();
-		Project = std::make_unique<FScopedTestProject>();
-		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
-		FSlateApplication::Create();
-		ASSERT_TRUE(Loop.Init());
+		FUMGEngineTest::SetUp();
 		UTestLoggingWidget::Log.clear();
 	}
 	void TearDown() override
 	{
-		Loop.Exit();
-		FSlateApplication::Shutdown();
+		FUMGEngineTest::TearDown();
 		UTestLoggingWidget::Log.clear();
-		Project.reset();
-		EngineTestState::Reset();
 	}
 	APlayerController* FirstController() const { return GEngine->GameInstance->GetFirstLocalPlayerController(); }
 	UTestLoggingWidget* MakeWidget(APlayerController* Owner, const char* Tag = "W")
@@ -70,9 +64,6 @@ protected:
 		return W;
 	}
 	static TArray<FString> TakeLog() { return std::exchange(UTestLoggingWidget::Log, {}); }
-
-	TUniquePtr<FScopedTestProject> Project;
-	FEngineLoop Loop;
 };
 } // namespace
 

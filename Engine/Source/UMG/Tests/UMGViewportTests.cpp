@@ -2,38 +2,29 @@
 // Z order) in the viewport's DPI-scaled units at 720p, 1080p and 2160p,
 // slot changes, removal with their world or their player, and the
 // viewport's player events.
+#include "UMGEngineTestFixture.h"
+
 #include "Blueprint/GameViewportSubsystem.h"
 #include "Blueprint/WidgetLayoutLibrary.h"
 #include "Components/Image.h"
-#include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/UserInterfaceSettings.h"
 #include "Engine/World.h"
-#include "EngineLoop.h"
-#include "Framework/Application/SlateApplication.h"
-#include "GameWindowFacts.h"
-#include "TestSupport/EngineTestState.h"
-#include "TestSupport/ScopedTestProject.h"
 
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 using ::testing::ElementsAre;
 
 namespace
 {
-class UMGViewportTest : public ::testing::Test
+class UMGViewportTest : public FUMGEngineTest
 {
 protected:
 	void SetUp() override
 	{
-		EngineTestState::Reset();
-		Project = std::make_unique<FScopedTestProject>();
-		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
-		FSlateApplication::Create();
-		ASSERT_TRUE(Loop.Init());
+		FUMGEngineTest::SetUp();
 		Viewport = UGameViewportSubsystem::Get();
 		ASSERT_TRUE(Viewport);
 	}
@@ -43,10 +34,7 @@ protected:
 		{
 			Object->RemoveFromRoot();
 		}
-		Loop.Exit();
-		FSlateApplication::Shutdown();
-		Project.reset();
-		EngineTestState::Reset();
+		FUMGEngineTest::TearDown();
 	}
 	UImage* MakeImage(UObject* Outer = nullptr)
 	{
@@ -82,8 +70,6 @@ protected:
 		EXPECT_NEAR(Actual.Bottom, Expected.Bottom, 0.5) << What;
 	}
 
-	TUniquePtr<FScopedTestProject> Project;
-	FEngineLoop Loop;
 	UGameViewportSubsystem* Viewport = nullptr;
 	TArray<UObject*> Kept;
 };

@@ -285,16 +285,18 @@ void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 	Operations = FReply::Unhandled();
 }
 
-void FInputModeDataBase::SetFocusAndLocking(FReply& SlateOperations, TSharedPtr<SWidget> InWidgetToFocus, bool bLockMouseToViewport,
-	TSharedRef<SViewport> InViewportWidget) const
+namespace
 {
-	if (InWidgetToFocus)
+void FocusAndLock(FReply& SlateOperations, const TSharedPtr<SWidget>& WidgetToFocus, bool bLockMouseToViewport,
+	const TSharedRef<SViewport>& ViewportWidget)
+{
+	if (WidgetToFocus)
 	{
-		SlateOperations.SetUserFocus(TSharedRef<SWidget>(InWidgetToFocus));
+		SlateOperations.SetUserFocus(TSharedRef<SWidget>(WidgetToFocus));
 	}
 	if (bLockMouseToViewport)
 	{
-		SlateOperations.LockMouseToWidget(InViewportWidget);
+		SlateOperations.LockMouseToWidget(ViewportWidget);
 	}
 	else
 	{
@@ -302,8 +304,6 @@ void FInputModeDataBase::SetFocusAndLocking(FReply& SlateOperations, TSharedPtr<
 	}
 }
 
-namespace
-{
 TSharedPtr<SWidget> CheckedFocusTarget(const TSharedPtr<SWidget>& Widget, const char* Mode)
 {
 	if (Widget && !Widget->SupportsKeyboardFocus())
@@ -314,11 +314,30 @@ TSharedPtr<SWidget> CheckedFocusTarget(const TSharedPtr<SWidget>& Widget, const 
 	return Widget;
 }
 
-bool ShouldLockForMode(EMouseLockMode Mode, const UGameViewportClient& Client)
+/** What the two UI modes share: focus, cursor lock, the game's capture ended, the viewport's flags. False without a viewport widget. */
+bool ApplyUIMode(FReply& SlateOperations, UGameViewportClient& Client, const TSharedPtr<SWidget>& WidgetToFocus, EMouseLockMode LockMode,
+	bool bIgnoreInput, EMouseCaptureMode CaptureMode)
 {
-	return Mode == EMouseLockMode::LockAlways || (Mode == EMouseLockMode::LockInFullscreen && Client.IsExclusiveFullscreenViewport());
+	const TSharedPtr<SViewport> ViewportWidget = Client.GetGameViewportWidget();
+	if (!ViewportWidget)
+	{
+		return false;
+	}
+	const bool bLock = LockMode == EMouseLockMode::LockAlways || (LockMode == EMouseLockMode::LockInFullscreen && Client.IsExclusiveFullscreenViewport());
+	FocusAndLock(SlateOperations, WidgetToFocus, bLock, TSharedRef<SViewport>(ViewportWidget));
+	SlateOperations.ReleaseMouseCapture();
+	Client.SetMouseLockMode(LockMode);
+	Client.SetIgnoreInput(bIgnoreInput);
+	Client.SetMouseCaptureMode(CaptureMode);
+	return true;
 }
 } // namespace
+
+void FInputModeDataBase::SetFocusAndLocking(FReply& SlateOperations, TSharedPtr<SWidget> InWidgetToFocus, bool bLockMouseToViewport,
+	TSharedRef<SViewport> InViewportWidget) const
+{
+	FocusAndLock(SlateOperations, InWidgetToFocus, bLockMouseToViewport, InViewportWidget);
+}
 
 FInputModeUIOnly& FInputModeUIOnly::SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
 {
@@ -328,16 +347,7 @@ FInputModeUIOnly& FInputModeUIOnly::SetWidgetToFocus(TSharedPtr<SWidget> InWidge
 
 void FInputModeUIOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
-	const TSharedPtr<SViewport> ViewportWidget = GameViewportClient.GetGameViewportWidget();
-	if (!ViewportWidget)
-	{
-		return;
-	}
-	SetFocusAndLocking(SlateOperations, WidgetToFocus, ShouldLockForMode(MouseLockMode, GameViewportClient), TSharedRef<SViewport>(ViewportWidget));
-	SlateOperations.ReleaseMouseCapture();
-	GameViewportClient.SetMouseLockMode(MouseLockMode);
-	GameViewportClient.SetIgnoreInput(true);
-	GameViewportClient.SetMouseCaptureMode(EMouseCaptureMode::NoCapture);
+	ApplyUIMode(SlateOperations, GameViewportClient, WidgetToFocus, MouseLockMode, true, EMouseCaptureMode::NoCapture);
 }
 
 FInputModeGameAndUI& FInputModeGameAndUI::SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
@@ -348,17 +358,10 @@ FInputModeGameAndUI& FInputModeGameAndUI::SetWidgetToFocus(TSharedPtr<SWidget> I
 
 void FInputModeGameAndUI::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
 {
-	const TSharedPtr<SViewport> ViewportWidget = GameViewportClient.GetGameViewportWidget();
-	if (!ViewportWidget)
+	if (ApplyUIMode(SlateOperations, GameViewportClient, WidgetToFocus, MouseLockMode, false, EMouseCaptureMode::CaptureDuringMouseDown))
 	{
-		return;
+		GameViewportClient.SetHideCursorDuringCapture(bHideCursorDuringCapture);
 	}
-	SetFocusAndLocking(SlateOperations, WidgetToFocus, ShouldLockForMode(MouseLockMode, GameViewportClient), TSharedRef<SViewport>(ViewportWidget));
-	SlateOperations.ReleaseMouseCapture();
-	GameViewportClient.SetMouseLockMode(MouseLockMode);
-	GameViewportClient.SetIgnoreInput(false);
-	GameViewportClient.SetHideCursorDuringCapture(bHideCursorDuringCapture);
-	GameViewportClient.SetMouseCaptureMode(EMouseCaptureMode::CaptureDuringMouseDown);
 }
 
 void FInputModeGameOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
