@@ -149,6 +149,25 @@ TEST_F(InputModeTest, EachInputModeSetsTheViewportClientAndSlate)
 	EXPECT_EQ(State(), Before);
 }
 
+TEST_F(InputModeTest, KeysForTheFocusedViewportReachTheGameBeforeNavigation)
+{
+	FSlateApplication& Slate = FSlateApplication::Get();
+	Controller->SetInputMode(FInputModeGameOnly());
+	ASSERT_EQ(Focused(), Client->GetGameViewportWidget());
+	const FKeyEvent Tab(EKeys::Tab, FModifierKeysState(), 0, false, 0, 0);
+	EXPECT_TRUE(Slate.ProcessKeyDownEvent(Tab));
+	EXPECT_TRUE(GamePressed(EKeys::Tab));
+	EXPECT_EQ(Focused(), Client->GetGameViewportWidget()) << "the game took Tab: focus does not move to the menu";
+	EXPECT_TRUE(Slate.ProcessKeyUpEvent(Tab));
+	EXPECT_FALSE(GamePressed(EKeys::Tab));
+
+	// A menu with focus navigates; what it leaves still reaches the game.
+	Controller->SetInputMode(FInputModeGameAndUI().SetWidgetToFocus(Menu));
+	EXPECT_TRUE(Slate.ProcessKeyDownEvent(FKeyEvent(EKeys::W, FModifierKeysState(), 0, false, 0, 0)));
+	EXPECT_TRUE(GamePressed(EKeys::W));
+	EXPECT_EQ(Focused(), Menu);
+}
+
 TEST_F(InputModeTest, AClickCapturesTheMouseAsTheCaptureModeSays)
 {
 	struct FCase

@@ -1,5 +1,7 @@
 #include "Widgets/SViewport.h"
 
+#include "Framework/Application/SlateApplication.h"
+
 void SViewport::Construct(const FArguments& InArgs)
 {
 	ViewportInterface = InArgs._ViewportInterface;
@@ -29,4 +31,23 @@ void SViewport::OnMouseCaptureLost(const FCaptureLostEvent& CaptureLostEvent)
 	{
 		Interface->OnMouseCaptureLost();
 	}
+}
+
+template <class F>
+FReply SViewport::ForwardKey(const FKeyEvent& InKeyEvent, F&& Handler)
+{
+	const TSharedPtr<ISlateViewport> Interface = ViewportInterface.lock();
+	const bool bFocused = FSlateApplication::IsInitialized()
+		&& FSlateApplication::Get().GetUserFocusedWidget(InKeyEvent.GetUserIndex()).get() == this;
+	return Interface && bFocused && Handler(*Interface) ? FReply::Handled() : FReply::Unhandled();
+}
+
+FReply SViewport::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
+{
+	return ForwardKey(InKeyEvent, [&](ISlateViewport& Interface) { return Interface.OnKeyDown(InKeyEvent); });
+}
+
+FReply SViewport::OnKeyUp(const FGeometry&, const FKeyEvent& InKeyEvent)
+{
+	return ForwardKey(InKeyEvent, [&](ISlateViewport& Interface) { return Interface.OnKeyUp(InKeyEvent); });
 }
