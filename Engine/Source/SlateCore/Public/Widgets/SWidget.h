@@ -9,6 +9,7 @@
 // serial, so the application repaints only after something changed.
 
 #include "CoreMinimal.h"
+#include "Input/CursorReply.h"
 #include "Input/Events.h"
 #include "Input/Reply.h"
 #include "Layout/ArrangedWidget.h"
@@ -202,6 +203,12 @@ public:
 	/** Default: the rule set with SetNavigationRule for the direction, else Escape. */
 	virtual FNavigationReply OnNavigation(const FGeometry& MyGeometry, const FNavigationEvent& InNavigationEvent);
 
+	// Cursor
+	/** The cursor over this widget: the one set with SetCursor, else no opinion (the parent decides). */
+	virtual FCursorReply OnCursorQuery(const FGeometry& MyGeometry, const FPointerEvent& CursorEvent) const;
+	void SetCursor(const TAttribute<TOptional<EMouseCursor::Type>>& InCursor) { Cursor = InCursor; }
+	TOptional<EMouseCursor::Type> GetCursor() const { return Cursor.Get(); }
+
 protected:
 	virtual FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const = 0;
 	virtual void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const = 0;
@@ -255,6 +262,7 @@ private:
 	bool bForceVolatile = false;
 	FNavigationMetaData Navigation;
 	TArray<TSharedRef<FActiveTimerHandle>> ActiveTimers;
+	TAttribute<TOptional<EMouseCursor::Type>> Cursor;
 };
 
 /** A widget without children. */

@@ -290,6 +290,10 @@ void FSlateApplication::Tick(const float DeltaTime)
 	{
 		PaintWindows();
 	}
+	if (bQueryCursorRequested)
+	{
+		QueryCursor();
+	}
 }
 
 bool FSlateApplication::ProcessTouchStartedEvent(const FPointerEvent& InTouchEvent)
