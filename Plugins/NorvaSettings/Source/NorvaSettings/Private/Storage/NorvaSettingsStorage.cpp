@@ -536,25 +536,7 @@ void UNorvaSettingsIniStorage::RemoveStaleTemporaryFiles()
 		return;
 	}
 	bSweptTemporaryFiles = true;
-	const FString Path = GetFilePath();
-	const FString Folder = FPaths::GetPath(Path);
-	const FString Stem = FPaths::GetCleanFilename(Path) + TEXT(".tmp");
-	TArray<FString> Found;
-	IFileManager::Get().FindFiles(Found, FPaths::Combine(Folder, Stem + TEXT("*")), true, false);
-	for (const FString& Name : Found)
-	{
-		// Only the names the atomic save makes: <file>.tmp<process>_<number>.
-		const std::string_view Rest = std::string_view(Name).substr(std::min(Name.size(), Stem.size()));
-		const size_t Underscore = Rest.find('_');
-		const auto IsDigits = [](std::string_view Digits) {
-			return !Digits.empty() && std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; });
-		};
-		if (Name.starts_with(Stem) && Underscore != std::string_view::npos && IsDigits(Rest.substr(0, Underscore))
-			&& IsDigits(Rest.substr(Underscore + 1)))
-		{
-			IFileManager::Get().Delete(FPaths::Combine(Folder, Name));
-		}
-	}
+	NorvaFile::RemoveStaleTemporaryFiles(GetFilePath(), NorvaFile::EStaleTemporaryFiles::All);
 }
 
 // ---- UNorvaSettingsMemoryStorage ----
