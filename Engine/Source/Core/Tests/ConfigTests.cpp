@@ -515,6 +515,40 @@ TEST_F(FIniSyntaxTest, SavesLeaveReadOnlyFilesAloneAndStepOverTakenTemporaryName
 	EXPECT_EQ(ReadText(Path), "[S]\nValue=replacement\n");
 }
 
+// A caller that cannot lock must tell a player whether another program is
+// busy with the file or the folder cannot hold the lock file at all.
+TEST_F(FIniSyntaxTest, LockFileSaysWhyThereIsNoLock)
+{
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	std::ofstream(Root + "AFile") << "not a folder";
+	IFileManager::Get().MakeDirectory(Root + "AFolder.lock", true);
+	const TUniquePtr<IFileLock> Held = PlatformFile.LockFile(Root + "Held.lock", 0.0);
+	ASSERT_TRUE(Held);
+	struct FCase
+	{
+		FString Path;
+		EFileLockError Kind;
+		FString Reason;
+	};
+	const FCase Cases[] = {
+		{Root + "Held.lock", EFileLockError::Busy, ""},
+		{Root + "AFile/Settings.ini.lock", EFileLockError::SystemError, "Not a directory"},
+		{Root + "AFolder.lock", EFileLockError::SystemError, "Is a directory"},
+		{Root + "Missing/Settings.ini.lock", EFileLockError::SystemError, "No such file or directory"},
+		{"", EFileLockError::SystemError, "No such file or directory"},
+		{Root + "Free.lock", EFileLockError::None, ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Path);
+		FFileLockError Error{EFileLockError::Busy, "from before"};
+		const TUniquePtr<IFileLock> Lock = PlatformFile.LockFile(Case.Path, 0.02, &Error);
+		EXPECT_EQ(Lock != nullptr, Case.Kind == EFileLockError::None);
+		EXPECT_EQ(Error.Kind, Case.Kind);
+		EXPECT_EQ(Error.Reason, Case.Reason);
+	}
+}
+
 TEST_F(FIniSyntaxTest, WriterLeavesOutWhatCannotBeReadBack)
 {
 	FConfigFile File;

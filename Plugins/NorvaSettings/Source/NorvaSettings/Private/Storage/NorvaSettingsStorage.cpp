@@ -444,19 +444,31 @@ void UNorvaSettingsIniStorage::Flush()
 
 	// From the read to the rename no other writer may come between, or one of
 	// the two would lose what the other saved.
-	TUniquePtr<IFileLock> Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds);
+	FFileLockError LockError;
+	TUniquePtr<IFileLock> Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds, &LockError);
 	if (!Lock && !PlatformFile.GetStatData(FPaths::GetPath(Path)).bIsValid
 		&& IFileManager::Get().MakeDirectory(FPaths::GetPath(Path), true))
 	{
-		Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds);
+		Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds, &LockError);
 	}
-	if (!Lock)
+	if (!Lock && LockError.Kind == EFileLockError::Busy)
 	{
 		ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "LockFailed",
 				"Norva Settings: {0} is being saved by another program, so the latest settings are not saved yet. "
 				"They are kept and written again at the next save."),
 			NSLOCTEXT("NorvaSettingsIniStorage", "LockFailedFix",
-				"Close other copies of the game that use the same saved folder, and check that the folder can be written to."));
+				"Close other copies of the game that use the same saved folder."));
+		return;
+	}
+	if (!Lock)
+	{
+		// Not another program: the folder cannot hold the lock file, so no save can work.
+		ReportProblem(FText::Format(NSLOCTEXT("NorvaSettingsIniStorage", "LockFileFailed",
+						  "Norva Settings: {0} cannot be saved because the lock file beside it could not be made or opened ({1}), "
+						  "so the latest settings are not saved yet. They are kept and written again at the next save."),
+						  FText::FromString(Path), FText::FromString(LockError.Reason)),
+			NSLOCTEXT("NorvaSettingsIniStorage", "LockFileFailedFix",
+				"Check that the saved folder is a folder, not a file, and that the game may write to it."));
 		return;
 	}
 

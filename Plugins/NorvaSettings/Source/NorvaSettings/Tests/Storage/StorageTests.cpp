@@ -61,9 +61,17 @@ public:
 		return bFailReads ? nullptr : FForwardingPlatformFile::OpenRead(Filename);
 	}
 
-	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) override
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError = nullptr) override
 	{
-		return bFailLocks ? nullptr : FForwardingPlatformFile::LockFile(LockFilename, TimeoutSeconds);
+		if (bFailLocks)
+		{
+			if (OutError)
+			{
+				OutError->Kind = EFileLockError::Busy;
+			}
+			return nullptr;
+		}
+		return FForwardingPlatformFile::LockFile(LockFilename, TimeoutSeconds, OutError);
 	}
 
 	bool bFailRenames = false;
@@ -559,6 +567,15 @@ TEST_F(NorvaSettingsStorageTest, FilesThatCannotBeReadOrWrittenAreReportedAndNot
 		{"a lock another program holds",
 			[this] { WriteFileText("[Other]\nX=1\n"); Faults.bFailLocks = true; },
 			[this] { Faults.bFailLocks = false; }, nullptr, "being saved by another program"},
+		// The saved folder named by a path that is a file: no other program is to blame.
+		{"a file in the folder's place",
+			[this] { std::ofstream(std::filesystem::path(FilePath()).parent_path()) << "not a folder"; },
+			[this] { std::filesystem::remove(std::filesystem::path(FilePath()).parent_path()); }, nullptr,
+			"the lock file beside it could not be made or opened (Not a directory)"},
+		{"a folder in the lock file's place",
+			[this] { std::filesystem::create_directories(FilePath() + ".lock"); },
+			[this] { std::filesystem::remove(FilePath() + ".lock"); }, nullptr,
+			"the lock file beside it could not be made or opened (Is a directory)"},
 	};
 	for (const FCase& Case : Cases)
 	{
