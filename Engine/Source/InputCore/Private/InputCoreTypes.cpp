@@ -19,8 +19,9 @@ struct FKeyTable
 
 FKeyTable& Table()
 {
-	static FKeyTable Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FKeyTable* const Instance = new FKeyTable();
+	return *Instance;
 }
 
 std::atomic<bool> GAcceptAndBackSwapped{false};
@@ -522,8 +523,9 @@ void EKeys::SetGamepadAcceptAndBackSwapped(bool bSwapped) { GAcceptAndBackSwappe
 
 FInputKeyManager& FInputKeyManager::Get()
 {
-	static FInputKeyManager Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FInputKeyManager* const Instance = new FInputKeyManager();
+	return *Instance;
 }
 
 FInputKeyManager::FInputKeyManager()

@@ -115,8 +115,9 @@ public:
 
 FSimulatedGraphicsAdapters& Simulated()
 {
-	static FSimulatedGraphicsAdapters Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FSimulatedGraphicsAdapters* const Instance = new FSimulatedGraphicsAdapters();
+	return *Instance;
 }
 } // namespace
 

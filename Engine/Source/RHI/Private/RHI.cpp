@@ -39,8 +39,9 @@ struct FRHIState
 
 FRHIState& State()
 {
-	static FRHIState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FRHIState* const Instance = new FRHIState();
+	return *Instance;
 }
 
 /** The one back end of this layer: whichever kind the facts say runs. */

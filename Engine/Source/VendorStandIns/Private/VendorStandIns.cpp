@@ -183,8 +183,9 @@ struct FMountedPieces
 
 std::unordered_map<FString, FMountedPieces>& Mounted()
 {
-	static std::unordered_map<FString, FMountedPieces> Pieces;
-	return Pieces;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static std::unordered_map<FString, FMountedPieces>* const Pieces = new std::unordered_map<FString, FMountedPieces>();
+	return *Pieces;
 }
 
 void MountDLSS(FMountedPieces& P)

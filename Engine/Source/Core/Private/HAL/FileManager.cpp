@@ -208,6 +208,7 @@ public:
 
 IFileManager& IFileManager::Get()
 {
-	static FFileManagerGeneric Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FFileManagerGeneric* const Instance = new FFileManagerGeneric();
+	return *Instance;
 }

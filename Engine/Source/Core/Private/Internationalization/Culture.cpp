@@ -158,8 +158,9 @@ TArray<FString> FCulture::GetPrioritizedParentCultureNames() const
 
 FInternationalization& FInternationalization::Get()
 {
-	static FInternationalization Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FInternationalization* const Instance = new FInternationalization();
+	return *Instance;
 }
 
 FInternationalization::FInternationalization()

@@ -23,8 +23,9 @@ namespace
 {
 TArray<EngineTesting::FForceFeedbackPlay>& ForceFeedbackPlays()
 {
-	static TArray<EngineTesting::FForceFeedbackPlay> Plays;
-	return Plays;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static TArray<EngineTesting::FForceFeedbackPlay>* const Plays = new TArray<EngineTesting::FForceFeedbackPlay>();
+	return *Plays;
 }
 
 void RecordForceFeedbackPlay(APlayerController& Controller, UForceFeedbackEffect& Effect, const FForceFeedbackParameters& Params)

@@ -171,8 +171,9 @@ int32 FNorvaSettingsCoreKeyboardLayout::FindKey(const FKey& Key) const
 
 FNorvaSettingsCoreKeyboardLayoutMonitor& FNorvaSettingsCoreKeyboardLayoutMonitor::Get()
 {
-	static FNorvaSettingsCoreKeyboardLayoutMonitor Monitor;
-	return Monitor;
+	// Never destroyed: listeners torn down while the program's statics go may still remove themselves.
+	static FNorvaSettingsCoreKeyboardLayoutMonitor* const Monitor = new FNorvaSettingsCoreKeyboardLayoutMonitor();
+	return *Monitor;
 }
 
 FNorvaSettingsCoreKeyboardLayoutMonitor::FNorvaSettingsCoreKeyboardLayoutMonitor()

@@ -34,8 +34,9 @@ const FName FadeTimeName("FadeTime");
 using FMainVolumeStack = TArray<std::pair<const FNorvaSettingsAudioApplier*, float>>;
 TMap<Audio::FDeviceId, FMainVolumeStack>& MainVolumeStacks()
 {
-	static TMap<Audio::FDeviceId, FMainVolumeStack> Stacks;
-	return Stacks;
+	// Never destroyed: appliers torn down while the program's statics go may still leave their stack.
+	static TMap<Audio::FDeviceId, FMainVolumeStack>* const Stacks = new TMap<Audio::FDeviceId, FMainVolumeStack>();
+	return *Stacks;
 }
 
 FNorvaSettingsBackgroundVolumeState& BackgroundVolume()

@@ -9,8 +9,9 @@ namespace
 {
 TArray<INorvaSettingsPlayerInput*>& Registered()
 {
-	static TArray<INorvaSettingsPlayerInput*> Sources;
-	return Sources;
+	// Never destroyed: a player input may unregister while the program's statics go (an engine held in one).
+	static TArray<INorvaSettingsPlayerInput*>* const Sources = new TArray<INorvaSettingsPlayerInput*>();
+	return *Sources;
 }
 } // namespace
 
