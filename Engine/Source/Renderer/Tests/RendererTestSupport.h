@@ -159,7 +159,7 @@ public:
 		std::filesystem::create_directories(Dir);
 	}
 	~FScopedShotFolder() { std::filesystem::remove_all(Dir); }
-	FString File(const FString& Name) const { return (Dir / Name).string(); }
+	FString File(const FString& Name) const { return (Dir / std::string_view(Name)).string(); }
 
 private:
 	static inline int32 Counter = 0;

@@ -28,15 +28,16 @@ template <size_t N>
 FString FindFontFile(const char* const (&Dirs)[N], const FString& File)
 {
 	const FString Env = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_FONT_DIR"));
-	if (!Env.empty() && std::filesystem::exists(std::filesystem::path(Env) / File))
+	const std::string_view Name(File);
+	if (!Env.empty() && std::filesystem::exists(std::filesystem::path(std::string_view(Env)) / Name))
 	{
-		return (std::filesystem::path(Env) / File).string();
+		return (std::filesystem::path(std::string_view(Env)) / Name).string();
 	}
 	for (const char* Dir : Dirs)
 	{
-		if (std::filesystem::exists(std::filesystem::path(Dir) / File))
+		if (std::filesystem::exists(std::filesystem::path(Dir) / Name))
 		{
-			return (std::filesystem::path(Dir) / File).string();
+			return (std::filesystem::path(Dir) / Name).string();
 		}
 	}
 	return FString();
