@@ -99,6 +99,14 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 		CullingRect = MyCullingRect.IntersectionWith(Zone.Rect);
 	}
 	const int32 NewLayer = OnPaint(Args, AllottedGeometry, CullingRect, OutDrawElements, LayerId, ContentStyle, bParentEnabled);
+	if (SupportsKeyboardFocus() && FSlateApplicationBase::IsInitialized() && FSlateApplicationBase::Get().ShowUserFocus(this))
+	{
+		if (const FSlateBrush* FocusBrush = GetFocusBrush())
+		{
+			FSlateDrawElement::MakeBox(OutDrawElements, NewLayer, AllottedGeometry.ToPaintGeometry(), FocusBrush, ESlateDrawEffect::None,
+				FocusBrush->GetTint(InWidgetStyle));
+		}
+	}
 	if (bClips)
 	{
 		OutDrawElements.PopClip();
@@ -157,6 +165,25 @@ void SWidget::ConditionallyDetatchParentWidget(SWidget* InExpectedParent)
 	{
 		ParentWidgetPtr.reset();
 	}
+}
+
+const FSlateBrush* SWidget::GetFocusBrush() const
+{
+	// A thin light frame, as the engine's default focus rectangle.
+	static const FSlateRoundedBoxBrush DefaultFocusBrush(FLinearColor::Transparent, 0.f, FLinearColor(1.f, 1.f, 1.f, 0.6f), 1.f);
+	return &DefaultFocusBrush;
+}
+
+bool SWidget::IsAccessible() const
+{
+	for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
+	{
+		if (!Parent->CanChildrenBeAccessible())
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 bool SWidget::HasKeyboardFocus() const { return HasUserFocus(0).has_value(); }

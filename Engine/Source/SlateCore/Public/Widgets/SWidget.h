@@ -102,8 +102,11 @@ public:
 	// Paint
 	int32 Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
-	/** Per-frame work with the geometry of the last paint. */
+	/** Per-frame work with the geometry of the last paint; only called while GetCanTick() answers true. */
 	virtual void Tick(const FGeometry& /*AllottedGeometry*/, const double /*InCurrentTime*/, const float /*InDeltaTime*/) {}
+	/** Widgets that do all their work in layout, paint and events switch ticking off (active timers still run). */
+	void SetCanTick(bool bInCanTick) { bCanTick = bInCanTick; }
+	bool GetCanTick() const { return bCanTick; }
 	/** The geometry of the last paint (zero size before). */
 	const FGeometry& GetCachedGeometry() const { return PersistentGeometry; }
 	const FGeometry& GetTickSpaceGeometry() const { return PersistentGeometry; }
@@ -162,6 +165,21 @@ public:
 	virtual bool IsHovered() const { return bIsHovered; }
 	bool IsDirectlyHovered() const;
 	void SetHovered(bool bInHovered) { bIsHovered = bInHovered; }
+
+	/**
+	 * Asked along the new focus path, deepest widget first, whenever focus moves: the first answer
+	 * decides whether the focused widget shows its focus brush (unanswered: only focus from navigation).
+	 */
+	virtual TOptional<bool> OnQueryShowFocus(const EFocusCause /*InFocusCause*/) const { return {}; }
+	/** Drawn over the widget while it has focus that is shown; null draws nothing. */
+	virtual const FSlateBrush* GetFocusBrush() const;
+
+	// Accessibility
+	/** Whether the widgets below this one are open to the platform's accessibility tree (a screen reader). */
+	void SetCanChildrenBeAccessible(bool bInCanChildrenBeAccessible) { bCanChildrenBeAccessible = bInCanChildrenBeAccessible; }
+	bool CanChildrenBeAccessible() const { return bCanChildrenBeAccessible; }
+	/** A screen reader sees the widget: no ancestor closed its children to accessibility. */
+	bool IsAccessible() const;
 
 	// Navigation rules
 	void SetNavigationRule(EUINavigation Direction, EUINavigationRule Rule, TSharedPtr<SWidget> Explicit = nullptr,
@@ -253,6 +271,8 @@ private:
 	int32 LayoutInvalidationCount = 0;
 	bool bIsHovered = false;
 	bool bForceVolatile = false;
+	bool bCanTick = true;
+	bool bCanChildrenBeAccessible = true;
 	FNavigationMetaData Navigation;
 	TArray<TSharedRef<FActiveTimerHandle>> ActiveTimers;
 };

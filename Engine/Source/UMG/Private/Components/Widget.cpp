@@ -180,7 +180,19 @@ void UWidget::SetFocus() { SetUserFocus(nullptr); }
 
 void UWidget::SetUserFocus(APlayerController* PlayerController)
 {
-	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	// A user widget hands the focus on to its desired focus target (which may hand it on again).
+	const UWidget* Target = this;
+	for (int32 Hop = 0; Hop < 16; ++Hop)
+	{
+		const UUserWidget* AsUserWidget = Cast<UUserWidget>(Target);
+		UWidget* Next = AsUserWidget ? AsUserWidget->NativeGetDesiredFocusTarget() : nullptr;
+		if (!Next || Next == Target)
+		{
+			break;
+		}
+		Target = Next;
+	}
+	const TSharedPtr<SWidget> Widget = Target->MyWidget.lock();
 	if (Widget && FSlateApplication::IsInitialized())
 	{
 		FSlateApplication::Get().SetUserFocus(uint32(SlateUserIndexFor(PlayerController)), Widget, EFocusCause::SetDirectly);

@@ -12,6 +12,10 @@
 #include "Widgets/SWidget.h"
 #include "Widget.generated.h"
 
+// Getters a widget property can be bound to (the engine's property bindings): read again every frame.
+DECLARE_DYNAMIC_DELEGATE_RetVal(FText, FGetText);
+DECLARE_DYNAMIC_DELEGATE_RetVal(FLinearColor, FGetLinearColor);
+
 class APlayerController;
 class UPanelSlot;
 class UPanelWidget;
