@@ -117,7 +117,7 @@ TEST_F(SlateWidgetTest, FocusIsShownForNavigationUnlessThePathSaysOtherwise)
 		int32 Frames = 0;
 		for (const FSlateDrawElement& E : Window->GetElementList().GetDrawElements())
 		{
-			Frames += E.GetElementType() == EElementType::ET_Box && E.GetBrush().DrawAs == ESlateBrushDrawType::RoundedBox;
+			Frames += E.GetElementType() == EElementType::ET_Box && E.GetBrush().DrawAs == ESlateBrushDrawType::Border;
 		}
 		return Frames;
 	};

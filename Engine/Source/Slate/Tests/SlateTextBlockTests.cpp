@@ -122,6 +122,33 @@ TEST_F(SlateTextBlockTest, EllipsisCutsWholeCodePointsAndKeepsTheDesiredSize)
 	}
 }
 
+TEST_F(SlateTextBlockTest, OnDemandClippingCutsOnlyTextThatWantsMoreRoom)
+{
+	for (const float Width : {55.f, 200.f})
+	{
+		TSharedRef<STextBlock> Block = Text("Hello World");
+		Block->SetClipping(EWidgetClipping::OnDemand);
+		TSharedRef<SWindow> Window = ShowAt(Block, FVector2D(Width, 30));
+		Frame();
+		const FSlateDrawElement* Drawn = nullptr;
+		for (const FSlateDrawElement& E : Window->GetElementList().GetDrawElements())
+		{
+			Drawn = E.GetElementType() == EElementType::ET_Text ? &E : Drawn;
+		}
+		ASSERT_TRUE(Drawn);
+		if (Width < 110.f)
+		{
+			ASSERT_TRUE(Drawn->GetClip().has_value()) << "110 of text in 55: cut at the widget's edge";
+			EXPECT_EQ(*Drawn->GetClip(), FSlateRect(0, 0, 55, 30));
+		}
+		else
+		{
+			EXPECT_FALSE(Drawn->GetClip().has_value()) << "it fits: nothing to cut";
+		}
+		FSlateApplication::Get().RequestDestroyWindow(Window);
+	}
+}
+
 TEST_F(SlateTextBlockTest, MultilineEllipsisEndsTheLastLineThatFitsTheHeight)
 {
 	// Wrapped at 55: "aa bb ", "cc dd ", "ee ff"; 60 high holds two lines.

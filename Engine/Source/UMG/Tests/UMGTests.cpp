@@ -253,6 +253,7 @@ TEST_F(UMGTest, ScrollBoxSettingsReachSlateBeforeAndAfterItIsBuilt)
 	EXPECT_EQ(Slate->GetScrollWhenFocusChanges(), EScrollWhenFocusChanges::InstantScroll);
 	EXPECT_FALSE(Slate->SupportsKeyboardFocus());
 	EXPECT_EQ(Slate->GetScrollBar()->GetUserVisibility(), EVisibility::Collapsed);
+	EXPECT_EQ(Slate->GetClipping(), EWidgetClipping::ClipToBounds) << "the widget's own clipping, pushed over the Slate default, keeps it";
 	Scroll->SetScrollBarVisibility(ESlateVisibility::Visible);
 	Scroll->SetScrollbarThickness(FVector2D(4.0, 4.0));
 	Scroll->SetAllowOverscroll(false);

@@ -89,8 +89,11 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 	FWidgetStyle ContentStyle = InWidgetStyle;
 	ContentStyle.BlendOpacity(RenderOpacity);
 
+	// On demand: only content that wants more room than it got is cut.
+	const FVector2D Allotted = AllottedGeometry.GetLocalSize();
+	const bool bOverflows = DesiredSize.X > Allotted.X + 0.5 || DesiredSize.Y > Allotted.Y + 0.5;
 	const bool bClips = Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
-		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting;
+		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting || (Clipping == EWidgetClipping::OnDemand && bOverflows);
 	FSlateRect CullingRect = MyCullingRect;
 	if (bClips)
 	{
@@ -169,8 +172,15 @@ void SWidget::ConditionallyDetatchParentWidget(SWidget* InExpectedParent)
 
 const FSlateBrush* SWidget::GetFocusBrush() const
 {
-	// A thin light frame, as the engine's default focus rectangle.
-	static const FSlateRoundedBoxBrush DefaultFocusBrush(FLinearColor::Transparent, 0.f, FLinearColor(1.f, 1.f, 1.f, 0.6f), 1.f);
+	// A thin light frame, as the engine's default focus rectangle (a border brush one unit wide).
+	static const FSlateBrush DefaultFocusBrush = [] {
+		FSlateBrush Brush;
+		Brush.DrawAs = ESlateBrushDrawType::Border;
+		Brush.ImageSize = FVector2D(4.0, 4.0);
+		Brush.Margin = FMargin(0.25f);
+		Brush.TintColor = FLinearColor(1.f, 1.f, 1.f, 0.6f);
+		return Brush;
+	}();
 	return &DefaultFocusBrush;
 }
 

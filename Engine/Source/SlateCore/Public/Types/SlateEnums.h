@@ -146,6 +146,8 @@ enum class EActiveTimerReturnType : uint8
 	Continue,
 };
 
+/** Whether a widget cuts what it and its children draw at its bounds. */
+UENUM()
 enum class EWidgetClipping : uint8
 {
 	Inherit,

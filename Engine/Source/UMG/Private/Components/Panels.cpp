@@ -315,6 +315,8 @@ UVerticalBoxSlot* UVerticalBox::AddChildToVerticalBox(UWidget* Content) { return
 
 UScrollBox::UScrollBox()
 {
+	// A scroll box shows only its view of the content.
+	Clipping = EWidgetClipping::ClipToBounds;
 	WidgetStyle = FScrollBoxStyle::GetDefault();
 	WidgetBarStyle = FScrollBarStyle::GetDefault();
 }

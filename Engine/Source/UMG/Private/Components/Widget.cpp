@@ -63,6 +63,7 @@ void UWidget::SynchronizeProperties()
 	Widget->SetVisibility(UWidgetConvert::ConvertVisibility(Visibility));
 	Widget->SetEnabled(bIsEnabled);
 	Widget->SetRenderOpacity(RenderOpacity);
+	Widget->SetClipping(Clipping);
 	Widget->SetRenderTransformPivot(RenderTransformPivot);
 	Widget->SetRenderTransform(RenderTransform.IsIdentity() ? TOptional<FSlateRenderTransform>()
 															: TOptional<FSlateRenderTransform>(RenderTransform.ToSlateRenderTransform()));
@@ -87,6 +88,15 @@ void UWidget::SetIsEnabled(bool bInIsEnabled)
 	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
 	{
 		Widget->SetEnabled(bIsEnabled);
+	}
+}
+
+void UWidget::SetClipping(EWidgetClipping InClipping)
+{
+	Clipping = InClipping;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SetClipping(Clipping);
 	}
 }
 

@@ -54,6 +54,10 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	float RenderOpacity = 1.f;
 
+	/** Whether the widget cuts its drawing at its bounds (OnDemand: only when its content wants more room than it has). */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EWidgetClipping Clipping = EWidgetClipping::Inherit;
+
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FVector2D RenderTransformPivot = FVector2D(0.5, 0.5);
 
@@ -79,6 +83,10 @@ public:
 	void SetRenderOpacity(float InOpacity);
 	UFUNCTION(BlueprintCallable)
 	float GetRenderOpacity() const { return RenderOpacity; }
+	UFUNCTION(BlueprintCallable)
+	void SetClipping(EWidgetClipping InClipping);
+	UFUNCTION(BlueprintCallable)
+	EWidgetClipping GetClipping() const { return Clipping; }
 	void SetRenderTransform(const FWidgetTransform& InTransform);
 	UFUNCTION(BlueprintCallable)
 	void SetRenderScale(FVector2D Scale);
