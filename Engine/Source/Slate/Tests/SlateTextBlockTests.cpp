@@ -6,6 +6,7 @@
 
 #include "Internationalization/Internationalization.h"
 #include "Misc/StringUtils.h"
+#include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
 
 using ::testing::ElementsAre;
@@ -218,6 +219,24 @@ TEST_F(SlateTextBlockTest, LineHeightAppliesToTheLastLineOnlyWhenAsked)
 		EXPECT_THAT(Tops, ElementsAre(0.f, 45.f, 90.f));
 		FSlateApplication::Get().RequestDestroyWindow(Window);
 	}
+}
+
+TEST_F(SlateTextBlockTest, CullingBoundsExtensionKeepsTextThatReachesIntoViewPainted)
+{
+	// A 100 high clipping box; the text starts 4 below its bottom edge.
+	TSharedRef<STextBlock> Block = Text("Tail");
+	TSharedRef<SWindow> Window = ShowAt(SNew(SBox).Clipping(EWidgetClipping::ClipToBounds)
+			[SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[SNew(SSpacer).Size(FVector2D(10, 104))] + SVerticalBox::Slot().AutoHeight()[Block]],
+		FVector2D(100, 100));
+	Frame();
+	EXPECT_TRUE(Drawn(Window).empty()) << "wholly outside the view: culled";
+	const int32 Layouts = Block->GetLayoutInvalidationCount();
+	Block->SetCullingBoundsExtension(FMargin(0.f, 5.f, 0.f, 0.f));
+	EXPECT_GT(Block->GetLayoutInvalidationCount(), Layouts);
+	Block->SetCullingBoundsExtension(FMargin(0.f, 5.f, 0.f, 0.f));
+	EXPECT_EQ(Block->GetLayoutInvalidationCount(), Layouts + 1) << "the same extension is no change";
+	Frame();
+	EXPECT_THAT(DrawnStrings(Window), ElementsAre("Tail")) << "its extended box reaches into view";
 }
 
 TEST_F(SlateTextBlockTest, BoundAttributesAreReadEachFrameAndChangeOnlyWhatChanged)

@@ -162,6 +162,18 @@ void SWidget::SetClipping(EWidgetClipping InClipping)
 	SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint);
 }
 
+void SWidget::SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension)
+{
+	SetAndInvalidate(CullingBoundsExtension, InCullingBoundsExtension, EInvalidateWidgetReason::Layout);
+}
+
+FSlateRect SWidget::GetCullingRect(const FGeometry& AllottedGeometry) const
+{
+	const FSlateRect R = AllottedGeometry.GetRenderBoundingRect();
+	const FMargin& E = CullingBoundsExtension;
+	return FSlateRect(R.Left - E.Left, R.Top - E.Top, R.Right + E.Right, R.Bottom + E.Bottom);
+}
+
 void SWidget::ConditionallyDetatchParentWidget(SWidget* InExpectedParent)
 {
 	if (ParentWidgetPtr.lock().get() == InExpectedParent)
@@ -357,7 +369,7 @@ int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& Allotted
 		ContentStyle.SetForegroundColor(*ForegroundColor);
 	}
 	const FArrangedWidget& Child = Arranged[0];
-	if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+	if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 	{
 		return LayerId;
 	}
@@ -380,7 +392,7 @@ int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChild
 	const bool bEnabled = bParentEnabled && IsEnabled();
 	for (const FArrangedWidget& Child : ArrangedChildren)
 	{
-		if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+		if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 		{
 			continue;
 		}

@@ -138,6 +138,11 @@ public:
 	void SetRenderOpacity(float InOpacity);
 	EWidgetClipping GetClipping() const { return Clipping; }
 	void SetClipping(EWidgetClipping InClipping);
+	/** How far past its bounds the widget draws (a text's low glyphs): paint culling keeps it while that larger box is in view. */
+	void SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension);
+	const FMargin& GetCullingBoundsExtension() const { return CullingBoundsExtension; }
+	/** The box paint culling tests for the widget at a geometry: its bounds grown by the culling extension. */
+	FSlateRect GetCullingRect(const FGeometry& AllottedGeometry) const;
 	FName GetTag() const { return Tag; }
 	void SetTag(FName InTag) { Tag = InTag; }
 	/** The class name ("SBox"); set by each widget. */
@@ -262,6 +267,7 @@ private:
 	FVector2D RenderTransformPivot = FVector2D::ZeroVector;
 	float RenderOpacity = 1.f;
 	EWidgetClipping Clipping = EWidgetClipping::Inherit;
+	FMargin CullingBoundsExtension;
 	FName Tag;
 	TWeakPtr<SWidget> ParentWidgetPtr;
 	FVector2D DesiredSize = FVector2D::ZeroVector;
