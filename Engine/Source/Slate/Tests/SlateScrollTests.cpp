@@ -35,6 +35,15 @@ protected:
 		}
 		return Scroll;
 	}
+	/** A list of Count rows at the window's top left, laid out once. */
+	TSharedRef<SScrollBox> ShowList(int32 Count, FVector2D Size, TArray<TSharedRef<STestWidget>>& OutRows)
+	{
+		TSharedRef<SScrollBox> Scroll = MakeList(Count, OutRows);
+		LastWindow = Show(Placed(Scroll, Size), FVector2D(400, 400));
+		Frame();
+		return Scroll;
+	}
+	TSharedPtr<SWindow> LastWindow;
 	/** The widget at the window's top left, at exactly this size. */
 	static TSharedRef<SWidget> Placed(const TSharedRef<SWidget>& Widget, FVector2D Size)
 	{
@@ -69,9 +78,7 @@ TEST_F(SlateScrollTest, NavigationWalksAThousandRowsScrollingEachIntoViewAndBack
 {
 	// 1,000 rows of 40 in a 400 high list: row 10 starts exactly where the view ends, wholly out of sight.
 	TArray<TSharedRef<STestWidget>> Rows;
-	TSharedRef<SScrollBox> Scroll = MakeList(1000, Rows);
-	Show(Placed(Scroll, FVector2D(300, 400)), FVector2D(400, 400));
-	Frame();
+	TSharedRef<SScrollBox> Scroll = ShowList(1000, FVector2D(300, 400), Rows);
 	FSlateApplication& App = FSlateApplication::Get();
 	ASSERT_TRUE(App.SetUserFocus(0, Rows[0]));
 	// Row I spans 40 I .. 40 I + 40 of the content; in view, that lies within the offset's 400.
@@ -126,24 +133,20 @@ TEST_F(SlateScrollTest, ScrollWhenFocusChangesFollowsItsMode)
 			 FCase{EScrollWhenFocusChanges::AnimatedScroll, 0.f, 640.f}})
 	{
 		TArray<TSharedRef<STestWidget>> Rows;
-		TSharedRef<SScrollBox> Scroll = MakeList(40, Rows);
+		TSharedRef<SScrollBox> Scroll = ShowList(40, FVector2D(300, 200), Rows);
 		Scroll->SetScrollWhenFocusChanges(C.Mode);
-		TSharedRef<SWindow> Window = Show(Placed(Scroll, FVector2D(300, 200)), FVector2D(400, 400));
-		Frame();
 		ASSERT_TRUE(FSlateApplication::Get().SetUserFocus(0, Rows[20]));
 		EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), C.AfterSet) << int32(C.Mode);
 		Frame(60);
 		EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), C.AfterASecond) << int32(C.Mode);
-		FSlateApplication::Get().RequestDestroyWindow(Window);
+		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(LastWindow));
 	}
 }
 
 TEST_F(SlateScrollTest, AnimatedScrollEasesOverFramesAndThenCostsNothing)
 {
 	TArray<TSharedRef<STestWidget>> Rows;
-	TSharedRef<SScrollBox> Scroll = MakeList(100, Rows);
-	Show(Placed(Scroll, FVector2D(300, 400)), FVector2D(400, 400));
-	Frame();
+	TSharedRef<SScrollBox> Scroll = ShowList(100, FVector2D(300, 400), Rows);
 	FSlateApplication& App = FSlateApplication::Get();
 
 	Scroll->ScrollDescendantIntoView(Rows[50], false, EDescendantScrollDestination::TopOrLeft);
@@ -279,15 +282,13 @@ TEST_F(SlateScrollTest, TheWheelIsTakenAsConsumeMouseWheelSays)
 			 FCase{EConsumeMouseWheel::Never, 0.f, false, 0.f}})
 	{
 		TArray<TSharedRef<STestWidget>> Rows;
-		TSharedRef<SScrollBox> Scroll = MakeList(10, Rows);
+		TSharedRef<SScrollBox> Scroll = ShowList(10, FVector2D(300, 100), Rows);
 		Scroll->SetConsumeMouseWheel(C.Mode);
-		TSharedRef<SWindow> Window = Show(Placed(Scroll, FVector2D(300, 100)), FVector2D(400, 400));
-		Frame();
 		Scroll->SetScrollOffset(C.Start);
 		Frame();
 		const FPointerEvent Wheel(0u, 0u, FVector2D(50, 50), FVector2D(50, 50), TSet<FKey>(), EKeys::MouseWheelAxis, -1.f, FModifierKeysState());
 		EXPECT_EQ(FSlateApplication::Get().ProcessMouseWheelOrGestureEvent(Wheel, nullptr), C.bHandled) << int32(C.Mode) << " from " << C.Start;
 		EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), C.After) << int32(C.Mode) << " from " << C.Start;
-		FSlateApplication::Get().RequestDestroyWindow(Window);
+		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(LastWindow));
 	}
 }

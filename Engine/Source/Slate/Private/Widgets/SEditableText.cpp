@@ -92,8 +92,9 @@ void SEditableText::SetText(const FText& InText)
 	const size_t Units = StringUtils::Utf16IndexOfByteOffset(Text, size_t(Caret));
 	Text = New;
 	bAllSelected = false;
+	Caret = int32(StringUtils::ByteOffsetOfUtf16Index(Text, Units));
 	Invalidate(EInvalidateWidgetReason::Layout);
-	MoveCaret(int32(StringUtils::ByteOffsetOfUtf16Index(Text, Units)));
+	ReportCaretIfMoved();
 }
 
 void SEditableText::SetHintText(const FText& InHint)
@@ -154,6 +155,11 @@ void SEditableText::MoveCaret(int32 NewCaret)
 		Caret = NewCaret;
 		Invalidate(EInvalidateWidgetReason::Paint);
 	}
+	ReportCaretIfMoved();
+}
+
+void SEditableText::ReportCaretIfMoved()
+{
 	const int32 Units = int32(StringUtils::Utf16IndexOfByteOffset(Text, size_t(Caret)));
 	if (Units != ReportedCaretUnits)
 	{
@@ -166,21 +172,15 @@ void SEditableText::ChangeText(FString NewText, int32 NewCaret)
 {
 	bAllSelected = false;
 	const bool bChanged = NewText != Text;
-	if (bChanged)
-	{
-		Text = std::move(NewText);
-		Invalidate(EInvalidateWidgetReason::Layout);
-	}
-	else
-	{
-		Invalidate(EInvalidateWidgetReason::Paint);
-	}
-	// Listeners hear of the new text before the caret's new place, as the text's layout has it first.
+	// The caret is in its new place before anyone hears of the change; the text's news comes first, then the caret's.
+	Text = std::move(NewText);
+	Caret = FMath::Clamp(NewCaret, 0, int32(Text.size()));
+	Invalidate(bChanged ? EInvalidateWidgetReason::Layout : EInvalidateWidgetReason::Paint);
 	if (bChanged)
 	{
 		OnTextChanged.ExecuteIfBound(FText::FromString(Text));
 	}
-	MoveCaret(NewCaret);
+	ReportCaretIfMoved();
 }
 
 bool SEditableText::IsTypedCharValid(uint32 CodePoint) const

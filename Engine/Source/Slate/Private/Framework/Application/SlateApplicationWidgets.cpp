@@ -861,39 +861,34 @@ bool FSlateApplication::RouteKeyEvent(const FKeyEvent& Event, bool bDown)
 	return false;
 }
 
-bool FSlateApplication::RouteAnalogEvent(const FAnalogInputEvent& Event)
+template <class F>
+bool FSlateApplication::BubbleAlongFocusPath(uint32 UserIndex, F&& Handler)
 {
 	const TSharedPtr<FSlateApplication> KeepAlive = shared_from_this();
-	FSlateUser& User = GetOrCreateUser(int32(Event.GetUserIndex()));
+	FSlateUser& User = GetOrCreateUser(int32(UserIndex));
 	const TSharedPtr<SWidget> Focused = User.GetFocusedWidget();
 	const FWidgetPath Path = Focused ? FindPathToWidget(Focused) : FWidgetPath();
 	for (auto It = Path.GetWidgets().rbegin(); It != Path.GetWidgets().rend(); ++It)
 	{
-		const FReply Reply = It->Widget->OnAnalogValueChanged(It->Geometry, Event);
+		const FReply Reply = Handler(*It);
 		if (Reply.IsEventHandled())
 		{
-			ProcessReply(Reply, Path, Event.GetUserIndex(), 0);
+			ProcessReply(Reply, Path, UserIndex, 0);
 			return true;
 		}
 	}
 	return false;
 }
 
+bool FSlateApplication::RouteAnalogEvent(const FAnalogInputEvent& Event)
+{
+	return BubbleAlongFocusPath(Event.GetUserIndex(), [&Event](const FArrangedWidget& A) { return A.Widget->OnAnalogValueChanged(A.Geometry, Event); });
+}
+
 bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent)
 {
-	FSlateUser& User = GetOrCreateUser(int32(InCharacterEvent.GetUserIndex()));
-	const TSharedPtr<SWidget> Focused = User.GetFocusedWidget();
-	const FWidgetPath Path = Focused ? FindPathToWidget(Focused) : FWidgetPath();
-	for (auto It = Path.GetWidgets().rbegin(); It != Path.GetWidgets().rend(); ++It)
-	{
-		const FReply Reply = It->Widget->OnKeyChar(It->Geometry, InCharacterEvent);
-		if (Reply.IsEventHandled())
-		{
-			ProcessReply(Reply, Path, InCharacterEvent.GetUserIndex(), 0);
-			return true;
-		}
-	}
-	return false;
+	return BubbleAlongFocusPath(InCharacterEvent.GetUserIndex(),
+		[&InCharacterEvent](const FArrangedWidget& A) { return A.Widget->OnKeyChar(A.Geometry, InCharacterEvent); });
 }
 
 void FSlateApplication::PlaySound(const FSlateSound& SoundToPlay, int32 UserIndex)

@@ -223,6 +223,9 @@ private:
 	bool RoutePointerEvent(EPointerKind Kind, const FPointerEvent& Event, bool bTouch);
 	bool RouteKeyEvent(const FKeyEvent& Event, bool bDown);
 	bool RouteAnalogEvent(const FAnalogInputEvent& Event);
+	/** Hands an event to the user's focus path from the focused widget up until one handles it. */
+	template <class F>
+	bool BubbleAlongFocusPath(uint32 UserIndex, F&& Handler);
 	void ProcessReply(const FReply& Reply, const FWidgetPath& Path, uint32 UserIndex, uint32 PointerIndex);
 	void UpdateHover(FSlateUser& User, const FWidgetPath& NewPath, const FPointerEvent& Event);
 	bool SetUserFocusPath(FSlateUser& User, const FWidgetPath& NewPath, EFocusCause Cause);

@@ -96,6 +96,7 @@ private:
 	void ChangeText(FString NewText, int32 NewCaret);
 	/** Moves the caret to a byte offset (on a code point boundary) and tells OnCursorMoved when its place changed. */
 	void MoveCaret(int32 NewCaret);
+	void ReportCaretIfMoved();
 	/** Whether every UTF-16 unit of the code point passes OnIsTypedCharValid. */
 	bool IsTypedCharValid(uint32 CodePoint) const;
 	FString DisplayText() const;
