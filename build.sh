@@ -9,8 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libicu-dev libxkbcommon-dev xkb-data libfreetype-dev libharfbuzz-dev libcairo2-dev fonts-roboto)
+packages=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          libicu-dev libxkbcommon-dev xkb-data libfreetype-dev libharfbuzz-dev libcairo2-dev fonts-roboto
+          fonts-noto-core fonts-noto-cjk fonts-noto-mono)
 # clang with its runtime libraries, libFuzzer among them.
 fuzz_packages=(clang libclang-rt-dev)
 
@@ -32,8 +33,24 @@ install_missing() {
 
 jobs=${NORVA_JOBS:-$(nproc)}
 
+# CMakeLists.txt makes ccache the compiler launcher. Hashed relative to this
+# folder and without the build folder's own path, an object compiled in one
+# checkout serves every other on the machine (a developer's tree and CI's
+# clean clone). Settings already made in the environment or ccache's own
+# configuration are kept.
+use_shared_ccache() {
+  command -v ccache >/dev/null || return 0
+  if [ -z "${CCACHE_BASEDIR:-}" ] && [ -z "$(ccache --get-config base_dir 2>/dev/null)" ]; then
+    export CCACHE_BASEDIR=$PWD
+  fi
+  if [ -z "${CCACHE_HASHDIR:-}${CCACHE_NOHASHDIR:-}" ]; then
+    export CCACHE_NOHASHDIR=1
+  fi
+}
+
 configure_and_build() {
   local dir=$1; shift
+  use_shared_ccache
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
@@ -60,6 +77,7 @@ case "$mode" in
     ;;
   fuzz)
     install_missing "${fuzz_packages[@]}"
+    use_shared_ccache
     cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVA_FUZZ=ON \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
     cmake --build build/fuzz -j "$jobs" --target NorvaFuzzTargets

@@ -50,6 +50,8 @@ TSharedPtr<FSlateCairoRenderer> ScreenshotRenderer;
 FString ScreenshotFile;
 // With -ListenWithClient the game is a listen server and a second machine plays in this process.
 TUniquePtr<FInProcessNetClient> NetClient;
+// StartGame got to the end: a run took place, so its screenshot is saved.
+bool bGameStarted = false;
 
 /** A small panel so that a screenshot shows the demo is running. */
 TSharedRef<SWidget> MakeDemoPanel()
@@ -115,6 +117,7 @@ bool StartGame()
 		}
 		GetTerminal().PrintLine("NorvaSettingsDemo: listening; a client in this process joined with one local player");
 	}
+	bGameStarted = true;
 	return true;
 }
 
@@ -123,10 +126,11 @@ bool StartGame()
 void TickFrame(double DeltaSeconds) { GetEngineLoop().Tick(DeltaSeconds); }
 
 // The game instance shuts down first (its subsystems deinitialise in order),
-// then the plug-in modules, then Slate.
+// then the plug-in modules, then Slate. Safe after a start that failed part
+// of the way: what never started is left alone.
 void StopGame()
 {
-	if (ScreenshotRenderer)
+	if (ScreenshotRenderer && bGameStarted)
 	{
 		if (ScreenshotRenderer->GetFrameCount() == 0)
 		{
@@ -135,8 +139,9 @@ void StopGame()
 		const bool bSaved = ScreenshotRenderer->SaveScreenshot(ScreenshotFile);
 		GetTerminal().PrintLine(bSaved ? "NorvaSettingsDemo: screenshot saved to " + ScreenshotFile
 									   : "NorvaSettingsDemo: couldn't save the screenshot to " + ScreenshotFile);
-		ScreenshotRenderer.reset();
 	}
+	ScreenshotRenderer.reset();
+	bGameStarted = false;
 	// The client leaves while the server's world still runs.
 	NetClient.reset();
 	GetEngineLoop().Exit();

@@ -1,7 +1,7 @@
 #pragma once
 // The demo's terminal and the game it runs: the log, the message log and
-// on-screen messages are printed; StartGame/TickFrame/StopGame drive the
-// engine.
+// on-screen messages are printed; Run drives the engine through
+// StartGame/TickFrame/StopGame.
 
 #include "CoreMinimal.h"
 #include "Misc/OutputDevice.h"
@@ -30,7 +30,11 @@ FTerminal& GetTerminal();
 /** The world console commands run in; null while no game runs. */
 UWorld* GetConsoleWorld();
 
+/** The showcase from its command line to its exit code; the game is stopped when it returns. */
+int Run(int ArgC, char** ArgV);
+
 bool StartGame();
 void TickFrame(double DeltaSeconds);
+/** Stops what StartGame started, also when it failed part of the way. */
 void StopGame();
 } // namespace NorvaDemo

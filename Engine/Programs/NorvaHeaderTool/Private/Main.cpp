@@ -1,6 +1,7 @@
 #include "HeaderModel.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -23,6 +24,18 @@ bool ReadFile(const std::string& Path, std::string& Out)
 	S << In.rdbuf();
 	Out = S.str();
 	return true;
+}
+
+/**
+ * The header as the generated files name it: relative to the folder they are
+ * written to, so that they read the same in every checkout and a compiler
+ * cache can share their objects between checkouts.
+ */
+std::string PathFromOutput(const std::string& HeaderPath, const std::string& OutputDir)
+{
+	std::error_code Error;
+	const std::filesystem::path Relative = std::filesystem::relative(HeaderPath, OutputDir, Error);
+	return Error || Relative.empty() ? HeaderPath : Relative.generic_string();
 }
 
 bool WriteIfChanged(const std::string& Path, const std::string& Content)
@@ -83,7 +96,7 @@ int main(int Argc, char** Argv)
 	}
 	try
 	{
-		const NorvaHeaderTool::FHeader Header = NorvaHeaderTool::ParseHeader(HeaderPath, Text);
+		const NorvaHeaderTool::FHeader Header = NorvaHeaderTool::ParseHeader(PathFromOutput(HeaderPath, OutputDir), Text);
 		const NorvaHeaderTool::FGeneratedFiles Files = NorvaHeaderTool::GenerateCode(Header, Module);
 		const std::string Base = OutputDir + "/" + Header.Stem;
 		if (!WriteIfChanged(Base + ".generated.h", Files.Header) || !WriteIfChanged(Base + ".gen.cpp", Files.Source))

@@ -6,8 +6,9 @@
 
 FAudioDeviceManager* FAudioDeviceManager::Get()
 {
-	static FAudioDeviceManager Instance;
-	return &Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FAudioDeviceManager* const Instance = new FAudioDeviceManager();
+	return Instance;
 }
 
 namespace

@@ -45,8 +45,9 @@ bool SameId(const FString& A, const FString& B)
 
 FScriptedAudioMixerPlatform& FScriptedAudioMixerPlatform::Get()
 {
-	static FScriptedAudioMixerPlatform Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FScriptedAudioMixerPlatform* const Instance = new FScriptedAudioMixerPlatform();
+	return *Instance;
 }
 
 FScriptedAudioMixerPlatform::FScriptedAudioMixerPlatform()

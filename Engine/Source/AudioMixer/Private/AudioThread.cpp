@@ -70,8 +70,9 @@ private:
 
 FAudioThreadRunner& Runner()
 {
-	static FAudioThreadRunner Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FAudioThreadRunner* const Instance = new FAudioThreadRunner();
+	return *Instance;
 }
 } // namespace
 

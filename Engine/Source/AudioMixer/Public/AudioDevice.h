@@ -137,7 +137,7 @@ private:
 	void AddActiveSoundReferences(FReferenceCollector& Collector);
 	TSharedPtr<struct FAudioThreadSoundState> SoundState;
 	/** Game thread: the sounds playing, kept alive until the audio thread deleted them. */
-	TMap<uint32, USoundBase*> PlayingSounds;
+	std::unordered_map<uint32, USoundBase*> PlayingSounds;
 	UAudioSubsystemCollectionRoot* SubsystemRoot = nullptr;
 	FSubsystemCollection<UAudioEngineSubsystem> Subsystems;
 };

@@ -16,8 +16,9 @@ struct FBusMixState
 
 FBusMixState& State()
 {
-	static FBusMixState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FBusMixState* const Instance = new FBusMixState();
+	return *Instance;
 }
 
 void Record(const char* Function, UObject* WorldContextObject, USoundControlBus* Bus, float Value, float FadeTime)
@@ -44,10 +45,11 @@ struct FMovedClass
 	UObject* DormantOuter = nullptr;
 	FString DormantName;
 };
-TMap<FString, TArray<FMovedClass>>& Mounted()
+std::unordered_map<FString, TArray<FMovedClass>>& Mounted()
 {
-	static TMap<FString, TArray<FMovedClass>> Pieces;
-	return Pieces;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static std::unordered_map<FString, TArray<FMovedClass>>* const Pieces = new std::unordered_map<FString, TArray<FMovedClass>>();
+	return *Pieces;
 }
 
 void MoveClass(TArray<FMovedClass>& Moved, UClass* Class, const TCHAR* Name)

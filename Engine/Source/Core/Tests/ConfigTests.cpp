@@ -1,4 +1,5 @@
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "HAL/PlatformFileManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
@@ -15,8 +16,12 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -482,14 +487,14 @@ TEST_F(FIniSyntaxTest, SavesLeaveReadOnlyFilesAloneAndStepOverTakenTemporaryName
 {
 	const FString Path = Root + "Kept.ini";
 	WriteText("Kept.ini", "[S]\nValue=mine\n");
-	std::filesystem::permissions(Path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+	std::filesystem::permissions(std::string_view(Path), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
 	FConfigFile File;
 	File.SetString("S", "Value", "replacement");
 	EXPECT_FALSE(File.Write(Path));
 	EXPECT_FALSE(FFileHelper::SaveStringToFile("replacement", Path));
 	EXPECT_EQ(ReadText(Path), "[S]\nValue=mine\n");
 	EXPECT_EQ(FilesIn(Root), TArray<FString>{"Kept.ini"});
-	std::filesystem::permissions(Path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+	std::filesystem::permissions(std::string_view(Path), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 
 	// A temporary name left behind by a dead process with our id is skipped.
 	struct FSquatted : FForwardingPlatformFile
@@ -508,6 +513,40 @@ TEST_F(FIniSyntaxTest, SavesLeaveReadOnlyFilesAloneAndStepOverTakenTemporaryName
 	FScopedPlatformFile UseSquatted(Squatted);
 	EXPECT_TRUE(File.Write(Path));
 	EXPECT_EQ(ReadText(Path), "[S]\nValue=replacement\n");
+}
+
+// A caller that cannot lock must tell a player whether another program is
+// busy with the file or the folder cannot hold the lock file at all.
+TEST_F(FIniSyntaxTest, LockFileSaysWhyThereIsNoLock)
+{
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	std::ofstream(Root + "AFile") << "not a folder";
+	IFileManager::Get().MakeDirectory(Root + "AFolder.lock", true);
+	const TUniquePtr<IFileLock> Held = PlatformFile.LockFile(Root + "Held.lock", 0.0);
+	ASSERT_TRUE(Held);
+	struct FCase
+	{
+		FString Path;
+		EFileLockError Kind;
+		FString Reason;
+	};
+	const FCase Cases[] = {
+		{Root + "Held.lock", EFileLockError::Busy, ""},
+		{Root + "AFile/Settings.ini.lock", EFileLockError::SystemError, "Not a directory"},
+		{Root + "AFolder.lock", EFileLockError::SystemError, "Is a directory"},
+		{Root + "Missing/Settings.ini.lock", EFileLockError::SystemError, "No such file or directory"},
+		{"", EFileLockError::SystemError, "No such file or directory"},
+		{Root + "Free.lock", EFileLockError::None, ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Path);
+		FFileLockError Error{EFileLockError::Busy, "from before"};
+		const TUniquePtr<IFileLock> Lock = PlatformFile.LockFile(Case.Path, 0.02, &Error);
+		EXPECT_EQ(Lock != nullptr, Case.Kind == EFileLockError::None);
+		EXPECT_EQ(Error.Kind, Case.Kind);
+		EXPECT_EQ(Error.Reason, Case.Reason);
+	}
 }
 
 TEST_F(FIniSyntaxTest, WriterLeavesOutWhatCannotBeReadBack)
@@ -728,6 +767,62 @@ TEST_F(FConfigCacheTest, FailedFlushKeepsTheChangeForTheNextOne)
 	Faults.FailFor = nullptr;
 	EXPECT_TRUE(GConfig->Flush(false));
 	EXPECT_NE(ReadText(SavedIni("GameUserSettings")).find("ResolutionSizeX=1280"), FString::npos);
+}
+
+// A save killed between making its temporary file and the rename leaves that
+// file; the next run's first save of the file clears those whose process is
+// gone, and keeps those a running process may still be writing.
+TEST_F(FConfigCacheTest, FirstSaveClearsTemporaryFilesOfEndedProcesses)
+{
+	InitProject();
+	const pid_t Ended = ::fork();
+	ASSERT_GE(Ended, 0);
+	if (Ended == 0)
+	{
+		::_exit(0);
+	}
+	ASSERT_EQ(::waitpid(Ended, nullptr, 0), Ended);
+	const FString Running = std::to_string(::getppid());
+	const FString Self = std::to_string(FPlatformProcess::GetCurrentProcessId());
+	const FString Folder = Root + "Saved/Config/Windows/";
+	const FString Stem = "GameUserSettings.ini.tmp";
+	struct FLeftover
+	{
+		FString Name;
+		bool bStays;
+	};
+	const TArray<FLeftover> Leftovers = {
+		{Stem + std::to_string(Ended) + "_3", false},
+		{Stem + Self + "_900000", false}, // an earlier run with this id: no save of ours has it open
+		{Stem + "99999999999999999999_1", false}, // no process can have that id
+		{Stem + Running + "_0", true},
+		{Stem + "note", true},
+		{Stem + std::to_string(Ended) + "_", true},
+		{"Engine.ini.tmp" + std::to_string(Ended) + "_1", true}, // another file's, swept by its own save
+	};
+	IFileManager::Get().MakeDirectory(Folder, true);
+	for (const FLeftover& Leftover : Leftovers)
+	{
+		std::ofstream(Folder + Leftover.Name) << "partial";
+	}
+
+	GConfig->SetInt("/Script/Engine.GameUserSettings", "ResolutionSizeX", 1920, GGameUserSettingsIni);
+	ASSERT_TRUE(GConfig->Flush(false, GGameUserSettingsIni));
+	TArray<FString> Expected = {"GameUserSettings.ini"};
+	for (const FLeftover& Leftover : Leftovers)
+	{
+		if (Leftover.bStays)
+		{
+			Expected.push_back(Leftover.Name);
+		}
+	}
+	std::sort(Expected.begin(), Expected.end());
+	EXPECT_EQ(FilesIn(Folder), Expected);
+
+	// Holding a lock that keeps other saves out, every leftover of the file goes.
+	EXPECT_EQ(NorvaFile::RemoveStaleTemporaryFiles(Folder + "GameUserSettings.ini", NorvaFile::EStaleTemporaryFiles::All), 1);
+	EXPECT_EQ(FilesIn(Folder), (TArray<FString>{"Engine.ini.tmp" + std::to_string(Ended) + "_1", "GameUserSettings.ini",
+								   Stem + std::to_string(Ended) + "_", Stem + "note"}));
 }
 
 TEST_F(FConfigCacheTest, FilesByPathAreReadAndWrittenWhole)

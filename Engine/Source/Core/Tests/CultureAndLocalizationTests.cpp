@@ -126,8 +126,8 @@ TEST_F(CultureTest, DefaultCulturesAssetGroupsAndSnapshots)
 	EXPECT_EQ(Start.Language, "de");
 	EXPECT_EQ(Start.Locale, "en");
 	ASSERT_EQ(Start.CurrentAssetGroupCultures.size(), 1u);
-	EXPECT_EQ(Start.CurrentAssetGroupCultures[0].first, Audio);
-	EXPECT_EQ(Start.CurrentAssetGroupCultures[0].second, "ja");
+	EXPECT_EQ(Start.CurrentAssetGroupCultures[0].Key, Audio);
+	EXPECT_EQ(Start.CurrentAssetGroupCultures[0].Value, "ja");
 
 	ASSERT_TRUE(I18N.SetCurrentCulture("fr"));
 	I18N.ClearCurrentAssetGroupCulture(Audio);

@@ -65,8 +65,8 @@ TEST_F(TextTest, FormatOrderedAndNamedArguments)
 		"1,234,567, 2.5, 1,234.568, 18,446,744,073,709,551,615");
 
 	FFormatNamedArguments Args;
-	Args["Name"] = FText::FromString("Ann");
-	Args["Score"] = 1234;
+	Args.Add("Name", FText::FromString("Ann"));
+	Args.Add("Score", 1234);
 	EXPECT_EQ(FText::Format(INVTEXT("{Name} has {Score} points"), Args).ToString(), "Ann has 1,234 points");
 	EXPECT_EQ(FText::FormatNamed(INVTEXT("{A}-{B}"), "A", 1, "B", INVTEXT("x")).ToString(), "1-x");
 
@@ -110,7 +110,7 @@ TEST_F(TextTest, PluralFormsFollowTheLanguage)
 	{
 		SetCulture(C.Culture);
 		FFormatNamedArguments Args;
-		Args["Count"] = C.Count;
+		Args.Add("Count", C.Count);
 		EXPECT_EQ(FText::Format(INVTEXT("{Count} {Count}|plural(one=item,other=items)"), Args).ToString(), C.Expected)
 			<< C.Culture;
 	}
@@ -301,8 +301,8 @@ TEST_F(TextTest, RandomPatternsFormatSafely)
 	std::mt19937 Random(7);
 	const char* Pieces[] = {"{", "}", "`", "0", "1", "Name", "|plural(", "one=", "other=", "\"", ",", ")", "(", "x", "\xE2\x82", "="};
 	FFormatNamedArguments Named;
-	Named["Name"] = 1;
-	Named["0"] = FText::FromString("t");
+	Named.Add("Name", 1);
+	Named.Add("0", FText::FromString("t"));
 	for (int32 Iteration = 0; Iteration < 3000; ++Iteration)
 	{
 		std::string Pattern;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -96,4 +97,78 @@ TEST(ConfigProperties, TextsWithLeadingBlanksOrQuotesSurviveSaveAndLoad)
 	std::remove((Project.GetPlayerConfigDir() + "Game.ini").c_str());
 	Project.ReloadConfig();
 	Settings->ReloadConfig();
+}
+
+// Floats and doubles go into a config file in the engine's fixed form
+// ("60.000000"), with more decimals only where six would change the value;
+// whatever form a file holds (an older save's shortest or exponent form, a
+// hand-written whole number) reads back.
+TEST(ConfigProperties, NumbersAreSavedInTheEnginesFixedFormAndReadInAnyForm)
+{
+	const FScopedTestProject Project;
+	UTestNumberSettings* Settings = GetMutableDefault<UTestNumberSettings>();
+	const FString Section = UTestNumberSettings::StaticClass()->GetPathName();
+	const auto Same = [](double A, double B) { return A == B || (std::isnan(A) && std::isnan(B)); };
+	struct FSaved
+	{
+		float Limit;
+		double Scale;
+		const char* LimitText;
+		const char* ScaleText;
+	};
+	const FSaved Saved[] = {
+		{60.0f, 60.0, "60.000000", "60.000000"},
+		{0.1f, 0.1, "0.100000", "0.100000"},
+		{-2.5f, -0.0, "-2.500000", "-0.000000"},
+		{1e-7f, 1e-7, "0.0000001", "0.0000001"},
+		{0.123456789f, 0.30000000000000004, "0.12345679", "0.30000000000000004"},
+		{3.4028235e38f, 1e22, "340282346638528859811704183484516925440.000000", "10000000000000000000000.000000"},
+		{NAN, -INFINITY, "nan", "-inf"},
+	};
+	for (const FSaved& Case : Saved)
+	{
+		SCOPED_TRACE(Case.LimitText);
+		Settings->Limit = Case.Limit;
+		Settings->Scale = Case.Scale;
+		Settings->Steps = {Case.Limit, 1.5f};
+		Settings->Point = FVector2D(0.5, 60.0);
+		Settings->SaveConfig();
+		Project.ReloadConfig(); // from the file, not the cache
+		EXPECT_EQ(GConfig->GetStr(Section, "Limit", GGameIni), Case.LimitText);
+		EXPECT_EQ(GConfig->GetStr(Section, "Scale", GGameIni), Case.ScaleText);
+		TArray<FString> Steps;
+		GConfig->GetArray(Section, "Steps", Steps, GGameIni);
+		EXPECT_EQ(Steps, (TArray<FString>{Case.LimitText, "1.500000"}));
+
+		Settings->Limit = 0.0f;
+		Settings->Scale = 0.0;
+		Settings->Steps.clear();
+		Settings->Point = FVector2D();
+		Settings->ReloadConfig();
+		EXPECT_TRUE(Same(Settings->Limit, Case.Limit)) << Settings->Limit;
+		EXPECT_TRUE(Same(Settings->Scale, Case.Scale)) << Settings->Scale;
+		EXPECT_EQ(std::signbit(Settings->Scale), std::signbit(Case.Scale));
+		ASSERT_EQ(Settings->Steps.size(), 2u);
+		EXPECT_TRUE(Same(Settings->Steps[0], Case.Limit));
+		EXPECT_EQ(Settings->Point, FVector2D(0.5, 60.0)) << "a structure keeps its property text";
+	}
+
+	struct FRead
+	{
+		const char* Text;
+		float Expected;
+	};
+	const FRead Read[] = {{"6e+01", 60.0f}, {"60", 60.0f}, {"60.000000", 60.0f}, {"6.0E1", 60.0f}, {"0.1", 0.1f}, {"-1.5e-3", -0.0015f}};
+	for (const auto& [Text, Expected] : Read)
+	{
+		SCOPED_TRACE(Text);
+		Project.WriteFile("Saved/Config/Windows/Game.ini", "[" + Section + "]\nLimit=" + Text + "\n");
+		Project.ReloadConfig();
+		Settings->Limit = 0.0f;
+		Settings->ReloadConfig();
+		EXPECT_EQ(Settings->Limit, Expected);
+	}
+	Settings->Limit = 0.0f;
+	std::remove((Project.GetPlayerConfigDir() + "Game.ini").c_str());
+	Project.ReloadConfig();
 }

@@ -283,6 +283,21 @@ class UTestInputSettings : public UObject
 	float DeadZone = 0.25f;
 };
 
+/** Numbers saved to and loaded from a config file. */
+UCLASS(Config = Game)
+class UTestNumberSettings : public UObject
+{
+	GENERATED_BODY()
+	UPROPERTY(Config)
+	float Limit = 0.0f;
+	UPROPERTY(Config)
+	double Scale = 0.0;
+	UPROPERTY(Config)
+	TArray<float> Steps;
+	UPROPERTY(Config)
+	FVector2D Point;
+};
+
 /** A structure with its own text form (as key names are written). */
 USTRUCT()
 struct FTestKey

@@ -42,9 +42,9 @@ TEST_F(ObjectLifetime, ReflectedReferencesKeepObjectsUntilCleared)
 	const FReferenceCase Cases[] = {
 		{"pointer", [](UTestNode* H, UObject* T) { H->Ref = T; }, [](UTestNode* H) { H->Ref = nullptr; }},
 		{"array of TObjectPtr", [](UTestNode* H, UObject* T) { H->Items.push_back(T); }, [](UTestNode* H) { H->Items.clear(); }},
-		{"map value", [](UTestNode* H, UObject* T) { H->ByName[FName("Key")] = T; }, [](UTestNode* H) { H->ByName.clear(); }},
-		{"map key", [](UTestNode* H, UObject* T) { H->Keyed[T] = 1; }, [](UTestNode* H) { H->Keyed.clear(); }},
-		{"set", [](UTestNode* H, UObject* T) { H->Set.insert(T); }, [](UTestNode* H) { H->Set.clear(); }},
+		{"map value", [](UTestNode* H, UObject* T) { H->ByName.FindOrAdd(FName("Key")) = T; }, [](UTestNode* H) { H->ByName.Empty(); }},
+		{"map key", [](UTestNode* H, UObject* T) { H->Keyed.FindOrAdd(T) = 1; }, [](UTestNode* H) { H->Keyed.Empty(); }},
+		{"set", [](UTestNode* H, UObject* T) { H->Set.Add(T); }, [](UTestNode* H) { H->Set.Empty(); }},
 		{"structure member", [](UTestNode* H, UObject* T) { H->Holder.Object = T; }, [](UTestNode* H) { H->Holder.Object = nullptr; }},
 		{"array of structures holding arrays",
 			[](UTestNode* H, UObject* T) {

@@ -72,4 +72,8 @@ void ResetForceFeedbackPlays();
 // Viewport --------------------------------------------------------------------
 /** Whether viewports can take exclusive full screen (true by default). */
 void SetExclusiveFullscreenSupported(bool bSupported);
+
+// User interface --------------------------------------------------------------
+/** The user-interface settings' default object back to the constructor's values (rule, curve, scale, design size). */
+void ResetUserInterfaceSettings();
 } // namespace EngineTesting

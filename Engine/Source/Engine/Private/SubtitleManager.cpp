@@ -2,8 +2,9 @@
 
 FSubtitleManager* FSubtitleManager::GetSubtitleManager()
 {
-	static FSubtitleManager Instance;
-	return &Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FSubtitleManager* const Instance = new FSubtitleManager();
+	return Instance;
 }
 
 void FSubtitleManager::SetSubtitleText(const FText& Text)

@@ -29,6 +29,10 @@ public:
 	bool IsExclusiveFullscreenSupported() const;
 
 	UGameViewportClient* GetClient() const { return ViewportClient; }
+	/** The game holds the mouse: the viewport's widget captures it. */
+	bool HasMouseCapture() const;
+	/** The viewport's widget has the keyboard focus (of the first Slate user). */
+	bool HasFocus() const;
 
 	/** A viewport changed size (the viewport, and 0 as the engine's reserved second argument). */
 	DECLARE_EVENT_TwoParams(FViewport, FOnViewportResized, FViewport*, uint32);

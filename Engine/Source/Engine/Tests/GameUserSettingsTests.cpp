@@ -57,8 +57,8 @@ TEST_F(GameUserSettingsTest, ApplyHandsEverythingToTheEngineAndSavesOnceAndLoadi
 
 	const FString Saved = ReadFile(SettingsFile());
 	for (const char* Line : {"[/Script/Engine.GameUserSettings]", "ResolutionSizeX=1280", "ResolutionSizeY=720", "FullscreenMode=2",
-			 "bUseVSync=True", "DisplayIndex=1", "[ScalabilityGroups]", "sg.ShadowQuality=1", "sg.TextureQuality=0",
-			 "sg.ResolutionQuality=75"})
+			 "bUseVSync=True", "DisplayIndex=1", "FrameRateLimit=60.000000", "[ScalabilityGroups]", "sg.ShadowQuality=1",
+			 "sg.TextureQuality=0", "sg.ResolutionQuality=75"})
 	{
 		EXPECT_NE(Saved.find(Line), FString::npos) << Line << " in\n" << Saved;
 	}

@@ -146,8 +146,8 @@ TEST_F(InputDeviceSubsystemEngineTest, KeepsTheHardwareEachDeviceWasLastSeenAs)
 	Subsystem->RecordInputDeviceHardware(Pad, DualSense);
 	EXPECT_EQ(Subsystem->GetInputDeviceHardwareIdentifier(Pad), DualSense);
 	ASSERT_EQ(Changes.size(), 2u);
-	EXPECT_EQ(Changes[1].first, User) << "the device mapper's user";
-	EXPECT_EQ(Changes[1].second, Pad);
+	EXPECT_EQ(Changes[1].Key, User) << "the device mapper's user";
+	EXPECT_EQ(Changes[1].Value, Pad);
 
 	// Nothing is recorded for a device the mapper knows nothing of, or for invalid input.
 	const FInputDeviceId Unknown = FInputDeviceId::CreateFromInternalId(9999);

@@ -12,6 +12,50 @@
 #include "UserSettings/EnhancedInputUserSettings.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+/**
+ * Hands each trigger of the rebuilt mappings the state of the one it
+ * replaces: a mapping of the same action to the same key (the n-th such
+ * mapping the n-th old one), the trigger at the same place, of the same class.
+ */
+void CarryTriggerStates(const TArray<FEnhancedActionKeyMapping>& Old, const TArray<FEnhancedActionKeyMapping>& Built)
+{
+	std::unordered_map<const UInputAction*, std::vector<size_t>> OldByAction;
+	for (size_t I = 0; I < Old.size(); ++I)
+	{
+		OldByAction[Old[I].Action.Get()].push_back(I);
+	}
+	for (const FEnhancedActionKeyMapping& Mapping : Built)
+	{
+		const auto Candidates = OldByAction.find(Mapping.Action.Get());
+		if (Candidates == OldByAction.end())
+		{
+			continue;
+		}
+		std::vector<size_t>& Indices = Candidates->second;
+		const auto Match = std::find_if(Indices.begin(), Indices.end(), [&](size_t I) { return Old[I].Key == Mapping.Key; });
+		if (Match == Indices.end())
+		{
+			continue;
+		}
+		const FEnhancedActionKeyMapping& Previous = Old[*Match];
+		Indices.erase(Match);
+		for (size_t T = 0; T < std::min(Previous.Triggers.size(), Mapping.Triggers.size()); ++T)
+		{
+			const UInputTrigger* From = Previous.Triggers[T].Get();
+			UInputTrigger* To = Mapping.Triggers[T].Get();
+			if (From && To && From != To && From->GetClass() == To->GetClass())
+			{
+				To->CopyStateFrom(From);
+			}
+		}
+	}
+}
+} // namespace
 
 void UEnhancedInputLocalPlayerSubsystem::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
 {
@@ -182,10 +226,10 @@ void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappings()
 	};
 
 	TArray<FEnhancedActionKeyMapping> Built;
-	TSet<FKey> TakenByHigherContext;
+	std::unordered_set<FKey> TakenByHigherContext;
 	for (const UInputMappingContext* Context : GetAppliedMappingContexts())
 	{
-		TSet<FKey> UsedHere;
+		std::unordered_set<FKey> UsedHere;
 		for (const FEnhancedActionKeyMapping& Source : ProfileId.empty() ? Context->GetMappings() : Context->GetMappingsForProfile(ProfileId))
 		{
 			if (!Source.Action)
@@ -219,6 +263,8 @@ void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappings()
 		}
 		TakenByHigherContext.insert(UsedHere.begin(), UsedHere.end());
 	}
+	// A press or a hold in progress goes on in the new trigger objects.
+	CarryTriggerStates(PlayerInput->GetEnhancedActionMappings(), Built);
 	PlayerInput->SetEnhancedActionMappings(std::move(Built));
 }
 

@@ -39,6 +39,35 @@ void UEnhancedPlayerInput::SetEnhancedActionMappings(TArray<FEnhancedActionKeyMa
 	EnhancedActionMappings = std::move(InMappings);
 }
 
+FString UEnhancedPlayerInput::GetDebugText() const
+{
+	FString Text;
+	for (const FEnhancedActionKeyMapping& Mapping : EnhancedActionMappings)
+	{
+		const UInputAction* Action = Mapping.Action.Get();
+		if (!Action)
+		{
+			continue;
+		}
+		const FInputActionInstance* Instance = FindActionInstanceData(Action);
+		const ETriggerState State = Instance ? Instance->GetTriggerState() : ETriggerState::None;
+		Text += Action->GetName() + " " + Mapping.Key.ToString() + ": "
+			+ (State == ETriggerState::Triggered ? "Triggered" : State == ETriggerState::Ongoing ? "Ongoing" : "None");
+		const char* Separator = "; ";
+		for (const TObjectPtr<UInputTrigger>& Trigger : Mapping.Triggers)
+		{
+			if (Trigger)
+			{
+				const FString Shown = Trigger->GetDebugState();
+				Text += Separator + Trigger->GetClass()->GetName() + (Shown.empty() ? FString() : " " + Shown);
+				Separator = ", ";
+			}
+		}
+		Text += "\n";
+	}
+	return Text;
+}
+
 FInputActionValue UEnhancedPlayerInput::GetActionValue(const UInputAction* ForAction) const
 {
 	if (const FInputActionInstance* Instance = FindActionInstanceData(ForAction))
@@ -212,7 +241,7 @@ void UEnhancedPlayerInput::EvaluateInputDelegates(const float DeltaTime, const b
 		FInputActionValue Value;
 		bool bHasValue = false;
 	};
-	TMap<const UInputAction*, FFrame> Frames;
+	std::unordered_map<const UInputAction*, FFrame> Frames;
 	auto Contribute = [&](const UInputAction* Action, const FInputActionValue& Value, ETriggerState State) {
 		FFrame& Frame = Frames[Action];
 		if (!Frame.bHasValue || Value.GetMagnitudeSq() > Frame.Value.GetMagnitudeSq())

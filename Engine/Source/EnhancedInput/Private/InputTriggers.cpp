@@ -5,6 +5,14 @@ ETriggerState UInputTrigger::UpdateState(const UEnhancedPlayerInput*, FInputActi
 	return IsActuated(ModifiedValue) ? ETriggerState::Triggered : ETriggerState::None;
 }
 
+void UInputTrigger::CopyStateFrom(const UInputTrigger* Other)
+{
+	if (Other)
+	{
+		LastValue = Other->LastValue;
+	}
+}
+
 ETriggerState UInputTriggerDown::UpdateState(const UEnhancedPlayerInput*, FInputActionValue ModifiedValue, float)
 {
 	return IsActuated(ModifiedValue) ? ETriggerState::Triggered : ETriggerState::None;
@@ -35,6 +43,15 @@ ETriggerState UInputTriggerTimedBase::UpdateState(const UEnhancedPlayerInput*, F
 	return ETriggerState::None;
 }
 
+void UInputTriggerTimedBase::CopyStateFrom(const UInputTrigger* Other)
+{
+	Super::CopyStateFrom(Other);
+	if (const UInputTriggerTimedBase* Timed = Cast<UInputTriggerTimedBase>(Other))
+	{
+		HeldDuration = Timed->HeldDuration;
+	}
+}
+
 ETriggerState UInputTriggerHold::UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime)
 {
 	ETriggerState State = Super::UpdateState(PlayerInput, ModifiedValue, DeltaTime);
@@ -50,4 +67,13 @@ ETriggerState UInputTriggerHold::UpdateState(const UEnhancedPlayerInput* PlayerI
 		bTriggered = true;
 	}
 	return State;
+}
+
+void UInputTriggerHold::CopyStateFrom(const UInputTrigger* Other)
+{
+	Super::CopyStateFrom(Other);
+	if (const UInputTriggerHold* Hold = Cast<UInputTriggerHold>(Other))
+	{
+		bTriggered = Hold->bTriggered;
+	}
 }

@@ -57,8 +57,19 @@ class UEnhancedPlayerInput : public UPlayerInput
 public:
 	/** The mappings in effect, highest-priority context first, keys as the player chose them. */
 	const TArray<FEnhancedActionKeyMapping>& GetEnhancedActionMappings() const { return EnhancedActionMappings; }
-	/** Replaces the mappings (the subsystem does, when contexts or keys change); trigger states start afresh. */
+	/**
+	 * Replaces the mappings (the subsystem does, when contexts or keys change,
+	 * after handing the new triggers the state of the ones they replace).
+	 */
 	void SetEnhancedActionMappings(TArray<FEnhancedActionKeyMapping> InMappings);
+
+	/**
+	 * The input debug text of this player: a line per mapping in effect with
+	 * its action, key, the action's state of the last evaluated frame and
+	 * each trigger's class and debug state, as in
+	 * "IA_Aim RightMouseButton: Ongoing; InputTriggerPressed, MyHoldTrigger 0.35/1.00".
+	 */
+	FString GetDebugText() const;
 
 	/** The action's value of the last evaluated frame; a zero value of its type when it had none. */
 	FInputActionValue GetActionValue(const UInputAction* ForAction) const;
@@ -100,5 +111,5 @@ private:
 	UPROPERTY(Transient)
 	TArray<FEnhancedActionKeyMapping> EnhancedActionMappings;
 	TArray<FInjectedInput> InjectedInputs;
-	TMap<const UInputAction*, FInputActionInstance> ActionInstanceData;
+	std::unordered_map<const UInputAction*, FInputActionInstance> ActionInstanceData;
 };

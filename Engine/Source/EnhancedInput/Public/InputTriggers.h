@@ -58,6 +58,15 @@ public:
 	virtual ETriggerType GetTriggerType() const { return ETriggerType::Explicit; }
 	/** This frame's state for the value; the caller stores the value in LastValue afterwards. */
 	virtual ETriggerState UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime);
+	/**
+	 * Takes the run-time state of Other, an instance of the same class. When
+	 * a player's mappings are rebuilt, each new trigger of a mapping that was
+	 * there before takes the state of the one it replaces, so that a press or
+	 * a timed hold in progress goes on. Overrides add their own state.
+	 */
+	virtual void CopyStateFrom(const UInputTrigger* Other);
+	/** The trigger's state as the input debug text shows it; empty when there is nothing to show. */
+	virtual FString GetDebugState() const { return FString(); }
 	bool IsActuated(const FInputActionValue& ForValue) const
 	{
 		return ForValue.GetMagnitudeSq() >= double(ActuationThreshold) * double(ActuationThreshold);
@@ -102,6 +111,7 @@ public:
 	float HeldDuration = 0.0f;
 
 	ETriggerState UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime) override;
+	void CopyStateFrom(const UInputTrigger* Other) override;
 };
 
 /** Ongoing while held, triggered once the value was held for HoldTimeThreshold (each frame after, unless one-shot). */
@@ -116,6 +126,7 @@ public:
 	bool bIsOneShot = false;
 
 	ETriggerState UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime) override;
+	void CopyStateFrom(const UInputTrigger* Other) override;
 
 private:
 	bool bTriggered = false;

@@ -164,6 +164,36 @@ TEST_F(FEnhancedInputTest, TriggersTurnHeldFramesIntoEvents)
 	}
 }
 
+// Mappings are rebuilt whenever contexts or keys change, with new trigger
+// objects; those of a mapping that was there before go on from the old
+// ones' state, so a hold keeps its time and a held key is no new press.
+TEST_F(FEnhancedInputTest, TriggersOfARebuiltMappingGoOnFromTheirState)
+{
+	StartEngine();
+	UInputAction* Held = MakeAction("Held");
+	UInputAction* Tapped = MakeAction("Tapped");
+	UInputMappingContext* Context = MakeContext("RebuiltContext");
+	UInputTriggerHold* Hold = NewObject<UInputTriggerHold>(Context);
+	Hold->HoldTimeThreshold = 0.25f;
+	Context->MapKey(Held, EKeys::E).Triggers.push_back(Hold);
+	Context->MapKey(Tapped, EKeys::Q).Triggers.push_back(NewObject<UInputTriggerPressed>(Context));
+	Subsystem()->AddMappingContext(Context, 0);
+	Press(EKeys::E);
+	Press(EKeys::Q);
+	Frame(0.1);
+	EXPECT_EQ(EventOf(Held), ETriggerEvent::Started);
+	EXPECT_EQ(EventOf(Tapped), ETriggerEvent::Triggered);
+
+	// Another context makes the player's mappings again.
+	Subsystem()->AddMappingContext(MakeContext("LaterContext"), 1);
+	Frame(0.1);
+	EXPECT_EQ(EventOf(Held), ETriggerEvent::Ongoing) << "0.2 s held";
+	EXPECT_EQ(EventOf(Tapped), ETriggerEvent::Completed) << "a key held down is no new press";
+	EXPECT_EQ(Input()->GetDebugText(), "Held E: Ongoing; InputTriggerHold\nTapped Q: None; InputTriggerPressed\n");
+	Frame(0.1);
+	EXPECT_EQ(EventOf(Held), ETriggerEvent::Triggered) << "0.3 s held";
+}
+
 TEST_F(FEnhancedInputTest, HigherPriorityContextConsumesItsKeysAndInjectionActsForOneFrame)
 {
 	StartEngine();
@@ -258,7 +288,7 @@ TEST_F(FEnhancedInputTest, ProfilesAndSavedKeysComeBackInTheNextRun)
 	Context->MapKey(Jump, EKeys::SpaceBar);
 	FInputMappingContextMappingData Southpaw;
 	Southpaw.Mappings.emplace_back(Jump, EKeys::Enter);
-	Context->MappingProfileOverrides["Southpaw"] = Southpaw;
+	Context->MappingProfileOverrides.Add("Southpaw", Southpaw);
 	Settings()->RegisterInputMappingContext(Context);
 	Subsystem()->AddMappingContext(Context, 0);
 

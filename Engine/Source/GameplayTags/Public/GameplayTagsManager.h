@@ -60,6 +60,6 @@ private:
 		TArray<FName> Chain; // this name and its parents, kept so removal needs no text
 	};
 	// Keyed by the tag's FName (case-insensitive).
-	TMap<FName, FTagNode> Nodes;
+	std::unordered_map<FName, FTagNode> Nodes;
 	mutable std::shared_mutex Mutex;
 };

@@ -12,15 +12,16 @@ namespace
 struct FKeyTable
 {
 	std::shared_mutex Mutex;
-	TMap<FName, TSharedPtr<FKeyDetails>> Details;
+	std::unordered_map<FName, TSharedPtr<FKeyDetails>> Details;
 	TArray<FKey> Order; // keys in the order they were added
 	bool bInitialized = false;
 };
 
 FKeyTable& Table()
 {
-	static FKeyTable Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FKeyTable* const Instance = new FKeyTable();
+	return *Instance;
 }
 
 std::atomic<bool> GAcceptAndBackSwapped{false};
@@ -522,8 +523,9 @@ void EKeys::SetGamepadAcceptAndBackSwapped(bool bSwapped) { GAcceptAndBackSwappe
 
 FInputKeyManager& FInputKeyManager::Get()
 {
-	static FInputKeyManager Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FInputKeyManager* const Instance = new FInputKeyManager();
+	return *Instance;
 }
 
 FInputKeyManager::FInputKeyManager()
@@ -540,8 +542,8 @@ FInputKeyManager::~FInputKeyManager()
 
 void FInputKeyManager::InitKeyMappings()
 {
-	TMap<uint32, FKey> VirtualKeys;
-	TMap<uint32, FKey> Characters;
+	std::unordered_map<uint32, FKey> VirtualKeys;
+	std::unordered_map<uint32, FKey> Characters;
 	for (const FVirtualKeyKey& Entry : GVirtualKeyKeys)
 	{
 		VirtualKeys.emplace(Entry.Code, *Entry.Key);

@@ -383,7 +383,7 @@ private:
 	FInputKeyManager();
 
 	mutable std::mutex Mutex;
-	TMap<uint32, FKey> KeyMapVirtualToEnum;
-	TMap<uint32, FKey> KeyMapCharToEnum;
+	std::unordered_map<uint32, FKey> KeyMapVirtualToEnum;
+	std::unordered_map<uint32, FKey> KeyMapCharToEnum;
 	FDelegateHandle LayoutChangedHandle;
 };

@@ -48,8 +48,9 @@ struct IPluginManager::FImpl
 
 IPluginManager& IPluginManager::Get()
 {
-	static IPluginManager Manager;
-	return Manager;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static IPluginManager* const Manager = new IPluginManager();
+	return *Manager;
 }
 
 IPluginManager::IPluginManager()

@@ -32,7 +32,7 @@ TMap<FString, FString> ParseStructFields(std::string_view Text)
 	auto Finish = [&]() {
 		if (!StringUtils::TrimStartAndEnd(Key).empty())
 		{
-			Fields[StringUtils::ToLower(StringUtils::TrimStartAndEnd(Key))] = bQuoted ? Value : StringUtils::TrimStartAndEnd(Value);
+			Fields.Add(FString(StringUtils::ToLower(StringUtils::TrimStartAndEnd(Key))), bQuoted ? Value : FString(StringUtils::TrimStartAndEnd(Value)));
 		}
 		Key.clear();
 		Value.clear();
@@ -66,22 +66,22 @@ TMap<FString, FString> ParseStructFields(std::string_view Text)
 
 int32 IntField(const TMap<FString, FString>& Fields, const char* Key, int32 Default)
 {
-	const auto Found = Fields.find(Key);
+	const FString* Found = Fields.Find(Key);
 	int64 Value = 0;
-	return Found != Fields.end() && StringUtils::ParseInteger(Found->second, Value) ? int32(Value) : Default;
+	return Found && StringUtils::ParseInteger(*Found, Value) ? int32(Value) : Default;
 }
 
 bool BoolField(const TMap<FString, FString>& Fields, const char* Key)
 {
-	const auto Found = Fields.find(Key);
-	return Found != Fields.end() && (StringUtils::EqualsIgnoreCase(Found->second, "True") || Found->second == "1");
+	const FString* Found = Fields.Find(Key);
+	return Found && (StringUtils::EqualsIgnoreCase(*Found, "True") || *Found == "1");
 }
 
 FScreenResolutionArray ParseModes(const FString& Text)
 {
 	FScreenResolutionArray Modes;
 	TArray<FString> Words;
-	StringUtils::ParseIntoArray(Text, Words, " ");
+	Text.ParseIntoArray(Words, " ");
 	for (const FString& Word : Words)
 	{
 		uint32 Width = 0;
@@ -108,24 +108,24 @@ void RHIInit()
 	{
 		const TMap<FString, FString> Fields = ParseStructFields(Line);
 		FSimulatedDisplay& Display = Displays.emplace_back();
-		if (const auto Name = Fields.find("name"); Name != Fields.end())
+		if (const FString* Name = Fields.Find("name"))
 		{
-			Display.Name = Name->second;
+			Display.Name = *Name;
 		}
-		if (const auto Friendly = Fields.find("friendlyname"); Friendly != Fields.end())
+		if (const FString* Friendly = Fields.Find("friendlyname"))
 		{
-			Display.FriendlyName = Friendly->second;
+			Display.FriendlyName = *Friendly;
 		}
-		if (const auto Id = Fields.find("id"); Id != Fields.end())
+		if (const FString* Id = Fields.Find("id"))
 		{
-			Display.ID = Id->second;
+			Display.ID = *Id;
 		}
 		const int32 X = IntField(Fields, "x", 0);
 		const int32 Y = IntField(Fields, "y", 0);
 		const int32 Width = IntField(Fields, "width", 1920);
 		const int32 Height = IntField(Fields, "height", 1080);
 		Display.DesktopRect = FIntRect(X, Y, X + Width, Y + Height);
-		if (Fields.contains("workareawidth") || Fields.contains("workareaheight"))
+		if (Fields.Contains("workareawidth") || Fields.Contains("workareaheight"))
 		{
 			Display.WorkArea = FIntRect(X, Y, X + IntField(Fields, "workareawidth", Width), Y + IntField(Fields, "workareaheight", Height));
 		}
@@ -133,9 +133,9 @@ void RHIInit()
 		Display.bHDRSupported = BoolField(Fields, "hdr");
 		Display.MaxLuminance = float(IntField(Fields, "maxluminance", 0));
 		Display.DPI = IntField(Fields, "dpi", 96);
-		if (const auto Modes = Fields.find("modes"); Modes != Fields.end())
+		if (const FString* Modes = Fields.Find("modes"))
 		{
-			Display.FullscreenModes = ParseModes(Modes->second);
+			Display.FullscreenModes = ParseModes(*Modes);
 		}
 	}
 	FRHIFacts::SetDisplays(Displays);

@@ -25,8 +25,9 @@ FMonitorInfo DefaultMonitor()
 
 TArray<FMonitorInfo>& Monitors()
 {
-	static TArray<FMonitorInfo> Instance{DefaultMonitor()};
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static TArray<FMonitorInfo>* const Instance = new TArray<FMonitorInfo>{DefaultMonitor()};
+	return *Instance;
 }
 } // namespace
 

@@ -13,8 +13,9 @@ struct FWindowState
 
 FWindowState& Window()
 {
-	static FWindowState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FWindowState* const Instance = new FWindowState();
+	return *Instance;
 }
 } // namespace
 

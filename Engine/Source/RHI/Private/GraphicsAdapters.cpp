@@ -115,8 +115,9 @@ public:
 
 FSimulatedGraphicsAdapters& Simulated()
 {
-	static FSimulatedGraphicsAdapters Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FSimulatedGraphicsAdapters* const Instance = new FSimulatedGraphicsAdapters();
+	return *Instance;
 }
 } // namespace
 
@@ -156,7 +157,7 @@ void FRHIFacts::SetDisplays(const TArray<FSimulatedDisplay>& Displays)
 		const FSimulatedDisplay& Display = Displays[Index];
 		const FIntRect& Rect = Display.DesktopRect;
 		const FIntRect WorkArea = Display.WorkArea.value_or(Rect);
-		const FString Id = Display.ID.empty() ? "\\\\.\\DISPLAY" + std::to_string(Index + 1) : Display.ID;
+		const FString Id = Display.ID.empty() ? FString("\\\\.\\DISPLAY") + FString::FromInt(int32(Index) + 1) : Display.ID;
 
 		FMonitorInfo& Monitor = Monitors.emplace_back();
 		Monitor.Name = Display.Name;

@@ -39,8 +39,9 @@ struct FRHIState
 
 FRHIState& State()
 {
-	static FRHIState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FRHIState* const Instance = new FRHIState();
+	return *Instance;
 }
 
 /** The one back end of this layer: whichever kind the facts say runs. */
@@ -128,12 +129,12 @@ void RHIGetDisplaysInformation(FDisplayInformationArray& OutDisplayInformation)
 bool RHIGetAvailableResolutions(const FString& DisplayID, FScreenResolutionArray& OutResolutions, bool bIgnoreRefreshRate)
 {
 	OutResolutions.clear();
-	const auto Found = State().FullscreenModes.find(DisplayID);
-	if (!GIsRHIInitialized || Found == State().FullscreenModes.end())
+	const FScreenResolutionArray* Found = State().FullscreenModes.Find(DisplayID);
+	if (!GIsRHIInitialized || !Found)
 	{
 		return false;
 	}
-	OutResolutions = Found->second;
+	OutResolutions = *Found;
 	if (bIgnoreRefreshRate)
 	{
 		for (FScreenResolutionRHI& Mode : OutResolutions)
@@ -163,14 +164,14 @@ void FRHIFacts::SetFullscreenModes(const FString& DisplayID, const FScreenResolu
 {
 	if (Modes.empty())
 	{
-		State().FullscreenModes.erase(DisplayID);
+		State().FullscreenModes.Remove(DisplayID);
 	}
 	else
 	{
-		State().FullscreenModes[DisplayID] = Modes;
+		State().FullscreenModes.Add(DisplayID, Modes);
 	}
 }
-void FRHIFacts::ClearFullscreenModes() { State().FullscreenModes.clear(); }
+void FRHIFacts::ClearFullscreenModes() { State().FullscreenModes.Empty(); }
 
 void FRHIFacts::SetInterfaceType(ERHIInterfaceType Type) { State().InterfaceType = Type; }
 void FRHIFacts::SetTextureMemoryStats(const FTextureMemoryStats& Stats) { State().TextureMemoryStats = Stats; }

@@ -1,10 +1,14 @@
 #pragma once
 // Draws painted element lists into an image with Cairo, so a frame can be
 // saved as a PNG (the demo's -Screenshot= switch) and tests can read pixels.
-// Text is drawn with the same FreeType faces and HarfBuzz shaping the
-// renderer's font service measures with. Colours are linear in the elements
-// and written as sRGB. Brushes with a texture resource draw as a fill in
-// their tint (there are no textures on this layer).
+// Text is drawn with the same faces and HarfBuzz shaping the renderer's font
+// service measures with, fallback faces included. Colours are linear in the
+// elements and written as sRGB. Brushes with a texture (UTexture) draw its
+// resource's pixels times the tint, filtered and addressed as the texture
+// says: stretched (Image, with the UV region), nine-sliced (Box, Border) or
+// inside rounded corners (RoundedBox); a texture without a resource draws
+// nothing, any other resource object (a material) draws the tint. Post-process
+// passes (the background blur) blur what is drawn below them.
 
 #include "Math/Color.h"
 #include "Rendering/SlateRenderer.h"

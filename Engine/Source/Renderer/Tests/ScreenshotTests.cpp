@@ -1,57 +1,13 @@
-#include "Framework/Application/SlateApplication.h"
-#include "SlateCairoRenderer.h"
+#include "RendererTestSupport.h"
 #include "Widgets/Layout/SLayoutWidgets.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SBoxWidgets.h"
 #include "Widgets/SOverlay.h"
 #include "Widgets/Text/STextBlock.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <fstream>
 
-namespace
-{
-class ScreenshotTest : public ::testing::Test
-{
-protected:
-	void SetUp() override
-	{
-		FSlateApplication::Create();
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
-	}
-	void TearDown() override
-	{
-		FSlateApplication::Shutdown();
-		Renderer.reset();
-	}
-	/** Pixels in a rectangle whose brightest channel is above a threshold. */
-	int32 InkIn(int32 L, int32 T, int32 R, int32 B) const
-	{
-		int32 Ink = 0;
-		for (int32 Y = T; Y < B; ++Y)
-		{
-			for (int32 X = L; X < R; ++X)
-			{
-				const FColor C = Renderer->GetPixel(X, Y);
-				Ink += FMath::Max(C.R, FMath::Max(C.G, C.B)) > 64 ? 1 : 0;
-			}
-		}
-		return Ink;
-	}
-	/** The widget at the window's top left, at exactly this size. */
-	static TSharedRef<SWidget> SizedAt(const TSharedRef<SWidget>& Widget, FVector2D Size)
-	{
-		return SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top)[SNew(SBox).WidthOverride(float(Size.X)).HeightOverride(float(Size.Y))[Widget]];
-	}
-	TSharedPtr<FSlateCairoRenderer> Renderer;
-};
-} // namespace
-
-TEST_F(ScreenshotTest, BoxColourAndTextInkLandWhereLaidOut)
+TEST_F(RendererTest, BoxColourAndTextInkLandWhereLaidOut)
 {
 	static const FSlateColorBrush Red(FLinearColor(1.f, 0.f, 0.f));
 	static const FSlateRoundedBoxBrush Green(FLinearColor(0.f, 1.f, 0.f), 10.f);
@@ -75,24 +31,27 @@ TEST_F(ScreenshotTest, BoxColourAndTextInkLandWhereLaidOut)
 	EXPECT_EQ(InkIn(162, 50, 168, 100), 0) << "no ink left of it";
 }
 
-TEST_F(ScreenshotTest, SavesPng)
+TEST_F(RendererTest, SavesPng)
 {
 	FSlateApplication::Get().AddWindow(SNew(SWindow).ClientSize(FVector2D(16, 8)));
-	const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("norva-shot-" + std::to_string(::getpid()));
-	std::filesystem::create_directories(Dir);
-	EXPECT_FALSE(Renderer->SaveScreenshot((Dir / "before.png").string())) << "no frame yet";
+	const FScopedShotFolder Shots;
+	EXPECT_FALSE(Renderer->SaveScreenshot(Shots.File("before.png"))) << "no frame yet";
 	FSlateApplication::Get().Tick(0.f);
-	ASSERT_TRUE(Renderer->SaveScreenshot((Dir / "shot.png").string()));
-	std::ifstream In(Dir / "shot.png", std::ios::binary);
+	ASSERT_TRUE(Renderer->SaveScreenshot(Shots.File("shot.png")));
+	std::ifstream In(Shots.File("shot.png"), std::ios::binary);
 	char Signature[8] = {};
 	In.read(Signature, 8);
 	EXPECT_EQ(std::string(Signature + 1, 3), "PNG");
-	EXPECT_FALSE(Renderer->SaveScreenshot((Dir / "missing" / "shot.png").string()));
-	In.close();
-	std::filesystem::remove_all(Dir);
+	EXPECT_FALSE(Renderer->SaveScreenshot(Shots.File("missing/shot.png")));
 }
 
-TEST_F(ScreenshotTest, ScrollBarThumbFollowsTheOffset)
+namespace
+{
+/** Content at the top left of its area, at its own size. */
+TSharedRef<SWidget> TopLeft(const TSharedRef<SWidget>& Content) { return SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top)[Content]; }
+} // namespace
+
+TEST_F(RendererTest, ScrollBarThumbFollowsTheOffset)
 {
 	static const FSlateColorBrush RowBrush(FLinearColor(0.f, 0.f, 0.4f));
 	FScrollBarStyle Style;
@@ -102,7 +61,7 @@ TEST_F(ScreenshotTest, ScrollBarThumbFollowsTheOffset)
 	{
 		Scroll->AddSlot().Padding(0, 0, 0, 4)[SNew(SBox).HeightOverride(36.f)[SNew(SBorder).BorderImage(&RowBrush)]];
 	}
-	FSlateApplication::Get().AddWindow(SNew(SWindow).ClientSize(FVector2D(200, 100))[SizedAt(Scroll, FVector2D(200, 100))]);
+	FSlateApplication::Get().AddWindow(SNew(SWindow).ClientSize(FVector2D(200, 100))[TopLeft(Sized(200.f, 100.f, Scroll))]);
 	FSlateApplication::Get().Tick(0.f);
 	// 400 of content in 100: the thumb is 0.25 x (100 - 35) + 35 = 51 long, at the top, in the bar's 8 units on the right.
 	EXPECT_EQ(Renderer->GetPixel(196, 10), FColor(255, 255, 0, 255));
@@ -117,7 +76,7 @@ TEST_F(ScreenshotTest, ScrollBarThumbFollowsTheOffset)
 	EXPECT_EQ(Renderer->GetPixel(196, 10), FColor(0, 0, 0, 255));
 }
 
-TEST_F(ScreenshotTest, EllipsisKeepsInkInsideAndShadowInksBelowRight)
+TEST_F(RendererTest, EllipsisKeepsInkInsideAndShadowInksBelowRight)
 {
 	const FString Long = "Fullscreen resolution and refresh rate";
 	TSharedRef<STextBlock> Cut = SNew(STextBlock).Text(FText::FromString(Long)).Font(FSlateFontInfo(nullptr, 12.f)).OverflowPolicy(ETextOverflowPolicy::Ellipsis);
@@ -129,9 +88,9 @@ TEST_F(ScreenshotTest, EllipsisKeepsInkInsideAndShadowInksBelowRight)
 										.ShadowOffset(FVector2D(4.0, 4.0))
 										.ShadowColorAndOpacity(FLinearColor(1.f, 0.f, 0.f));
 	FSlateApplication::Get().AddWindow(SNew(SWindow).ClientSize(FVector2D(400, 200))[SNew(SVerticalBox)
-		+ SVerticalBox::Slot().AutoHeight()[SizedAt(Cut, FVector2D(120, 30))]
-		+ SVerticalBox::Slot().AutoHeight()[SizedAt(Spill, FVector2D(120, 30))]
-		+ SVerticalBox::Slot().AutoHeight()[SizedAt(Shaded, FVector2D(200, 60))]]);
+		+ SVerticalBox::Slot().AutoHeight()[TopLeft(Sized(120.f, 30.f, Cut))]
+		+ SVerticalBox::Slot().AutoHeight()[TopLeft(Sized(120.f, 30.f, Spill))]
+		+ SVerticalBox::Slot().AutoHeight()[TopLeft(Sized(200.f, 60.f, Shaded))]]);
 	FSlateApplication::Get().Tick(0.f);
 	EXPECT_GT(InkIn(0, 0, 120, 30), 100);
 	EXPECT_EQ(InkIn(121, 0, 400, 30), 0) << "the cut line ends inside its 120 units";

@@ -116,7 +116,6 @@ TEST_F(SlateEditableTextTest, KeyDownHandlerSeesKeysFirst)
 	FString Committed;
 	TSharedRef<SEditableText> Edit = Focus(SNew(SEditableText)
 			.Text(FText::FromString("ab"))
-			.ClearKeyboardFocusOnCommit(false)
 			.OnKeyDownHandler_Lambda([&Keys](const FGeometry&, const FKeyEvent& E) {
 				Keys.push_back(E.GetKey().ToString());
 				return E.GetKey() == EKeys::Enter ? FReply::Handled() : FReply::Unhandled();
@@ -155,25 +154,25 @@ TEST_F(SlateEditableTextTest, SelectionCommitAndEscapeOptions)
 		EXPECT_FALSE(Edit->AnyTextSelected());
 		EXPECT_FALSE(Press(EKeys::Escape));
 		EXPECT_EQ(Edit->GetText().ToString(), "an");
-		// Enter commits and, by default, ends the editing.
+		// Enter commits and keeps the editing going.
 		EXPECT_TRUE(Press(EKeys::Enter));
-		EXPECT_EQ(App.GetKeyboardFocusedWidget(), nullptr);
+		EXPECT_EQ(App.GetKeyboardFocusedWidget(), Edit);
 		App.RequestDestroyWindow(App.GetTopLevelWindows()[0]);
 	}
 	{
-		// Reverting on Escape puts back the text of when focus came; keeping focus on commit keeps it.
+		// Reverting on Escape puts back the text of when focus came (focus by code put the caret at its end);
+		// clearing focus on commit ends the editing.
 		TArray<FString> Changes;
 		TSharedRef<SEditableText> Edit = Focus(SNew(SEditableText)
 				.Text(FText::FromString("keep"))
 				.RevertTextOnEscape(true)
-				.ClearKeyboardFocusOnCommit(false)
+				.ClearKeyboardFocusOnCommit(true)
 				.OnTextChanged_Lambda([&Changes](const FText& T) { Changes.push_back(T.ToString()); }));
-		Edit->GoTo(ETextLocation::EndOfDocument);
 		Type('!');
 		EXPECT_TRUE(Press(EKeys::Escape));
 		EXPECT_EQ(Edit->GetText().ToString(), "keep");
 		EXPECT_THAT(Changes, ElementsAre("keep!", "keep"));
 		EXPECT_TRUE(Press(EKeys::Enter));
-		EXPECT_EQ(App.GetKeyboardFocusedWidget(), Edit);
+		EXPECT_EQ(App.GetKeyboardFocusedWidget(), nullptr);
 	}
 }

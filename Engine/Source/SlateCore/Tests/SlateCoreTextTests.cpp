@@ -80,5 +80,5 @@ TEST(FreeTypeFontMeasure, ShapesRobotoAtNinetySixDpi)
 	const FCharacterEntry H = M->GetCharacterEntry('H', Font(24));
 	EXPECT_TRUE(H.bValid);
 	EXPECT_NEAR(H.VSize, 32.0 * 0.711, 1.0) << "Roboto's cap height is 0.711 em";
-	EXPECT_FALSE(M->GetCharacterEntry(0x4E2D, Font(24)).bValid) << "Roboto has no CJK";
+	EXPECT_TRUE(M->GetCharacterEntry(0x4E2D, Font(24)).bValid) << "the default font draws CJK with its fallback";
 }

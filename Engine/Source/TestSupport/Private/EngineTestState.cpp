@@ -56,5 +56,6 @@ void EngineTestState::Reset()
 	EngineTesting::SetBenchmarkResult({});
 	EngineTesting::SetExclusiveFullscreenSupported(true);
 	FRHIFacts::ResetToDefaults();
+	EngineTesting::ResetUserInterfaceSettings();
 	GIsEditor = false;
 }

@@ -41,7 +41,7 @@ FScopedTestProject::FScopedTestProject(const TArray<TPair<FString, FString>>& Fi
 	std::filesystem::create_directories(std::filesystem::path(GetSavedDir()));
 	for (const auto& File : Files)
 	{
-		WriteFile(File.first, File.second);
+		WriteFile(File.Key, File.Value);
 	}
 	GActiveProject = this;
 	FCommandLine::Set(TEXT(""));
@@ -64,7 +64,7 @@ FScopedTestProject::~FScopedTestProject()
 		FConfigCacheIni::InitializeConfigSystem();
 	}
 	std::error_code Error;
-	std::filesystem::remove_all(std::filesystem::path(Root), Error);
+	std::filesystem::remove_all(std::filesystem::path(std::string_view(Root)), Error);
 }
 
 void FScopedTestProject::Activate() const

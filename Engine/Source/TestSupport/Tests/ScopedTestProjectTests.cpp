@@ -35,7 +35,7 @@ TEST(ScopedTestProject, ConfigComesFromItsFilesAndEverythingGoesBackWhenItEnds)
 		EXPECT_EQ(FPaths::ProjectDir(), Outer.GetProjectDir());
 		EXPECT_EQ(GConfig->GetStr("S", "Key", GGameIni), "Changed");
 	}
-	EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(OuterRoot))) << "the folder goes with the project";
+	EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(std::string_view(OuterRoot)))) << "the folder goes with the project";
 	EXPECT_EQ(FPaths::ProjectDir(), DefaultProjectDir);
 	EXPECT_EQ(GConfig->GetStr("S", "Key", GGameIni), "");
 }

@@ -1,3 +1,4 @@
+#include "UMGEngineTestFixture.h"
 #include "UMGTestWidgets.h"
 
 #include "Blueprint/GameViewportSubsystem.h"
@@ -44,25 +45,18 @@ void UTestLoggingWidget::NativeOnInitialized()
 
 namespace
 {
-class UMGTest : public ::testing::Test
+class UMGTest : public FUMGEngineTest
 {
 protected:
 	void SetUp() override
 	{
-		EngineTestState::Reset();
-		Project = std::make_unique<FScopedTestProject>();
-		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(800.0, 600.0));
-		FSlateApplication::Create();
-		ASSERT_TRUE(Loop.Init());
+		FUMGEngineTest::SetUp();
 		UTestLoggingWidget::Log.clear();
 	}
 	void TearDown() override
 	{
-		Loop.Exit();
-		FSlateApplication::Shutdown();
+		FUMGEngineTest::TearDown();
 		UTestLoggingWidget::Log.clear();
-		Project.reset();
-		EngineTestState::Reset();
 	}
 	APlayerController* FirstController() const { return GEngine->GameInstance->GetFirstLocalPlayerController(); }
 	UTestLoggingWidget* MakeWidget(APlayerController* Owner, const char* Tag = "W")
@@ -72,9 +66,6 @@ protected:
 		return W;
 	}
 	static TArray<FString> TakeLog() { return std::exchange(UTestLoggingWidget::Log, {}); }
-
-	TUniquePtr<FScopedTestProject> Project;
-	FEngineLoop Loop;
 };
 } // namespace
 
@@ -109,7 +100,7 @@ TEST_F(UMGTest, SlotPropertiesReachSlateLayoutLiveAndOnRebuild)
 	W->AddToViewport();
 	Loop.RunFrames(1, 0.016);
 	const FGeometry& Value = W->Value->GetCachedGeometry();
-	EXPECT_EQ(Value.GetAbsolutePosition(), FVector2D(780, 40)) << "right aligned below the padded title";
+	EXPECT_EQ(Value.GetAbsolutePosition(), FVector2D(1900, 40)) << "right aligned below the padded title";
 	Cast<UVerticalBoxSlot>(W->Title->Slot)->SetPadding(FMargin(0.f, 0.f, 0.f, 50.f));
 	W->Value->SetVisibility(ESlateVisibility::Collapsed);
 	W->Title->SetRenderOpacity(0.5f);
@@ -158,8 +149,8 @@ TEST_F(UMGTest, PlayerScreensSplitTheViewAndFollowTheirPlayer)
 	EXPECT_EQ(Viewport->GetWidgetPlayer(Two), Second);
 	Loop.RunFrames(1, 0.016);
 	EXPECT_EQ(One->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 0));
-	EXPECT_EQ(Two->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 300)) << "the second player has the lower half";
-	EXPECT_EQ(Two->GetCachedGeometry().GetLocalSize(), FVector2D(800, 300));
+	EXPECT_EQ(Two->GetCachedGeometry().GetAbsolutePosition(), FVector2D(0, 540)) << "the second player has the lower half";
+	EXPECT_EQ(Two->GetCachedGeometry().GetLocalSize(), FVector2D(1920, 540));
 
 	UTestLoggingWidget* Orphan = CreateWidget<UTestLoggingWidget>(GEngine->GameInstance, UTestLoggingWidget::StaticClass());
 	EXPECT_FALSE(Orphan->AddToPlayerScreen()) << "no owning player";

@@ -181,10 +181,11 @@ struct FMountedPieces
 	}
 };
 
-TMap<FString, FMountedPieces>& Mounted()
+std::unordered_map<FString, FMountedPieces>& Mounted()
 {
-	static TMap<FString, FMountedPieces> Pieces;
-	return Pieces;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static std::unordered_map<FString, FMountedPieces>* const Pieces = new std::unordered_map<FString, FMountedPieces>();
+	return *Pieces;
 }
 
 void MountDLSS(FMountedPieces& P)

@@ -37,8 +37,9 @@ struct FProxyListeners
 
 FProxyListeners& ProxyListeners()
 {
-	static FProxyListeners Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FProxyListeners* const Instance = new FProxyListeners();
+	return *Instance;
 }
 
 /** Whether dialogue proxies show their subtitles through the subtitle hooks' owner. */

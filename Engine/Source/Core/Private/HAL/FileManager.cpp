@@ -53,13 +53,13 @@ public:
 	bool FileExists(const FString& Filename) override
 	{
 		std::error_code Error;
-		return !Filename.empty() && fs::is_regular_file(fs::path(Filename), Error);
+		return !Filename.empty() && fs::is_regular_file(fs::path(std::string_view(Filename)), Error);
 	}
 
 	bool DirectoryExists(const FString& Directory) override
 	{
 		std::error_code Error;
-		return !Directory.empty() && fs::is_directory(fs::path(Directory), Error);
+		return !Directory.empty() && fs::is_directory(fs::path(std::string_view(Directory)), Error);
 	}
 
 	bool MakeDirectory(const FString& Path, bool Tree) override
@@ -71,11 +71,11 @@ public:
 		std::error_code Error;
 		if (Tree)
 		{
-			fs::create_directories(fs::path(Path), Error);
+			fs::create_directories(fs::path(std::string_view(Path)), Error);
 		}
 		else
 		{
-			fs::create_directory(fs::path(Path), Error);
+			fs::create_directory(fs::path(std::string_view(Path)), Error);
 		}
 		return DirectoryExists(Path);
 	}
@@ -87,7 +87,7 @@ public:
 			return !RequireExists && !DirectoryExists(Filename);
 		}
 		std::error_code Error;
-		return fs::remove(fs::path(Filename), Error) && !Error;
+		return fs::remove(fs::path(std::string_view(Filename)), Error) && !Error;
 	}
 
 	bool DeleteDirectory(const FString& Path, bool RequireExists, bool Tree) override
@@ -99,11 +99,11 @@ public:
 		std::error_code Error;
 		if (Tree)
 		{
-			fs::remove_all(fs::path(Path), Error);
+			fs::remove_all(fs::path(std::string_view(Path)), Error);
 		}
 		else
 		{
-			fs::remove(fs::path(Path), Error);
+			fs::remove(fs::path(std::string_view(Path)), Error);
 		}
 		return !Error && !DirectoryExists(Path);
 	}
@@ -120,19 +120,19 @@ public:
 			MakeDirectory(Folder, true);
 		}
 		std::error_code Error;
-		fs::rename(fs::path(Src), fs::path(Dest), Error);
+		fs::rename(fs::path(std::string_view(Src)), fs::path(std::string_view(Dest)), Error);
 		if (!Error)
 		{
 			return true;
 		}
 		// Across file systems: copy, then remove the source.
 		Error.clear();
-		fs::copy_file(fs::path(Src), fs::path(Dest), fs::copy_options::overwrite_existing, Error);
+		fs::copy_file(fs::path(std::string_view(Src)), fs::path(std::string_view(Dest)), fs::copy_options::overwrite_existing, Error);
 		if (Error)
 		{
 			return false;
 		}
-		fs::remove(fs::path(Src), Error);
+		fs::remove(fs::path(std::string_view(Src)), Error);
 		return true;
 	}
 
@@ -152,7 +152,7 @@ public:
 		}
 		TArray<FString> Found;
 		std::error_code Error;
-		for (fs::directory_iterator It(fs::path(Folder), Error), End; !Error && It != End; It.increment(Error))
+		for (fs::directory_iterator It(fs::path(std::string_view(Folder)), Error), End; !Error && It != End; It.increment(Error))
 		{
 			std::error_code TypeError;
 			const bool bIsDirectory = It->is_directory(TypeError);
@@ -185,7 +185,7 @@ public:
 		{
 			return FTimestamp::min();
 		}
-		const fs::file_time_type Time = fs::last_write_time(fs::path(Filename), Error);
+		const fs::file_time_type Time = fs::last_write_time(fs::path(std::string_view(Filename)), Error);
 		if (Error)
 		{
 			return FTimestamp::min();
@@ -200,7 +200,7 @@ public:
 			return -1;
 		}
 		std::error_code Error;
-		const uintmax_t Size = fs::file_size(fs::path(Filename), Error);
+		const uintmax_t Size = fs::file_size(fs::path(std::string_view(Filename)), Error);
 		return Error ? -1 : int64(Size);
 	}
 };
@@ -208,6 +208,7 @@ public:
 
 IFileManager& IFileManager::Get()
 {
-	static FFileManagerGeneric Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FFileManagerGeneric* const Instance = new FFileManagerGeneric();
+	return *Instance;
 }

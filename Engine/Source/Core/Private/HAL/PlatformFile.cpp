@@ -4,6 +4,7 @@
 #include "HAL/PlatformTime.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,6 +13,13 @@
 
 namespace
 {
+/** The system's words for an errno value (the thread-safe form of strerror). */
+FString SystemErrorText(int Error)
+{
+	char Buffer[256];
+	return FString(::strerror_r(Error, Buffer, sizeof(Buffer)));
+}
+
 FFileStatData FromStat(const struct stat& Info)
 {
 	FFileStatData Data;
@@ -165,12 +173,20 @@ public:
 		return bOk;
 	}
 
-	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) override
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError) override
 	{
-		const int Fd = ::open(LockFilename.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+		const auto Fail = [OutError](EFileLockError Kind, int Error) -> TUniquePtr<IFileLock> {
+			if (OutError)
+			{
+				OutError->Kind = Kind;
+				OutError->Reason = Kind == EFileLockError::SystemError ? SystemErrorText(Error) : FString();
+			}
+			return nullptr;
+		};
+		const int Fd = LockFilename.empty() ? -1 : ::open(LockFilename.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
 		if (Fd < 0)
 		{
-			return nullptr;
+			return Fail(EFileLockError::SystemError, LockFilename.empty() ? ENOENT : errno);
 		}
 		// flock belongs to the open file, so two openers in one process exclude each other too.
 		const double Deadline = FPlatformTime::RealSeconds() + TimeoutSeconds;
@@ -178,12 +194,18 @@ public:
 		{
 			if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
 			{
+				if (OutError)
+				{
+					*OutError = FFileLockError();
+				}
 				return std::make_unique<FPosixFileLock>(Fd);
 			}
-			if ((errno != EWOULDBLOCK && errno != EINTR) || FPlatformTime::RealSeconds() >= Deadline)
+			const int Error = errno;
+			const bool bHeld = Error == EWOULDBLOCK || Error == EINTR;
+			if (!bHeld || FPlatformTime::RealSeconds() >= Deadline)
 			{
 				::close(Fd);
-				return nullptr;
+				return Fail(bHeld ? EFileLockError::Busy : EFileLockError::SystemError, Error);
 			}
 			FPlatformProcess::Sleep(0.001f);
 		}

@@ -1,9 +1,12 @@
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTLS.h"
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <thread>
 
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -27,6 +30,17 @@ void FPlatformProcess::YieldThread()
 uint32 FPlatformProcess::GetCurrentProcessId()
 {
 	return uint32(::getpid());
+}
+
+bool FPlatformProcess::IsApplicationRunning(uint32 ProcessId)
+{
+	// 0 and ids past pid_t would address process groups or nothing at all.
+	if (ProcessId == 0 || ProcessId > uint32(INT_MAX))
+	{
+		return false;
+	}
+	// A process of another user cannot be signalled but exists.
+	return ::kill(pid_t(ProcessId), 0) == 0 || errno == EPERM;
 }
 
 const FString& FPlatformProcess::ExecutablePath()

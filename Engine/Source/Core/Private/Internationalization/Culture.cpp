@@ -158,8 +158,9 @@ TArray<FString> FCulture::GetPrioritizedParentCultureNames() const
 
 FInternationalization& FInternationalization::Get()
 {
-	static FInternationalization Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FInternationalization* const Instance = new FInternationalization();
+	return *Instance;
 }
 
 FInternationalization::FInternationalization()
@@ -305,14 +306,14 @@ bool FInternationalization::SetCurrentAssetGroupCulture(const FName& AssetGroupN
 	{
 		std::lock_guard Lock(Mutex);
 		const auto It = std::find_if(AssetGroupCultures.begin(), AssetGroupCultures.end(),
-			[&AssetGroupName](const TPair<FName, FCultureRef>& Pair) { return Pair.first == AssetGroupName; });
+			[&AssetGroupName](const TPair<FName, FCultureRef>& Pair) { return Pair.Key == AssetGroupName; });
 		if (It == AssetGroupCultures.end())
 		{
 			AssetGroupCultures.emplace_back(AssetGroupName, Culture);
 		}
-		else if (It->second != Culture)
+		else if (It->Value != Culture)
 		{
-			It->second = Culture;
+			It->Value = Culture;
 		}
 		else
 		{
@@ -328,7 +329,7 @@ void FInternationalization::ClearCurrentAssetGroupCulture(const FName& AssetGrou
 	{
 		std::lock_guard Lock(Mutex);
 		const auto It = std::find_if(AssetGroupCultures.begin(), AssetGroupCultures.end(),
-			[&AssetGroupName](const TPair<FName, FCultureRef>& Pair) { return Pair.first == AssetGroupName; });
+			[&AssetGroupName](const TPair<FName, FCultureRef>& Pair) { return Pair.Key == AssetGroupName; });
 		if (It == AssetGroupCultures.end())
 		{
 			return;
@@ -357,9 +358,9 @@ void FInternationalization::RestoreCultureState(const FCultureStateSnapshot& Sna
 	TArray<TPair<FName, FCultureRef>> Groups;
 	for (const auto& Entry : Snapshot.CurrentAssetGroupCultures)
 	{
-		const FName& Group = Entry.first;
-		const FCulturePtr Culture = Group.IsNone() ? nullptr : GetCultureByName(Entry.second);
-		const bool bSeen = std::any_of(Groups.begin(), Groups.end(), [&Group](const auto& Pair) { return Pair.first == Group; });
+		const FName& Group = Entry.Key;
+		const FCulturePtr Culture = Group.IsNone() ? nullptr : GetCultureByName(Entry.Value);
+		const bool bSeen = std::any_of(Groups.begin(), Groups.end(), [&Group](const auto& Pair) { return Pair.Key == Group; });
 		if (Culture && !bSeen)
 		{
 			Groups.emplace_back(Group, Culture);

@@ -119,8 +119,7 @@ const FFormatArgumentValue* FindArgument(const FFormatContext& Context, std::str
 {
 	if (Context.Named)
 	{
-		const auto It = Context.Named->find(FString(Name));
-		return It == Context.Named->end() ? nullptr : &It->second;
+		return Context.Named->Find(FString(Name));
 	}
 	if (Context.Ordered)
 	{

@@ -41,8 +41,9 @@ std::string CanonicalCultureName(std::string_view Culture, bool& bOutValid)
 
 FTextLocalizationManager& FTextLocalizationManager::Get()
 {
-	static FTextLocalizationManager Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FTextLocalizationManager* const Instance = new FTextLocalizationManager();
+	return *Instance;
 }
 
 uint32 FTextLocalizationManager::HashSourceString(std::string_view Source)

@@ -70,8 +70,9 @@ void FOutputDevice::Logf(const char* Format, ...)
 
 FOutputDeviceRedirector* FOutputDeviceRedirector::Get()
 {
-	static FOutputDeviceRedirector Instance;
-	return &Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FOutputDeviceRedirector* const Instance = new FOutputDeviceRedirector();
+	return Instance;
 }
 
 void FOutputDeviceRedirector::AddOutputDevice(FOutputDevice* Device)

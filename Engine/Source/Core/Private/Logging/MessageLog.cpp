@@ -25,8 +25,9 @@ TSharedRef<FTokenizedMessage> FTokenizedMessage::Create(EMessageSeverity::Type I
 
 FMessageLogStore& FMessageLogStore::Get()
 {
-	static FMessageLogStore Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FMessageLogStore* const Instance = new FMessageLogStore();
+	return *Instance;
 }
 
 void FMessageLogStore::AddMessage(const FName& Listing, const TSharedRef<FTokenizedMessage>& Message)

@@ -8,8 +8,9 @@ namespace
 {
 std::string& ProjectNameStorage()
 {
-	static std::string Name;
-	return Name;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static std::string* const Name = new std::string();
+	return *Name;
 }
 } // namespace
 

@@ -20,8 +20,9 @@ struct FCommandLineState
 
 FCommandLineState& State()
 {
-	static FCommandLineState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FCommandLineState* const Instance = new FCommandLineState();
+	return *Instance;
 }
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }

@@ -185,7 +185,7 @@ bool FConfigCacheIni::LoadGlobalIniFile(FString& OutFinalIniFilename, const TCHA
 	Entry->File.Combine(OutFinalIniFilename);
 	Entry->File.Dirty = false;
 	Entry->DefaultsLayer = std::move(Defaults);
-	GConfig->Files[OutFinalIniFilename] = std::move(Entry);
+	GConfig->Files.Add(OutFinalIniFilename, std::move(Entry));
 	return true;
 }
 
@@ -199,10 +199,9 @@ FConfigCacheIni::FEntry* FConfigCacheIni::FindEntry(const FString& Filename)
 
 const FConfigCacheIni::FEntry* FConfigCacheIni::FindEntry(const FString& Filename) const
 {
-	const auto It = Files.find(Filename);
-	if (It != Files.end())
+	if (const TUniquePtr<FEntry>* Found = Files.Find(Filename))
 	{
-		return It->second.get();
+		return Found->get();
 	}
 	// A base name ("Game") stands for its layered file.
 	for (const auto& [Name, Entry] : Files)
@@ -237,7 +236,7 @@ FConfigCacheIni::FEntry* FConfigCacheIni::FindOrLoadEntry(const FString& Filenam
 		Entry->File.Read(Filename);
 	}
 	FEntry* Raw = Entry.get();
-	Files[Filename] = std::move(Entry);
+	Files.Add(Filename, std::move(Entry));
 	return Raw;
 }
 
@@ -283,7 +282,7 @@ bool FConfigCacheIni::LoadFile(const FString& Filename)
 		return false;
 	}
 	FConfigWriteScopeLock Scope(GetConfigLock());
-	Files[Filename] = std::move(Entry);
+	Files.Add(Filename, std::move(Entry));
 	return true;
 }
 
@@ -293,7 +292,7 @@ FConfigFile& FConfigCacheIni::Add(const FString& Filename, const FConfigFile& Fi
 	auto Entry = std::make_unique<FEntry>();
 	Entry->File = File;
 	FConfigFile& Result = Entry->File;
-	Files[Filename] = std::move(Entry);
+	Files.Add(Filename, std::move(Entry));
 	return Result;
 }
 
@@ -318,7 +317,7 @@ TArray<FString> FConfigCacheIni::GetFilenames() const
 void FConfigCacheIni::UnloadFile(const FString& Filename)
 {
 	FConfigWriteScopeLock Scope(GetConfigLock());
-	Files.erase(Filename);
+	Files.Remove(Filename);
 }
 
 bool FConfigCacheIni::WriteEntry(const FString& Filename, FEntry& Entry)
@@ -368,7 +367,7 @@ bool FConfigCacheIni::Flush(bool bRemoveFromCache, const FString& Filename)
 	}
 	for (const FString& Name : Names)
 	{
-		FEntry& Entry = *Files[Name];
+		FEntry& Entry = *Files.FindChecked(Name);
 		if (Entry.File.Dirty && !WriteEntry(Name, Entry))
 		{
 			bAllWritten = false;
@@ -377,7 +376,7 @@ bool FConfigCacheIni::Flush(bool bRemoveFromCache, const FString& Filename)
 		// the project's defaults. A file that failed to write stays to be retried.
 		if (bRemoveFromCache && !Entry.DefaultsLayer && !Entry.File.Dirty)
 		{
-			Files.erase(Name);
+			Files.Remove(Name);
 		}
 	}
 	return bAllWritten;

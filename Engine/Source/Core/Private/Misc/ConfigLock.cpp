@@ -12,8 +12,9 @@ thread_local bool bGConfigLockExclusive = false;
 
 FConfigLock& FConfigLock::Get()
 {
-	static FConfigLock Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FConfigLock* const Instance = new FConfigLock();
+	return *Instance;
 }
 
 void FConfigLock::lock()

@@ -5,16 +5,85 @@
 #include "ConfigIniSyntax.h"
 #include "Misc/Paths.h"
 
+#include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
 #include "HAL/PlatformProcess.h"
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace
 {
 std::atomic<uint64> GTempCounter{0};
+
+/** The temporary files this process's saves have open (by file name), and the targets swept already. */
+struct FTemporaryFiles
+{
+	std::mutex Mutex;
+	std::set<FString> Open;
+	std::set<FString> Swept;
+};
+
+FTemporaryFiles& TemporaryFiles()
+{
+	// Never destroyed: a save may still run while the program's statics go.
+	static FTemporaryFiles* const Instance = new FTemporaryFiles();
+	return *Instance;
+}
+
+void MarkOpen(const FString& Temp)
+{
+	FTemporaryFiles& Files = TemporaryFiles();
+	const std::lock_guard<std::mutex> Lock(Files.Mutex);
+	Files.Open.insert(FPaths::GetCleanFilename(Temp));
+}
+
+void MarkClosed(const FString& Temp)
+{
+	FTemporaryFiles& Files = TemporaryFiles();
+	const std::lock_guard<std::mutex> Lock(Files.Mutex);
+	Files.Open.erase(FPaths::GetCleanFilename(Temp));
+}
+
+bool IsOpenHere(const FString& TempName)
+{
+	FTemporaryFiles& Files = TemporaryFiles();
+	const std::lock_guard<std::mutex> Lock(Files.Mutex);
+	return Files.Open.count(TempName) != 0;
+}
+
+/** True the first time a process asks for this target. */
+bool FirstSweepOf(const FString& Filename)
+{
+	FTemporaryFiles& Files = TemporaryFiles();
+	const std::lock_guard<std::mutex> Lock(Files.Mutex);
+	return Files.Swept.insert(Filename).second;
+}
+
+/**
+ * Reads "<process>_<number>", the end of a temporary name; a process id too
+ * large for any process reads as the largest value.
+ */
+bool ParseTemporarySuffix(std::string_view Suffix, uint64& OutProcess)
+{
+	const size_t Underscore = Suffix.find('_');
+	const auto IsDigits = [](std::string_view Digits) {
+		return !Digits.empty() && std::all_of(Digits.begin(), Digits.end(), StringUtils::IsAsciiDigit);
+	};
+	if (Underscore == std::string_view::npos || !IsDigits(Suffix.substr(0, Underscore)) || !IsDigits(Suffix.substr(Underscore + 1)))
+	{
+		return false;
+	}
+	OutProcess = 0;
+	for (const char Digit : Suffix.substr(0, Underscore))
+	{
+		OutProcess = OutProcess > (UINT64_MAX - 9) / 10 ? UINT64_MAX : OutProcess * 10 + uint64(Digit - '0');
+	}
+	return true;
+}
 
 bool ReadWholeFile(const FString& Filename, std::string& Out)
 {
@@ -80,15 +149,19 @@ TUniquePtr<IFileHandle> OpenTemporary(IPlatformFile& PlatformFile, const FString
 	for (int32 Attempt = 0; Attempt < 64; ++Attempt)
 	{
 		OutTemp = Stem + std::to_string(GTempCounter.fetch_add(1));
+		// Marked before it exists, so that a sweep never takes it from under the save.
+		MarkOpen(OutTemp);
 		if (TUniquePtr<IFileHandle> File = PlatformFile.OpenWriteNew(OutTemp, Permissions))
 		{
 			return File;
 		}
+		MarkClosed(OutTemp);
 		if (!PlatformFile.GetStatData(OutTemp).bIsValid)
 		{
-			return nullptr; // not a taken name: the folder cannot hold the file
+			break; // not a taken name: the folder cannot hold the file
 		}
 	}
+	OutTemp.clear();
 	return nullptr;
 }
 /** UTF-16 after its byte-order mark to UTF-8; broken surrogates become U+FFFD. */
@@ -162,11 +235,52 @@ bool NorvaFile::SaveBytesAtomically(std::string_view Bytes, const FString& Filen
 	if (!bOk)
 	{
 		PlatformFile.DeleteFile(Temp);
+	}
+	MarkClosed(Temp);
+	if (!bOk)
+	{
 		return false;
 	}
 	// Make the rename itself durable; failing here leaves a whole file either way.
 	(void)PlatformFile.FlushDirectory(Folder);
+	// A save that was killed leaves its temporary file; the first save of a file in a run clears those.
+	if (FirstSweepOf(Filename))
+	{
+		NorvaFile::RemoveStaleTemporaryFiles(Filename, NorvaFile::EStaleTemporaryFiles::OfEndedProcesses);
+	}
 	return true;
+}
+
+int32 NorvaFile::RemoveStaleTemporaryFiles(const FString& Filename, EStaleTemporaryFiles Which)
+{
+	const FString Folder = FPaths::GetPath(Filename);
+	const FString Stem = FPaths::GetCleanFilename(Filename) + ".tmp";
+	if (Stem.size() == 4)
+	{
+		return 0; // no file name
+	}
+	TArray<FString> Found;
+	IFileManager::Get().FindFiles(Found, FPaths::Combine(Folder, Stem + "*"), true, false);
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	const uint32 Self = FPlatformProcess::GetCurrentProcessId();
+	int32 Removed = 0;
+	for (const FString& Name : Found)
+	{
+		uint64 Process = 0;
+		if (!Name.starts_with(Stem) || !ParseTemporarySuffix(std::string_view(Name).substr(Stem.size()), Process))
+		{
+			continue;
+		}
+		// A running process may be in the middle of its save. An id the system
+		// gave again to another program keeps that file until a locked sweep.
+		const bool bOtherRunning = Process != Self && Process <= UINT32_MAX && FPlatformProcess::IsApplicationRunning(uint32(Process));
+		if ((Which == EStaleTemporaryFiles::OfEndedProcesses && bOtherRunning) || IsOpenHere(Name))
+		{
+			continue;
+		}
+		Removed += PlatformFile.DeleteFile(FPaths::Combine(Folder, Name)) ? 1 : 0;
+	}
+	return Removed;
 }
 
 bool FFileHelper::LoadFileToString(FString& Result, const FString& Filename)

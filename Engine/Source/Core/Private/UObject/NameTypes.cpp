@@ -113,8 +113,9 @@ struct FNameTable
 
 FNameTable& Table()
 {
-	static FNameTable Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FNameTable* const Instance = new FNameTable();
+	return *Instance;
 }
 
 // The engine splits a trailing "_<digits>" into a number unless the digits

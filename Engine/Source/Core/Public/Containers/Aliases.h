@@ -1,8 +1,19 @@
 #pragma once
-// Plain value types are the standard library's. These aliases let the
-// plug-ins keep the engine's spelling of a type; every member is std's.
+// The engine's value types, all in one include (CoreMinimal brings it).
+// Each type keeps the engine's API; see Engine/README.md for where storage
+// or meaning differs from the engine's.
+
+#include "Containers/Array.h"
+#include "Containers/Map.h"
+#include "Containers/Set.h"
+#include "Containers/UnrealString.h"
+#include "Misc/Optional.h"
+#include "Templates/Pair.h"
+#include "Templates/SharedPointer.h"
+#include "Templates/UniquePtr.h"
 
 #include <functional>
+// The engine layer's own code keeps using these underneath.
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,16 +25,5 @@
 #include <utility>
 #include <vector>
 
-using FString = std::string;
-template <class T> using TArray = std::vector<T>;
-template <class K, class V, class H = std::hash<K>, class E = std::equal_to<K>>
-using TMap = std::unordered_map<K, V, H, E>;
-template <class K, class H = std::hash<K>, class E = std::equal_to<K>>
-using TSet = std::unordered_set<K, H, E>;
-template <class T> using TOptional = std::optional<T>;
-template <class T> using TSharedPtr = std::shared_ptr<T>;
-template <class T> using TSharedRef = std::shared_ptr<T>;
-template <class T> using TWeakPtr = std::weak_ptr<T>;
-template <class T> using TUniquePtr = std::unique_ptr<T>;
 template <class F> using TFunction = std::function<F>;
-template <class A, class B> using TPair = std::pair<A, B>;
+template <class F> using TUniqueFunction = std::function<F>;

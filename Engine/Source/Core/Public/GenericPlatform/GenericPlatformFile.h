@@ -55,6 +55,23 @@ public:
 	virtual ~IFileLock() = default;
 };
 
+/** Why LockFile gave no lock. */
+enum class EFileLockError : uint8
+{
+	None,
+	/** Someone else held the lock for the whole wait. */
+	Busy,
+	/** The system refused to make, open or lock the lock file (a folder that cannot be written, a file in a folder's place...). */
+	SystemError,
+};
+
+struct FFileLockError
+{
+	EFileLockError Kind = EFileLockError::None;
+	/** The system's words for a SystemError ("Permission denied"); empty otherwise. */
+	FString Reason;
+};
+
 class IPlatformFile
 {
 public:
@@ -73,9 +90,10 @@ public:
 	virtual bool FlushDirectory(const FString& Directory) = 0;
 	/**
 	 * Takes an exclusive advisory lock on LockFilename (made when missing),
-	 * waiting up to TimeoutSeconds; null when it could not be had.
+	 * waiting up to TimeoutSeconds; null when it could not be had, and then
+	 * OutError (when given) says why.
 	 */
-	virtual TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) = 0;
+	virtual TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError = nullptr) = 0;
 };
 
 /** Passes every call to the platform file below it; override the calls to change. */
@@ -94,9 +112,9 @@ public:
 	bool DeleteFile(const FString& Filename) override { return Lower.DeleteFile(Filename); }
 	bool CreateDirectory(const FString& Directory) override { return Lower.CreateDirectory(Directory); }
 	bool FlushDirectory(const FString& Directory) override { return Lower.FlushDirectory(Directory); }
-	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) override
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError = nullptr) override
 	{
-		return Lower.LockFile(LockFilename, TimeoutSeconds);
+		return Lower.LockFile(LockFilename, TimeoutSeconds, OutError);
 	}
 
 	IPlatformFile& GetLowerLevel() const { return Lower; }

@@ -12,6 +12,8 @@ struct FPlatformProcess
 	static void YieldThread();
 	static bool SupportsMultithreading() { return true; }
 	static uint32 GetCurrentProcessId();
+	/** Whether a process of that id exists (one that ended but was not yet waited for counts). */
+	static bool IsApplicationRunning(uint32 ProcessId);
 	/** The running program's full path; empty when the system does not say. */
 	static const FString& ExecutablePath();
 };

@@ -243,7 +243,7 @@ inline void AddNamedArguments(FFormatNamedArguments&) {}
 template <class V, class... Rest>
 void AddNamedArguments(FFormatNamedArguments& Out, const FString& Name, V&& Value, Rest&&... More)
 {
-	Out.insert_or_assign(Name, FFormatArgumentValue(std::forward<V>(Value)));
+	Out.Add(Name, FFormatArgumentValue(std::forward<V>(Value)));
 	AddNamedArguments(Out, std::forward<Rest>(More)...);
 }
 } // namespace NorvaText

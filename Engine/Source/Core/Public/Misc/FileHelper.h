@@ -36,3 +36,23 @@ struct FFileHelper
 		EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect);
 	static bool SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename);
 };
+
+namespace NorvaFile
+{
+/** Which of the temporary files that killed saves left a sweep takes. */
+enum class EStaleTemporaryFiles : uint8
+{
+	/** Those of processes that are gone, and this process's own that no save of it has open. */
+	OfEndedProcesses,
+	/** Every one no save of this process has open: the caller holds a lock that keeps other processes' saves out. */
+	All,
+};
+
+/**
+ * Deletes the temporary files "<Filename>.tmp<process>_<number>" that saves of
+ * Filename left behind; other names beside it stay. The atomic save does this
+ * with OfEndedProcesses after the first save of each file in a process.
+ * Returns how many went.
+ */
+int32 RemoveStaleTemporaryFiles(const FString& Filename, EStaleTemporaryFiles Which);
+} // namespace NorvaFile

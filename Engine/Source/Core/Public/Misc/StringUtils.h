@@ -6,6 +6,10 @@
 
 #include "CoreTypes.h"
 
+class FDefaultAllocator;
+class FString;
+template <class InElementType, class InAllocatorType> class TArray;
+
 #include <string>
 #include <cstring>
 #include <string_view>
@@ -118,6 +122,7 @@ std::string_view TrimView(std::string_view Text);
  * Returns the number of parts written to Out (which is reset first).
  */
 int32 ParseIntoArray(std::string_view Text, std::vector<std::string>& Out, std::string_view Delimiter, bool bCullEmpty = true);
+int32 ParseIntoArray(std::string_view Text, TArray<FString, FDefaultAllocator>& Out, std::string_view Delimiter, bool bCullEmpty = true);
 std::vector<std::string> ParseIntoArray(std::string_view Text, std::string_view Delimiter, bool bCullEmpty = true);
 
 // ---- Quoting ----

@@ -89,8 +89,8 @@ void NorvaUObject::FImportErrors::Warn(const char* Format, ...)
 
 const FString& UField::GetMetaData(FName Key) const
 {
-	auto It = MetaData.find(Key);
-	return It == MetaData.end() ? EmptyString() : It->second;
+	const FString* Value = MetaData.Find(Key);
+	return Value ? *Value : EmptyString();
 }
 
 FText UField::GetDisplayNameText() const
@@ -101,8 +101,8 @@ FText UField::GetDisplayNameText() const
 
 const FString& FField::GetMetaData(FName Key) const
 {
-	auto It = MetaData.find(Key);
-	return It == MetaData.end() ? EmptyString() : It->second;
+	const FString* Value = MetaData.Find(Key);
+	return Value ? *Value : EmptyString();
 }
 
 FText FField::GetDisplayNameText() const
@@ -273,7 +273,7 @@ void UEnum::SetEnums(TArray<TPair<FName, int64>> InNames, ECppForm InForm, bool 
 		{
 			return;
 		}
-		MaxValue = std::max(MaxValue, Names[size_t(I)].second);
+		MaxValue = std::max(MaxValue, Names[size_t(I)].Value);
 	}
 	const FString Prefix = GetName();
 	const FString MaxName = CppForm == ECppForm::Regular ? Prefix + "_MAX" : Prefix + "::" + Prefix + "_MAX";
@@ -282,7 +282,7 @@ void UEnum::SetEnums(TArray<TPair<FName, int64>> InNames, ECppForm InForm, bool 
 
 FName UEnum::GetNameByIndex(int32 Index) const
 {
-	return Index >= 0 && Index < NumEnums() ? Names[size_t(Index)].first : NAME_None;
+	return Index >= 0 && Index < NumEnums() ? Names[size_t(Index)].Key : NAME_None;
 }
 
 FString UEnum::GetNameStringByIndex(int32 Index) const
@@ -291,7 +291,7 @@ FString UEnum::GetNameStringByIndex(int32 Index) const
 	{
 		return FString();
 	}
-	FString Full = Names[size_t(Index)].first.ToString();
+	FString Full = Names[size_t(Index)].Key.ToString();
 	if (CppForm != ECppForm::Regular)
 	{
 		const size_t Colons = Full.rfind("::");
@@ -305,14 +305,14 @@ FString UEnum::GetNameStringByIndex(int32 Index) const
 
 int64 UEnum::GetValueByIndex(int32 Index) const
 {
-	return Index >= 0 && Index < NumEnums() ? Names[size_t(Index)].second : INDEX_NONE;
+	return Index >= 0 && Index < NumEnums() ? Names[size_t(Index)].Value : INDEX_NONE;
 }
 
 int32 UEnum::GetIndexByValue(int64 Value) const
 {
 	for (int32 I = 0; I < NumEnums(); ++I)
 	{
-		if (Names[size_t(I)].second == Value)
+		if (Names[size_t(I)].Value == Value)
 		{
 			return I;
 		}
@@ -334,7 +334,7 @@ int32 UEnum::GetIndexByNameString(const FString& SearchString, EGetByNameFlags F
 	auto Same = [bCaseSensitive](const FString& A, const FString& B) { return bCaseSensitive ? A == B : StringUtils::EqualsIgnoreCase(A, B); };
 	for (int32 I = 0; I < NumEnums(); ++I)
 	{
-		if (Same(Names[size_t(I)].first.ToString(), SearchString) || Same(GetNameStringByIndex(I), SearchString))
+		if (Same(Names[size_t(I)].Key.ToString(), SearchString) || Same(GetNameStringByIndex(I), SearchString))
 		{
 			return I;
 		}
@@ -357,33 +357,32 @@ int64 UEnum::GetMaxEnumValue() const
 	int64 Max = 0;
 	for (const auto& Entry : Names)
 	{
-		Max = std::max(Max, Entry.second);
+		Max = std::max(Max, Entry.Value);
 	}
 	return Max;
 }
 
 bool UEnum::HasMetaData(const TCHAR* Key, int32 NameIndex) const
 {
-	auto It = EntryMetaData.find(NameIndex);
-	return Key && It != EntryMetaData.end() && It->second.count(Key) != 0;
+	const TMap<FString, FString>* Entry = EntryMetaData.Find(NameIndex);
+	return Key && Entry && Entry->Contains(Key);
 }
 
 FString UEnum::GetMetaData(const TCHAR* Key, int32 NameIndex) const
 {
-	auto It = EntryMetaData.find(NameIndex);
-	if (!Key || It == EntryMetaData.end())
+	const TMap<FString, FString>* Entry = EntryMetaData.Find(NameIndex);
+	if (!Key || !Entry)
 	{
 		return FString();
 	}
-	auto Value = It->second.find(Key);
-	return Value == It->second.end() ? FString() : Value->second;
+	return Entry->FindRef(Key);
 }
 
 void UEnum::SetMetaData(const TCHAR* Key, const TCHAR* InValue, int32 NameIndex)
 {
 	if (Key)
 	{
-		EntryMetaData[NameIndex][Key] = InValue ? InValue : "";
+		EntryMetaData.FindOrAdd(NameIndex).Add(Key, InValue ? InValue : "");
 	}
 }
 
@@ -528,10 +527,9 @@ UFunction* UClass::FindFunctionByName(FName InName, EIncludeSuperFlag::Type Incl
 {
 	for (const UClass* C = this; C; C = IncludeSuper == EIncludeSuperFlag::IncludeSuper ? C->GetSuperClass() : nullptr)
 	{
-		auto It = C->FuncMap.find(InName);
-		if (It != C->FuncMap.end())
+		if (UFunction* const* Found = C->FuncMap.Find(InName))
 		{
-			return It->second;
+			return *Found;
 		}
 	}
 	return nullptr;
@@ -543,11 +541,11 @@ void UClass::AddFunctionToFunctionMap(UFunction* Function, FName FuncName)
 	{
 		return;
 	}
-	if (FuncMap.find(FuncName) == FuncMap.end())
+	if (!FuncMap.Contains(FuncName))
 	{
 		OwnFunctions.push_back(Function);
 	}
-	FuncMap[FuncName] = Function;
+	FuncMap.Add(FuncName, Function);
 }
 
 bool UClass::ImplementsInterface(const UClass* SomeInterface) const
@@ -669,7 +667,7 @@ FName NorvaUObject::MakeInnerName(FName Outer, const char* Suffix)
 UFunction* NorvaUObject::CreateFunctionObject(UClass* Owner, const char* Name, EFunctionFlags Flags)
 {
 	const FName FunctionName(Name);
-	if (FObjectInternals::FuncMapOf(Owner).count(FunctionName))
+	if (FObjectInternals::FuncMapOf(Owner).Contains(FunctionName))
 	{
 		ReportBadRegistration(Owner, (FString("function registered twice: ") + Name).c_str());
 		return nullptr;

@@ -7,6 +7,9 @@
 #include "Misc/Paths.h"
 #include "Misc/StringUtils.h"
 
+#include <charconv>
+#include <cmath>
+
 using namespace NorvaUObject;
 
 bool NorvaUObject::ClassHasConfigProperties(const UClass* Class)
@@ -52,6 +55,39 @@ private:
 	const FString& Section;
 	const FString& File;
 };
+
+/**
+ * A float or double as the engine writes one into a config file: printf's
+ * fixed form, six decimals ("60.000000"). A value six decimals would change
+ * (too small, or more digits than that) gets as many as it needs, so that
+ * saving never changes a setting.
+ */
+template <class T>
+FString ConfigNumberText(T Value)
+{
+	if (!std::isfinite(Value))
+	{
+		return StringUtils::SanitizeFloat(Value, 0); // "nan", "inf", "-inf", as property text has them
+	}
+	FString Text = StringUtils::FormatFixed(double(Value), 6);
+	T Back = T(0);
+	const std::from_chars_result Read = std::from_chars(Text.data(), Text.data() + Text.size(), Back);
+	return Read.ec == std::errc() && Back == Value ? Text : StringUtils::SanitizeFloat(Value, 6);
+}
+
+/** A value's text in a config file: floats in the engine's fixed form, everything else as property text. */
+FString ConfigText(const FProperty* Property, const void* Value)
+{
+	if (CastField<FFloatProperty>(Property))
+	{
+		return ConfigNumberText(*static_cast<const float*>(Value));
+	}
+	if (CastField<FDoubleProperty>(Property))
+	{
+		return ConfigNumberText(*static_cast<const double*>(Value));
+	}
+	return Property->ExportTextValue(Value);
+}
 
 /** The section of a property: the object's class, or the declaring class for global config. */
 FString SectionFor(const UClass* ObjectClass, const FProperty* Property)
@@ -156,13 +192,13 @@ void UObject::SaveConfig(EPropertyFlags Flags, const TCHAR* Filename)
 			TArray<FString> Entries;
 			for (int32 I = 0; I < Helper.Num(); ++I)
 			{
-				Entries.push_back(ArrayProperty->Inner->ExportTextValue(Helper.GetRawPtr(I)));
+				Entries.push_back(ConfigText(ArrayProperty->Inner.get(), Helper.GetRawPtr(I)));
 			}
 			GConfig->SetArray(Section, Property->GetName(), Entries, File);
 		}
 		else
 		{
-			GConfig->SetString(Section, Property->GetName(), Property->ExportTextValue(Value), File);
+			GConfig->SetString(Section, Property->GetName(), ConfigText(Property, Value), File);
 		}
 	}
 	GConfig->Flush(false, File);

@@ -3,15 +3,44 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/UserInterfaceSettings.h"
+#include "EngineLogs.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Widgets/Layout/SDPIScaler.h"
 #include "Widgets/SConstraintCanvas.h"
 #include "Widgets/SOverlay.h"
+#include "Widgets/SViewport.h"
+
+namespace
+{
+/** The project's default for a viewport (the Input configuration's [/Script/Engine.InputSettings]), else Fallback. */
+template <class EnumType>
+EnumType ReadInputSetting(const TCHAR* Key, EnumType Fallback)
+{
+	FString Name;
+	if (!GConfig || !GConfig->GetString(TEXT("/Script/Engine.InputSettings"), Key, Name, GInputIni))
+	{
+		return Fallback;
+	}
+	const int64 Value = StaticEnum<EnumType>()->GetValueByNameString(Name);
+	if (Value == INDEX_NONE)
+	{
+		UE_LOG(LogViewport, Warning, "%s=%s is not a value of %s; keeping the default.", Key, Name.c_str(),
+			StaticEnum<EnumType>()->GetName().c_str());
+		return Fallback;
+	}
+	return EnumType(Value);
+}
+} // namespace
 
 void UGameViewportClient::Init(FWorldContext& WorldContext, UGameInstance* OwningGameInstance, bool)
 {
 	GameInstance = OwningGameInstance;
 	WorldContext.GameViewport = this;
+	MouseCaptureMode = ReadInputSetting(TEXT("DefaultViewportMouseCaptureMode"), EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown);
+	MouseLockMode = ReadInputSetting(TEXT("DefaultViewportMouseLockMode"), EMouseLockMode::LockOnCapture);
 }
 
 UGameInstance* UGameViewportClient::GetGameInstance() const { return GameInstance.Get(); }
@@ -24,7 +53,8 @@ UWorld* UGameViewportClient::GetWorld() const
 
 namespace
 {
-// Slate's side of the game viewport: raw events become key events of the client.
+// Slate's side of the game viewport: raw events become key events of the
+// client; a click captures the mouse for the game as the capture mode says.
 class FGameViewportSlateInput : public ISlateViewport
 {
 public:
@@ -41,8 +71,56 @@ public:
 		return C && C->InputKey(FInputKeyEventArgs(C->Viewport, Event.GetInputDeviceId(), Event.GetKey(), IE_Axis,
 						Event.GetAnalogValue(), false, Event.GetUserIndex()));
 	}
-	bool OnMouseButtonDown(const FPointerEvent& Event) override { return Key(Event, Event.GetEffectingButton(), IE_Pressed); }
-	bool OnMouseButtonUp(const FPointerEvent& Event) override { return Key(Event, Event.GetEffectingButton(), IE_Released); }
+	bool OnMouseButtonDown(const FPointerEvent& Event) override
+	{
+		UGameViewportClient* C = Client.Get();
+		if (!C || !C->Viewport)
+		{
+			return false;
+		}
+		const EMouseCaptureMode Mode = C->GetMouseCaptureMode();
+		const bool bTemporaryCapture = Mode == EMouseCaptureMode::CaptureDuringMouseDown
+			|| (Mode == EMouseCaptureMode::CaptureDuringRightMouseDown && Event.GetEffectingButton() == EKeys::RightMouseButton);
+		// The click that takes the mouse reaches the game only when the mode says so.
+		const bool bProcessInput = C->Viewport->HasMouseCapture() || bTemporaryCapture
+			|| Mode == EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown;
+		const bool bHandled = bProcessInput && Key(Event, Event.GetEffectingButton(), IE_Pressed);
+		const bool bPermanentCapture = Mode == EMouseCaptureMode::CapturePermanently
+			|| Mode == EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown;
+		if (FSlateApplication::IsInitialized() && FSlateApplication::Get().IsActive() && !C->IgnoreInput()
+			&& (bPermanentCapture || bTemporaryCapture))
+		{
+			AcquireFocusAndCapture(*C, Event);
+			return true;
+		}
+		return bHandled;
+	}
+	bool OnMouseButtonUp(const FPointerEvent& Event) override
+	{
+		UGameViewportClient* C = Client.Get();
+		if (!C || !C->Viewport)
+		{
+			return false;
+		}
+		const bool bHandled = Key(Event, Event.GetEffectingButton(), IE_Released);
+		const EMouseCaptureMode Mode = C->GetMouseCaptureMode();
+		const bool bCursorVisible = C->GetCursor(C->Viewport, 0, 0) != EMouseCursor::None;
+		// A visible cursor goes back to the system on release; a hidden one stays captured.
+		const bool bRelease = bCursorVisible || Mode == EMouseCaptureMode::CaptureDuringMouseDown
+			|| (Mode == EMouseCaptureMode::CaptureDuringRightMouseDown && Event.GetEffectingButton() == EKeys::RightMouseButton);
+		if (bRelease && !Event.IsMouseButtonDown(EKeys::LeftMouseButton) && !Event.IsMouseButtonDown(EKeys::RightMouseButton)
+			&& C->Viewport->HasMouseCapture())
+		{
+			bCursorHiddenDueToCapture = false;
+			FReply Reply = FReply::Handled().ReleaseMouseCapture();
+			if (bCursorVisible && !C->ShouldAlwaysLockMouse())
+			{
+				Reply.ReleaseMouseLock();
+			}
+			Apply(*C, Reply, Event);
+		}
+		return bHandled;
+	}
 	bool OnMouseMove(const FPointerEvent& Event) override
 	{
 		UGameViewportClient* C = Client.Get();
@@ -73,6 +151,17 @@ public:
 			Delta, false, Event.GetUserIndex()));
 		return bHandled;
 	}
+	FCursorReply OnCursorQuery(const FGeometry&, const FPointerEvent& CursorEvent) override
+	{
+		UGameViewportClient* C = Client.Get();
+		if (bCursorHiddenDueToCapture)
+		{
+			return FCursorReply::Cursor(EMouseCursor::None);
+		}
+		const FVector2D At = CursorEvent.GetScreenSpacePosition();
+		return FCursorReply::Cursor(C ? C->GetCursor(C->Viewport, int32(At.X), int32(At.Y)) : EMouseCursor::Default);
+	}
+	void OnMouseCaptureLost() override { bCursorHiddenDueToCapture = false; }
 
 private:
 	bool Key(const FInputEvent& Event, const FKey& InKey, EInputEvent Type)
@@ -82,14 +171,53 @@ private:
 						Event.GetUserIndex()));
 	}
 
+	/** The viewport takes focus for every user and, in a game with a player, the mouse. */
+	void AcquireFocusAndCapture(UGameViewportClient& C, const FPointerEvent& Event)
+	{
+		const TSharedPtr<SViewport> Widget = C.GetGameViewportWidget();
+		if (!Widget)
+		{
+			return;
+		}
+		const TSharedRef<SWidget> WidgetRef(Widget);
+		FReply Reply = FReply::Handled().SetUserFocus(WidgetRef, EFocusCause::Mouse, true);
+		UGameInstance* Owner = C.GetGameInstance();
+		if (APlayerController* PC = Owner ? Owner->GetFirstLocalPlayerController() : nullptr)
+		{
+			Reply.CaptureMouse(WidgetRef);
+			if (C.LockDuringCapture())
+			{
+				Reply.LockMouseToWidget(WidgetRef);
+			}
+			if (C.HideCursorDuringCapture() && PC->ShouldShowMouseCursor())
+			{
+				bCursorHiddenDueToCapture = true;
+			}
+		}
+		Apply(C, Reply, Event);
+	}
+
+	void Apply(UGameViewportClient& C, const FReply& Reply, const FPointerEvent& Event)
+	{
+		const TSharedPtr<SViewport> Widget = C.GetGameViewportWidget();
+		if (!Widget || !FSlateApplication::IsInitialized())
+		{
+			return;
+		}
+		FSlateApplication& Slate = FSlateApplication::Get();
+		Slate.ProcessReply(Slate.FindPathToWidget(TSharedRef<SWidget>(Widget), EVisibility::All), Reply, nullptr, &Event,
+			Event.GetUserIndex());
+	}
+
 	TWeakObjectPtr<UGameViewportClient> Client;
+	bool bCursorHiddenDueToCapture = false;
 };
 } // namespace
 
 bool UGameViewportClient::InputKey(const FInputKeyEventArgs& EventArgs)
 {
 	UGameInstance* Owner = GameInstance.Get();
-	if (!Owner || !EventArgs.Key.IsValid())
+	if (!Owner || !EventArgs.Key.IsValid() || IgnoreInput())
 	{
 		return false;
 	}
@@ -159,6 +287,8 @@ void UGameViewportClient::BeginDestroy()
 		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(Window));
 	}
 	Window.reset();
+	ViewportWidget.reset();
+	DPIScaler.reset();
 	ViewportOverlay.reset();
 	PlayerCanvas.reset();
 	PlayerLayers.clear();
@@ -167,8 +297,140 @@ void UGameViewportClient::BeginDestroy()
 	Super::BeginDestroy();
 }
 
-void UGameViewportClient::NotifyPlayerAdded(int32, ULocalPlayer*) {}
-void UGameViewportClient::NotifyPlayerRemoved(int32, ULocalPlayer*) {}
+void UGameViewportClient::NotifyPlayerAdded(int32 PlayerIndex, ULocalPlayer*)
+{
+	LayoutPlayers();
+	UpdateSlateWindow();
+	PlayerAddedDelegate.Broadcast(PlayerIndex);
+}
+
+void UGameViewportClient::NotifyPlayerRemoved(int32 PlayerIndex, ULocalPlayer* RemovedPlayer)
+{
+	for (size_t I = 0; I < PlayerLayers.size(); ++I)
+	{
+		if (PlayerLayers[I].first.Get() == RemovedPlayer)
+		{
+			PlayerCanvas->RemoveSlot(TSharedRef<SWidget>(PlayerLayers[I].second));
+			PlayerLayers.erase(PlayerLayers.begin() + I);
+			break;
+		}
+	}
+	LayoutPlayers();
+	UpdateSlateWindow();
+	PlayerRemovedDelegate.Broadcast(PlayerIndex);
+}
+
+void UGameViewportClient::LayoutPlayers()
+{
+	UGameInstance* Owner = GameInstance.Get();
+	if (!Owner)
+	{
+		return;
+	}
+	// Split screen: one player has the view, two share it top and bottom, more take quarters.
+	const TArray<ULocalPlayer*>& Players = Owner->GetLocalPlayers();
+	const int32 Count = int32(Players.size());
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		ULocalPlayer* Player = Players[size_t(Index)];
+		if (!Player)
+		{
+			continue;
+		}
+		if (Count <= 1)
+		{
+			Player->Origin = FVector2D(0.0, 0.0);
+			Player->Size = FVector2D(1.0, 1.0);
+		}
+		else if (Count == 2)
+		{
+			Player->Origin = FVector2D(0.0, Index == 0 ? 0.0 : 0.5);
+			Player->Size = FVector2D(1.0, 0.5);
+		}
+		else
+		{
+			Player->Origin = FVector2D(double(Index % 2) * 0.5, double(Index / 2 % 2) * 0.5);
+			Player->Size = FVector2D(0.5, 0.5);
+		}
+	}
+}
+
+void UGameViewportClient::SetMouseCaptureMode(EMouseCaptureMode Mode)
+{
+	if (MouseCaptureMode == Mode)
+	{
+		return;
+	}
+	MouseCaptureMode = Mode;
+	if (Mode == EMouseCaptureMode::NoCapture && Viewport && Viewport->HasMouseCapture() && FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().ReleaseAllPointerCapture();
+	}
+	UpdateMouseLock();
+}
+
+void UGameViewportClient::SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
+{
+	if (bHideCursorDuringCapture != InHideCursorDuringCapture)
+	{
+		bHideCursorDuringCapture = InHideCursorDuringCapture;
+		if (FSlateApplication::IsInitialized())
+		{
+			FSlateApplication::Get().QueryCursor();
+		}
+	}
+}
+
+void UGameViewportClient::SetMouseLockMode(EMouseLockMode InMouseLockMode)
+{
+	if (MouseLockMode != InMouseLockMode)
+	{
+		UE_LOG(LogViewport, Verbose, "Viewport MouseLockMode changed, %d -> %d", int32(MouseLockMode), int32(InMouseLockMode));
+		MouseLockMode = InMouseLockMode;
+		UpdateMouseLock();
+	}
+}
+
+bool UGameViewportClient::ShouldAlwaysLockMouse()
+{
+	return MouseLockMode == EMouseLockMode::LockAlways || (MouseLockMode == EMouseLockMode::LockInFullscreen && IsExclusiveFullscreenViewport());
+}
+
+void UGameViewportClient::UpdateMouseLock()
+{
+	if (!ViewportWidget || !FSlateApplication::IsInitialized())
+	{
+		return;
+	}
+	FSlateApplication& Slate = FSlateApplication::Get();
+	const bool bLock = ShouldAlwaysLockMouse() || (LockDuringCapture() && Viewport && Viewport->HasMouseCapture());
+	if (bLock)
+	{
+		Slate.LockCursor(ViewportWidget);
+	}
+	else if (Slate.GetCursorLockWidget() == ViewportWidget)
+	{
+		// Only the viewport's own lock: a lock another widget asked for stays.
+		Slate.UnlockCursor();
+	}
+	Slate.QueryCursor();
+}
+
+EMouseCursor::Type UGameViewportClient::GetCursor(FViewport* InViewport, int32, int32)
+{
+	const bool bActive = FSlateApplication::IsInitialized() && FSlateApplication::Get().IsActive();
+	if (!bActive && (!InViewport || (!InViewport->HasMouseCapture() && !InViewport->HasFocus())))
+	{
+		// In the background the game does not decide the system's cursor.
+		return EMouseCursor::Default;
+	}
+	UGameInstance* Owner = GameInstance.Get();
+	if (APlayerController* PC = Owner ? Owner->GetFirstLocalPlayerController() : nullptr)
+	{
+		return PC->GetMouseCursor();
+	}
+	return EMouseCursor::Default;
+}
 
 void UGameViewportClient::GetViewportSize(FVector2D& OutViewportSize) const
 {
@@ -197,10 +459,13 @@ void UGameViewportClient::MakeSlateWindow()
 	{
 		return;
 	}
-	Window = SNew(SWindow).ClientSize(FVector2D(Viewport->GetSizeXY()))[SNew(SOverlay)
-		+ SOverlay::Slot()[SAssignNew(PlayerCanvas, SConstraintCanvas)]
-		+ SOverlay::Slot()[SAssignNew(ViewportOverlay, SOverlay)]];
+	RegisterSlateInput();
+	Window = SNew(SWindow).ClientSize(FVector2D(Viewport->GetSizeXY()))[SAssignNew(ViewportWidget, SViewport)
+		.ViewportInterface(SlateInput)[SAssignNew(DPIScaler, SDPIScaler)[SNew(SOverlay)
+			+ SOverlay::Slot()[SAssignNew(PlayerCanvas, SConstraintCanvas)]
+			+ SOverlay::Slot()[SAssignNew(ViewportOverlay, SOverlay)]]]];
 	FSlateApplication::Get().AddWindow(TSharedRef<SWindow>(Window));
+	UpdateSlateWindow();
 }
 
 void UGameViewportClient::AddViewportWidgetContent(TSharedRef<SWidget> ViewportContent, const int32 ZOrder)
@@ -286,7 +551,9 @@ void UGameViewportClient::UpdateSlateWindow()
 		return;
 	}
 	Window->Resize(FVector2D(Viewport->GetSizeXY()));
-	// Split screen: one player has the view, two share it top and bottom, more take quarters.
+	LayoutPlayers();
+	// The UI is sized for 1080p: it scales with the viewport as the user-interface settings say.
+	DPIScaler->SetDPIScale(GetDefault<UUserInterfaceSettings>()->GetDPIScaleBasedOnSize(Viewport->GetSizeXY()));
 	std::erase_if(PlayerLayers, [this](const auto& Entry) {
 		if (Entry.first.IsValid())
 		{
@@ -295,33 +562,19 @@ void UGameViewportClient::UpdateSlateWindow()
 		PlayerCanvas->RemoveSlot(TSharedRef<SWidget>(Entry.second));
 		return true;
 	});
-	UGameInstance* Owner = GameInstance.Get();
-	const int32 Count = Owner ? FMath::Max(1, Owner->GetNumLocalPlayers()) : 1;
-	for (int32 I = 0; I < PlayerCanvas->NumSlots(); ++I)
+	// Each player's layer covers that player's share of the view.
+	for (const auto& [Weak, Layer] : PlayerLayers)
 	{
-		const TSharedRef<SWidget> LayerWidget = PlayerCanvas->GetChildren()->GetChildAt(I);
-		int32 Index = 0;
-		for (const auto& [Weak, Layer] : PlayerLayers)
+		const ULocalPlayer* Player = Weak.Get();
+		for (int32 I = 0; Player && I < PlayerCanvas->NumSlots(); ++I)
 		{
-			if (Layer == LayerWidget)
+			SConstraintCanvas::FSlot& Slot = PlayerCanvas->GetSlot(I);
+			const FAnchors Anchors(float(Player->Origin.X), float(Player->Origin.Y), float(Player->Origin.X + Player->Size.X),
+				float(Player->Origin.Y + Player->Size.Y));
+			if (Slot.GetWidget() == Layer && !(Slot.AnchorsValue == Anchors))
 			{
-				Index = Weak->GetLocalPlayerIndex();
+				Slot.SetAnchors(Anchors);
 			}
-		}
-		FAnchors Anchors(0, 0, 1, 1);
-		if (Count == 2)
-		{
-			Anchors = FAnchors(0, Index == 0 ? 0.f : 0.5f, 1, Index == 0 ? 0.5f : 1.f);
-		}
-		else if (Count > 2)
-		{
-			const float X = float(Index % 2) * 0.5f, Y = float(Index / 2 % 2) * 0.5f;
-			Anchors = FAnchors(X, Y, X + 0.5f, Y + 0.5f);
-		}
-		SConstraintCanvas::FSlot& Slot = PlayerCanvas->GetSlot(I);
-		if (!(Slot.AnchorsValue == Anchors))
-		{
-			Slot.SetAnchors(Anchors);
 		}
 	}
 }

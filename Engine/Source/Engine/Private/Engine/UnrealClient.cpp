@@ -1,5 +1,9 @@
 #include "UnrealClient.h"
 
+#include "Engine/GameViewportClient.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Widgets/SViewport.h"
+
 #include "EngineTesting.h"
 #include "HAL/IConsoleManager.h"
 
@@ -40,4 +44,16 @@ void FViewport::SetSizeXY(FIntPoint InSizeXY, EWindowMode::Type InWindowMode)
 	SizeXY = NewSize;
 	WindowMode = InWindowMode;
 	ViewportResizedEvent.Broadcast(this, 0);
+}
+
+bool FViewport::HasMouseCapture() const
+{
+	const TSharedPtr<SViewport> Widget = ViewportClient ? ViewportClient->GetGameViewportWidget() : nullptr;
+	return Widget && FSlateApplication::IsInitialized() && FSlateApplication::Get().DoesWidgetHaveMouseCapture(Widget);
+}
+
+bool FViewport::HasFocus() const
+{
+	const TSharedPtr<SViewport> Widget = ViewportClient ? ViewportClient->GetGameViewportWidget() : nullptr;
+	return Widget && FSlateApplication::IsInitialized() && FSlateApplication::Get().GetUserFocusedWidget(0) == Widget;
 }

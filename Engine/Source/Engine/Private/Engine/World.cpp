@@ -276,6 +276,11 @@ void UWorld::RemoveOnActorSpawnedHandler(FDelegateHandle InHandle) const { OnAct
 
 AWorldSettings* UWorld::GetWorldSettings(bool, bool) const { return WorldSettings; }
 
+bool UWorld::IsPaused() const
+{
+	return bPaused || (WorldSettings && WorldSettings->GetPauserPlayerState() != nullptr);
+}
+
 UGameInstance* UWorld::GetGameInstance() const { return OwningGameInstance.Get(); }
 
 void UWorld::SetGameInstance(UGameInstance* NewGI) { OwningGameInstance = NewGI; }

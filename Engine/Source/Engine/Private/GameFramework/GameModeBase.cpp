@@ -65,3 +65,49 @@ int32 AGameModeBase::GetNumPlayers() const
 	UWorld* World = GetWorld();
 	return World ? int32(World->GetPlayerControllers().size()) : 0;
 }
+
+bool AGameModeBase::AllowPausing(APlayerController*) { return bPauseable || GetNetMode() == NM_Standalone; }
+
+bool AGameModeBase::SetPause(APlayerController* PC, FCanUnpause CanUnpauseDelegate)
+{
+	if (!PC || !AllowPausing(PC))
+	{
+		return false;
+	}
+	Pausers.push_back(std::move(CanUnpauseDelegate));
+	AWorldSettings* WorldSettings = GetWorld() ? GetWorld()->GetWorldSettings() : nullptr;
+	if (WorldSettings && !WorldSettings->GetPauserPlayerState())
+	{
+		WorldSettings->SetPauserPlayerState(PC->PlayerState.Get());
+	}
+	return true;
+}
+
+bool AGameModeBase::ClearPause()
+{
+	if (!AllowPausing() && !Pausers.empty())
+	{
+		UE_LOG(LogGameMode, Log, "Clearing the unpause callbacks of %s: it no longer allows pausing.", GetFullName().c_str());
+		Pausers.clear();
+	}
+	// Newest first. The callback runs on a copy: it may pause or clear again meanwhile.
+	for (int32 Index = int32(Pausers.size()) - 1; Index >= 0; --Index)
+	{
+		const FCanUnpause CanUnpause = Pausers[size_t(Index)];
+		if ((!CanUnpause.IsBound() || CanUnpause.Execute()) && Index < int32(Pausers.size()))
+		{
+			Pausers.erase(Pausers.begin() + Index);
+		}
+	}
+	if (!Pausers.empty())
+	{
+		return false;
+	}
+	AWorldSettings* WorldSettings = GetWorld() ? GetWorld()->GetWorldSettings() : nullptr;
+	const bool bPauserWasCleared = WorldSettings && WorldSettings->GetPauserPlayerState() != nullptr;
+	if (WorldSettings)
+	{
+		WorldSettings->SetPauserPlayerState(nullptr);
+	}
+	return bPauserWasCleared;
+}

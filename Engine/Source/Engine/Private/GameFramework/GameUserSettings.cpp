@@ -19,8 +19,9 @@ namespace
 {
 EngineTesting::FGameUserSettingsCallCounts& CallCounts()
 {
-	static EngineTesting::FGameUserSettingsCallCounts Counts;
-	return Counts;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static EngineTesting::FGameUserSettingsCallCounts* const Counts = new EngineTesting::FGameUserSettingsCallCounts();
+	return *Counts;
 }
 } // namespace
 

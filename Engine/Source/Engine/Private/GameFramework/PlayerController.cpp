@@ -1,6 +1,7 @@
 #include "GameFramework/PlayerController.h"
 
 #include "Camera/PlayerCameraManager.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
@@ -8,10 +9,13 @@
 #include "GameFramework/PlayerInput.h"
 #include "GameFramework/TouchInterface.h"
 #include "GameFramework/WorldSettings.h"
+#include "EngineLogs.h"
 #include "EngineTesting.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Widgets/Input/SVirtualJoystick.h"
+#include "Widgets/SViewport.h"
 
 #include <algorithm>
 
@@ -19,8 +23,9 @@ namespace
 {
 TArray<EngineTesting::FForceFeedbackPlay>& ForceFeedbackPlays()
 {
-	static TArray<EngineTesting::FForceFeedbackPlay> Plays;
-	return Plays;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static TArray<EngineTesting::FForceFeedbackPlay>* const Plays = new TArray<EngineTesting::FForceFeedbackPlay>();
+	return *Plays;
 }
 
 void RecordForceFeedbackPlay(APlayerController& Controller, UForceFeedbackEffect& Effect, const FForceFeedbackParameters& Params)
@@ -244,4 +249,134 @@ void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGa
 	{
 		PlayerInput->ProcessInputStack(DeltaTime, bGamePaused);
 	}
+}
+
+// --- Input modes and the cursor ---
+
+EMouseCursor::Type APlayerController::GetMouseCursor() const
+{
+	return ShouldShowMouseCursor() ? CurrentMouseCursor : EMouseCursor::None;
+}
+
+void APlayerController::FlushPressedKeys()
+{
+	if (PlayerInput)
+	{
+		PlayerInput->FlushPressedKeys();
+	}
+}
+
+void APlayerController::SetInputMode(const FInputModeDataBase& InData)
+{
+	ULocalPlayer* LocalPlayer = GetLocalPlayer();
+	UGameViewportClient* GameViewportClient = LocalPlayer ? LocalPlayer->ViewportClient.Get() : nullptr;
+	if (!GameViewportClient)
+	{
+		return;
+	}
+	FReply& Operations = LocalPlayer->GetSlateOperations();
+	InData.ApplyInputMode(Operations, *GameViewportClient);
+	// The engine carries the operations out with the next Slate input; here they apply at once.
+	const TSharedPtr<SViewport> ViewportWidget = GameViewportClient->GetGameViewportWidget();
+	if (FSlateApplication::IsInitialized() && ViewportWidget)
+	{
+		const FWidgetPath Path = FSlateApplication::Get().FindPathToWidget(TSharedRef<SWidget>(ViewportWidget), EVisibility::All);
+		FSlateApplication::Get().ProcessReply(Path, Operations, nullptr, nullptr, uint32(FMath::Max(0, LocalPlayer->GetControllerId())));
+	}
+	Operations = FReply::Unhandled();
+}
+
+namespace
+{
+void FocusAndLock(FReply& SlateOperations, const TSharedPtr<SWidget>& WidgetToFocus, bool bLockMouseToViewport,
+	const TSharedRef<SViewport>& ViewportWidget)
+{
+	if (WidgetToFocus)
+	{
+		SlateOperations.SetUserFocus(TSharedRef<SWidget>(WidgetToFocus));
+	}
+	if (bLockMouseToViewport)
+	{
+		SlateOperations.LockMouseToWidget(ViewportWidget);
+	}
+	else
+	{
+		SlateOperations.ReleaseMouseLock();
+	}
+}
+
+TSharedPtr<SWidget> CheckedFocusTarget(const TSharedPtr<SWidget>& Widget, const char* Mode)
+{
+	if (Widget && !Widget->SupportsKeyboardFocus())
+	{
+		UE_LOG(LogPlayerController, Error, "InputMode:%s - Attempting to focus Non-Focusable widget %s!", Mode,
+			Widget->GetTypeAsString().c_str());
+	}
+	return Widget;
+}
+
+/** What the two UI modes share: focus, cursor lock, the game's capture ended, the viewport's flags. False without a viewport widget. */
+bool ApplyUIMode(FReply& SlateOperations, UGameViewportClient& Client, const TSharedPtr<SWidget>& WidgetToFocus, EMouseLockMode LockMode,
+	bool bIgnoreInput, EMouseCaptureMode CaptureMode)
+{
+	const TSharedPtr<SViewport> ViewportWidget = Client.GetGameViewportWidget();
+	if (!ViewportWidget)
+	{
+		return false;
+	}
+	const bool bLock = LockMode == EMouseLockMode::LockAlways || (LockMode == EMouseLockMode::LockInFullscreen && Client.IsExclusiveFullscreenViewport());
+	FocusAndLock(SlateOperations, WidgetToFocus, bLock, TSharedRef<SViewport>(ViewportWidget));
+	SlateOperations.ReleaseMouseCapture();
+	Client.SetMouseLockMode(LockMode);
+	Client.SetIgnoreInput(bIgnoreInput);
+	Client.SetMouseCaptureMode(CaptureMode);
+	return true;
+}
+} // namespace
+
+void FInputModeDataBase::SetFocusAndLocking(FReply& SlateOperations, TSharedPtr<SWidget> InWidgetToFocus, bool bLockMouseToViewport,
+	TSharedRef<SViewport> InViewportWidget) const
+{
+	FocusAndLock(SlateOperations, InWidgetToFocus, bLockMouseToViewport, InViewportWidget);
+}
+
+FInputModeUIOnly& FInputModeUIOnly::SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
+{
+	WidgetToFocus = CheckedFocusTarget(InWidgetToFocus, "UIOnly");
+	return *this;
+}
+
+void FInputModeUIOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
+{
+	ApplyUIMode(SlateOperations, GameViewportClient, WidgetToFocus, MouseLockMode, true, EMouseCaptureMode::NoCapture);
+}
+
+FInputModeGameAndUI& FInputModeGameAndUI::SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
+{
+	WidgetToFocus = CheckedFocusTarget(InWidgetToFocus, "GameAndUI");
+	return *this;
+}
+
+void FInputModeGameAndUI::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
+{
+	if (ApplyUIMode(SlateOperations, GameViewportClient, WidgetToFocus, MouseLockMode, false, EMouseCaptureMode::CaptureDuringMouseDown))
+	{
+		GameViewportClient.SetHideCursorDuringCapture(bHideCursorDuringCapture);
+	}
+}
+
+void FInputModeGameOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const
+{
+	const TSharedPtr<SViewport> ViewportWidget = GameViewportClient.GetGameViewportWidget();
+	if (!ViewportWidget)
+	{
+		return;
+	}
+	const TSharedRef<SViewport> ViewportRef(ViewportWidget);
+	SlateOperations.SetUserFocus(ViewportRef);
+	SlateOperations.LockMouseToWidget(ViewportRef);
+	GameViewportClient.SetMouseLockMode(EMouseLockMode::LockOnCapture);
+	GameViewportClient.SetIgnoreInput(false);
+	GameViewportClient.SetMouseCaptureMode(bConsumeCaptureMouseDown ? EMouseCaptureMode::CapturePermanently
+																	: EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown);
 }

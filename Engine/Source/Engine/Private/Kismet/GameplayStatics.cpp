@@ -83,7 +83,7 @@ USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, const int
 		return nullptr;
 	}
 	TArray<FString> Lines;
-	StringUtils::ParseIntoArray(FString(Data.begin(), Data.end()), Lines, "\n", true);
+	FString(Data.begin(), Data.end()).ParseIntoArray(Lines, "\n", true);
 	if (Lines.empty() || !Lines[0].starts_with(ClassLinePrefix))
 	{
 		return nullptr;

@@ -87,8 +87,9 @@ bool FMemorySaveGameSystem::DeleteGame(bool, const TCHAR* Name, const int32 User
 
 IPlatformFeaturesModule& IPlatformFeaturesModule::Get()
 {
-	static IPlatformFeaturesModule Module;
-	return Module;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static IPlatformFeaturesModule* const Module = new IPlatformFeaturesModule();
+	return *Module;
 }
 
 ISaveGameSystem* IPlatformFeaturesModule::GetSaveGameSystem() { return Installed ? Installed : &Generic; }

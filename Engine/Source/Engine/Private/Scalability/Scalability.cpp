@@ -119,8 +119,9 @@ struct FGroupVariables
 
 FGroupVariables& GroupVariables()
 {
-	static FGroupVariables Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FGroupVariables* const Instance = new FGroupVariables();
+	return *Instance;
 }
 
 // Registered with the other engine variables, before main.
@@ -135,8 +136,9 @@ struct FBenchmarkState
 
 FBenchmarkState& Benchmark()
 {
-	static FBenchmarkState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FBenchmarkState* const Instance = new FBenchmarkState();
+	return *Instance;
 }
 } // namespace
 

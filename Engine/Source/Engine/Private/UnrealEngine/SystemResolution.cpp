@@ -21,8 +21,9 @@ struct FRequests
 
 FRequests& Requests()
 {
-	static FRequests Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FRequests* const Instance = new FRequests();
+	return *Instance;
 }
 
 const char* WindowModeSuffix(EWindowMode::Type Mode)

@@ -1,7 +1,10 @@
 #pragma once
-// Net modes, tick kinds and the tick settings of actors and components.
+// Net modes, tick kinds and the tick settings of actors and components;
+// how the game viewport captures and locks the mouse; the pause callback.
 
 #include "CoreMinimal.h"
+#include "Delegates/Delegate.h"
+#include "EngineBaseTypes.generated.h"
 
 /** What a world is in a networked game; a world without a net driver is Standalone. */
 enum ENetMode
@@ -59,3 +62,34 @@ enum EInputEvent : int
 	IE_Axis = 4,
 	IE_MAX = 5,
 };
+
+/** When the game viewport takes the mouse (captures it) on a click. */
+UENUM()
+enum class EMouseCaptureMode : uint8
+{
+	/** Never: the mouse stays with the widgets and the system. */
+	NoCapture,
+	/** For good on the first click, which itself is not passed to the game. */
+	CapturePermanently,
+	/** For good on the first click, which the game also gets. */
+	CapturePermanently_IncludingInitialMouseDown,
+	/** While any mouse button is held. */
+	CaptureDuringMouseDown,
+	/** While the right mouse button is held. */
+	CaptureDuringRightMouseDown,
+};
+
+/** When the cursor is kept inside the game viewport. */
+UENUM()
+enum class EMouseLockMode : uint8
+{
+	DoNotLock,
+	/** While the viewport holds the mouse capture. */
+	LockOnCapture,
+	LockAlways,
+	/** While the viewport is in exclusive full screen. */
+	LockInFullscreen,
+};
+
+/** Asked whether a pause may end; false keeps the game paused. */
+DECLARE_DELEGATE_RetVal(bool, FCanUnpause);

@@ -2,9 +2,17 @@
 // The game's view of its world. Headless: it holds the game viewport (made
 // with the game window, see UEngine::CreateGameViewport), the view's show
 // flags, and is told when local players come and go. While Slate runs, the
-// viewport is a Slate window of the viewport's size: its content is one
-// layer per local player (laid out as the split screen shares the view)
-// under the viewport's own widgets, both ordered by Z order.
+// viewport is a Slate window of the viewport's size whose content is the
+// game's viewport widget (SViewport): in it, scaled by the UI's DPI scale
+// for the viewport's size, one layer per local player (laid out as the
+// split screen shares the view) under the viewport's own widgets, both
+// ordered by Z order.
+//
+// Input: what no widget handled comes here and goes to the players unless
+// input is ignored. A click captures the mouse for the game as the mouse
+// capture mode says; the lock mode keeps the cursor inside the viewport;
+// the cursor over the game is the first player's (hidden while captured
+// when the hide-during-capture flag is on).
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
@@ -12,6 +20,7 @@
 #include "ShowFlags.h"
 #include "UnrealClient.h"
 #include "Engine/EngineBaseTypes.h"
+#include "GenericPlatform/GenericApplication.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "InputCoreTypes.h"
 #include "GameViewportClient.generated.h"
@@ -43,7 +52,9 @@ struct FWorldContext;
 class UGameInstance;
 class ULocalPlayer;
 class SConstraintCanvas;
+class SDPIScaler;
 class SOverlay;
+class SViewport;
 class SWidget;
 class SWindow;
 
@@ -58,8 +69,18 @@ public:
 	UGameInstance* GetGameInstance() const;
 	void BeginDestroy() override;
 
+	/** A local player was added at that index: the split screen is laid out again, then OnPlayerAdded fires. */
 	virtual void NotifyPlayerAdded(int32 PlayerIndex, ULocalPlayer* AddedPlayer);
+	/** A local player left: its layer and widgets go, the split screen is laid out again, then OnPlayerRemoved fires. */
 	virtual void NotifyPlayerRemoved(int32 PlayerIndex, ULocalPlayer* RemovedPlayer);
+	/** Gives each local player its share of the view (ULocalPlayer::Origin and Size). */
+	virtual void LayoutPlayers();
+
+	DECLARE_EVENT_OneParam(UGameViewportClient, FOnGameViewportClientPlayerAction, int32);
+	/** A local player joined the view (its index). */
+	FOnGameViewportClientPlayerAction& OnPlayerAdded() { return PlayerAddedDelegate; }
+	/** A local player left the view (the index it had). */
+	FOnGameViewportClientPlayerAction& OnPlayerRemoved() { return PlayerRemovedDelegate; }
 
 	/** The viewport's size in pixels; zero without a viewport. */
 	void GetViewportSize(FVector2D& OutViewportSize) const;
@@ -81,6 +102,8 @@ public:
 	void RemoveAllViewportWidgets();
 	/** The Slate window of the viewport; null without Slate or a viewport. */
 	TSharedPtr<SWindow> GetWindow() const { return Window; }
+	/** The game's viewport widget, the window's content; null without Slate or a viewport. */
+	TSharedPtr<SViewport> GetGameViewportWidget() const { return ViewportWidget; }
 	/** Keeps the window's size and the players' layers in step with the viewport (the engine loop calls it each frame). */
 	void UpdateSlateWindow();
 
@@ -100,6 +123,31 @@ public:
 	 */
 	void RegisterSlateInput();
 
+	// Input and the mouse
+	/** While set, key, axis and mouse input does not reach the players. */
+	virtual bool IgnoreInput() { return bIgnoreInput; }
+	virtual void SetIgnoreInput(bool Ignore) { bIgnoreInput = Ignore; }
+	EMouseCaptureMode GetMouseCaptureMode() const { return MouseCaptureMode; }
+	/** The capture a click in the viewport makes. */
+	virtual EMouseCaptureMode CaptureMouseOnClick() { return MouseCaptureMode; }
+	/** Changing it to NoCapture ends a capture the viewport holds. */
+	void SetMouseCaptureMode(EMouseCaptureMode Mode);
+	virtual bool HideCursorDuringCapture() const { return bHideCursorDuringCapture; }
+	void SetHideCursorDuringCapture(bool InHideCursorDuringCapture);
+	EMouseLockMode GetMouseLockMode() const { return MouseLockMode; }
+	/** The cursor is locked or freed at once as the new mode says. */
+	void SetMouseLockMode(EMouseLockMode InMouseLockMode);
+	/** The cursor is kept in the viewport while it has the mouse. */
+	virtual bool LockDuringCapture() { return MouseLockMode == EMouseLockMode::LockOnCapture; }
+	/** The cursor is kept in the viewport in any case. */
+	virtual bool ShouldAlwaysLockMouse();
+	/**
+	 * The cursor over the game: the first local player controller's cursor
+	 * (None while it hides it); Default while the application is in the
+	 * background and the viewport has neither capture nor focus.
+	 */
+	virtual EMouseCursor::Type GetCursor(FViewport* InViewport, int32 X, int32 Y);
+
 	/** The game viewport; null until the game window exists. */
 	FViewport* Viewport = nullptr;
 
@@ -115,6 +163,11 @@ public:
 
 private:
 	static inline FOnViewportCreated CreatedDelegate;
+	FOnGameViewportClientPlayerAction PlayerAddedDelegate;
+	FOnGameViewportClientPlayerAction PlayerRemovedDelegate;
+
+	/** Locks or frees the cursor as the lock mode and the capture say. */
+	void UpdateMouseLock();
 
 	void MakeSlateWindow();
 	TSharedPtr<SOverlay> FindOrAddPlayerLayer(ULocalPlayer* Player);
@@ -122,8 +175,14 @@ private:
 	TWeakObjectPtr<UGameInstance> GameInstance;
 	TUniquePtr<FViewport> OwnedViewport;
 	TSharedPtr<SWindow> Window;
+	TSharedPtr<SViewport> ViewportWidget;
+	TSharedPtr<SDPIScaler> DPIScaler;
 	TSharedPtr<SOverlay> ViewportOverlay;
 	TSharedPtr<SConstraintCanvas> PlayerCanvas;
 	TArray<std::pair<TWeakObjectPtr<ULocalPlayer>, TSharedPtr<SOverlay>>> PlayerLayers;
 	TSharedPtr<ISlateViewport> SlateInput;
+	bool bIgnoreInput = false;
+	EMouseCaptureMode MouseCaptureMode = EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown;
+	bool bHideCursorDuringCapture = false;
+	EMouseLockMode MouseLockMode = EMouseLockMode::LockOnCapture;
 };

@@ -4,6 +4,7 @@
 
 #include "Camera/CameraTypes.h"
 #include "Engine/Player.h"
+#include "Input/Reply.h"
 #include "Math/Vector2D.h"
 #include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
@@ -65,6 +66,10 @@ public:
 
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
+	/** Slate requests (focus, capture, cursor lock) gathered for this player's Slate user, as input modes make them. */
+	FReply& GetSlateOperations() { return SlateOperations; }
+	const FReply& GetSlateOperations() const { return SlateOperations; }
+
 	/** How the player's views fit the screen's shape (the engine configuration's value). */
 	UPROPERTY(Config)
 	EAspectRatioAxisConstraint AspectRatioAxisConstraint = AspectRatio_MaintainXFOV;
@@ -79,4 +84,5 @@ private:
 	int32 ControllerId = 0;
 	FPlatformUserId PlatformUserId;
 	FSubsystemCollection<ULocalPlayerSubsystem> SubsystemCollection;
+	FReply SlateOperations = FReply::Unhandled();
 };

@@ -92,7 +92,8 @@ public:
 	/** Gives the world its driver (a client's, when it joins a server). */
 	void SetNetDriver(UNetDriver* NewDriver) { NetDriver = NewDriver; }
 
-	bool IsPaused() const { return bPaused; }
+	/** Paused by SetPaused or by a player's pause through the game mode (the world settings' pauser). */
+	bool IsPaused() const;
 	void SetPaused(bool bInPaused) { bPaused = bInPaused; }
 
 	AWorldSettings* GetWorldSettings(bool bCheckStreamingPersistent = false, bool bChecked = true) const;

@@ -1,10 +1,12 @@
 #pragma once
 // The rules of the game, on the server (and in standalone games): which
-// controller and state classes players get, and the login of each player.
+// controller and state classes players get, the login of each player, and
+// pausing: each pause comes with a callback that says whether it may end.
 
 #include "GameFramework/Actor.h"
 #include "Templates/SubclassOf.h"
 #include "Delegates/Delegate.h"
+#include "Engine/EngineBaseTypes.h"
 #include "GameModeBase.generated.h"
 
 class UPlayer;
@@ -45,6 +47,29 @@ public:
 
 	/** Player controllers in the world. */
 	int32 GetNumPlayers() const;
+
+	/** Whether players may pause a networked game (a standalone game always may). */
+	UPROPERTY(EditAnywhere)
+	bool bPauseable = true;
+
+	/**
+	 * Pauses for a player: the pause stays until ClearPause finds every pause's
+	 * callback willing (an unbound callback always is). The first player to
+	 * pause owns the world's pause. False when pausing is not allowed.
+	 */
+	virtual bool SetPause(APlayerController* PC, FCanUnpause CanUnpauseDelegate = FCanUnpause());
+	/**
+	 * Ends each pause whose callback agrees; when none is left the world runs
+	 * again. True when that cleared the world's pause.
+	 */
+	virtual bool ClearPause();
+	/** Standalone games, or bPauseable. */
+	virtual bool AllowPausing(APlayerController* PC = nullptr);
+	/** Some pause is still held. */
+	virtual bool IsPaused() const { return !Pausers.empty(); }
+
+protected:
+	TArray<FCanUnpause> Pausers;
 
 private:
 	bool bMatchStarted = false;

@@ -50,7 +50,7 @@ public:
 private:
 	void UnregisterInputProcessor();
 
-	TMap<FInputDeviceId, FHardwareDeviceIdentifier> LatestHardware;
-	TMap<FPlatformUserId, FInputDeviceId> LatestDeviceOfUser;
+	std::unordered_map<FInputDeviceId, FHardwareDeviceIdentifier> LatestHardware;
+	std::unordered_map<FPlatformUserId, FInputDeviceId> LatestDeviceOfUser;
 	TSharedPtr<IInputProcessor> InputProcessor;
 };

@@ -1,9 +1,13 @@
 #pragma once
 // The controller of a player. A local player's controller has its input
 // object and camera manager; its local player is told when it changes.
+// It also says how the game and the UI share input (the input modes) and
+// whether the mouse cursor shows over the game.
 
 #include "GameFramework/Controller.h"
+#include "Engine/EngineBaseTypes.h"
 #include "GameFramework/ForceFeedbackEffect.h"
+#include "GenericPlatform/GenericApplication.h"
 #include "GameFramework/PlayerInput.h"
 #include "Templates/SubclassOf.h"
 #include "PlayerController.generated.h"
@@ -15,6 +19,82 @@ class UPlayerInput;
 class APlayerCameraManager;
 class SVirtualJoystick;
 class UTouchInterface;
+class FReply;
+class SViewport;
+class SWidget;
+class UGameViewportClient;
+
+/**
+ * How the game and the UI share input. A mode sets the game viewport
+ * client's ignore-input flag, mouse capture and lock modes, and asks Slate
+ * (through the player's Slate operations) for focus, mouse capture and
+ * cursor lock.
+ */
+struct FInputModeDataBase
+{
+	virtual ~FInputModeDataBase() = default;
+
+protected:
+	virtual void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const = 0;
+	/** Focus to the widget, when one is given; the cursor locked to the viewport or freed. */
+	void SetFocusAndLocking(FReply& SlateOperations, TSharedPtr<SWidget> InWidgetToFocus, bool bLockMouseToViewport,
+		TSharedRef<SViewport> InViewportWidget) const;
+	friend class APlayerController;
+};
+
+/** Only the UI gets input: the viewport ignores input and never captures the mouse. */
+struct FInputModeUIOnly : public FInputModeDataBase
+{
+	/** The widget that gets the player's focus; it should take keyboard focus. */
+	FInputModeUIOnly& SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus);
+	FInputModeUIOnly& SetLockMouseToViewportBehavior(EMouseLockMode InMouseLockMode)
+	{
+		MouseLockMode = InMouseLockMode;
+		return *this;
+	}
+
+protected:
+	TSharedPtr<SWidget> WidgetToFocus;
+	EMouseLockMode MouseLockMode = EMouseLockMode::LockInFullscreen;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
+};
+
+/** The UI first, the game gets the rest: the viewport captures the mouse while a button is held. */
+struct FInputModeGameAndUI : public FInputModeDataBase
+{
+	FInputModeGameAndUI& SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus);
+	FInputModeGameAndUI& SetLockMouseToViewportBehavior(EMouseLockMode InMouseLockMode)
+	{
+		MouseLockMode = InMouseLockMode;
+		return *this;
+	}
+	FInputModeGameAndUI& SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
+	{
+		bHideCursorDuringCapture = InHideCursorDuringCapture;
+		return *this;
+	}
+
+protected:
+	TSharedPtr<SWidget> WidgetToFocus;
+	EMouseLockMode MouseLockMode = EMouseLockMode::DoNotLock;
+	bool bHideCursorDuringCapture = true;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
+};
+
+/** Only the game: the viewport has focus, keeps the mouse once clicked and locks it while it does. */
+struct FInputModeGameOnly : public FInputModeDataBase
+{
+	/** Whether the click that captures the mouse is kept from the game (true by default). */
+	FInputModeGameOnly& SetConsumeCaptureMouseDown(bool InConsumeCaptureMouseDown)
+	{
+		bConsumeCaptureMouseDown = InConsumeCaptureMouseDown;
+		return *this;
+	}
+
+protected:
+	bool bConsumeCaptureMouseDown = true;
+	void ApplyInputMode(FReply& SlateOperations, UGameViewportClient& GameViewportClient) const override;
+};
 
 UCLASS()
 class APlayerController : public AController
@@ -92,6 +172,28 @@ public:
 	/** Turns the player's haptics (force feedback included) off or back on. */
 	void SetDisableHaptics(bool bNewDisabled) { bDisableHaptics = bNewDisabled; }
 	bool AreHapticsDisabled() const { return bDisableHaptics; }
+
+	// Input modes and the cursor ---------------------------------------------
+
+	/** Whether the mouse cursor shows over the game. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite)
+	bool bShowMouseCursor = false;
+	/** The cursor over the game while it shows. */
+	EMouseCursor::Type DefaultMouseCursor = EMouseCursor::Default;
+	EMouseCursor::Type CurrentMouseCursor = EMouseCursor::Default;
+
+	void SetShowMouseCursor(bool bShow) { bShowMouseCursor = bShow; }
+	virtual bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
+	/** The cursor the game asks for: CurrentMouseCursor while shown, else None. */
+	virtual EMouseCursor::Type GetMouseCursor() const;
+	/**
+	 * Applies an input mode for this local player (nothing for a controller
+	 * without a local player or viewport client). Its Slate requests are
+	 * carried out at once.
+	 */
+	void SetInputMode(const FInputModeDataBase& InData);
+	/** Forgets the keys held (each reads as released), so none carries over into a menu or back. */
+	virtual void FlushPressedKeys();
 
 	/** A key event for this player: handed to the input object; false without one or for an invalid key. */
 	virtual bool InputKey(const FInputKeyParams& Params);

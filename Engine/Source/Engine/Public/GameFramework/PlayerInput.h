@@ -76,5 +76,5 @@ protected:
 	/** Evaluates the frame's input; the base does nothing. */
 	virtual void EvaluateInputDelegates(const float DeltaTime, const bool bGamePaused);
 
-	TMap<FKey, FKeyState> KeyStateMap;
+	std::unordered_map<FKey, FKeyState> KeyStateMap;
 };

@@ -1,11 +1,12 @@
 #pragma once
-// The world's settings actor: time dilation and the map's game mode.
+// The world's settings actor: time dilation, the map's game mode and who paused the game.
 
 #include "GameFramework/Actor.h"
 #include "Templates/SubclassOf.h"
 #include "WorldSettings.generated.h"
 
 class AGameModeBase;
+class APlayerState;
 
 UCLASS()
 class AWorldSettings : public AActor
@@ -31,6 +32,14 @@ public:
 	/** Sets TimeDilation within the allowed range; returns the value set. */
 	float SetTimeDilation(float NewTimeDilation);
 
+	/** The player whose pause holds the world paused; null while it runs (the game mode sets it). */
+	APlayerState* GetPauserPlayerState() const { return PauserPlayerState; }
+	void SetPauserPlayerState(APlayerState* NewPauser) { PauserPlayerState = NewPauser; }
+
 	/** Begins play for every actor of the world (once); the game mode's StartPlay calls it. */
 	virtual void NotifyBeginPlay();
+
+private:
+	UPROPERTY(Transient)
+	TObjectPtr<APlayerState> PauserPlayerState;
 };

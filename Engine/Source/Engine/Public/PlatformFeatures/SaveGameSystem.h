@@ -45,7 +45,7 @@ public:
 	int32 GetSaveCount() const { return Saves; }
 
 private:
-	TMap<FString, TArray<uint8>> Slots;
+	std::unordered_map<FString, TArray<uint8>> Slots;
 	int32 Saves = 0;
 };
 

@@ -80,7 +80,7 @@ private:
 	UClass* BaseType = nullptr;
 	UObject* Outer = nullptr;
 	// Created (Initialize may still be running); keyed by exact class.
-	TMap<UClass*, USubsystem*> SubsystemMap;
+	std::unordered_map<UClass*, USubsystem*> SubsystemMap;
 	TArray<USubsystem*> CreationOrder;
 	// In the order their Initialize returned: dependencies before their dependents.
 	TArray<USubsystem*> Initialized;

@@ -47,14 +47,12 @@ void FPlayerKeyMapping::UpdateDefaultKey(const FKey& NewDefault)
 
 const FKeyMappingRow* UEnhancedPlayerMappableKeyProfile::FindKeyMappingRow(FName MappingName) const
 {
-	const auto Found = PlayerMappedKeys.find(MappingName);
-	return Found == PlayerMappedKeys.end() ? nullptr : &Found->second;
+	return PlayerMappedKeys.Find(MappingName);
 }
 
 FKeyMappingRow* UEnhancedPlayerMappableKeyProfile::FindKeyMappingRow(FName MappingName)
 {
-	const auto Found = PlayerMappedKeys.find(MappingName);
-	return Found == PlayerMappedKeys.end() ? nullptr : &Found->second;
+	return PlayerMappedKeys.Find(MappingName);
 }
 
 void UEnhancedPlayerMappableKeyProfile::ResetMappingToDefault(FName MappingName)
@@ -162,7 +160,7 @@ void UEnhancedInputUserSettings::AddContextMappingsToProfile(const UInputMapping
 	// Within the context the n-th mapping of a name in one device column is
 	// that column's n-th slot of the row; a later context with the same name
 	// sets that slot's design default (the context registered last wins).
-	TMap<FName, int32> Ordinals[2];
+	std::unordered_map<FName, int32> Ordinals[2];
 	for (const FEnhancedActionKeyMapping& Mapping : IMC->GetMappingsForProfile(Profile->GetProfileIdString()))
 	{
 		const UPlayerMappableKeySettings* KeySettings = Mapping.GetPlayerMappableKeySettings();
@@ -173,7 +171,7 @@ void UEnhancedInputUserSettings::AddContextMappingsToProfile(const UInputMapping
 		}
 		const int32 Column = Mapping.Key.IsGamepadKey() ? 1 : 0;
 		const int32 Ordinal = Ordinals[Column][Name]++;
-		FKeyMappingRow& Row = Profile->GetPlayerMappingRows()[Name];
+		FKeyMappingRow& Row = Profile->GetPlayerMappingRows().FindOrAdd(Name);
 		int32 Seen = 0;
 		FPlayerKeyMapping* Existing = nullptr;
 		for (FPlayerKeyMapping& PlayerMapping : Row.Mappings)
@@ -244,7 +242,7 @@ UEnhancedPlayerMappableKeyProfile* UEnhancedInputUserSettings::CreateNewKeyProfi
 		Profile = NewObject<UEnhancedPlayerMappableKeyProfile>(this);
 		Profile->ProfileIdentifier = InArgs.ProfileIdentifier;
 		Profile->DisplayName = InArgs.DisplayName;
-		SavedKeyProfiles[InArgs.ProfileIdentifier] = Profile;
+		SavedKeyProfiles.Add(InArgs.ProfileIdentifier, Profile);
 		for (const TObjectPtr<UInputMappingContext>& IMC : RegisteredMappingContexts)
 		{
 			if (IMC)

@@ -4,8 +4,9 @@
 
 IPlatformInputDeviceMapper& IPlatformInputDeviceMapper::Get()
 {
-	static IPlatformInputDeviceMapper Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static IPlatformInputDeviceMapper* const Instance = new IPlatformInputDeviceMapper();
+	return *Instance;
 }
 
 IPlatformInputDeviceMapper::IPlatformInputDeviceMapper()

@@ -36,8 +36,9 @@ struct FAccessibilityState
 
 FAccessibilityState& State()
 {
-	static FAccessibilityState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FAccessibilityState* const Instance = new FAccessibilityState();
+	return *Instance;
 }
 } // namespace
 

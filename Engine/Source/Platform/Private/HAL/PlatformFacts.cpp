@@ -16,8 +16,9 @@ struct FFactsState
 
 FFactsState& State()
 {
-	static FFactsState Instance;
-	return Instance;
+	// Never destroyed: engine objects torn down while the program's statics go may still reach it.
+	static FFactsState* const Instance = new FFactsState();
+	return *Instance;
 }
 
 FString ReadCPUBrand()

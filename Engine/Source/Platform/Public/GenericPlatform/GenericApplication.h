@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Math/Vector2D.h"
+#include "Windows/WindowsPlatformTypes.h"
 
 /** Which modifier keys are held, and whether caps lock is on. */
 class FModifierKeysState
@@ -49,6 +50,30 @@ private:
 	bool bAreCapsLocked = false;
 };
 
+/** The shapes the mouse cursor takes; None hides it. */
+namespace EMouseCursor
+{
+	enum Type : int32
+	{
+		None,
+		Default,
+		TextEditBeam,
+		ResizeLeftRight,
+		ResizeUpDown,
+		ResizeSouthEast,
+		ResizeSouthWest,
+		CardinalCross,
+		Crosshairs,
+		Hand,
+		GrabHand,
+		GrabHandClosed,
+		SlashedCircle,
+		EyeDropper,
+		Custom,
+		TotalCursorCount
+	};
+}
+
 /** The mouse cursor of the platform. */
 class ICursor
 {
@@ -56,17 +81,29 @@ public:
 	virtual ~ICursor() = default;
 	virtual FVector2D GetPosition() const = 0;
 	virtual void SetPosition(const int32 X, const int32 Y) = 0;
+	virtual EMouseCursor::Type GetType() const = 0;
+	/** The shape shown; None hides the cursor. */
+	virtual void SetType(const EMouseCursor::Type InNewCursor) = 0;
+	/** Keeps the cursor inside Bounds; null frees it. */
+	virtual void Lock(const RECT* const Bounds) = 0;
 };
 
-/** A cursor that only keeps its position: there is no screen to draw it on. */
+/** A cursor without a screen to draw on: it keeps its position, shape and clip rectangle. */
 class FGenericCursor : public ICursor
 {
 public:
 	FVector2D GetPosition() const override { return Position; }
-	void SetPosition(const int32 X, const int32 Y) override { Position = FVector2D(X, Y); }
+	void SetPosition(const int32 X, const int32 Y) override;
+	EMouseCursor::Type GetType() const override { return Type; }
+	void SetType(const EMouseCursor::Type InNewCursor) override { Type = InNewCursor; }
+	void Lock(const RECT* const Bounds) override;
+	/** The clip rectangle while locked. */
+	const TOptional<RECT>& GetLockBounds() const { return LockBounds; }
 
 private:
 	FVector2D Position;
+	EMouseCursor::Type Type = EMouseCursor::Default;
+	TOptional<RECT> LockBounds;
 };
 
 /** Receives what the platform application reports; Slate is one. */
@@ -91,7 +128,7 @@ public:
 
 	virtual void SetMessageHandler(const TSharedRef<FGenericApplicationMessageHandler>& InMessageHandler)
 	{
-		MessageHandler = InMessageHandler ? InMessageHandler : std::make_shared<FGenericApplicationMessageHandler>();
+		MessageHandler = InMessageHandler ? InMessageHandler : MakeShared<FGenericApplicationMessageHandler>();
 	}
 	TSharedRef<FGenericApplicationMessageHandler> GetMessageHandler() const { return MessageHandler; }
 

@@ -15,6 +15,15 @@ using LRESULT = int64;
 using BOOL = int32;
 using UINT = uint32;
 
+/** A rectangle in screen pixels, right and bottom exclusive (the cursor's clip rectangle). */
+struct RECT
+{
+	int32 left = 0;
+	int32 top = 0;
+	int32 right = 0;
+	int32 bottom = 0;
+};
+
 inline constexpr uint32 WM_ACTIVATEAPP = 0x001C;
 inline constexpr uint32 WM_INPUTLANGCHANGE = 0x0051;
 

@@ -70,7 +70,7 @@ void SEditableText::Construct(const FArguments& InArgs)
 	MinDesiredWidth = InArgs._MinDesiredWidth.Get();
 	bSelectAllTextWhenFocused = InArgs._SelectAllTextWhenFocused.Get(false);
 	bRevertTextOnEscape = InArgs._RevertTextOnEscape.Get(false);
-	bClearKeyboardFocusOnCommit = InArgs._ClearKeyboardFocusOnCommit.Get(true);
+	bClearKeyboardFocusOnCommit = InArgs._ClearKeyboardFocusOnCommit.Get(false);
 	bAllowContextMenu = InArgs._AllowContextMenu.Get(true);
 	CaretImage = InArgs._CaretImage;
 	OnTextChanged = InArgs._OnTextChanged;
@@ -322,12 +322,17 @@ FReply SEditableText::OnMouseButtonDown(const FGeometry& MyGeometry, const FPoin
 	return FReply::Handled().SetUserFocus(AsShared(), EFocusCause::Mouse);
 }
 
-FReply SEditableText::OnFocusReceived(const FGeometry&, const FFocusEvent&)
+FReply SEditableText::OnFocusReceived(const FGeometry&, const FFocusEvent& InFocusEvent)
 {
 	OriginalText = Text;
 	if (bSelectAllTextWhenFocused)
 	{
 		SelectAllText();
+	}
+	else if (InFocusEvent.GetCause() != EFocusCause::Mouse)
+	{
+		// Focus from keys or code goes on from the end of the text; a click has put the caret where it points.
+		GoTo(ETextLocation::EndOfDocument);
 	}
 	// The caret shows while focused.
 	Invalidate(EInvalidateWidgetReason::Paint);

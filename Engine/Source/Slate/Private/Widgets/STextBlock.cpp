@@ -232,7 +232,8 @@ const TArray<FWrappedTextLine>& STextBlock::LayoutLines(float WrapWidth) const
 	FSlateFontMeasure& Measure = FSlateFontMeasure::GetActive();
 	const FString& S = DisplayText;
 	const uint64 Key = std::hash<FString>()(S) ^ (uint64(reinterpret_cast<uintptr_t>(&Measure)) << 1) ^ uint64(Font.Size * 64.f)
-		^ (std::hash<FString>()(Font.TypefaceFontName.ToString()) << 3) ^ uint64(Font.LetterSpacing);
+		^ (std::hash<FString>()(Font.TypefaceFontName.ToString()) << 3) ^ uint64(Font.LetterSpacing)
+		^ (uint64(reinterpret_cast<uintptr_t>(Font.GetCompositeFont())) << 5);
 	if (Key != CachedKey || WrapWidth != CachedWrapWidth)
 	{
 		CachedLines = WrapTextLines(S, Font, WrapWidth, Measure);

@@ -1,37 +1,129 @@
 #include "Fonts/FreeTypeFontMeasure.h"
 
-#include "HAL/PlatformMisc.h"
+#include "Fonts/FontFaces.h"
+#include "Styling/CoreStyle.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 
-#include <filesystem>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace
 {
-const char* const DefaultFontDirs[] = {
-	"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF",
-	"/usr/share/fonts/truetype/roboto/hinted",
-	"/usr/share/fonts/truetype/roboto",
+struct FCodepoint
+{
+	uint32 Value = 0;
+	int32 Byte = 0;
+	int32 Length = 0;
 };
 
-/** "Regular", "Bold", "Italic", "BoldItalic", "Light", "Medium", "Black", "Thin" map to Roboto's files. */
-FString FileForTypeface(const FString& Typeface)
+/** Code points of a line with their byte ranges (a byte that starts no valid sequence counts as one code point). */
+TArray<FCodepoint> Decode(const FString& S)
 {
-	static const char* const Known[] = {"Regular", "Bold", "Italic", "BoldItalic", "Light", "LightItalic", "Medium", "MediumItalic",
-		"Black", "BlackItalic", "Thin", "ThinItalic"};
-	for (const char* K : Known)
+	TArray<FCodepoint> Out;
+	Out.reserve(S.size());
+	size_t I = 0;
+	while (I < S.size())
 	{
-		if (Typeface == K)
+		const unsigned char C = static_cast<unsigned char>(S[I]);
+		int32 Len = 1;
+		uint32 Cp = C;
+		if (C >= 0xF0 && C < 0xF8) { Len = 4; Cp = C & 0x07; }
+		else if (C >= 0xE0 && C < 0xF0) { Len = 3; Cp = C & 0x0F; }
+		else if (C >= 0xC0 && C < 0xE0) { Len = 2; Cp = C & 0x1F; }
+		bool bValid = Len == 1 || I + size_t(Len) <= S.size();
+		for (int32 K = 1; bValid && K < Len; ++K)
 		{
-			return FString("Roboto-") + K + ".ttf";
+			const unsigned char Next = static_cast<unsigned char>(S[I + size_t(K)]);
+			bValid = (Next & 0xC0) == 0x80;
+			Cp = (Cp << 6) | (Next & 0x3F);
+		}
+		if (!bValid)
+		{
+			Len = 1;
+			Cp = 0xFFFD;
+		}
+		Out.push_back({Cp, int32(I), Len});
+		I += size_t(Len);
+	}
+	return Out;
+}
+
+bool IsMark(uint32 Cp)
+{
+	const int8_t Type = u_charType(UChar32(Cp));
+	return Type == U_NON_SPACING_MARK || Type == U_ENCLOSING_MARK || Type == U_COMBINING_SPACING_MARK || Cp == 0x200D || Cp == 0xFE0F;
+}
+
+bool IsRightToLeft(uint32 Cp)
+{
+	const UCharDirection D = u_charDirection(UChar32(Cp));
+	return D == U_RIGHT_TO_LEFT || D == U_RIGHT_TO_LEFT_ARABIC;
+}
+
+struct FVisualRun
+{
+	int32 Begin = 0; // code point indices
+	int32 End = 0;
+	bool bRightToLeft = false;
+};
+
+/** The line's runs of one direction in visual order (left to right). */
+TArray<FVisualRun> VisualRuns(const TArray<FCodepoint>& Cps)
+{
+	bool bAnyRtl = false;
+	for (const FCodepoint& C : Cps)
+	{
+		bAnyRtl |= IsRightToLeft(C.Value);
+	}
+	if (!bAnyRtl)
+	{
+		return {FVisualRun{0, int32(Cps.size()), false}};
+	}
+	TArray<UChar> Units;
+	TArray<int32> CpOfUnit;
+	for (size_t I = 0; I < Cps.size(); ++I)
+	{
+		UChar Buffer[2];
+		int32 N = 0;
+		UBool bError = false;
+		U16_APPEND(Buffer, N, 2, UChar32(Cps[I].Value), bError);
+		if (bError)
+		{
+			Buffer[0] = 0xFFFD;
+			N = 1;
+		}
+		for (int32 K = 0; K < N; ++K)
+		{
+			Units.push_back(Buffer[K]);
+			CpOfUnit.push_back(int32(I));
 		}
 	}
-	return "Roboto-Regular.ttf";
+	TArray<FVisualRun> Runs;
+	UErrorCode Status = U_ZERO_ERROR;
+	UBiDi* Bidi = ubidi_openSized(int32_t(Units.size()), 0, &Status);
+	ubidi_setPara(Bidi, Units.data(), int32_t(Units.size()), UBIDI_DEFAULT_LTR, nullptr, &Status);
+	const int32 Count = U_SUCCESS(Status) ? ubidi_countRuns(Bidi, &Status) : 0;
+	for (int32 R = 0; U_SUCCESS(Status) && R < Count; ++R)
+	{
+		int32_t Start = 0, Length = 0;
+		const UBiDiDirection Dir = ubidi_getVisualRun(Bidi, R, &Start, &Length);
+		if (Length <= 0)
+		{
+			continue;
+		}
+		Runs.push_back({CpOfUnit[size_t(Start)], CpOfUnit[size_t(Start + Length - 1)] + 1, Dir == UBIDI_RTL});
+	}
+	ubidi_close(Bidi);
+	if (Runs.empty())
+	{
+		Runs.push_back({0, int32(Cps.size()), false});
+	}
+	return Runs;
 }
 } // namespace
 
@@ -41,31 +133,18 @@ struct FFreeTypeFontMeasure::FImpl
 	{
 		FT_Face Face = nullptr;
 		hb_font_t* HbFont = nullptr;
+		float PixelSize = 0.f;
 	};
 
 	FT_Library Library = nullptr;
-	FString FontDir;
-	std::map<std::pair<FString, int32>, FSizedFace> Faces;
-	mutable std::unordered_map<FString, float> WidthCache;
+	std::map<std::tuple<FString, int32, int32>, FSizedFace, NorvaFonts::FFontFileKeyLess> Faces;
+	std::unordered_map<FString, float> WidthCache;
 
 	FImpl()
 	{
 		if (FT_Init_FreeType(&Library) != 0)
 		{
 			Library = nullptr;
-			return;
-		}
-		const FString Env = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_FONT_DIR"));
-		if (!Env.empty() && std::filesystem::exists(std::filesystem::path(Env) / "Roboto-Regular.ttf"))
-		{
-			FontDir = Env;
-		}
-		for (const char* Dir : DefaultFontDirs)
-		{
-			if (FontDir.empty() && std::filesystem::exists(std::filesystem::path(Dir) / "Roboto-Regular.ttf"))
-			{
-				FontDir = Dir;
-			}
 		}
 	}
 	~FImpl()
@@ -87,74 +166,133 @@ struct FFreeTypeFontMeasure::FImpl
 		}
 	}
 
-	/** Face at the size in 1/64 points, loaded once per typeface and size. */
-	const FSizedFace* Find(const FSlateFontInfo& Font, float Scale)
+	/** The face of the font at a size in points, loaded once per file, face and size (1/64 point). */
+	const FSizedFace* Sized(const FFontData* Data, float Points)
 	{
-		if (!Library || FontDir.empty() || Font.Size <= 0.f || Scale <= 0.f)
+		if (!Library || !Data || !Data->HasFont() || !(Points > 0.f))
 		{
 			return nullptr;
 		}
-		const FString File = FileForTypeface(Font.TypefaceFontName.ToString());
-		const int32 Size64 = FMath::Max(1, FMath::RoundToInt(Font.Size * Scale * 64.f));
-		const auto Key = std::make_pair(File, Size64);
-		auto It = Faces.find(Key);
+		const int32 Size64 = FMath::Clamp(FMath::RoundToInt(Points * 64.f), 1, 64 * 4096);
+		auto It = Faces.find(std::make_tuple(std::string_view(Data->GetFontFilename()), Data->GetSubFaceIndex(), Size64));
 		if (It != Faces.end())
 		{
 			return It->second.Face ? &It->second : nullptr;
 		}
-		FSizedFace& F = Faces[Key];
-		FString Path = (std::filesystem::path(FontDir) / File).string();
-		if (!std::filesystem::exists(Path))
-		{
-			Path = (std::filesystem::path(FontDir) / "Roboto-Regular.ttf").string();
-		}
-		if (FT_New_Face(Library, Path.c_str(), 0, &F.Face) != 0)
+		FSizedFace& F = Faces[std::make_tuple(Data->GetFontFilename(), Data->GetSubFaceIndex(), Size64)];
+		if (FT_New_Face(Library, Data->GetFontFilename().c_str(), Data->GetSubFaceIndex(), &F.Face) != 0)
 		{
 			F.Face = nullptr;
 			return nullptr;
 		}
 		FT_Set_Char_Size(F.Face, 0, Size64, 96, 96);
+		F.PixelSize = float(Size64) / 64.f * 96.f / 72.f;
 		F.HbFont = hb_ft_font_create_referenced(F.Face);
 		hb_ft_font_set_load_flags(F.HbFont, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
 		return &F;
+	}
+
+	const FSizedFace* Primary(const FSlateFontInfo& Font, float Scale)
+	{
+		return Sized(NorvaFonts::FindPrimaryFont(NorvaFonts::GetFamily(Font), Font.TypefaceFontName), Font.Size * Scale);
 	}
 };
 
 FFreeTypeFontMeasure::FFreeTypeFontMeasure() : Impl(std::make_unique<FImpl>()) {}
 FFreeTypeFontMeasure::~FFreeTypeFontMeasure() = default;
 
-bool FFreeTypeFontMeasure::IsValid() const { return Impl->Library && !Impl->FontDir.empty(); }
+bool FFreeTypeFontMeasure::IsValid() const { return Impl->Primary(FCoreStyle::GetDefaultFontStyle(FName("Regular"), 10.f), 1.f) != nullptr; }
 
 TArray<FShapedGlyph> FFreeTypeFontMeasure::ShapeLine(const FString& Line, const FSlateFontInfo& Font, float FontScale, float& OutWidth) const
 {
 	TArray<FShapedGlyph> Glyphs;
 	OutWidth = 0.f;
-	const FImpl::FSizedFace* F = Impl->Find(Font, FontScale);
-	if (!F || Line.empty())
+	if (Line.empty() || !Impl->Primary(Font, FontScale))
 	{
 		return Glyphs;
 	}
 	++MeasureCount;
-	hb_buffer_t* Buffer = hb_buffer_create();
-	hb_buffer_add_utf8(Buffer, Line.data(), int(Line.size()), 0, int(Line.size()));
-	hb_buffer_guess_segment_properties(Buffer);
-	hb_shape(F->HbFont, Buffer, nullptr, 0);
-	unsigned int Count = 0;
-	const hb_glyph_info_t* Info = hb_buffer_get_glyph_infos(Buffer, &Count);
-	const hb_glyph_position_t* Pos = hb_buffer_get_glyph_positions(Buffer, &Count);
+	const FCompositeFont& Family = NorvaFonts::GetFamily(Font);
+	const TArray<FCodepoint> Cps = Decode(Line);
+
+	// The face of each code point; marks stay with the face of what they sit on when it has them.
+	TArray<const FImpl::FSizedFace*> FaceOf(Cps.size(), nullptr);
+	for (size_t I = 0; I < Cps.size(); ++I)
+	{
+		if (I > 0 && IsMark(Cps[I].Value) && FaceOf[I - 1] && FT_Get_Char_Index(FaceOf[I - 1]->Face, Cps[I].Value) != 0)
+		{
+			FaceOf[I] = FaceOf[I - 1];
+			continue;
+		}
+		float Scale = 1.f;
+		const FFontData* Data = NorvaFonts::FindFontForCodepoint(Family, Font.TypefaceFontName, Cps[I].Value, Scale);
+		FaceOf[I] = Impl->Sized(Data, Font.Size * FontScale * Scale);
+		if (!FaceOf[I])
+		{
+			FaceOf[I] = Impl->Primary(Font, FontScale);
+		}
+	}
+
 	// Letter spacing is in 1/1000 em; an em is the size in pixels (points at 96 DPI).
 	const float Spacing = Font.Size * FontScale * (96.f / 72.f) * float(Font.LetterSpacing) / 1000.f;
-	float PenX = 0.f, PenY = 0.f;
-	Glyphs.reserve(Count);
-	for (unsigned int I = 0; I < Count; ++I)
+	float PenX = 0.f;
+	hb_buffer_t* Buffer = hb_buffer_create();
+	auto ShapeSegment = [&](int32 Begin, int32 End, bool bRightToLeft) {
+		const FImpl::FSizedFace* Face = FaceOf[size_t(Begin)];
+		const int32 ByteBegin = Cps[size_t(Begin)].Byte;
+		const int32 ByteEnd = Cps[size_t(End - 1)].Byte + Cps[size_t(End - 1)].Length;
+		hb_buffer_clear_contents(Buffer);
+		// The whole line is the context, so letters join across face changes.
+		hb_buffer_add_utf8(Buffer, Line.data(), int(Line.size()), unsigned(ByteBegin), ByteEnd - ByteBegin);
+		hb_buffer_set_direction(Buffer, bRightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+		hb_buffer_guess_segment_properties(Buffer);
+		hb_shape(Face->HbFont, Buffer, nullptr, 0);
+		unsigned int Count = 0;
+		const hb_glyph_info_t* Info = hb_buffer_get_glyph_infos(Buffer, &Count);
+		const hb_glyph_position_t* Pos = hb_buffer_get_glyph_positions(Buffer, &Count);
+		float PenY = 0.f;
+		for (unsigned int G = 0; G < Count; ++G)
+		{
+			FShapedGlyph Glyph;
+			Glyph.GlyphIndex = Info[G].codepoint;
+			Glyph.X = PenX + float(Pos[G].x_offset) / 64.f;
+			Glyph.Y = PenY - float(Pos[G].y_offset) / 64.f;
+			Glyph.Face = Face->Face;
+			Glyph.PixelSize = Face->PixelSize;
+			Glyphs.push_back(Glyph);
+			// Marks (no advance) keep their place on the letter: spacing goes between letters only.
+			PenX += float(Pos[G].x_advance) / 64.f + (Pos[G].x_advance != 0 ? Spacing : 0.f);
+			PenY -= float(Pos[G].y_advance) / 64.f;
+		}
+	};
+	for (const FVisualRun& Run : VisualRuns(Cps))
 	{
-		FShapedGlyph G;
-		G.GlyphIndex = Info[I].codepoint;
-		G.X = PenX + float(Pos[I].x_offset) / 64.f;
-		G.Y = PenY - float(Pos[I].y_offset) / 64.f;
-		Glyphs.push_back(G);
-		PenX += float(Pos[I].x_advance) / 64.f + Spacing;
-		PenY -= float(Pos[I].y_advance) / 64.f;
+		// Split the run where the face changes; a right-to-left run lays its pieces out from its end.
+		TArray<std::pair<int32, int32>> Pieces;
+		for (int32 I = Run.Begin; I < Run.End;)
+		{
+			int32 J = I + 1;
+			while (J < Run.End && FaceOf[size_t(J)] == FaceOf[size_t(I)])
+			{
+				++J;
+			}
+			Pieces.emplace_back(I, J);
+			I = J;
+		}
+		if (Run.bRightToLeft)
+		{
+			for (size_t P = Pieces.size(); P-- > 0;)
+			{
+				ShapeSegment(Pieces[P].first, Pieces[P].second, true);
+			}
+		}
+		else
+		{
+			for (const auto& [Begin, End] : Pieces)
+			{
+				ShapeSegment(Begin, End, false);
+			}
+		}
 	}
 	hb_buffer_destroy(Buffer);
 	OutWidth = PenX;
@@ -167,7 +305,7 @@ float FFreeTypeFontMeasure::MeasureLineWidth(const FString& Line, const FSlateFo
 	char Key[96];
 	std::snprintf(Key, sizeof(Key), "%s|%g|%d|%g|", Font.TypefaceFontName.ToString().c_str(), double(Font.Size), Font.LetterSpacing,
 		double(FontScale));
-	FString CacheKey = FString(Key) + Line;
+	FString CacheKey = NorvaFonts::GetFamilyKey(Font) + '|' + Key + Line;
 	if (const auto It = Impl->WidthCache.find(CacheKey); It != Impl->WidthCache.end())
 	{
 		return It->second;
@@ -184,7 +322,7 @@ float FFreeTypeFontMeasure::MeasureLineWidth(const FString& Line, const FSlateFo
 
 uint16 FFreeTypeFontMeasure::GetMaxCharacterHeight(const FSlateFontInfo& Font, float FontScale) const
 {
-	const FImpl::FSizedFace* F = Impl->Find(Font, FontScale);
+	const FImpl::FSizedFace* F = Impl->Primary(Font, FontScale);
 	if (!F)
 	{
 		return 0;
@@ -195,27 +333,23 @@ uint16 FFreeTypeFontMeasure::GetMaxCharacterHeight(const FSlateFontInfo& Font, f
 
 int16 FFreeTypeFontMeasure::GetBaseline(const FSlateFontInfo& Font, float FontScale) const
 {
-	const FImpl::FSizedFace* F = Impl->Find(Font, FontScale);
+	const FImpl::FSizedFace* F = Impl->Primary(Font, FontScale);
 	return F ? int16(FMath::RoundToInt(float(F->Face->size->metrics.descender) / 64.f)) : int16(0);
 }
 
 float FFreeTypeFontMeasure::GetAscender(const FSlateFontInfo& Font, float FontScale) const
 {
-	const FImpl::FSizedFace* F = Impl->Find(Font, FontScale);
+	const FImpl::FSizedFace* F = Impl->Primary(Font, FontScale);
 	return F ? float(F->Face->size->metrics.ascender) / 64.f : 0.f;
-}
-
-void* FFreeTypeFontMeasure::GetFace(const FSlateFontInfo& Font, float FontScale) const
-{
-	const FImpl::FSizedFace* F = Impl->Find(Font, FontScale);
-	return F ? F->Face : nullptr;
 }
 
 FCharacterEntry FFreeTypeFontMeasure::GetCharacterEntry(uint32 Character, const FSlateFontInfo& Font, float FontScale) const
 {
 	FCharacterEntry E;
 	E.Character = Character;
-	const FImpl::FSizedFace* F = Impl->Find(Font, FontScale);
+	float Scale = 1.f;
+	const FFontData* Data = NorvaFonts::FindFontForCodepoint(NorvaFonts::GetFamily(Font), Font.TypefaceFontName, Character, Scale);
+	const FImpl::FSizedFace* F = Impl->Sized(Data, Font.Size * FontScale * Scale);
 	if (!F)
 	{
 		return E;

@@ -65,6 +65,16 @@ FSlateDrawElement& FSlateDrawElement::MakeGradient(FSlateWindowElementList& Elem
 	return E;
 }
 
+FSlateDrawElement& FSlateDrawElement::MakePostProcessPass(FSlateWindowElementList& ElementList, int32 InLayer,
+	const FPaintGeometry& PaintGeometry, const FVector4& Params, int32 InDownsampleAmount, const FVector4& InCornerRadius)
+{
+	FSlateDrawElement& E = Add(ElementList, EElementType::ET_PostProcessPass, InLayer, PaintGeometry, ESlateDrawEffect::None);
+	E.PostProcessParams = Params;
+	E.DownsampleAmount = InDownsampleAmount;
+	E.CornerRadius = InCornerRadius;
+	return E;
+}
+
 TArray<const FSlateDrawElement*> FSlateWindowElementList::GetSortedDrawElements() const
 {
 	TArray<const FSlateDrawElement*> Sorted;

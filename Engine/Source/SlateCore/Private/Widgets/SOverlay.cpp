@@ -3,6 +3,7 @@
 #include "Layout/LayoutUtils.h"
 #include "Widgets/SConstraintCanvas.h"
 #include "Widgets/SWindow.h"
+#include "Application/SlateApplicationBase.h"
 
 #include <algorithm>
 #include <numeric>
@@ -225,4 +226,9 @@ void SWindow::Resize(const FVector2D& NewClientSize)
 	SetAndInvalidate(Size, NewClientSize, EInvalidateWidgetReason::Layout);
 }
 
-FGeometry SWindow::GetWindowGeometryInScreen() const { return FGeometry::MakeRoot(Size, FSlateLayoutTransform()); }
+FGeometry SWindow::GetWindowGeometryInScreen() const
+{
+	// The window keeps its pixel size; its content is laid out in units of the application's scale.
+	const float AppScale = FSlateApplicationBase::IsInitialized() ? FSlateApplicationBase::Get().GetApplicationScale() : 1.f;
+	return FGeometry::MakeRoot(Size / double(AppScale), FSlateLayoutTransform(AppScale, FVector2D::ZeroVector));
+}

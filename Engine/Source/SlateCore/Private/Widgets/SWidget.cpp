@@ -38,6 +38,16 @@ void FSlateApplicationBase::SetRenderer(TSharedPtr<FSlateRenderer> InRenderer)
 	++GInvalidationSerial;
 }
 
+void FSlateApplicationBase::SetApplicationScale(float InScale)
+{
+	if (InScale > 0.f && InScale != Scale)
+	{
+		Scale = InScale;
+		// Every window lays out anew at the new scale.
+		++GInvalidationSerial;
+	}
+}
+
 bool FActiveTimerHandle::Execute(double CurrentTime, float DeltaTime)
 {
 	Accumulated += DeltaTime;
@@ -299,6 +309,12 @@ FReply SWidget::OnMouseWheel(const FGeometry&, const FPointerEvent&) { return FR
 void SWidget::OnMouseEnter(const FGeometry&, const FPointerEvent&) { bIsHovered = true; }
 void SWidget::OnMouseLeave(const FPointerEvent&) { bIsHovered = false; }
 void SWidget::OnMouseCaptureLost(const FCaptureLostEvent&) {}
+
+FCursorReply SWidget::OnCursorQuery(const FGeometry&, const FPointerEvent&) const
+{
+	const TOptional<EMouseCursor::Type> TheCursor = Cursor.Get();
+	return TheCursor ? FCursorReply::Cursor(*TheCursor) : FCursorReply::Unhandled();
+}
 FReply SWidget::OnTouchStarted(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
 FReply SWidget::OnTouchMoved(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
 FReply SWidget::OnTouchEnded(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }

@@ -27,6 +27,11 @@ public:
 	/** Seconds of Slate time (the sum of ticked frame times). */
 	virtual double GetCurrentTime() const = 0;
 
+	/** Scales every window's content (the desktop's UI scale); 1 by default. */
+	float GetApplicationScale() const { return Scale; }
+	/** Values of 0 or below are ignored. */
+	void SetApplicationScale(float InScale);
+
 	FSlateRenderer* GetRenderer() const { return Renderer.get(); }
 	/** Installs a renderer (its font services then measure text); null restores the fixed-metrics one. */
 	void SetRenderer(TSharedPtr<FSlateRenderer> InRenderer);
@@ -34,4 +39,5 @@ public:
 protected:
 	static FSlateApplicationBase* CurrentBaseApplication;
 	TSharedPtr<FSlateRenderer> Renderer = std::make_shared<FSlateRenderer>();
+	float Scale = 1.f;
 };

@@ -3,9 +3,11 @@
 // line height and baseline, and per-character entries (the font cache).
 // Two implementations: fixed metrics (exact numbers for tests; the default
 // when no renderer is installed) and FreeType with HarfBuzz shaping over the
-// engine's default UI font (Roboto), which the screenshot renderer installs.
+// font's family (the engine's default UI font is Roboto with Noto fallbacks),
+// which the screenshot renderer installs.
 
 #include "CoreMinimal.h"
+#include "Fonts/CompositeFont.h"
 #include "Fonts/SlateFontInfo.h"
 
 /** One character as the font cache knows it, in pixels at the asked scale. */
@@ -63,7 +65,11 @@ protected:
 	mutable int64 MeasureCount = 0;
 };
 
-/** The font cache as widgets see it: characters by font. */
+/**
+ * The font cache as widgets see it: characters by font, and which font file draws a code
+ * point. Coverage comes from the font files' character maps whichever measurer is active,
+ * so it answers the same with fixed metrics.
+ */
 class FSlateFontCache
 {
 public:
@@ -73,11 +79,18 @@ public:
 	{
 		return Measure->GetCharacterEntry(Character, InFontInfo, FontScale);
 	}
-	/** Whether the font (with the default fallback) can draw the code point. */
-	bool CanLoadCodepoint(const FSlateFontInfo& InFontInfo, uint32 Character) const
-	{
-		return Measure->GetCharacterEntry(Character, InFontInfo, 1.f).bValid;
-	}
+	/**
+	 * The font of the family that draws the code point: a sub-font whose ranges hold it and
+	 * whose face has it, else the typeface's own face, else the fallback typeface or another
+	 * face of the family that has it; the typeface's face when none has it. OutScalingFactor is
+	 * that font's size factor. An empty font data when the family has no fonts.
+	 */
+	const FFontData& GetFontDataForCodepoint(const FSlateFontInfo& InFontInfo, uint32 InCodepoint, float& OutScalingFactor) const;
+	/**
+	 * Whether the font's face has a glyph for the code point. When it has none and a face of
+	 * the default UI font has one, OutFallbackFontData (when given) receives that face.
+	 */
+	bool CanLoadCodepoint(const FFontData& InFontData, uint32 InCodepoint, FFontData* OutFallbackFontData = nullptr) const;
 
 private:
 	TSharedRef<FSlateFontMeasure> Measure;

@@ -1,8 +1,9 @@
 #pragma once
-// The FreeType measurer: HarfBuzz shapes each run with the face of the
-// requested typeface of the default UI font family (Roboto, from Debian's
-// fonts-roboto; NORVA_FONT_DIR points elsewhere). Sizes are points at 96 DPI.
-// The renderer draws the same shaped glyphs, so measured and drawn text agree.
+// The FreeType measurer: each line is split into runs by the face that draws
+// each code point (the font family's typeface, or the sub-font of a script it
+// lacks) and by writing direction (the Unicode bidirectional rules, ICU), and
+// HarfBuzz shapes each run with its face. Sizes are points at 96 DPI. The
+// renderer draws the same shaped glyphs, so measured and drawn text agree.
 
 #include "Fonts/FontMeasure.h"
 
@@ -12,6 +13,9 @@ struct FShapedGlyph
 	/** Pen position of the glyph origin (on the baseline), pixels from the run start. */
 	float X = 0.f;
 	float Y = 0.f;
+	/** The FreeType face (FT_Face) the glyph belongs to, sized to PixelSize. */
+	void* Face = nullptr;
+	float PixelSize = 0.f;
 };
 
 class FFreeTypeFontMeasure : public FSlateFontMeasure
@@ -19,7 +23,7 @@ class FFreeTypeFontMeasure : public FSlateFontMeasure
 public:
 	FFreeTypeFontMeasure();
 	~FFreeTypeFontMeasure() override;
-	/** The font files were found and loaded. */
+	/** The default UI font's regular face loads. */
 	bool IsValid() const;
 
 	float MeasureLineWidth(const FString& Line, const FSlateFontInfo& InFontInfo, float FontScale = 1.f) const override;
@@ -27,11 +31,9 @@ public:
 	int16 GetBaseline(const FSlateFontInfo& InFontInfo, float FontScale = 1.f) const override;
 	FCharacterEntry GetCharacterEntry(uint32 Character, const FSlateFontInfo& InFontInfo, float FontScale = 1.f) const override;
 
-	/** Glyphs of one line and its advance width. */
+	/** Glyphs of one line in drawing order, left to right, and its advance width. */
 	TArray<FShapedGlyph> ShapeLine(const FString& Line, const FSlateFontInfo& InFontInfo, float FontScale, float& OutWidth) const;
-	/** The FreeType face (FT_Face) sized for the font; null when none loads. */
-	void* GetFace(const FSlateFontInfo& InFontInfo, float FontScale) const;
-	/** The ascender in pixels (the baseline's distance from the line top). */
+	/** The ascender of the typeface's face in pixels (the baseline's distance from the line top). */
 	float GetAscender(const FSlateFontInfo& InFontInfo, float FontScale) const;
 
 private:

@@ -204,7 +204,7 @@ public:
 	{
 		if (bPressLeftMouseButton)
 		{
-			PressedButtons.insert(EKeys::LeftMouseButton);
+			PressedButtons.Add(EKeys::LeftMouseButton);
 		}
 	}
 	FPointerEvent(const uint32 InUserIndex, const uint32 InPointerIndex, const FVector2D& InScreenSpacePosition,
@@ -231,7 +231,7 @@ public:
 	const FVector2D& GetScreenSpacePosition() const { return ScreenSpacePosition; }
 	const FVector2D& GetLastScreenSpacePosition() const { return LastScreenSpacePosition; }
 	const FVector2D& GetCursorDelta() const { return CursorDelta; }
-	bool IsMouseButtonDown(const FKey MouseButton) const { return PressedButtons.count(MouseButton) != 0; }
+	bool IsMouseButtonDown(const FKey MouseButton) const { return PressedButtons.Contains(MouseButton); }
 	const TSet<FKey>& GetPressedButtons() const { return PressedButtons; }
 	/** The button that changed in a button event; an invalid key otherwise. */
 	FKey GetEffectingButton() const { return EffectingButton; }

@@ -27,6 +27,19 @@ public:
 		bReleaseMouseCapture = true;
 		return *this;
 	}
+	/** Keeps the cursor inside the widget's rectangle. */
+	FReply& LockMouseToWidget(TSharedRef<SWidget> InWidget)
+	{
+		MouseLockWidget = InWidget;
+		bReleaseMouseLock = false;
+		return *this;
+	}
+	FReply& ReleaseMouseLock()
+	{
+		MouseLockWidget.reset();
+		bReleaseMouseLock = true;
+		return *this;
+	}
 	/** Moves focus for the event's user, or for every user. */
 	FReply& SetUserFocus(TSharedRef<SWidget> GiveMeFocus, EFocusCause ReasonFocusIsChanging = EFocusCause::SetDirectly,
 		bool bInAllUsers = false)
@@ -56,6 +69,8 @@ public:
 
 	const TSharedPtr<SWidget>& GetMouseCaptor() const { return MouseCaptor; }
 	bool ShouldReleaseMouse() const { return bReleaseMouseCapture; }
+	const TSharedPtr<SWidget>& GetMouseLockWidget() const { return MouseLockWidget; }
+	bool ShouldReleaseMouseLock() const { return bReleaseMouseLock; }
 	const TSharedPtr<SWidget>& GetUserFocusRecipient() const { return FocusRecipient; }
 	bool ShouldSetUserFocus() const { return bSetUserFocus; }
 	bool ShouldReleaseUserFocus() const { return bReleaseUserFocus; }
@@ -69,6 +84,8 @@ private:
 	bool bIsHandled = false;
 	TSharedPtr<SWidget> MouseCaptor;
 	bool bReleaseMouseCapture = false;
+	TSharedPtr<SWidget> MouseLockWidget;
+	bool bReleaseMouseLock = false;
 	TSharedPtr<SWidget> FocusRecipient;
 	EFocusCause FocusChangeReason = EFocusCause::SetDirectly;
 	bool bSetUserFocus = false;

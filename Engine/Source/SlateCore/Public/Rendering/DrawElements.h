@@ -15,6 +15,8 @@ enum class EElementType : uint8
 	ET_Text,
 	ET_Lines,
 	ET_Gradient,
+	/** Blurs what was drawn below it inside its box (the background blur). */
+	ET_PostProcessPass,
 };
 
 struct FSlateGradientStop
@@ -51,6 +53,15 @@ public:
 		const FPaintGeometry& PaintGeometry, TArray<FSlateGradientStop> InGradientStops, EOrientation InGradientType,
 		ESlateDrawEffect InDrawEffects = ESlateDrawEffect::None, const FVector4& CornerRadius = FVector4(0.0));
 
+	/**
+	 * Blurs what is already drawn inside the box. Params: X the kernel size in pixels (odd; how
+	 * far the blur reaches is half of it), Y the strength (the Gaussian's deviation in pixels),
+	 * Z and W the target size the widget asked for. CornerRadius rounds the blurred area.
+	 */
+	static FSlateDrawElement& MakePostProcessPass(class FSlateWindowElementList& ElementList, int32 InLayer,
+		const FPaintGeometry& PaintGeometry, const FVector4& Params, int32 DownsampleAmount,
+		const FVector4& CornerRadius = FVector4(0.0));
+
 	EElementType GetElementType() const { return ElementType; }
 	int32 GetLayer() const { return Layer; }
 	const FPaintGeometry& GetPaintGeometry() const { return Geometry; }
@@ -67,6 +78,9 @@ public:
 	const TArray<FSlateGradientStop>& GetGradientStops() const { return GradientStops; }
 	EOrientation GetGradientOrientation() const { return GradientOrientation; }
 	const FVector4& GetCornerRadius() const { return CornerRadius; }
+	/** Post-process passes: the parameters and downsampling they were made with. */
+	const FVector4& GetPostProcessParams() const { return PostProcessParams; }
+	int32 GetDownsampleAmount() const { return DownsampleAmount; }
 	/** Window-space clip in effect when the element was made; unset when nothing clips. */
 	const TOptional<FSlateRect>& GetClip() const { return Clip; }
 	/** Window-space bounds of the element. */
@@ -87,6 +101,8 @@ private:
 	TArray<FSlateGradientStop> GradientStops;
 	EOrientation GradientOrientation = Orient_Vertical;
 	FVector4 CornerRadius;
+	FVector4 PostProcessParams;
+	int32 DownsampleAmount = 0;
 	TOptional<FSlateRect> Clip;
 
 	static FSlateDrawElement& Add(class FSlateWindowElementList& ElementList, EElementType Type, int32 InLayer,

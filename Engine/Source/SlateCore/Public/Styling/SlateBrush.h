@@ -1,9 +1,11 @@
 #pragma once
 // How a box is drawn: nothing, a plain or nine-sliced image, a border, or a
 // rounded box with corner radii and an outline. A brush without a resource
-// draws in its tint colour (a solid fill).
+// draws in its tint colour (a solid fill); one with a texture draws the
+// texture's pixels times the tint.
 
 #include "CoreMinimal.h"
+#include "Math/Box2D.h"
 #include "Math/Vector4.h"
 #include "Styling/SlateColor.h"
 
@@ -75,6 +77,8 @@ struct FSlateBrush
 	/** The texture or material drawn; null draws a solid fill. */
 	UObject* ResourceObject = nullptr;
 	FName ResourceName;
+	/** The part of the texture drawn, in 0..1 (a min above the max flips); unset draws all of it. */
+	FBox2f UVRegion;
 
 	UObject* GetResourceObject() const { return ResourceObject; }
 	void SetResourceObject(UObject* InResource) { ResourceObject = InResource; }
@@ -82,11 +86,15 @@ struct FSlateBrush
 	void SetImageSize(const FVector2D& InSize) { ImageSize = InSize; }
 	FName GetResourceName() const { return ResourceName; }
 	FLinearColor GetTint(const class FWidgetStyle& InWidgetStyle) const { return TintColor.GetColor(InWidgetStyle); }
+	const FBox2f& GetUVRegion() const { return UVRegion; }
+	void SetUVRegion(const FBox2f& InUVRegion) { UVRegion = InUVRegion; }
+	bool HasUObject() const { return ResourceObject != nullptr; }
 
 	bool operator==(const FSlateBrush& O) const
 	{
 		return ImageSize == O.ImageSize && Margin == O.Margin && TintColor == O.TintColor && OutlineSettings == O.OutlineSettings
-			&& DrawAs == O.DrawAs && Tiling == O.Tiling && ResourceObject == O.ResourceObject && ResourceName == O.ResourceName;
+			&& DrawAs == O.DrawAs && Tiling == O.Tiling && ResourceObject == O.ResourceObject && ResourceName == O.ResourceName
+			&& UVRegion == O.UVRegion;
 	}
 	bool operator!=(const FSlateBrush& O) const { return !(*this == O); }
 };
@@ -101,6 +109,38 @@ struct FSlateColorBrush : FSlateBrush
 		ImageSize = FVector2D(16.0, 16.0);
 	}
 	explicit FSlateColorBrush(const FColor& InColor) : FSlateColorBrush(FLinearColor(InColor)) {}
+};
+
+/** A texture (or other resource object) stretched over the box. */
+struct FSlateImageBrush : FSlateBrush
+{
+	FSlateImageBrush(UObject* InResourceObject, const FVector2D& InImageSize, const FSlateColor& InTint = FLinearColor::White,
+		ESlateBrushTileType::Type InTiling = ESlateBrushTileType::NoTile)
+	{
+		ResourceObject = InResourceObject;
+		ImageSize = InImageSize;
+		TintColor = InTint;
+		Tiling = InTiling;
+		DrawAs = ESlateBrushDrawType::Image;
+	}
+};
+
+/** A nine-slice box: the margins (0..1 of the image) keep their size at the corners, the middle stretches. */
+struct FSlateBoxBrush : FSlateBrush
+{
+	FSlateBoxBrush(UObject* InResourceObject, const FMargin& InMargin, const FSlateColor& InTint = FLinearColor::White)
+	{
+		ResourceObject = InResourceObject;
+		Margin = InMargin;
+		TintColor = InTint;
+		DrawAs = ESlateBrushDrawType::Box;
+	}
+	FSlateBoxBrush(UObject* InResourceObject, const FVector2D& InImageSize, const FMargin& InMargin,
+		const FSlateColor& InTint = FLinearColor::White)
+		: FSlateBoxBrush(InResourceObject, InMargin, InTint)
+	{
+		ImageSize = InImageSize;
+	}
 };
 
 /** A filled box with rounded corners and an optional outline. */

@@ -83,3 +83,46 @@ struct FSlateSound
 private:
 	UObject* ResourceObject = nullptr;
 };
+
+/** How a button looks in each state, its content padding and its sounds. */
+struct FButtonStyle
+{
+	FSlateBrush Normal;
+	FSlateBrush Hovered;
+	FSlateBrush Pressed;
+	FSlateBrush Disabled;
+	FSlateColor NormalForeground = FLinearColor::White;
+	FSlateColor HoveredForeground = FLinearColor::White;
+	FSlateColor PressedForeground = FLinearColor::White;
+	FSlateColor DisabledForeground = FLinearColor(1.f, 1.f, 1.f, 0.5f);
+	/** Around the content while not pressed, and while pressed (content moves down a little). */
+	FMargin NormalPadding;
+	FMargin PressedPadding;
+	FSlateSound PressedSlateSound;
+	FSlateSound HoveredSlateSound;
+
+	FButtonStyle& SetNormal(const FSlateBrush& In) { Normal = In; return *this; }
+	FButtonStyle& SetHovered(const FSlateBrush& In) { Hovered = In; return *this; }
+	FButtonStyle& SetPressed(const FSlateBrush& In) { Pressed = In; return *this; }
+	FButtonStyle& SetDisabled(const FSlateBrush& In) { Disabled = In; return *this; }
+	FButtonStyle& SetNormalForeground(const FSlateColor& In) { NormalForeground = In; return *this; }
+	FButtonStyle& SetHoveredForeground(const FSlateColor& In) { HoveredForeground = In; return *this; }
+	FButtonStyle& SetPressedForeground(const FSlateColor& In) { PressedForeground = In; return *this; }
+	FButtonStyle& SetDisabledForeground(const FSlateColor& In) { DisabledForeground = In; return *this; }
+	FButtonStyle& SetNormalPadding(const FMargin& In) { NormalPadding = In; return *this; }
+	FButtonStyle& SetPressedPadding(const FMargin& In) { PressedPadding = In; return *this; }
+	FButtonStyle& SetPressedSound(const FSlateSound& In) { PressedSlateSound = In; return *this; }
+	FButtonStyle& SetHoveredSound(const FSlateSound& In) { HoveredSlateSound = In; return *this; }
+
+	bool operator==(const FButtonStyle& O) const
+	{
+		return Normal == O.Normal && Hovered == O.Hovered && Pressed == O.Pressed && Disabled == O.Disabled
+			&& NormalForeground == O.NormalForeground && HoveredForeground == O.HoveredForeground
+			&& PressedForeground == O.PressedForeground && DisabledForeground == O.DisabledForeground
+			&& NormalPadding == O.NormalPadding && PressedPadding == O.PressedPadding
+			&& PressedSlateSound == O.PressedSlateSound && HoveredSlateSound == O.HoveredSlateSound;
+	}
+
+	/** The toolkit's button: rounded dark grey boxes, lighter when hovered, darker when pressed. */
+	static const FButtonStyle& GetDefault();
+};

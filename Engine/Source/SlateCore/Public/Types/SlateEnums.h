@@ -96,6 +96,7 @@ enum class ETextJustify : uint8
 	Right,
 };
 
+UENUM()
 enum class ETextCommit : uint8
 {
 	Default,
@@ -105,6 +106,7 @@ enum class ETextCommit : uint8
 };
 
 /** How a scale box fits its content. */
+UENUM()
 enum class EStretch : uint8
 {
 	None,
@@ -116,12 +118,53 @@ enum class EStretch : uint8
 	UserSpecified,
 };
 
+UENUM()
 enum class EStretchDirection : uint8
 {
 	Both,
 	DownOnly,
 	UpOnly,
 };
+
+/** When a button clicks for the mouse. */
+UENUM()
+namespace EButtonClickMethod
+{
+	enum Type : int32
+	{
+		/** Pressed and released over the button (it captures the mouse in between). */
+		DownAndUp,
+		MouseDown,
+		/** Released over the button, wherever it was pressed. */
+		MouseUp,
+		/** Pressed and released without moving: a drag cancels it. */
+		PreciseClick,
+	};
+}
+
+/** When a button clicks for a touch. */
+UENUM()
+namespace EButtonTouchMethod
+{
+	enum Type : int32
+	{
+		DownAndUp,
+		Down,
+		PreciseTap,
+	};
+}
+
+/** When a button clicks for the Accept key. */
+UENUM()
+namespace EButtonPressMethod
+{
+	enum Type : int32
+	{
+		DownAndUp,
+		ButtonPress,
+		ButtonRelease,
+	};
+}
 
 /** What changed about a widget: it needs a new layout, or only a new paint. */
 enum class EInvalidateWidgetReason : uint8

@@ -94,6 +94,7 @@ public:
 	void SetVAlign(EVerticalAlignment VAlign);
 	void SetDesiredSizeScale(const FVector2D& InScale);
 	const TOptional<FSlateBrush>& GetBorderImage() const { return BorderImage; }
+	const FSlateColor& GetBorderBackgroundColor() const { return BorderBackgroundColor; }
 
 protected:
 	FVector2D ComputeDesiredSize(float) const override;

@@ -9,6 +9,7 @@
 // serial, so the application repaints only after something changed.
 
 #include "CoreMinimal.h"
+#include "Input/CursorReply.h"
 #include "Input/Events.h"
 #include "Input/Reply.h"
 #include "Layout/ArrangedWidget.h"
@@ -225,6 +226,12 @@ public:
 	/** Default: the rule set with SetNavigationRule for the direction, else Escape. */
 	virtual FNavigationReply OnNavigation(const FGeometry& MyGeometry, const FNavigationEvent& InNavigationEvent);
 
+	// Cursor
+	/** The cursor over this widget: the one set with SetCursor, else no opinion (the parent decides). */
+	virtual FCursorReply OnCursorQuery(const FGeometry& MyGeometry, const FPointerEvent& CursorEvent) const;
+	void SetCursor(const TAttribute<TOptional<EMouseCursor::Type>>& InCursor) { Cursor = InCursor; }
+	TOptional<EMouseCursor::Type> GetCursor() const { return Cursor.Get(); }
+
 protected:
 	virtual FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const = 0;
 	virtual void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const = 0;
@@ -281,6 +288,7 @@ private:
 	bool bCanChildrenBeAccessible = true;
 	FNavigationMetaData Navigation;
 	TArray<TSharedRef<FActiveTimerHandle>> ActiveTimers;
+	TAttribute<TOptional<EMouseCursor::Type>> Cursor;
 };
 
 /** A widget without children. */

@@ -20,7 +20,7 @@ public:
 	FVector2D GetClientSizeInScreen() const { return Size; }
 	FVector2D GetSizeInScreen() const { return Size; }
 	void Resize(const FVector2D& NewClientSize);
-	/** The window's geometry: origin at (0,0), one pixel per unit. */
+	/** The window's geometry: origin at (0,0), one unit per pixel times the application's scale. */
 	FGeometry GetWindowGeometryInScreen() const;
 	const FText& GetTitle() const { return Title; }
 

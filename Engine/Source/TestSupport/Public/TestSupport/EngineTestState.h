@@ -19,7 +19,8 @@ void ResetEngineVariables();
  * state recreations and game user settings calls back to
  * zero; the benchmark's answer, exclusive full screen, every RHI fact and
  * the game window back to their defaults; the record of force-feedback plays
- * emptied; GIsEditor false, as in a game.
+ * emptied; the user-interface settings' scaling back to its defaults;
+ * GIsEditor false, as in a game.
  */
 void Reset();
 } // namespace EngineTestState

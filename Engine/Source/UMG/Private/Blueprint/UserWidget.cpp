@@ -15,9 +15,9 @@ DEFINE_LOG_CATEGORY_STATIC(LogUMG, Log, All);
 
 namespace
 {
-TMap<const UClass*, TFunction<void(UWidgetTree&)>>& DesignerTrees()
+std::unordered_map<const UClass*, TFunction<void(UWidgetTree&)>>& DesignerTrees()
 {
-	static TMap<const UClass*, TFunction<void(UWidgetTree&)>> Trees;
+	static std::unordered_map<const UClass*, TFunction<void(UWidgetTree&)>> Trees;
 	return Trees;
 }
 } // namespace
@@ -188,7 +188,7 @@ void UUserWidget::AddToViewport(int32 ZOrder)
 {
 	if (UGameViewportSubsystem* Viewport = UGameViewportSubsystem::Get())
 	{
-		FGameViewportWidgetSlot Slot;
+		FGameViewportWidgetSlot Slot = Viewport->GetWidgetSlot(this);
 		Slot.ZOrder = ZOrder;
 		Viewport->AddWidget(this, Slot);
 	}
@@ -203,7 +203,7 @@ bool UUserWidget::AddToPlayerScreen(int32 ZOrder)
 		UE_LOG(LogUMG, Warning, "AddToPlayerScreen: %s has no owning local player.", GetName().c_str());
 		return false;
 	}
-	FGameViewportWidgetSlot Slot;
+	FGameViewportWidgetSlot Slot = Viewport->GetWidgetSlot(this);
 	Slot.ZOrder = ZOrder;
 	return Viewport->AddWidgetForPlayer(this, Player, Slot);
 }
@@ -473,39 +473,109 @@ UGameViewportSubsystem* UGameViewportSubsystem::Get() { return GEngine ? GEngine
 namespace
 {
 UGameViewportClient* GameViewport() { return GEngine ? GEngine->GameViewport : nullptr; }
+
+void ApplySlot(SConstraintCanvas::FSlot& CanvasSlot, const FGameViewportWidgetSlot& Slot)
+{
+	CanvasSlot.SetAnchors(Slot.Anchors);
+	CanvasSlot.SetOffset(Slot.Offsets);
+	CanvasSlot.SetAlignment(Slot.Alignment);
+}
+
+// Whole-view widgets go above the viewport's built-in content (the on-screen controls).
+constexpr int32 ViewportZOrderOffset = 10;
 } // namespace
 
-bool UGameViewportSubsystem::AddWidget(UWidget* Widget, FGameViewportWidgetSlot Slot)
+void UGameViewportSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	WorldCleanupHandle = FWorldDelegates::OnWorldCleanup.AddUObject(this, &UGameViewportSubsystem::HandleWorldCleanup);
+}
+
+UGameViewportSubsystem::FEntry* UGameViewportSubsystem::FindEntry(const UWidget* Widget)
+{
+	for (FEntry& E : Widgets)
+	{
+		if (Widget && E.Widget.Get() == Widget)
+		{
+			return &E;
+		}
+	}
+	return nullptr;
+}
+
+const UGameViewportSubsystem::FEntry* UGameViewportSubsystem::FindEntry(const UWidget* Widget) const
+{
+	return const_cast<UGameViewportSubsystem*>(this)->FindEntry(Widget);
+}
+
+bool UGameViewportSubsystem::AttachCanvas(UGameViewportClient& Viewport, const FEntry& Entry)
+{
+	const TSharedRef<SWidget> Canvas(Entry.Canvas);
+	if (Entry.bForPlayer)
+	{
+		ULocalPlayer* Player = Entry.Player.Get();
+		return Player && Viewport.AddViewportWidgetForPlayer(Player, Canvas, Entry.Slot.ZOrder);
+	}
+	Viewport.AddViewportWidgetContent(Canvas, Entry.Slot.ZOrder + ViewportZOrderOffset);
+	return Viewport.GetWindow() != nullptr;
+}
+
+void UGameViewportSubsystem::DetachCanvas(UGameViewportClient& Viewport, const FEntry& Entry)
+{
+	const TSharedRef<SWidget> Canvas(Entry.Canvas);
+	if (Entry.bForPlayer)
+	{
+		// A player already gone took its layer, and this canvas, with it.
+		if (ULocalPlayer* Player = Entry.Player.Get())
+		{
+			Viewport.RemoveViewportWidgetForPlayer(Player, Canvas);
+		}
+	}
+	else
+	{
+		Viewport.RemoveViewportWidgetContent(Canvas);
+	}
+}
+
+bool UGameViewportSubsystem::AddToScreen(UWidget* Widget, ULocalPlayer* Player, const FGameViewportWidgetSlot& Slot)
 {
 	UGameViewportClient* Viewport = GameViewport();
 	if (!Widget || !Viewport || IsWidgetAdded(Widget) || Widget->GetParent())
 	{
 		return false;
 	}
-	const TSharedRef<SWidget> SlateWidget = Widget->TakeWidget();
-	Viewport->AddViewportWidgetContent(SlateWidget, Slot.ZOrder);
-	if (!Viewport->GetWindow())
+	std::erase_if(Widgets, [Widget](const FEntry& E) { return !E.Widget.IsValid() || E.Widget.Get() == Widget; });
+	FEntry Entry;
+	Entry.Widget = Widget;
+	Entry.Player = Player;
+	Entry.bForPlayer = Player != nullptr;
+	Entry.Slot = Slot;
+	Entry.Canvas = SNew(SConstraintCanvas);
+	SConstraintCanvas::FSlot& CanvasSlot = Entry.Canvas->AddSlot();
+	CanvasSlot.AttachWidget(Widget->TakeWidget());
+	ApplySlot(CanvasSlot, Slot);
+	if (!AttachCanvas(*Viewport, Entry))
 	{
 		return false;
 	}
-	Widgets.push_back({Widget, nullptr, SlateWidget});
+	if (Player && PlayerEventsViewport.Get() != Viewport)
+	{
+		if (UGameViewportClient* Old = PlayerEventsViewport.Get())
+		{
+			Old->OnPlayerRemoved().Remove(PlayerRemovedHandle);
+		}
+		PlayerEventsViewport = Viewport;
+		PlayerRemovedHandle = Viewport->OnPlayerRemoved().AddUObject(this, &UGameViewportSubsystem::HandlePlayerRemoved);
+	}
+	Widgets.push_back(std::move(Entry));
 	return true;
 }
 
+bool UGameViewportSubsystem::AddWidget(UWidget* Widget, FGameViewportWidgetSlot Slot) { return AddToScreen(Widget, nullptr, Slot); }
+
 bool UGameViewportSubsystem::AddWidgetForPlayer(UWidget* Widget, ULocalPlayer* Player, FGameViewportWidgetSlot Slot)
 {
-	UGameViewportClient* Viewport = GameViewport();
-	if (!Widget || !Player || !Viewport || IsWidgetAdded(Widget) || Widget->GetParent())
-	{
-		return false;
-	}
-	const TSharedRef<SWidget> SlateWidget = Widget->TakeWidget();
-	if (!Viewport->AddViewportWidgetForPlayer(Player, SlateWidget, Slot.ZOrder))
-	{
-		return false;
-	}
-	Widgets.push_back({Widget, Player, SlateWidget});
-	return true;
+	return Player && AddToScreen(Widget, Player, Slot);
 }
 
 void UGameViewportSubsystem::RemoveWidget(UWidget* Widget)
@@ -516,23 +586,20 @@ void UGameViewportSubsystem::RemoveWidget(UWidget* Widget)
 		{
 			continue;
 		}
-		FEntry Entry = Widgets[I];
+		FEntry Entry = std::move(Widgets[I]);
 		Widgets.erase(Widgets.begin() + I);
-		if (UGameViewportClient* Viewport = GameViewport(); Viewport && Entry.SlateWidget)
+		if (!Entry.Canvas)
 		{
-			if (ULocalPlayer* Player = Entry.Player.Get())
-			{
-				Viewport->RemoveViewportWidgetForPlayer(Player, TSharedRef<SWidget>(Entry.SlateWidget));
-			}
-			else
-			{
-				Viewport->RemoveViewportWidgetContent(TSharedRef<SWidget>(Entry.SlateWidget));
-			}
+			return;
+		}
+		if (UGameViewportClient* Viewport = GameViewport())
+		{
+			DetachCanvas(*Viewport, Entry);
 		}
 		// Off screen, the widget lets go of its Slate widgets and destructs.
+		Entry.Canvas.reset();
 		if (Widget)
 		{
-			Entry.SlateWidget.reset();
 			Widget->ReleaseSlateResources(true);
 		}
 		return;
@@ -541,30 +608,95 @@ void UGameViewportSubsystem::RemoveWidget(UWidget* Widget)
 
 bool UGameViewportSubsystem::IsWidgetAdded(const UWidget* Widget) const
 {
-	for (const FEntry& E : Widgets)
+	const FEntry* Entry = FindEntry(Widget);
+	return Entry && Entry->Canvas;
+}
+
+FGameViewportWidgetSlot UGameViewportSubsystem::GetWidgetSlot(const UWidget* Widget) const
+{
+	const FEntry* Entry = FindEntry(Widget);
+	return Entry ? Entry->Slot : FGameViewportWidgetSlot();
+}
+
+void UGameViewportSubsystem::SetWidgetSlot(UWidget* Widget, FGameViewportWidgetSlot Slot)
+{
+	if (!Widget)
 	{
-		if (Widget && E.Widget.Get() == Widget)
-		{
-			return true;
-		}
+		return;
 	}
-	return false;
+	FEntry* Entry = FindEntry(Widget);
+	if (!Entry)
+	{
+		std::erase_if(Widgets, [](const FEntry& E) { return !E.Widget.IsValid(); });
+		FEntry& Kept = Widgets.emplace_back();
+		Kept.Widget = Widget;
+		Kept.Slot = Slot;
+		return;
+	}
+	const bool bNewZOrder = Entry->Slot.ZOrder != Slot.ZOrder;
+	Entry->Slot = Slot;
+	if (!Entry->Canvas)
+	{
+		return;
+	}
+	ApplySlot(Entry->Canvas->GetSlot(0), Slot);
+	UGameViewportClient* Viewport = GameViewport();
+	if (bNewZOrder && Viewport)
+	{
+		// Z order is the place among the viewport's content: the canvas moves there.
+		DetachCanvas(*Viewport, *Entry);
+		AttachCanvas(*Viewport, *Entry);
+	}
 }
 
 ULocalPlayer* UGameViewportSubsystem::GetWidgetPlayer(const UWidget* Widget) const
 {
+	const FEntry* Entry = FindEntry(Widget);
+	return Entry && Entry->Canvas ? Entry->Player.Get() : nullptr;
+}
+
+void UGameViewportSubsystem::HandleWorldCleanup(UWorld* World, bool, bool)
+{
+	TArray<UWidget*> Leaving;
 	for (const FEntry& E : Widgets)
 	{
-		if (Widget && E.Widget.Get() == Widget)
+		UWidget* Widget = E.Widget.Get();
+		if (Widget && E.Canvas && E.Slot.bAutoRemoveOnWorldRemoved && Widget->GetWorld() == World)
 		{
-			return E.Player.Get();
+			Leaving.push_back(Widget);
 		}
 	}
-	return nullptr;
+	for (UWidget* Widget : Leaving)
+	{
+		RemoveWidget(Widget);
+	}
+}
+
+void UGameViewportSubsystem::HandlePlayerRemoved(int32)
+{
+	// The viewport dropped the player's layer with its content: those widgets are off screen.
+	TArray<UWidget*> Leaving;
+	for (const FEntry& E : Widgets)
+	{
+		const ULocalPlayer* Player = E.Player.Get();
+		if (E.Canvas && E.bForPlayer && (!Player || Player->GetLocalPlayerIndex() == INDEX_NONE))
+		{
+			Leaving.push_back(E.Widget.Get());
+		}
+	}
+	for (UWidget* Widget : Leaving)
+	{
+		RemoveWidget(Widget);
+	}
 }
 
 void UGameViewportSubsystem::Deinitialize()
 {
+	FWorldDelegates::OnWorldCleanup.Remove(WorldCleanupHandle);
+	if (UGameViewportClient* Viewport = PlayerEventsViewport.Get())
+	{
+		Viewport->OnPlayerRemoved().Remove(PlayerRemovedHandle);
+	}
 	Widgets.clear();
 	Super::Deinitialize();
 }

@@ -53,6 +53,12 @@ TSharedRef<SWidget> UWidget::TakeWidget()
 
 TSharedRef<SWidget> UWidget::RebuildWidget() { return SNew(SSpacer); }
 
+void UWidget::ReleaseSlateResources(bool bReleaseChildren)
+{
+	Super::ReleaseSlateResources(bReleaseChildren);
+	MyWidget.reset();
+}
+
 void UWidget::SynchronizeProperties()
 {
 	const TSharedPtr<SWidget> Widget = MyWidget.lock();

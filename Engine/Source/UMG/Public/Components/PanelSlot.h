@@ -7,7 +7,7 @@
 
 class UPanelWidget;
 
-UCLASS(Abstract, BlueprintType)
+UCLASS(BlueprintType)
 class UPanelSlot : public UVisual
 {
 	GENERATED_BODY()

@@ -70,6 +70,8 @@ public:
 	TSharedPtr<SWidget> GetCachedWidget() const { return MyWidget.lock(); }
 	/** Pushes every property into the Slate widget. */
 	virtual void SynchronizeProperties();
+	/** Forgets the Slate widget: the next TakeWidget builds a new one. */
+	void ReleaseSlateResources(bool bReleaseChildren) override;
 
 	UFUNCTION(BlueprintCallable)
 	void SetVisibility(ESlateVisibility InVisibility);

@@ -13,7 +13,7 @@
 #include "HAL/PlatformProcess.h"
 #include "Misc/CommandLine.h"
 #include "Misc/FileHelper.h"
-#include "NorvaSettingsStorage.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <benchmark/benchmark.h>

@@ -5,9 +5,11 @@
 
 #include "NorvaFuzz.h"
 
+#include "HAL/FileManager.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsStorage.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -29,7 +31,7 @@ struct FProject
 	{
 		Scope.emplace();
 		SettingsPath = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
-		std::filesystem::create_directories(std::filesystem::path(SettingsPath).parent_path());
+		IFileManager::Get().MakeDirectory(*FPaths::GetPath(SettingsPath), true);
 		NorvaFuzz::CleanupOnFailure() = [] { Project().Scope.reset(); };
 	}
 	static FProject& Project()
@@ -50,7 +52,13 @@ TMap<FName, FString> Read(UNorvaSettingsIniStorage* Storage, const FNorvaSetting
 
 TMap<FName, FString> Writable(TMap<FName, FString> Values)
 {
-	std::erase_if(Values, [](const auto& Entry) { return !NorvaFuzz::IsWritableIniKey(Entry.first.ToString()); });
+	for (auto It = Values.CreateIterator(); It; ++It)
+	{
+		if (!NorvaFuzz::IsWritableIniKey(It.Key().ToString()))
+		{
+			It.RemoveCurrent();
+		}
+	}
 	return Values;
 }
 } // namespace
@@ -80,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		const TMap<FName, FString> SharedBefore = Writable(Read(Storage.Get(), Shared));
 		const TMap<FName, FString> OtherBefore = Writable(Read(Storage.Get(), Other));
 		TMap<FName, FString> PlayerValues = Writable(Read(Storage.Get(), Player));
-		PlayerValues.insert_or_assign(FName("Norva.Settings.Written"), Written);
+		PlayerValues.Add(FName("Norva.Settings.Written"), Written);
 		Storage->WriteSection(Player, PlayerValues);
 		Storage->Flush();
 

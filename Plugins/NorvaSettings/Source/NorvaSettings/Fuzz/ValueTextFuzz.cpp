@@ -4,9 +4,9 @@
 
 #include "NorvaFuzz.h"
 
-#include "NorvaSettingsEngineServices.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <cmath>
 

@@ -171,8 +171,9 @@ int32 FNorvaSettingsCoreKeyboardLayout::FindKey(const FKey& Key) const
 
 FNorvaSettingsCoreKeyboardLayoutMonitor& FNorvaSettingsCoreKeyboardLayoutMonitor::Get()
 {
-	static FNorvaSettingsCoreKeyboardLayoutMonitor Monitor;
-	return Monitor;
+	// Never destroyed: listeners torn down while the program's statics go may still remove themselves.
+	static FNorvaSettingsCoreKeyboardLayoutMonitor* const Monitor = new FNorvaSettingsCoreKeyboardLayoutMonitor();
+	return *Monitor;
 }
 
 FNorvaSettingsCoreKeyboardLayoutMonitor::FNorvaSettingsCoreKeyboardLayoutMonitor()
@@ -198,15 +199,11 @@ FString FNorvaSettingsCoreKeyboardLayoutMonitor::GetCurrentLayoutId()
 
 const FNorvaSettingsCoreKeyboardLayout& FNorvaSettingsCoreKeyboardLayoutMonitor::GetLayoutTable(const FString& LayoutId)
 {
-	auto It = LayoutTables.find(LayoutId);
-	if (It == LayoutTables.end())
+	if (const TUniquePtr<FNorvaSettingsCoreKeyboardLayout>* Found = LayoutTables.Find(LayoutId))
 	{
-		It = LayoutTables
-				 .emplace(LayoutId, std::make_unique<FNorvaSettingsCoreKeyboardLayout>(
-										FNorvaSettingsCoreKeyboardLayout::Build(*LayoutSource, LayoutId)))
-				 .first;
+		return **Found;
 	}
-	return *It->second;
+	return *LayoutTables.Add(LayoutId, MakeUnique<FNorvaSettingsCoreKeyboardLayout>(FNorvaSettingsCoreKeyboardLayout::Build(*LayoutSource, LayoutId)));
 }
 
 FDelegateHandle FNorvaSettingsCoreKeyboardLayoutMonitor::AddListener(FSimpleDelegate Listener)

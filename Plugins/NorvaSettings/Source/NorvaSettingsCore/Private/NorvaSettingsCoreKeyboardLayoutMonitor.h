@@ -35,8 +35,8 @@ private:
 	static constexpr uint64 NoFrame = ~uint64(0);
 
 	TUniquePtr<INorvaSettingsCoreKeyboardLayoutSource> LayoutSource;
-	TMap<FString, TUniquePtr<FNorvaSettingsCoreKeyboardLayout>, StringUtils::FCaseInsensitiveHash,
-		StringUtils::FCaseInsensitiveEqual>
+	TMap<FString, TUniquePtr<FNorvaSettingsCoreKeyboardLayout>, FDefaultSetAllocator,
+		TIgnoreCaseStringMapKeyFuncs<FString, TUniquePtr<FNorvaSettingsCoreKeyboardLayout>>>
 		LayoutTables;
 	FString CachedLayoutId;
 	uint64 CachedLayoutFrame = NoFrame;

@@ -134,8 +134,9 @@ bool IsTouchInterfaceShown()
 
 FSimpleMulticastDelegate& OnPlatformChanged()
 {
-	static FSimpleMulticastDelegate Event;
-	return Event;
+	// Never destroyed: subsystems torn down while the program's statics go may still unsubscribe.
+	static FSimpleMulticastDelegate* const Event = new FSimpleMulticastDelegate();
+	return *Event;
 }
 
 bool HasConcreteSubclass(const UClass* Class)

@@ -80,7 +80,9 @@ bool FNorvaSettingsCoreSetupProblem::Report() const
 	FNorvaSettingsCoreSetupProblems& Hub = FNorvaSettingsCoreSetupProblems::Get();
 	FNorvaSettingsCoreSetupProblemCapture* Capture = Hub.ActiveCapture;
 	TSet<uint32>& Seen = Capture ? Capture->Seen : Hub.Seen;
-	if (!Seen.insert(GetHash()).second)
+	bool bAlreadySeen = false;
+	Seen.Add(GetHash(), &bAlreadySeen);
+	if (bAlreadySeen)
 	{
 		return false;
 	}

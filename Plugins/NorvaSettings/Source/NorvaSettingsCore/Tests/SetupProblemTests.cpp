@@ -212,7 +212,7 @@ TEST_F(FSetupProblemTest, CaptureDeliversEarlierProblemsAgainAndKeepsItsOwnSet)
 		ASSERT_EQ(Capture.Problems.size(), 2u);
 		EXPECT_EQ(Capture.Problems[0].Message.ToString(), Earlier.ToString());
 		EXPECT_EQ(Capture.Problems[1].Severity, EMessageSeverity::Warning);
-		EXPECT_EQ(Capture.Seen.size(), 2u);
+		EXPECT_EQ(Capture.Seen.Num(), 2u);
 	}
 	EXPECT_EQ(FNorvaSettingsCoreSetupProblems::Get().ActiveCapture, nullptr);
 	EXPECT_EQ(Delivered.size(), 4u) << "captured problems reach the listeners too";

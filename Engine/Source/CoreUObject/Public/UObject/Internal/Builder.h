@@ -18,12 +18,15 @@ namespace NorvaUObject
 {
 template <class T> struct TIsVector : std::false_type {};
 template <class E, class A> struct TIsVector<std::vector<E, A>> : std::true_type { using Element = E; };
+template <class E, class A> struct TIsVector<TArray<E, A>> : std::true_type { using Element = E; };
 template <class T> struct TIsMap : std::false_type {};
 template <class K, class V, class H, class E, class A> struct TIsMap<std::unordered_map<K, V, H, E, A>> : std::true_type { using Key = K; using Value = V; };
 template <class K, class V, class C, class A> struct TIsMap<std::map<K, V, C, A>> : std::true_type { using Key = K; using Value = V; };
+template <class K, class V, class A, class F> struct TIsMap<TMap<K, V, A, F>> : std::true_type { using Key = K; using Value = V; };
 template <class T> struct TIsSet : std::false_type {};
 template <class K, class H, class E, class A> struct TIsSet<std::unordered_set<K, H, E, A>> : std::true_type { using Element = K; };
 template <class K, class C, class A> struct TIsSet<std::set<K, C, A>> : std::true_type { using Element = K; };
+template <class K, class F, class A> struct TIsSet<TSet<K, F, A>> : std::true_type { using Element = K; };
 template <class T> struct TIsObjectPtr : std::false_type {};
 template <class U> struct TIsObjectPtr<TObjectPtr<U>> : std::true_type { using Element = U; };
 template <class T> struct TIsSubclassOf : std::false_type {};
@@ -72,24 +75,46 @@ const FScriptMapOps* MapOpsOf()
 	using V = typename TIsMap<T>::Value;
 	static const FScriptMapOps Ops = [] {
 		FScriptMapOps O;
-		O.Num = [](const void* M) { return int32(static_cast<const T*>(M)->size()); };
-		O.Clear = [](void* M) { static_cast<T*>(M)->clear(); };
-		O.ForEach = [](void* M, FPairVisitor Visitor, void* Ctx) {
-			for (auto& Pair : *static_cast<T*>(M))
-			{
-				Visitor(Ctx, &Pair.first, &Pair.second);
-			}
-		};
-		O.Add = [](void* M, const void* Key, const void* Value) {
-			auto [It, bAdded] = static_cast<T*>(M)->insert_or_assign(*static_cast<const K*>(Key), *static_cast<const V*>(Value));
-			(void)It;
-			return bAdded;
-		};
-		O.Remove = [](void* M, const void* Key) { return static_cast<T*>(M)->erase(*static_cast<const K*>(Key)) > 0; };
-		O.Find = [](void* M, const void* Key) -> void* {
-			auto It = static_cast<T*>(M)->find(*static_cast<const K*>(Key));
-			return It == static_cast<T*>(M)->end() ? nullptr : &It->second;
-		};
+		if constexpr (requires(T& Map) { Map.Num(); })
+		{
+			O.Num = [](const void* M) { return static_cast<const T*>(M)->Num(); };
+			O.Clear = [](void* M) { static_cast<T*>(M)->Empty(); };
+			O.ForEach = [](void* M, FPairVisitor Visitor, void* Ctx) {
+				for (auto& Pair : *static_cast<T*>(M))
+				{
+					Visitor(Ctx, &Pair.Key, &Pair.Value);
+				}
+			};
+			O.Add = [](void* M, const void* Key, const void* Value) {
+				T& Map = *static_cast<T*>(M);
+				const bool bAdded = !Map.Contains(*static_cast<const K*>(Key));
+				Map.Add(*static_cast<const K*>(Key), *static_cast<const V*>(Value));
+				return bAdded;
+			};
+			O.Remove = [](void* M, const void* Key) { return static_cast<T*>(M)->Remove(*static_cast<const K*>(Key)) > 0; };
+			O.Find = [](void* M, const void* Key) -> void* { return static_cast<T*>(M)->Find(*static_cast<const K*>(Key)); };
+		}
+		else
+		{
+			O.Num = [](const void* M) { return int32(static_cast<const T*>(M)->size()); };
+			O.Clear = [](void* M) { static_cast<T*>(M)->clear(); };
+			O.ForEach = [](void* M, FPairVisitor Visitor, void* Ctx) {
+				for (auto& Pair : *static_cast<T*>(M))
+				{
+					Visitor(Ctx, &Pair.first, &Pair.second);
+				}
+			};
+			O.Add = [](void* M, const void* Key, const void* Value) {
+				auto [It, bAdded] = static_cast<T*>(M)->insert_or_assign(*static_cast<const K*>(Key), *static_cast<const V*>(Value));
+				(void)It;
+				return bAdded;
+			};
+			O.Remove = [](void* M, const void* Key) { return static_cast<T*>(M)->erase(*static_cast<const K*>(Key)) > 0; };
+			O.Find = [](void* M, const void* Key) -> void* {
+				auto It = static_cast<T*>(M)->find(*static_cast<const K*>(Key));
+				return It == static_cast<T*>(M)->end() ? nullptr : &It->second;
+			};
+		}
 		return O;
 	}();
 	return &Ops;
@@ -101,17 +126,32 @@ const FScriptSetOps* SetOpsOf()
 	using E = typename TIsSet<T>::Element;
 	static const FScriptSetOps Ops = [] {
 		FScriptSetOps O;
-		O.Num = [](const void* S) { return int32(static_cast<const T*>(S)->size()); };
-		O.Clear = [](void* S) { static_cast<T*>(S)->clear(); };
 		O.ForEach = [](const void* S, FElementVisitor Visitor, void* Ctx) {
 			for (const E& Element : *static_cast<const T*>(S))
 			{
 				Visitor(Ctx, &Element);
 			}
 		};
-		O.Add = [](void* S, const void* Element) { return static_cast<T*>(S)->insert(*static_cast<const E*>(Element)).second; };
-		O.Remove = [](void* S, const void* Element) { return static_cast<T*>(S)->erase(*static_cast<const E*>(Element)) > 0; };
-		O.Contains = [](const void* S, const void* Element) { return static_cast<const T*>(S)->count(*static_cast<const E*>(Element)) > 0; };
+		if constexpr (requires(T& Set) { Set.Num(); })
+		{
+			O.Num = [](const void* S) { return static_cast<const T*>(S)->Num(); };
+			O.Clear = [](void* S) { static_cast<T*>(S)->Empty(); };
+			O.Add = [](void* S, const void* Element) {
+				bool bAlreadyThere = false;
+				static_cast<T*>(S)->Add(*static_cast<const E*>(Element), &bAlreadyThere);
+				return !bAlreadyThere;
+			};
+			O.Remove = [](void* S, const void* Element) { return static_cast<T*>(S)->Remove(*static_cast<const E*>(Element)) > 0; };
+			O.Contains = [](const void* S, const void* Element) { return static_cast<const T*>(S)->Contains(*static_cast<const E*>(Element)); };
+		}
+		else
+		{
+			O.Num = [](const void* S) { return int32(static_cast<const T*>(S)->size()); };
+			O.Clear = [](void* S) { static_cast<T*>(S)->clear(); };
+			O.Add = [](void* S, const void* Element) { return static_cast<T*>(S)->insert(*static_cast<const E*>(Element)).second; };
+			O.Remove = [](void* S, const void* Element) { return static_cast<T*>(S)->erase(*static_cast<const E*>(Element)) > 0; };
+			O.Contains = [](const void* S, const void* Element) { return static_cast<const T*>(S)->count(*static_cast<const E*>(Element)) > 0; };
+		}
 		return O;
 	}();
 	return &Ops;

@@ -474,20 +474,20 @@ public:
 			AddReferencedObject(Object, ReferencingObject);
 		}
 	}
-	template <class K, class T, class H, class E>
-	void AddReferencedObjects(std::unordered_map<K, T*, H, E>& Map, const UObject* ReferencingObject = nullptr)
+	template <class K, class T, class A, class F>
+	void AddReferencedObjects(TMap<K, T*, A, F>& Map, const UObject* ReferencingObject = nullptr)
 	{
 		for (auto& Pair : Map)
 		{
-			AddReferencedObject(Pair.second, ReferencingObject);
+			AddReferencedObject(Pair.Value, ReferencingObject);
 		}
 	}
-	template <class K, class T, class H, class E>
-	void AddReferencedObjects(std::unordered_map<K, TObjectPtr<T>, H, E>& Map, const UObject* ReferencingObject = nullptr)
+	template <class K, class T, class A, class F>
+	void AddReferencedObjects(TMap<K, TObjectPtr<T>, A, F>& Map, const UObject* ReferencingObject = nullptr)
 	{
 		for (auto& Pair : Map)
 		{
-			AddReferencedObject(Pair.second, ReferencingObject);
+			AddReferencedObject(Pair.Value, ReferencingObject);
 		}
 	}
 };

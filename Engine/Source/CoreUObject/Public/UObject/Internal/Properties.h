@@ -99,9 +99,9 @@ public:
 	FString GetPathName() const;
 	FString GetFullName() const;
 
-	bool HasMetaData(FName Key) const { return MetaData.count(Key) != 0; }
+	bool HasMetaData(FName Key) const { return MetaData.Contains(Key); }
 	const FString& GetMetaData(FName Key) const;
-	void SetMetaData(FName Key, FString Value) { MetaData[Key] = std::move(Value); }
+	void SetMetaData(FName Key, FString Value) { MetaData.Add(Key, std::move(Value)); }
 	/** "DisplayName" meta data, else the name. */
 	FText GetDisplayNameText() const;
 

@@ -61,6 +61,26 @@ struct TIsComparable<std::set<K, C, A>>
 {
 	static constexpr bool Value = TIsComparable<K>::Value;
 };
+template <class E, class A>
+struct TIsComparable<TArray<E, A>>
+{
+	static constexpr bool Value = TIsComparable<E>::Value;
+};
+template <class K, class V, class A, class F>
+struct TIsComparable<TMap<K, V, A, F>>
+{
+	static constexpr bool Value = TIsComparable<K>::Value && TIsComparable<V>::Value;
+};
+template <class K, class F, class A>
+struct TIsComparable<TSet<K, F, A>>
+{
+	static constexpr bool Value = TIsComparable<K>::Value;
+};
+template <class A, class B>
+struct TIsComparable<TPair<A, B>>
+{
+	static constexpr bool Value = TIsComparable<A>::Value && TIsComparable<B>::Value;
+};
 template <class A, class B>
 struct TIsComparable<std::pair<A, B>>
 {
@@ -111,9 +131,9 @@ class UField : public UObject
 {
 	NORVA_CLASS_BODY(UField, UObject, "CoreUObject")
 
-	bool HasMetaData(FName Key) const { return MetaData.count(Key) != 0; }
+	bool HasMetaData(FName Key) const { return MetaData.Contains(Key); }
 	const FString& GetMetaData(FName Key) const;
-	void SetMetaData(FName Key, FString Value) { MetaData[Key] = std::move(Value); }
+	void SetMetaData(FName Key, FString Value) { MetaData.Add(Key, std::move(Value)); }
 	/** The display name from meta data, else the name. */
 	FText GetDisplayNameText() const;
 

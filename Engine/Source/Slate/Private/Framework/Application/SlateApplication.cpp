@@ -46,7 +46,7 @@ void FSlateApplication::Shutdown(bool /*bShutdownPlatform*/)
 	CurrentBaseApplication = nullptr;
 	Application->Windows.clear();
 	Application->Users.clear();
-	Application->PlatformApplication->SetMessageHandler(nullptr);
+	Application->PlatformApplication->SetMessageHandler(TSharedRef<FGenericApplicationMessageHandler>());
 	for (TArray<TSharedPtr<IInputProcessor>>& List : Application->PreProcessors)
 	{
 		List.clear();
@@ -300,6 +300,10 @@ void FSlateApplication::Tick(const float DeltaTime)
 	if (bVolatile || PaintedSerial != SWidget::GetGlobalInvalidationSerial())
 	{
 		PaintWindows();
+	}
+	if (bQueryCursorRequested)
+	{
+		QueryCursor();
 	}
 }
 

@@ -566,6 +566,12 @@ TSharedPtr<SWidget> FSlateApplication::FindNextFocusable(const FWidgetPath& Focu
 
 // --- Routing ---
 
+void FSlateApplication::ProcessReply(const FWidgetPath& CurrentEventPath, const FReply& TheReply, const FWidgetPath*,
+	const FPointerEvent* InMouseEvent, const uint32 UserIndex)
+{
+	ProcessReply(TheReply, CurrentEventPath, UserIndex, InMouseEvent ? InMouseEvent->GetPointerIndex() : 0);
+}
+
 void FSlateApplication::ProcessReply(const FReply& Reply, const FWidgetPath& Path, uint32 UserIndex, uint32 PointerIndex)
 {
 	FSlateUser& User = GetOrCreateUser(int32(UserIndex));
@@ -580,11 +586,20 @@ void FSlateApplication::ProcessReply(const FReply& Reply, const FWidgetPath& Pat
 			}
 			FWidgetPath CaptorPath = FindPathToWidget(Captor, EVisibility::All);
 			User.CaptorPaths[PointerIndex] = CaptorPath.IsValid() ? CaptorPath.ToWeakPath() : TArray<TWeakPtr<SWidget>>{Captor};
+			bQueryCursorRequested = true;
 		}
 	}
 	else if (Reply.ShouldReleaseMouse())
 	{
 		ReleaseCapture(User, PointerIndex);
+	}
+	if (const TSharedPtr<SWidget>& LockTarget = Reply.GetMouseLockWidget())
+	{
+		LockCursor(LockTarget);
+	}
+	else if (Reply.ShouldReleaseMouseLock())
+	{
+		LockCursor(nullptr);
 	}
 	if (Reply.ShouldSetUserFocus() || Reply.ShouldReleaseUserFocus())
 	{
@@ -618,6 +633,7 @@ void FSlateApplication::ReleaseCapture(FSlateUser& User, uint32 PointerIndex)
 	}
 	const TSharedPtr<SWidget> Captor = It->second.empty() ? nullptr : It->second.back().lock();
 	User.CaptorPaths.erase(It);
+	bQueryCursorRequested = true;
 	if (Captor)
 	{
 		Captor->OnMouseCaptureLost(FCaptureLostEvent(uint32(User.UserIndex), PointerIndex));
@@ -628,6 +644,25 @@ bool FSlateApplication::HasUserMouseCapture(int32 UserIndex) const
 {
 	const FSlateUser* User = GetUser(UserIndex);
 	return User && User->HasCapture(0);
+}
+
+bool FSlateApplication::DoesWidgetHaveMouseCapture(const TSharedPtr<const SWidget>& Widget) const
+{
+	for (const TUniquePtr<FSlateUser>& User : Users)
+	{
+		if (!User || !Widget)
+		{
+			continue;
+		}
+		for (const auto& [Pointer, Path] : User->CaptorPaths)
+		{
+			if (!Path.empty() && Path.back().lock() == Widget)
+			{
+				return true;
+			}
+		}
+	}
+	return false;
 }
 
 TSharedPtr<SWidget> FSlateApplication::GetMouseCaptor() const
@@ -668,6 +703,67 @@ FVector2D FSlateApplication::GetCursorPos() const
 	return User ? User->CursorPosition : FVector2D::ZeroVector;
 }
 
+void FSlateApplication::LockCursor(const TSharedPtr<SWidget>& Widget)
+{
+	CursorLockWidget = Widget;
+	const TSharedPtr<ICursor>& Cursor = PlatformApplication->Cursor;
+	const FWidgetPath Path = Widget ? FindPathToWidget(TSharedRef<SWidget>(Widget), EVisibility::All) : FWidgetPath();
+	if (!Path.IsValid())
+	{
+		CursorLockWidget.reset();
+		if (Cursor)
+		{
+			Cursor->Lock(nullptr);
+		}
+		return;
+	}
+	if (Cursor)
+	{
+		const FSlateRect Bounds = Path.GetLastWidget().Geometry.GetRenderBoundingRect();
+		RECT Clip;
+		Clip.left = FMath::RoundToInt(Bounds.Left);
+		Clip.top = FMath::RoundToInt(Bounds.Top);
+		Clip.right = FMath::RoundToInt(Bounds.Right);
+		Clip.bottom = FMath::RoundToInt(Bounds.Bottom);
+		Cursor->Lock(&Clip);
+	}
+}
+
+void FSlateApplication::QueryCursor()
+{
+	bQueryCursorRequested = false;
+	const TSharedPtr<ICursor>& Cursor = PlatformApplication->Cursor;
+	if (!Cursor || Cursor->GetType() == EMouseCursor::Custom)
+	{
+		return;
+	}
+	// The mouse's captor decides while it holds the mouse; else what is under the cursor.
+	FWidgetPath Path;
+	if (const FSlateUser* User = GetUser(0))
+	{
+		for (const auto& [Pointer, CaptorPath] : User->CaptorPaths)
+		{
+			if (const TSharedPtr<SWidget> Captor = CaptorPath.empty() ? nullptr : CaptorPath.back().lock())
+			{
+				Path = FindPathToWidget(TSharedRef<SWidget>(Captor), EVisibility::All);
+				break;
+			}
+		}
+	}
+	const FVector2D Position = GetCursorPos();
+	if (!Path.IsValid())
+	{
+		Path = LocateWindowUnderMouse(Position);
+	}
+	const FPointerEvent CursorEvent(0u, 0u, Position, Position, TSet<FKey>(), FKey(), 0.f, FModifierKeysState());
+	FCursorReply Reply = FCursorReply::Unhandled();
+	for (auto It = Path.GetWidgets().rbegin(); It != Path.GetWidgets().rend() && !Reply.IsEventHandled(); ++It)
+	{
+		Reply = It->Widget->OnCursorQuery(It->Geometry, CursorEvent);
+	}
+	Cursor->SetType(Reply.IsEventHandled() ? Reply.Get() : EMouseCursor::Default);
+}
+
 void FSlateApplication::UpdateHover(FSlateUser& User, const FWidgetPath& NewPath, const FPointerEvent& Event)
 {
 	const TArray<TWeakPtr<SWidget>> Old = User.HoverPath;
@@ -701,6 +797,7 @@ bool FSlateApplication::RoutePointerEvent(EPointerKind Kind, const FPointerEvent
 	FSlateUser& User = GetOrCreateUser(int32(Event.GetUserIndex()));
 	const uint32 Pointer = Event.GetPointerIndex();
 	User.CursorPosition = Event.GetScreenSpacePosition();
+	bQueryCursorRequested = true;
 
 	const FWidgetPath UnderCursor = LocateWindowUnderMouse(Event.GetScreenSpacePosition());
 	FWidgetPath Route = UnderCursor;

@@ -56,7 +56,7 @@ private:
 	TArray<TWeakPtr<SWidget>> FocusPath;
 	EFocusCause FocusCause = EFocusCause::SetDirectly;
 	bool bShowFocus = false;
-	TMap<uint32, TArray<TWeakPtr<SWidget>>> CaptorPaths;
+	std::unordered_map<uint32, TArray<TWeakPtr<SWidget>>> CaptorPaths;
 	TArray<TWeakPtr<SWidget>> HoverPath;
 	FVector2D CursorPosition = FVector2D::ZeroVector;
 };
@@ -188,10 +188,32 @@ public:
 
 	// Capture
 	bool HasUserMouseCapture(int32 UserIndex) const;
+	/** Some user's pointer is captured by the widget. */
+	bool DoesWidgetHaveMouseCapture(const TSharedPtr<const SWidget>& Widget) const;
 	TSharedPtr<SWidget> GetMouseCaptor() const;
 	void ReleaseAllPointerCapture();
 	void ReleaseAllPointerCapture(int32 UserIndex);
 	FVector2D GetCursorPos() const;
+	/** Carries out a reply's requests (capture, cursor lock, focus, navigation) for a user, as after an event along the path. */
+	void ProcessReply(const FWidgetPath& CurrentEventPath, const FReply& TheReply, const FWidgetPath* WidgetsUnderMouse,
+		const FPointerEvent* InMouseEvent, const uint32 UserIndex = 0);
+
+	// Cursor
+	/**
+	 * Asks the widgets under the cursor (or the mouse captor's path), leaf
+	 * first, which cursor shows; the platform cursor takes the answer, Default
+	 * when none gives one. Pointer events and capture changes ask for it at
+	 * the next tick.
+	 */
+	void QueryCursor();
+	/** Keeps the platform cursor inside the widget's rectangle; null frees it. */
+	void LockCursor(const TSharedPtr<SWidget>& Widget);
+	void UnlockCursor() { LockCursor(nullptr); }
+	/** The widget the cursor is locked to; null when free. */
+	TSharedPtr<SWidget> GetCursorLockWidget() const { return CursorLockWidget.lock(); }
+	/** How far (Slate units) a pressed pointer moves before it is a drag. */
+	float GetDragTriggerDistance() const { return DragTriggerDistance; }
+	void SetDragTriggerDistance(float ScreenPixels) { DragTriggerDistance = ScreenPixels; }
 
 	// Time, sound, accessibility
 	double GetCurrentTime() const override { return CurrentTime; }
@@ -252,4 +274,7 @@ private:
 	FApplicationActivationStateChangedEvent ApplicationActivationStateChangedEvent;
 	bool bIsFakingTouch = false;
 	bool bIsGameFakingTouch = false;
+	float DragTriggerDistance = 5.f;
+	bool bQueryCursorRequested = false;
+	TWeakPtr<SWidget> CursorLockWidget;
 };

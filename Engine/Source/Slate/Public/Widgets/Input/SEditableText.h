@@ -26,7 +26,7 @@ public:
 	SLATE_BEGIN_ARGS(SEditableText)
 		: _Text(FText()), _HintText(FText()), _Font(FTextBlockStyle::GetDefault().Font), _ColorAndOpacity(FLinearColor::White),
 		  _IsReadOnly(false), _IsPassword(false), _MinDesiredWidth(0.f), _SelectAllTextWhenFocused(false), _RevertTextOnEscape(false),
-		  _ClearKeyboardFocusOnCommit(true), _AllowContextMenu(true)
+		  _ClearKeyboardFocusOnCommit(false), _AllowContextMenu(true)
 	{
 	}
 		SLATE_ATTRIBUTE(FText, Text)
@@ -40,7 +40,7 @@ public:
 		SLATE_ATTRIBUTE(bool, SelectAllTextWhenFocused)
 		/** Escape puts back the text the field had when it got focus. */
 		SLATE_ATTRIBUTE(bool, RevertTextOnEscape)
-		/** Enter ends the editing: the user's focus is cleared after the commit. */
+		/** Enter ends the editing: the user's focus is cleared after the commit (off by default on this layer: Enter keeps focus). */
 		SLATE_ATTRIBUTE(bool, ClearKeyboardFocusOnCommit)
 		/** Kept for the engine's sake: this layer has no context menus. */
 		SLATE_ATTRIBUTE(bool, AllowContextMenu)
@@ -59,7 +59,7 @@ public:
 	bool SupportsKeyboardFocus() const override { return true; }
 
 	FText GetText() const { return FText::FromString(Text); }
-	/** Keeps the caret's UTF-16 place where it still fits (else the end) and drops the selection. */
+	/** Keeps the caret's UTF-16 place where it still fits (else the end) and drops the selection; focus from keys or code puts the caret at the end. */
 	void SetText(const FText& InText);
 	void SetHintText(const FText& InHint);
 	void SetFont(const FSlateFontInfo& InFont);
@@ -111,7 +111,7 @@ private:
 	bool bAllSelected = false;
 	bool bSelectAllTextWhenFocused = false;
 	bool bRevertTextOnEscape = false;
-	bool bClearKeyboardFocusOnCommit = true;
+	bool bClearKeyboardFocusOnCommit = false;
 	bool bAllowContextMenu = true;
 	const FSlateBrush* CaretImage = nullptr;
 	float MinDesiredWidth = 0.f;

@@ -149,11 +149,11 @@ void FNorvaSettingsAudioDeviceWatcher::OnDevicesListed(const FNorvaSettingsAudio
 	bHasList = true;
 	for (const FNorvaSettingsAudioDevice& Device : Snapshot.Devices)
 	{
-		NamesSeen[Device.Id] = Device.Name;
+		NamesSeen.Add(Device.Id, Device.Name);
 	}
 	if (!Snapshot.CurrentId.empty())
 	{
-		NamesSeen[Snapshot.CurrentId] = Snapshot.CurrentName;
+		NamesSeen.Add(Snapshot.CurrentId, Snapshot.CurrentName);
 	}
 	if (bSwitching && SameText(Snapshot.CurrentId, PendingId))
 	{
@@ -226,8 +226,7 @@ FString FNorvaSettingsAudioDeviceWatcher::GetOutputDeviceName(const FString& Id)
 	{
 		return Device->Name;
 	}
-	const auto Seen = NamesSeen.find(Id);
-	return Seen != NamesSeen.end() ? Seen->second : FString();
+	return NamesSeen.FindRef(Id);
 }
 
 const FNorvaSettingsAudioDevice* FNorvaSettingsAudioDeviceWatcher::FindDevice(const FString& Id) const

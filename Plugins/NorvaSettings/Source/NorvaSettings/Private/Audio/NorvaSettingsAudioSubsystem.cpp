@@ -9,9 +9,9 @@
 #include "HAL/IConsoleManager.h"
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingsModuleState.h"
-#include "NorvaSettingsSubsystemRules.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Module/NorvaSettingsModuleState.h"
+#include "Subsystems/NorvaSettingsSubsystemRules.h"
 #include "Sound/AudioSettings.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
@@ -34,8 +34,9 @@ const FName FadeTimeName("FadeTime");
 using FMainVolumeStack = TArray<std::pair<const FNorvaSettingsAudioApplier*, float>>;
 TMap<Audio::FDeviceId, FMainVolumeStack>& MainVolumeStacks()
 {
-	static TMap<Audio::FDeviceId, FMainVolumeStack> Stacks;
-	return Stacks;
+	// Never destroyed: appliers torn down while the program's statics go may still leave their stack.
+	static TMap<Audio::FDeviceId, FMainVolumeStack>* const Stacks = new TMap<Audio::FDeviceId, FMainVolumeStack>();
+	return *Stacks;
 }
 
 FNorvaSettingsBackgroundVolumeState& BackgroundVolume()
@@ -143,7 +144,9 @@ void FNorvaSettingsAudioApplier::SetClassVolume(USoundClass* SoundClass, float V
 	{
 		return;
 	}
-	if (MixPushed.insert(Device->GetDeviceID()).second)
+	bool bAlreadyPushed = false;
+	MixPushed.Add(Device->GetDeviceID(), &bAlreadyPushed);
+	if (!bAlreadyPushed)
 	{
 		Device->PushSoundMixModifier(Owner->SoundMix, false, false);
 	}
@@ -157,11 +160,11 @@ void FNorvaSettingsAudioApplier::SetMainVolume(float Volume)
 	{
 		return;
 	}
-	FMainVolumeStack& Stack = MainVolumeStacks()[Device->GetDeviceID()];
+	FMainVolumeStack& Stack = MainVolumeStacks().FindOrAdd(Device->GetDeviceID());
 	std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
 	Stack.emplace_back(this, Volume);
 	Device->SetSubmixOutputVolume(&Device->GetMainSubmixObject(), Volume);
-	MainVolumeSet.insert(Device->GetDeviceID());
+	MainVolumeSet.Add(Device->GetDeviceID());
 }
 
 void FNorvaSettingsAudioApplier::SetSubmixVolume(USoundSubmix* Submix, float Volume)
@@ -172,7 +175,7 @@ void FNorvaSettingsAudioApplier::SetSubmixVolume(USoundSubmix* Submix, float Vol
 		return;
 	}
 	Device->SetSubmixOutputVolume(Submix, Volume);
-	AddUnique(Submixes[Device->GetDeviceID()], Submix);
+	AddUnique(Submixes.FindOrAdd(Device->GetDeviceID()), Submix);
 }
 
 void FNorvaSettingsAudioApplier::SetBusVolume(UObject* Bus, float Volume)
@@ -187,7 +190,7 @@ void FNorvaSettingsAudioApplier::SetBusVolume(UObject* Bus, float Volume)
 		return;
 	}
 	NorvaSettings::CallBusMixFunction(Function, World, Bus, Volume);
-	AddUnique(Buses[Device->GetDeviceID()], Bus);
+	AddUnique(Buses.FindOrAdd(Device->GetDeviceID()), Bus);
 }
 
 void FNorvaSettingsAudioApplier::ApplyOutputProcessing(ENorvaSettingsMatrixMode MatrixMode, bool bNightMode)
@@ -198,7 +201,7 @@ void FNorvaSettingsAudioApplier::ApplyOutputProcessing(ENorvaSettingsMatrixMode 
 	{
 		return;
 	}
-	const bool bInserted = EffectsInserted.count(Device->GetDeviceID()) != 0;
+	const bool bInserted = EffectsInserted.Contains(Device->GetDeviceID());
 	// Nothing goes into a device's chain until something is switched on.
 	if (!bInserted && MatrixMode == ENorvaSettingsMatrixMode::PassThrough && !bNightMode)
 	{
@@ -218,7 +221,7 @@ void FNorvaSettingsAudioApplier::ApplyOutputProcessing(ENorvaSettingsMatrixMode 
 	{
 		InsertMainEffect(*Device, Owner->MatrixPreset);
 		InsertMainEffect(*Device, Owner->NightModePreset);
-		EffectsInserted.insert(Device->GetDeviceID());
+		EffectsInserted.Add(Device->GetDeviceID());
 	}
 }
 
@@ -230,19 +233,19 @@ void FNorvaSettingsAudioApplier::SetBinauralForAll(bool bOn)
 		return;
 	}
 	const Audio::FDeviceId Id = Device->GetDeviceID();
-	const auto Earlier = BinauralBefore.find(Id);
+	const bool* Earlier = BinauralBefore.Find(Id);
 	if (bOn)
 	{
-		if (Earlier == BinauralBefore.end())
+		if (!Earlier)
 		{
 			const IConsoleVariable* ForAll = IConsoleManager::Get().FindConsoleVariable(TEXT("au.EnableBinauralAudioForAllSpatialSounds"));
-			BinauralBefore[Id] = Device->IsUsingBinauralForAllSpatialSounds() && !(ForAll && ForAll->GetInt() == 1);
+			BinauralBefore.Add(Id, Device->IsUsingBinauralForAllSpatialSounds() && !(ForAll && ForAll->GetInt() == 1));
 		}
 		Device->SetUseBinauralForAllSpatialSounds(true);
 	}
-	else if (Earlier != BinauralBefore.end())
+	else if (Earlier)
 	{
-		Device->SetUseBinauralForAllSpatialSounds(Earlier->second);
+		Device->SetUseBinauralForAllSpatialSounds(*Earlier);
 	}
 }
 
@@ -260,20 +263,20 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 {
 	UNorvaSettingsAudioSubsystem* Owner = Subsystem.Get();
 	UWorld* World = Owner && Owner->GetGameInstance() ? Owner->GetGameInstance()->GetWorld() : nullptr;
-	TSet<Audio::FDeviceId> Devices(MixPushed.begin(), MixPushed.end());
-	Devices.insert(MainVolumeSet.begin(), MainVolumeSet.end());
-	Devices.insert(EffectsInserted.begin(), EffectsInserted.end());
+	TSet<Audio::FDeviceId> Devices = MixPushed;
+	Devices.Append(MainVolumeSet);
+	Devices.Append(EffectsInserted);
 	for (const auto& Entry : Submixes)
 	{
-		Devices.insert(Entry.first);
+		Devices.Add(Entry.Key);
 	}
 	for (const auto& Entry : Buses)
 	{
-		Devices.insert(Entry.first);
+		Devices.Add(Entry.Key);
 	}
 	for (const auto& Entry : BinauralBefore)
 	{
-		Devices.insert(Entry.first);
+		Devices.Add(Entry.Key);
 	}
 	UFunction* Clear = NorvaSettings::FindClearGlobalBusMixValue();
 	const bool bCanClear = Clear && NorvaSettings::GetSoundControlBusClass();
@@ -284,18 +287,18 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 		{
 			continue;
 		}
-		if (EffectsInserted.count(Id) && Owner && Owner->MatrixPreset && Owner->NightModePreset)
+		if (EffectsInserted.Contains(Id) && Owner && Owner->MatrixPreset && Owner->NightModePreset)
 		{
 			Device->RemoveMasterSubmixEffect(uint32(Owner->MatrixPreset->GetUniqueID()));
 			Device->RemoveMasterSubmixEffect(uint32(Owner->NightModePreset->GetUniqueID()));
 		}
-		if (const auto Earlier = BinauralBefore.find(Id); Earlier != BinauralBefore.end())
+		if (const bool* Earlier = BinauralBefore.Find(Id))
 		{
-			Device->SetUseBinauralForAllSpatialSounds(Earlier->second);
+			Device->SetUseBinauralForAllSpatialSounds(*Earlier);
 		}
-		if (const auto Found = Buses.find(Id); Found != Buses.end() && bCanClear)
+		if (const TArray<TWeakObjectPtr<UObject>>* Found = Buses.Find(Id); Found && bCanClear)
 		{
-			for (const TWeakObjectPtr<UObject>& Bus : Found->second)
+			for (const TWeakObjectPtr<UObject>& Bus : *Found)
 			{
 				if (UObject* Live = Bus.Get())
 				{
@@ -303,9 +306,9 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 				}
 			}
 		}
-		if (const auto Found = Submixes.find(Id); Found != Submixes.end())
+		if (const TArray<TWeakObjectPtr<USoundSubmix>>* Found = Submixes.Find(Id))
 		{
-			for (const TWeakObjectPtr<USoundSubmix>& Submix : Found->second)
+			for (const TWeakObjectPtr<USoundSubmix>& Submix : *Found)
 			{
 				if (USoundSubmix* Live = Submix.Get())
 				{
@@ -313,12 +316,11 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 				}
 			}
 		}
-		if (MainVolumeSet.count(Id))
+		if (MainVolumeSet.Contains(Id))
 		{
-			auto StackIt = MainVolumeStacks().find(Id);
-			if (StackIt != MainVolumeStacks().end())
+			if (FMainVolumeStack* StackPtr = MainVolumeStacks().Find(Id))
 			{
-				FMainVolumeStack& Stack = StackIt->second;
+				FMainVolumeStack& Stack = *StackPtr;
 				const bool bWasInForce = !Stack.empty() && Stack.back().first == this;
 				std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
 				// Only the pair in force decides the device's volume.
@@ -328,21 +330,21 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 				}
 				if (Stack.empty())
 				{
-					MainVolumeStacks().erase(StackIt);
+					MainVolumeStacks().Remove(Id);
 				}
 			}
 		}
-		if (MixPushed.count(Id) && Owner && Owner->SoundMix)
+		if (MixPushed.Contains(Id) && Owner && Owner->SoundMix)
 		{
 			Device->PopSoundMixModifier(Owner->SoundMix, false);
 		}
 	}
-	MixPushed.clear();
-	MainVolumeSet.clear();
-	EffectsInserted.clear();
-	Submixes.clear();
-	Buses.clear();
-	BinauralBefore.clear();
+	MixPushed.Empty();
+	MainVolumeSet.Empty();
+	EffectsInserted.Empty();
+	Submixes.Empty();
+	Buses.Empty();
+	BinauralBefore.Empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -414,9 +416,9 @@ void UNorvaSettingsAudioSubsystem::Deinitialize()
 	}
 	// Late device answers find no watcher.
 	DeviceWatcher.reset();
-	ClassVolumes.clear();
-	SubmixVolumes.clear();
-	BusVolumes.clear();
+	ClassVolumes.Empty();
+	SubmixVolumes.Empty();
+	BusVolumes.Empty();
 	SoundMix = nullptr;
 	MatrixPreset = nullptr;
 	NightModePreset = nullptr;
@@ -473,7 +475,7 @@ void UNorvaSettingsAudioSubsystem::SetClassVolume(USoundClass* SoundClass, float
 		SoundMix = NewObject<USoundMix>(this, USoundMix::StaticClass(), FName("NorvaSettingsVolumes"), RF_Transient);
 	}
 	const float Stored = std::max(Volume, 0.0f);
-	ClassVolumes[SoundClass] = Stored;
+	ClassVolumes.Add(SoundClass, Stored);
 	if (Applier)
 	{
 		Applier->SetClassVolume(SoundClass, Stored);
@@ -487,7 +489,7 @@ void UNorvaSettingsAudioSubsystem::SetSubmixVolume(USoundSubmix* Submix, float V
 		return;
 	}
 	const float Stored = std::clamp(Volume, 0.0f, 1.0f);
-	SubmixVolumes[Submix] = Stored;
+	SubmixVolumes.Add(Submix, Stored);
 	if (Applier)
 	{
 		Applier->SetSubmixVolume(Submix, Stored);
@@ -501,7 +503,7 @@ void UNorvaSettingsAudioSubsystem::SetBusVolume(UObject* Bus, float Volume)
 		return;
 	}
 	const float Stored = std::clamp(Volume, 0.0f, 1.0f);
-	BusVolumes[Bus] = Stored;
+	BusVolumes.Add(Bus, Stored);
 	if (Applier)
 	{
 		Applier->SetBusVolume(Bus, Stored);

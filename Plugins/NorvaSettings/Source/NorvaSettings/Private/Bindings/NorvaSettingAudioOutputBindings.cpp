@@ -4,10 +4,10 @@
 #include "Audio/NorvaSettingsAudioSubsystem.h"
 #include "CoreGlobals.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // of setting it works with, and a per-player scope (each local player has
 // their own input and controller).
 
-#include "NorvaSetting.h"
+#include "Definitions/NorvaSetting.h"
 
 bool UNorvaSetting::CheckBindingKind(const FText& SettingName, const UClass* RequiredClass, const FText& KindText, const FText& TargetText,
 	TArray<FNorvaSettingsCoreSetupProblem>& Problems) const

@@ -4,10 +4,10 @@
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsDisplay.h"
+#include "Display/NorvaSettingsDisplay.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsCalibrationBindings"
 

@@ -4,9 +4,9 @@
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/Engine.h"
 #include "GameFramework/PlayerController.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <cmath>
 
@@ -105,8 +105,8 @@ void UNorvaSettingFieldOfViewBinding::GetFacts(const FNorvaSettingContext& Conte
 	const double AcrossDegrees = std::clamp(std::atan(Across) * 114.59155902616465, 1.0, 170.0);
 	const double UpDegrees = std::clamp(std::atan(Up) * 114.59155902616465, 1.0, 170.0);
 	FFormatNamedArguments Arguments;
-	Arguments.emplace("Across", WholeDegrees(AcrossDegrees));
-	Arguments.emplace("Up", WholeDegrees(UpDegrees));
+	Arguments.Emplace("Across", WholeDegrees(AcrossDegrees));
+	Arguments.Emplace("Up", WholeDegrees(UpDegrees));
 	InOutFacts.push_back({ENorvaSettingFactStyle::Plain, FText::Format(LOCTEXT("ScreenAngles", "On this screen: {Across}° across, {Up}° up and down."), Arguments)});
 }
 

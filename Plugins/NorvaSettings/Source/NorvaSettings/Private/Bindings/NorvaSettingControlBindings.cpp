@@ -4,9 +4,9 @@
 #include "Controls/NorvaSettingsPlayerInput.h"
 #include "EnhancedInputDeveloperSettings.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreKeyNames.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 namespace
 {
@@ -124,7 +124,7 @@ void UNorvaSettingEnhancedInputKeyBinding::ValidateSetup(
 			INPUT_TEXT("KeyNeedsConfirmationFix", "Untick Needs Confirmation. A wrong key can always be changed again in the key list."), Setting);
 	}
 	const UNorvaSettingKeyBinding* KeySetting = Cast<UNorvaSettingKeyBinding>(Setting);
-	if ((KeySetting && KeySetting->DefaultKey.IsValid()) || !Setting->PlatformDefaults.empty())
+	if ((KeySetting && KeySetting->DefaultKey.IsValid()) || !Setting->PlatformDefaults.IsEmpty())
 	{
 		NorvaSettingsCore::AddSetupWarning(Problems,
 			FText::Format(INPUT_TEXT("OwnDefault",

@@ -11,12 +11,12 @@
 #include "HAL/IConsoleManager.h"
 #include "Misc/StringUtils.h"
 #include "Misc/CoreDelegates.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsConsoleVariables.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
-#include "NorvaSettingsValueText.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "UnrealClient.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsDisplay.h"
-#include "NorvaSettingsValueText.h"
+#include "Display/NorvaSettingsDisplay.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,10 +4,10 @@
 #include "GameFramework/PlayerController.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
 #include "Input/NorvaSettingsVibrationPreview.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 namespace
 {

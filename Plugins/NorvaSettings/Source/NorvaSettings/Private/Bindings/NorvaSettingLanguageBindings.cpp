@@ -3,11 +3,11 @@
 #include "Internationalization/Culture.h"
 #include "Internationalization/Internationalization.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsModuleState.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Module/NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsLanguageBindings"
 
@@ -85,7 +85,7 @@ void AddGlossaryFact(const FString& CultureName, TArray<FNorvaSettingFact>& OutF
 FText GetCultureDisplayName(const FString& CultureName)
 {
 	const FCulturePtr Culture = CultureName.empty() ? nullptr : FInternationalization::Get().GetCultureByName(CultureName);
-	return FText::FromString(Culture ? Culture->GetDisplayName() : CultureName);
+	return FText::FromString(Culture ? FString(Culture->GetDisplayName()) : CultureName);
 }
 
 FString GetLanguagePart(const FString& CultureName)

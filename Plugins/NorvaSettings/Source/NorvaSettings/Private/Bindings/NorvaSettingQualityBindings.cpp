@@ -1,11 +1,11 @@
 #include "Bindings/NorvaSettingQualityBindings.h"
 
 #include "Bindings/NorvaSettingDisplayBindings.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsDisplay.h"
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsVendorTypes.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Display/NorvaSettingsDisplay.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
 #include "RHI.h"
 #include "Scalability.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
@@ -199,16 +199,16 @@ void UNorvaSettingAutoDetectBinding::ProposeValues(
 		const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
 		if (const UNorvaSettingScalabilityGroupBinding* GroupBinding = Cast<UNorvaSettingScalabilityGroupBinding>(Binding))
 		{
-			OutValues[Setting->Tag] =
+			OutValues.FindOrAdd(Setting->Tag) =
 				NorvaSettings::GetScalabilityLevelName(NorvaSettings::GetScalabilityGroupValue(Measured, int32(GroupBinding->Group))).ToString();
 		}
 		else if (Cast<UNorvaSettingOverallQualityBinding>(Binding))
 		{
-			OutValues[Setting->Tag] = CommonLevelText(Measured);
+			OutValues.Add(Setting->Tag, CommonLevelText(Measured));
 		}
 		else if (Cast<UNorvaSettingResolutionScaleBinding>(Binding) && !ResolutionPreset.empty())
 		{
-			OutValues[Setting->Tag] = ResolutionPreset;
+			OutValues.Add(Setting->Tag, ResolutionPreset);
 		}
 	}
 }

@@ -4,13 +4,13 @@
 
 #include "Bindings/NorvaSettingLanguageBindings.h"
 #include "Engine/Engine.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsSubtitleStyle.h"
-#include "NorvaSettingsValueText.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 
 #include <algorithm>

@@ -6,12 +6,12 @@
 #include "DisplayMetrics.h"
 #include "GameWindowFacts.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsConsoleVariables.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsValueText.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
 #include <cmath>

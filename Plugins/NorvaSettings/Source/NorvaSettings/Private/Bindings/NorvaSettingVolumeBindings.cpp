@@ -1,10 +1,10 @@
 #include "Bindings/NorvaSettingVolumeBindings.h"
 
 #include "Audio/NorvaSettingsAudioSubsystem.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Sound/AudioSettings.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundSubmix.h"

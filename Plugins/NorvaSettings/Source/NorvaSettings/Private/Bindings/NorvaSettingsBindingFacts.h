@@ -1,7 +1,7 @@
 #pragma once
 // Appending one fact line, as the rendering bindings' GetFacts do.
 
-#include "NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingBinding.h"
 
 namespace NorvaSettings::Private
 {

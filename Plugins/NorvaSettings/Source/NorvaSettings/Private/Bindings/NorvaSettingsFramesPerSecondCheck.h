@@ -2,9 +2,9 @@
 // The option check that the frame-rate limit and the frame-rate caps share.
 
 #include "CoreMinimal.h"
-#include "NorvaSetting.h"
+#include "Definitions/NorvaSetting.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 namespace NorvaSettings
 {

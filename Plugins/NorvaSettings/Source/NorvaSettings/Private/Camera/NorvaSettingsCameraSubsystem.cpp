@@ -8,7 +8,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Features/IModularFeatures.h"
 #include "GameFramework/PlayerController.h"
-#include "NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsModuleState.h"
 
 #include <algorithm>
 

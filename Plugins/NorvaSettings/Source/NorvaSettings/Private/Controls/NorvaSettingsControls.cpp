@@ -11,7 +11,7 @@
 #include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "PlayerMappableKeySettings.h"
 
 #include <algorithm>
@@ -234,7 +234,7 @@ TArray<FNorvaSettingsMappingSummary> FNorvaSettingsControls::BuildSummaries() co
 			AddUnique(Summary.ConflictGroups, Use.ConflictGroup);
 			FNorvaSettingsColumnSummary& ColumnSummary = Summary.Column(Column);
 			AddUnique(ColumnSummary.ContextKeys, Mapping.Key);
-			const int32 CountHere = ++CountsInContext[int32(Column)][Name];
+			const int32 CountHere = ++CountsInContext[int32(Column)].FindOrAdd(Name);
 			ColumnSummary.MaxKeysPerContext = std::max(ColumnSummary.MaxKeysPerContext, CountHere);
 			if (!ColumnSummary.ContextKey.IsValid())
 			{

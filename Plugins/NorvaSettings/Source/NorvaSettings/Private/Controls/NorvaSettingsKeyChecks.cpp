@@ -167,7 +167,7 @@ TArray<FNorvaSettingsKeyConflict> FNorvaSettingsControls::FindKeyConflicts() con
 			}
 			for (const FKey& Key : C.GetUsedKeys())
 			{
-				if (NorvaSettings::Contains(Listed[Key], First))
+				if (NorvaSettings::Contains(Listed.FindOrAdd(Key), First))
 				{
 					continue;
 				}
@@ -182,7 +182,7 @@ TArray<FNorvaSettingsKeyConflict> FNorvaSettingsControls::FindKeyConflicts() con
 						Summaries[Later].SharesGroupWith(Summaries[First].ConflictGroups))
 					{
 						Conflict.Rows.push_back(Summaries[Later].MappingName);
-						Listed[Key].push_back(Later);
+						Listed.FindOrAdd(Key).push_back(Later);
 					}
 				}
 				if (Conflict.Rows.size() >= 2)

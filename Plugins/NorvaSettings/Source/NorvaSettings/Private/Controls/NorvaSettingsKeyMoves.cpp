@@ -283,7 +283,7 @@ TArray<FKey> FNorvaSettingsControls::ComputeSwapKeys(const TArray<FKeyRecord>& R
 	{
 		FKey Key = Record.CurrentKey;
 		// Mappings that appeared after the swaps were applied join them.
-		if (State.SwapMask != 0 && !State.CoveredMappings.count(Record.MappingName) && Record.CurrentKey == Record.DefaultKey)
+		if (State.SwapMask != 0 && !State.CoveredMappings.Contains(Record.MappingName) && Record.CurrentKey == Record.DefaultKey)
 		{
 			for (const ENorvaSettingsKeySwap Swap : Swaps)
 			{
@@ -310,12 +310,12 @@ TArray<FKey> FNorvaSettingsControls::ComputeSwapKeys(const TArray<FKeyRecord>& R
 	{
 		for (const FKeyRecord& Record : Records)
 		{
-			State.CoveredMappings.insert(Record.MappingName);
+			State.CoveredMappings.Add(Record.MappingName);
 		}
 	}
 	else
 	{
-		State.CoveredMappings.clear();
+		State.CoveredMappings.Empty();
 	}
 	return NewKeys;
 }

@@ -23,7 +23,7 @@ FNorvaSettingsProfileSwapState& FNorvaSettingsControls::FindOrAddSwapState(const
 	{
 		return *Found;
 	}
-	return SwapState[ProfileId];
+	return SwapState.FindOrAdd(ProfileId);
 }
 
 bool FNorvaSettingsControls::ApplyKey(const FNorvaSettingsMappingSummary& Summary, ENorvaSettingsKeyColumn Column, const FKey& Key)
@@ -111,7 +111,7 @@ bool FNorvaSettingsControls::ResetControlRow(FName MappingName)
 	// The row's restored defaults have the player's swaps to come again.
 	if (FNorvaSettingsProfileSwapState* State = FindSwapState(Settings->GetActiveKeyProfileId()))
 	{
-		State->CoveredMappings.erase(MappingName);
+		State->CoveredMappings.Remove(MappingName);
 	}
 	Refresh();
 	EndBatch();
@@ -130,7 +130,13 @@ bool FNorvaSettingsControls::ResetAllControls()
 	const FString ProfileId = Settings->GetActiveKeyProfileId();
 	FGameplayTagContainer Failure;
 	Settings->ResetKeyProfileIdToDefault(ProfileId, Failure);
-	std::erase_if(SwapState, [&](const auto& Entry) { return StringUtils::EqualsIgnoreCase(Entry.first, ProfileId); });
+	for (auto It = SwapState.CreateIterator(); It; ++It)
+	{
+		if (It.Key().Equals(ProfileId, ESearchCase::IgnoreCase))
+		{
+			It.RemoveCurrent();
+		}
+	}
 	Refresh();
 	EndBatch();
 	SaveKeySettings();

@@ -1,7 +1,7 @@
 #include "Controls/NorvaSettingsPlayerInput.h"
 
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 
@@ -9,8 +9,9 @@ namespace
 {
 TArray<INorvaSettingsPlayerInput*>& Registered()
 {
-	static TArray<INorvaSettingsPlayerInput*> Sources;
-	return Sources;
+	// Never destroyed: a player input may unregister while the program's statics go (an engine held in one).
+	static TArray<INorvaSettingsPlayerInput*>* const Sources = new TArray<INorvaSettingsPlayerInput*>();
+	return *Sources;
 }
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include "Controls/NorvaSettingsControlsPrivate.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 
@@ -169,7 +169,9 @@ int64 ReadLeadingInteger(const FString& Text)
 
 TArray<FString> Split(const FString& Text, std::string_view Delimiter, bool bCullEmpty)
 {
-	return StringUtils::ParseIntoArray(Text, Delimiter, bCullEmpty);
+	TArray<FString> Parts;
+	StringUtils::ParseIntoArray(Text, Parts, Delimiter, bCullEmpty);
+	return Parts;
 }
 
 bool SameKey(const FNorvaSettingsStoredKey& A, const FNorvaSettingsStoredKey& B)
@@ -202,7 +204,7 @@ void FNorvaSettingsStoredKeyMappings::SortKeys()
 
 void FNorvaSettingsControls::ReadSwapText(const FString& Text)
 {
-	SwapState.clear();
+	SwapState.Empty();
 	for (const FString& Part : Split(Text, "|", true))
 	{
 		const TArray<FString> Fields = Split(Part, ":", false);
@@ -219,7 +221,7 @@ void FNorvaSettingsControls::ReadSwapText(const FString& Text)
 		State.SwapMask = uint8(Mask);
 		for (const FString& Name : Split(Fields[2], ",", true))
 		{
-			State.CoveredMappings.insert(FName(UnescapeSwapField(Name)));
+			State.CoveredMappings.Add(FName(UnescapeSwapField(Name)));
 		}
 	}
 }
@@ -240,30 +242,30 @@ void NorvaSettings::WriteStoredMappingsToSection(const FNorvaSettingsStoredKeyMa
 									EscapeKeyField(Device), EscapeKeyField(NorvaSettings::KeyToText(Key.Key))},
 			':'));
 	}
-	Section[KeysSavedKey] = "true";
-	Section[ControlPresetKey] = Record.ActiveProfileId;
-	Section[KeysKey] = JoinTexts(Entries, '|');
-	Section[KeySwapsKey] = Record.SwapText;
+	Section.Add(KeysSavedKey, "true");
+	Section.Add(ControlPresetKey, Record.ActiveProfileId);
+	Section.Add(KeysKey, JoinTexts(Entries, '|'));
+	Section.Add(KeySwapsKey, Record.SwapText);
 }
 
 bool NorvaSettings::ReadStoredMappingsFromSection(const TMap<FName, FString>& Section, FNorvaSettingsStoredKeyMappings& OutRecord)
 {
 	OutRecord = FNorvaSettingsStoredKeyMappings();
-	const auto Saved = Section.find(KeysSavedKey);
-	if (Saved == Section.end() || !StringUtils::EqualsIgnoreCase(Saved->second, "true"))
+	auto* Saved = Section.Find(KeysSavedKey);
+	if (!Saved || !StringUtils::EqualsIgnoreCase(*Saved, "true"))
 	{
 		return false;
 	}
-	if (const auto Preset = Section.find(ControlPresetKey); Preset != Section.end())
+	if (auto* Preset = Section.Find(ControlPresetKey))
 	{
-		OutRecord.ActiveProfileId = Preset->second;
+		OutRecord.ActiveProfileId = *Preset;
 	}
-	if (const auto Swaps = Section.find(KeySwapsKey); Swaps != Section.end())
+	if (auto* Swaps = Section.Find(KeySwapsKey))
 	{
-		OutRecord.SwapText = Swaps->second;
+		OutRecord.SwapText = *Swaps;
 	}
-	const auto Keys = Section.find(KeysKey);
-	for (const FString& Entry : Keys == Section.end() ? TArray<FString>() : Split(Keys->second, "|", true))
+	auto* Keys = Section.Find(KeysKey);
+	for (const FString& Entry : !Keys ? TArray<FString>() : Split(*Keys, "|", true))
 	{
 		TArray<FString> Fields = Split(Entry, ":", false);
 		if (Fields.size() != 5)

@@ -4,7 +4,7 @@
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "GameFramework/WorldSettings.h"
-#include "NorvaSettingsSubsystemRules.h"
+#include "Subsystems/NorvaSettingsSubsystemRules.h"
 #include "TimerManager.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 #include "InputAction.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,10 +156,14 @@ void UNorvaSettingsHoldOrToggleTrigger::GetUsedSettingTags(TArray<FGameplayTag>&
 	NorvaSettingsInput::AddUsedTag(InOutTags, SettingTag);
 }
 
-void UNorvaSettingsHoldOrToggleTrigger::CopyStateFrom(const UNorvaSettingsHoldOrToggleTrigger& Other)
+void UNorvaSettingsHoldOrToggleTrigger::CopyStateFrom(const UInputTrigger* Other)
 {
-	HeldTime = Other.HeldTime;
-	bHoldFired = Other.bHoldFired;
+	Super::CopyStateFrom(Other);
+	if (const UNorvaSettingsHoldOrToggleTrigger* Same = Cast<UNorvaSettingsHoldOrToggleTrigger>(Other))
+	{
+		HeldTime = Same->HeldTime;
+		bHoldFired = Same->bHoldFired;
+	}
 }
 
 FString UNorvaSettingsHoldOrToggleTrigger::GetDebugState() const

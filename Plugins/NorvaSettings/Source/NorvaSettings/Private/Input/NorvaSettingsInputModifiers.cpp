@@ -5,12 +5,12 @@
 #include "Engine/LocalPlayer.h"
 #include "InputAction.h"
 #include "Misc/StringUtils.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsTags.h"
-#include "NorvaSettingsValueText.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 #include <cmath>

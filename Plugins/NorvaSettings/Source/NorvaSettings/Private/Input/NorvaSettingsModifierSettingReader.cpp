@@ -56,7 +56,7 @@ bool IsRightStickKey(const FKey& Key)
 bool FNorvaSettingsModifierSettingReader::Rebuild(const TArray<const UInputMappingContext*>& Contexts)
 {
 	const TSet<FGameplayTag> Before = UsedTags;
-	UsedTags.clear();
+	UsedTags.Empty();
 	StickEntries.clear();
 	Users.clear();
 
@@ -97,7 +97,7 @@ bool FNorvaSettingsModifierSettingReader::Rebuild(const TArray<const UInputMappi
 			AddHoldModeUsers(Mapping);
 		}
 	}
-	UsedTags.insert(Tags.begin(), Tags.end());
+	UsedTags.Append(Tags);
 	return UsedTags != Before;
 }
 

@@ -13,8 +13,9 @@ struct FRegisteredSource
 
 TArray<FRegisteredSource>& Registry()
 {
-	static TArray<FRegisteredSource> Sources;
-	return Sources;
+	// Never destroyed: a player's settings may unregister while the program's statics go (an engine held in one).
+	static TArray<FRegisteredSource>* const Sources = new TArray<FRegisteredSource>();
+	return *Sources;
 }
 
 /** Drops entries whose player or source is gone, so a new player at a reused address never sees them. */

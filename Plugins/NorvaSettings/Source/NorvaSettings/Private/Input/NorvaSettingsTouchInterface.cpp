@@ -7,7 +7,7 @@
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCorePlatform.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "UObject/Package.h"
 #include "UObject/SoftObjectPath.h"
 

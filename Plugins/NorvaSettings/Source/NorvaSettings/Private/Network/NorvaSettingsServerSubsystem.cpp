@@ -9,9 +9,9 @@
 #include "Misc/StringUtils.h"
 #include "Network/NorvaSettingsServerPolicy.h"
 #include "Network/NorvaSettingsServerValues.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
 #include <algorithm>
@@ -72,7 +72,7 @@ void UNorvaSettingsServerSubsystem::Deinitialize()
 	FGameModeEvents::GameModePostLoginEvent.Remove(PostLoginHandle);
 	ActorSpawnedHandle.Reset();
 	PostLoginHandle.Reset();
-	FloodBuckets.clear();
+	FloodBuckets.Empty();
 	Super::Deinitialize();
 }
 
@@ -207,28 +207,34 @@ void UNorvaSettingsServerSubsystem::VisitPlayerState(APlayerState* PlayerState)
 
 bool UNorvaSettingsServerSubsystem::TakeToken(UObject* Identity)
 {
-	auto Found = FloodBuckets.find(Identity);
-	if (Found != FloodBuckets.end() && Found->second.Identity.Get() != Identity)
+	auto* Found = FloodBuckets.Find(Identity);
+	if (Found && (*Found).Identity.Get() != Identity)
 	{
 		// The address belongs to another object now: that sender is gone.
-		FloodBuckets.erase(Found);
-		Found = FloodBuckets.end();
+		FloodBuckets.Remove(Identity);
+		Found = nullptr;
 	}
-	if (Found == FloodBuckets.end())
+	if (!Found)
 	{
-		for (auto It = FloodBuckets.begin(); It != FloodBuckets.end();)
+		for (auto It = FloodBuckets.CreateIterator(); It; ++It)
 		{
-			It = It->second.Identity.IsValid() ? std::next(It) : FloodBuckets.erase(It);
+			if (!It.Value().Identity.IsValid())
+			{
+				It.RemoveCurrent();
+			}
 		}
-		for (auto It = MessageCounts.begin(); It != MessageCounts.end();)
+		for (auto It = MessageCounts.CreateIterator(); It; ++It)
 		{
-			It = It->second.Identity.IsValid() ? std::next(It) : MessageCounts.erase(It);
+			if (!It.Value().Identity.IsValid())
+			{
+				It.RemoveCurrent();
+			}
 		}
 		FFloodBucket Bucket;
 		Bucket.Identity = Identity;
-		Found = FloodBuckets.emplace(Identity, Bucket).first;
+		Found = &FloodBuckets.Add(Identity, Bucket);
 	}
-	FFloodBucket& Bucket = Found->second;
+	FFloodBucket& Bucket = *Found;
 	const double Now = Clock ? Clock() : FPlatformTime::Seconds();
 	if (Bucket.LastTime >= 0.0 && Now > Bucket.LastTime)
 	{
@@ -255,7 +261,7 @@ void UNorvaSettingsServerSubsystem::ReceiveSharedSettings(UNorvaSettingsServerVa
 	const FString PlayerName = Player->GetPlayerName();
 	if (!TakeToken(Identity))
 	{
-		Report(Identity, Printf("Dropped a send of shared settings from %s: more than %.0f sends in a burst.", PlayerName.c_str(), FloodBuckets[Identity].Capacity));
+		Report(Identity, Printf("Dropped a send of shared settings from %s: more than %.0f sends in a burst.", PlayerName.c_str(), FloodBuckets.FindOrAdd(Identity).Capacity));
 		return;
 	}
 	if (Values.size() > SharedSettings.size())
@@ -333,14 +339,14 @@ bool UNorvaSettingsServerSubsystem::ReviewRequest(APlayerState* Player, UObject*
 
 void UNorvaSettingsServerSubsystem::Report(UObject* Identity, const FString& Message)
 {
-	auto Found = MessageCounts.find(Identity);
-	if (Found == MessageCounts.end() || Found->second.Identity.Get() != Identity)
+	auto* Found = MessageCounts.Find(Identity);
+	if (!Found || (*Found).Identity.Get() != Identity)
 	{
 		FMessageCount Fresh;
 		Fresh.Identity = Identity;
-		Found = MessageCounts.insert_or_assign(Identity, Fresh).first;
+		Found = &MessageCounts.Add(Identity, Fresh);
 	}
-	const int32 Number = ++Found->second.Count;
+	const int32 Number = ++(*Found).Count;
 	// A flooding sender must not flood the log too.
 	if (Number == 1 || Number % 100 == 0)
 	{

@@ -4,8 +4,8 @@
 #include "GameFramework/PlayerState.h"
 #include "Net/UnrealNetwork.h"
 #include "Network/NorvaSettingsServerSubsystem.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 #include "GameFramework/PlayerState.h"
 #include "HAL/PlatformTime.h"
 #include "Network/NorvaSettingsServerValues.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
 
 #include <algorithm>
 #include <limits>
@@ -136,7 +136,7 @@ void FNorvaSettingsSharedValuesSender::Rebind(UNorvaSettingsServerValuesComponen
 	{
 		ComponentChangedHandle = NewComponent->OnChangedNative.AddRaw(this, &FNorvaSettingsSharedValuesSender::HandleComponentChanged);
 	}
-	SentValues.clear();
+	SentValues.Empty();
 	bDirty = true;
 	ExpectedAnswer = -1;
 	FirstExpectedAnswer = -1;
@@ -171,7 +171,7 @@ void FNorvaSettingsSharedValuesSender::SendStep()
 			else
 			{
 				++Retries;
-				SentValues.clear();
+				SentValues.Empty();
 				bDirty = true;
 			}
 		}
@@ -207,8 +207,8 @@ void FNorvaSettingsSharedValuesSender::Submit()
 			continue;
 		}
 		const FName Key = Setting->Tag.GetTagName();
-		const auto Sent = SentValues.find(Key);
-		if (Sent != SentValues.end() && Sent->second == Value)
+		auto* Sent = SentValues.Find(Key);
+		if (Sent && *Sent == Value)
 		{
 			continue;
 		}
@@ -216,7 +216,7 @@ void FNorvaSettingsSharedValuesSender::Submit()
 		Entry.Tag = Setting->Tag;
 		Entry.Value = Value;
 		Batch.push_back(Entry);
-		SentValues[Key] = Value;
+		SentValues.Add(Key, Value);
 	}
 	if (Batch.empty())
 	{

@@ -7,7 +7,7 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
 #include "Misc/CoreDelegates.h"
-#include "NorvaSettingsSubsystemRules.h"
+#include "Subsystems/NorvaSettingsSubsystemRules.h"
 #include "Performance/LatencyMarkerModule.h"
 #include "RHI.h"
 

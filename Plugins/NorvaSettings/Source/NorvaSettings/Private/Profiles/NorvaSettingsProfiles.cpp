@@ -3,10 +3,10 @@
 #include "Engine/LocalPlayer.h"
 #include "Misc/StringUtils.h"
 #include "NorvaSettingsCorePlatform.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsProjectSettings.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsProjectSettings.h"
+#include "Storage/NorvaSettingsStorage.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,17 +22,17 @@ constexpr size_t MaxStoredProfileIdLength = 1024;
 /** The stored key-mappings record of a profile is there ("KeysSaved" is "true"). */
 bool HasStoredMappingsRecord(const TMap<FName, FString>& Section)
 {
-	const auto Found = Section.find(FName("KeysSaved"));
-	return Found != Section.end() && StringUtils::EqualsIgnoreCase(Found->second, "true");
+	auto* Found = Section.Find(FName("KeysSaved"));
+	return Found && StringUtils::EqualsIgnoreCase(*Found, "true");
 }
 
 /** The stored key-mappings form of a profile with nothing to store: default keys, default preset. */
 void WriteEmptyMappingsRecord(TMap<FName, FString>& Section)
 {
-	Section[FName("KeysSaved")] = TEXT("true");
-	Section[FName("ControlPreset")] = FString();
-	Section[FName("Keys")] = FString();
-	Section[FName("KeySwaps")] = FString();
+	Section.Add(FName("KeysSaved"), TEXT("true"));
+	Section.Add(FName("ControlPreset"), FString());
+	Section.Add(FName("Keys"), FString());
+	Section.Add(FName("KeySwaps"), FString());
 }
 
 /** The player's number: its local-player index plus one (0 without a game instance). */
@@ -199,11 +199,11 @@ void FNorvaSettingsProfileNames::WriteList()
 	TMap<FName, FString> Section;
 	for (const FRecord& Record : Profiles)
 	{
-		Section[Record.Id] = Record.Name;
+		Section.Add(Record.Id, Record.Name);
 	}
 	if (LastId > 0)
 	{
-		Section[LastIdKey] = std::to_string(LastId);
+		Section.Add(LastIdKey, std::to_string(LastId));
 	}
 	Store->WriteSection(ListKey(), Section);
 	Store->Flush();
@@ -344,7 +344,7 @@ bool FNorvaSettingsProfileNames::Remove(FName Id)
 		return false;
 	}
 	Profiles.erase(Profiles.begin() + Index);
-	Users.erase(Id);
+	Users.Remove(Id);
 	if (UNorvaSettingsStorage* Store = Storage.Get())
 	{
 		Store->WriteSection(ProfileKey(Id), {});
@@ -357,12 +357,12 @@ bool FNorvaSettingsProfileNames::Remove(FName Id)
 
 ULocalPlayer* FNorvaSettingsProfileNames::GetOtherUser(FName Id, const ULocalPlayer* Player) const
 {
-	const auto Found = Users.find(Id);
-	if (Found == Users.end())
+	auto* Found = Users.Find(Id);
+	if (!Found)
 	{
 		return nullptr;
 	}
-	ULocalPlayer* User = Found->second.Get();
+	ULocalPlayer* User = (*Found).Get();
 	return User != Player ? User : nullptr;
 }
 
@@ -372,22 +372,22 @@ bool FNorvaSettingsProfileNames::SetUser(FName Id, ULocalPlayer* Player)
 	{
 		return false;
 	}
-	const auto Found = Users.find(Id);
-	if (Found != Users.end() && Found->second.Get() == Player)
+	auto* Found = Users.Find(Id);
+	if (Found && (*Found).Get() == Player)
 	{
 		return true;
 	}
-	Users[Id] = Player;
+	Users.Add(Id, Player);
 	OnNamesChanged.Broadcast();
 	return true;
 }
 
 void FNorvaSettingsProfileNames::ReleaseUser(FName Id, const ULocalPlayer* Player)
 {
-	const auto Found = Users.find(Id);
-	if (Found != Users.end() && Found->second.Get() == Player)
+	auto* Found = Users.Find(Id);
+	if (Found && (*Found).Get() == Player)
 	{
-		Users.erase(Found);
+		Users.Remove(Id);
 		OnNamesChanged.Broadcast();
 	}
 }
@@ -446,7 +446,7 @@ bool FNorvaSettingsProfileStore::IsModelBusy() const
 
 bool FNorvaSettingsProfileStore::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues) const
 {
-	OutValues.clear();
+	OutValues.Empty();
 	UNorvaSettingsStorage* Store = Storage.Get();
 	return Store && Store->ReadSection(Key, OutValues);
 }
@@ -468,7 +468,7 @@ void FNorvaSettingsProfileStore::WritePlayerProfileKey()
 	}
 	TMap<FName, FString> Meta;
 	ReadSection(PlayerKey.ToMeta(), Meta);
-	Meta[PlayerProfileKey] = ActiveProfileId.ToString();
+	Meta.Add(PlayerProfileKey, ActiveProfileId.ToString());
 	Store->WriteSection(PlayerKey.ToMeta(), Meta);
 }
 
@@ -485,12 +485,12 @@ void FNorvaSettingsProfileStore::Start()
 	bool bCreated = false;
 	TMap<FName, FString> Meta;
 	ReadSection(PlayerKey.ToMeta(), Meta);
-	const auto Stored = Meta.find(PlayerProfileKey);
-	if (Stored != Meta.end() && Stored->second.size() < MaxStoredProfileIdLength && List->FindById(FName(Stored->second)) &&
-		!List->GetOtherUser(FName(Stored->second), Player))
+	auto* Stored = Meta.Find(PlayerProfileKey);
+	if (Stored && (*Stored).size() < MaxStoredProfileIdLength && List->FindById(FName(*Stored)) &&
+		!List->GetOtherUser(FName(*Stored), Player))
 	{
 		// The player's section already holds this profile's values.
-		Chosen = FName(Stored->second);
+		Chosen = FName(*Stored);
 	}
 	else
 	{

@@ -18,20 +18,20 @@
 #include "Input/NorvaSettingsVibrationPreview.h"
 #include "Network/NorvaSettingsSharedValuesSender.h"
 #include "InputMappingContext.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCorePlatform.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsProjectSettings.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsStorageKey.h"
-#include "NorvaSettingsValueText.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsProjectSettings.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Storage/NorvaSettingsStorageKey.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Camera/NorvaSettingsCameraSubsystem.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
@@ -207,8 +207,8 @@ void UNorvaSettingsSubsystem::RestoreControlsState(const FNorvaSettingsStorageKe
 	TMap<FName, FString> Meta;
 	Storage->ReadSection(MetaKey, Meta);
 	const auto Text = [&Meta](FName Key) {
-		const auto Found = Meta.find(Key);
-		return Found == Meta.end() ? FString() : Found->second;
+		auto* Found = Meta.Find(Key);
+		return !Found ? FString() : *Found;
 	};
 	NorvaSettings::ReadKeyMapText(*Controls, Text(KeyboardLayoutKey), Text(KeySwapsKey));
 	TWeakObjectPtr<UNorvaSettingsStorage> WeakStorage(Storage);
@@ -224,11 +224,11 @@ void UNorvaSettingsSubsystem::RestoreControlsState(const FNorvaSettingsStorageKe
 		{
 			if (Value->empty())
 			{
-				Section.erase(Key);
+				Section.Remove(Key);
 			}
 			else
 			{
-				Section[Key] = *Value;
+				Section.Add(Key, *Value);
 			}
 		}
 		Target->WriteSection(MetaKey, Section);

@@ -3,7 +3,7 @@
 #include "ActiveSound.h"
 #include "Async/Async.h"
 #include "Features/IModularFeatures.h"
-#include "NorvaSettingsSubtitleSubsystem.h"
+#include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "Sound/DialogueSoundWaveProxy.h"
 #include "Sound/SoundBase.h"
 #include "Subtitles/SubtitlesAndClosedCaptionsDelegates.h"
@@ -39,7 +39,7 @@ void UNorvaSettingsSubtitleAudioSubsystem::NotifyActiveSoundCreated(FActiveSound
 	TArray<FNorvaSettingsSubtitleEntry> Entries = NorvaSettings::CollectSoundSubtitleEntries(ActiveSound, *Sound);
 	if (!Entries.empty())
 	{
-		PlayOrders.insert(ActiveSound.GetPlayOrder());
+		PlayOrders.Add(ActiveSound.GetPlayOrder());
 		PostEntries(ActiveSound, std::move(Entries));
 	}
 }
@@ -48,14 +48,14 @@ void UNorvaSettingsSubtitleAudioSubsystem::OnDialogueProxyPlayed(const FActiveSo
 {
 	if (ActiveSound.bHandleSubtitles && NorvaSettings::UsesNewSubtitles())
 	{
-		PlayOrders.insert(ActiveSound.GetPlayOrder());
+		PlayOrders.Add(ActiveSound.GetPlayOrder());
 		PostEntries(ActiveSound, {NorvaSettings::MakeSoundTextEntry(Proxy.SubtitleText, Proxy.GetDuration())});
 	}
 }
 
 void UNorvaSettingsSubtitleAudioSubsystem::NotifyActiveSoundDeleting(const FActiveSound& ActiveSound)
 {
-	if (PlayOrders.erase(ActiveSound.GetPlayOrder()) == 0)
+	if (PlayOrders.Remove(ActiveSound.GetPlayOrder()) == 0)
 	{
 		return;
 	}

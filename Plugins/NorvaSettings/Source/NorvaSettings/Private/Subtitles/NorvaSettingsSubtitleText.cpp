@@ -1,14 +1,14 @@
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 
 #include "Misc/StringUtils.h"
-#include "NorvaSetting.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsTags.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSetting.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "UObject/Class.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // functions with their enumerator arguments, swap-chain provider names and
 // configuration lines.
 
-#include "NorvaSettingsVendorTypes.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsVendorProfiles"
 

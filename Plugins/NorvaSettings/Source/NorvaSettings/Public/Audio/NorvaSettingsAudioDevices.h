@@ -109,7 +109,7 @@ private:
 	TSharedPtr<INorvaSettingsAudioDeviceBackend> Backend;
 	FNorvaSettingsAudioDeviceList Snapshot;
 	/** Device id to name, ignoring case; kept while the watcher lives. */
-	TMap<FString, FString, StringUtils::FCaseInsensitiveHash, StringUtils::FCaseInsensitiveEqual> NamesSeen;
+	TMap<FString, FString, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, FString>> NamesSeen;
 	FString RequestedId;
 	FString PendingId;
 	bool bHasList = false;

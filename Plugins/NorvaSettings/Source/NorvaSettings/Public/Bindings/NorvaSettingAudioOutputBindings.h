@@ -7,7 +7,7 @@
 // what the audio device reports. None reads the engine back. Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingAudioOutputBindings.generated.h"
 
 /** Every channel but the low-frequency one plays the same mix: "true" / "false". */

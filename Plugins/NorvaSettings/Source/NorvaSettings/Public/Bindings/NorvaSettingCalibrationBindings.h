@@ -6,7 +6,7 @@
 // Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingCalibrationBindings.generated.h"
 
 /** Which full-screen adjuster a calibration action opens. */

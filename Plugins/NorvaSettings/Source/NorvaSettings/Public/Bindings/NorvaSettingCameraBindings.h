@@ -4,7 +4,7 @@
 // every frame, so nothing is read back from the camera.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingCameraBindings.generated.h"
 
 /** The player's field of view, degrees across a 16:9 picture. */

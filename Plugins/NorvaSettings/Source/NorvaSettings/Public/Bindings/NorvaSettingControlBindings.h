@@ -8,7 +8,7 @@
 
 #include "Controls/NorvaSettingsControlTypes.h"
 #include "CoreMinimal.h"
-#include "NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingBinding.h"
 #include "NorvaSettingControlBindings.generated.h"
 
 /** The player's whole list of mappable keys; the model and the controls keep its value. */

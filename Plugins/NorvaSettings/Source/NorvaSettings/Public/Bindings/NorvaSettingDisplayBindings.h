@@ -9,7 +9,7 @@
 #include "CoreMinimal.h"
 #include "GenericPlatform/GenericWindowDefinition.h"
 #include "Math/IntPoint.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingDisplayBindings.generated.h"
 
 /** One monitor as the display bindings list it. */

@@ -6,8 +6,8 @@
 // Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Performance/NorvaSettingsPerformanceSubsystem.h"
 #include "NorvaSettingEngineDisplayBindings.generated.h"
 

@@ -8,8 +8,8 @@
 // miss the first write). Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSettingsVendorTypes.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
 #include "NorvaSettingFramePacingBindings.generated.h"
 
 class UGameInstance;

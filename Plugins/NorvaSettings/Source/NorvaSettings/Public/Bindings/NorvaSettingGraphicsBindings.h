@@ -10,7 +10,7 @@
 // the shared scope. Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingGraphicsBindings.generated.h"
 
 class UGameInstance;

@@ -7,7 +7,7 @@
 // graphics back end) all three are hidden. Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingHDRBindings.generated.h"
 
 /** "true" or "false": HDR output on or off. */

@@ -12,8 +12,8 @@
 #include "CoreMinimal.h"
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsTouchInterface.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingInputUsageBindings.generated.h"
 
 class FNorvaSettingsModifierSettingReader;

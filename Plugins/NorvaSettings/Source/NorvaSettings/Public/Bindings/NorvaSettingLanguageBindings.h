@@ -7,7 +7,7 @@
 // language. Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingLanguageBindings.generated.h"
 
 /** Binding of the text language: the value names a culture with game localisation. */

@@ -8,7 +8,7 @@
 // "Level<N>" above). Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "NorvaSettingQualityBindings.generated.h"
 
 namespace Scalability

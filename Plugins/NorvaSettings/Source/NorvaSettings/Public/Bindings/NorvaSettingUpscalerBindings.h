@@ -10,8 +10,8 @@
 
 #include "CoreMinimal.h"
 #include "Math/IntPoint.h"
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSettingsVendorTypes.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
 #include "NorvaSettingUpscalerBindings.generated.h"
 
 /** Binding of the upscaler choice ("Default", "Engine" or a vendor profile's Id); a game may list its own vendor profiles here. */

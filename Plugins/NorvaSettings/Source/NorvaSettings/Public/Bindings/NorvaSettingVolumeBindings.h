@@ -7,7 +7,7 @@
 // back. Game thread only.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "UObject/SoftObjectPtr.h"
 #include "NorvaSettingVolumeBindings.generated.h"
 

@@ -9,7 +9,7 @@
 #include "Controls/NorvaSettingsControlTypes.h"
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Profiles/NorvaSettingsProfiles.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
 

@@ -56,9 +56,9 @@ public:
 	void GetUsedSettingTags(TArray<FGameplayTag>& InOutTags) const override;
 
 	/** Takes the hold progress of another instance (the same trigger of a rebuilt mapping). */
-	void CopyStateFrom(const UNorvaSettingsHoldOrToggleTrigger& Other);
+	void CopyStateFrom(const UInputTrigger* Other) override;
 	/** The mode, then " held/hold" while a hold is timed ("Hold 0.35/1.00"). */
-	FString GetDebugState() const;
+	FString GetDebugState() const override;
 	ENorvaSettingsHoldMode GetCurrentMode() const { return CurrentMode; }
 
 private:

@@ -53,7 +53,7 @@ public:
 	/** The hold-or-toggle entry of a hold-mode setting; null when no trigger reads the tag. */
 	const FNorvaSettingsHoldModeUser* FindSettingEntry(const FGameplayTag& SettingTag) const;
 	/** Some modifier or trigger of the player's mappings reads the setting. */
-	bool IsTagUsed(const FGameplayTag& Tag) const { return UsedTags.contains(Tag); }
+	bool IsTagUsed(const FGameplayTag& Tag) const { return UsedTags.Contains(Tag); }
 
 	TSet<FGameplayTag> UsedTags;
 	TArray<FNorvaSettingsStickEntry> StickEntries;

@@ -6,7 +6,7 @@
 // Texts are localised under "NorvaSettingsCost".
 
 #include "CoreMinimal.h"
-#include "NorvaSetting.h"
+#include "Definitions/NorvaSetting.h"
 #include "NorvaSettingsCostTexts.generated.h"
 
 /** The three resources a cost is given for, in the order they are always listed. */

@@ -10,7 +10,7 @@
 
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
-#include "NorvaSettingsStorageKey.h"
+#include "Storage/NorvaSettingsStorageKey.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 #include "NorvaSettingsProfiles.generated.h"

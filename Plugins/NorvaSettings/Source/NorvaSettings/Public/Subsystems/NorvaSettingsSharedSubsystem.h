@@ -8,8 +8,8 @@
 
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingsSettingUsers.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Module/NorvaSettingsSettingUsers.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "NorvaSettingsSharedSubsystem.generated.h"
 

@@ -6,7 +6,7 @@
 
 #include "CoreMinimal.h"
 #include "Math/Color.h"
-#include "NorvaSettingsSubtitleStyle.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
 
 class FNorvaSettingsPlayerView;
 

@@ -9,7 +9,7 @@
 // except the built-in table, which any thread may ask for first.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingsVendorTypes.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
 #include "NorvaSettingsVendorDetection.generated.h"
 
 class UNorvaSettingBinding;

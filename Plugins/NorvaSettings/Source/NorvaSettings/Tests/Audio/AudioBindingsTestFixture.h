@@ -11,9 +11,9 @@
 #include "Engine/World.h"
 #include "EngineLoop.h"
 #include "Interfaces/IPluginManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsModuleState.h"
-#include "NorvaSettingsSettingUsers.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Module/NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsSettingUsers.h"
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 

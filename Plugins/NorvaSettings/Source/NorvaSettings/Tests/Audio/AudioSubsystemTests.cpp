@@ -16,7 +16,7 @@
 #include "Interfaces/IPluginManager.h"
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Sound/AudioSettings.h"
 #include "Sound/SoundClass.h"
 #include "Sound/SoundMix.h"
@@ -129,11 +129,11 @@ TEST_F(FAudioSubsystemTest, VolumesAreClampedOnlyWhereTheyMustBe)
 		Subsystem->SetMainVolume(Case.Given);
 		Subsystem->SetSubmixVolume(Submix.Get(), Case.Given);
 		Subsystem->SetBusVolume(Bus.Get(), Case.Given);
-		EXPECT_FLOAT_EQ(Subsystem->ClassVolumes.at(Class.Get()), Case.Class);
+		EXPECT_FLOAT_EQ(Subsystem->ClassVolumes.FindChecked(Class.Get()), Case.Class);
 		EXPECT_FLOAT_EQ(Device()->FindSoundMixClassOverride(Subsystem->SoundMix, Class.Get())->VolumeAdjuster, Case.Class);
 		EXPECT_FLOAT_EQ(MainVolume(), Case.Main);
 		EXPECT_FLOAT_EQ(Device()->GetSubmixOutputVolume(Submix.Get()), Case.Submix);
-		EXPECT_FLOAT_EQ(Subsystem->BusVolumes.at(Bus.Get()), Case.Submix);
+		EXPECT_FLOAT_EQ(Subsystem->BusVolumes.FindChecked(Bus.Get()), Case.Submix);
 		EXPECT_EQ(NorvaAudioStandIns::GetGlobalBusMixValue(Bus.Get()), TOptional<float>(Case.Submix));
 	}
 	EXPECT_EQ(Device()->GetSoundMixModifierCount(Subsystem->SoundMix), 1) << "the mix is pushed once per device";
@@ -311,7 +311,7 @@ TEST_F(FAudioSubsystemTest, ControlBusesNeedTheModulationLibraryWithItsExactPara
 		EXPECT_EQ(NorvaSettings::FindSetGlobalBusMixValue(), nullptr);
 		EXPECT_EQ(NorvaSettings::FindClearGlobalBusMixValue(), nullptr);
 		Subsystem->SetBusVolume(NotABus.Get(), 0.5f);
-		EXPECT_TRUE(Subsystem->BusVolumes.empty());
+		EXPECT_TRUE(Subsystem->BusVolumes.IsEmpty());
 		EXPECT_TRUE(NorvaAudioStandIns::GetCalls().empty());
 	}
 	EXPECT_EQ(NorvaSettings::GetSoundControlBusClass(), nullptr) << "without the plug-in no bus class is found";

@@ -6,7 +6,7 @@
 #include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreFrame.h"
-#include "NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsModuleState.h"
 
 namespace NorvaSettingsTest
 {

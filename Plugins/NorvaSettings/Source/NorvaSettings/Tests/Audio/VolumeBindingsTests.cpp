@@ -121,16 +121,16 @@ TEST_F(FVolumeBindingsTest, ValueTextsAcrossEveryTarget)
 		}
 		EXPECT_FLOAT_EQ(Audio->GetMainVolume(), Case.Unlimited);
 		EXPECT_FLOAT_EQ(MainVolumeOnDevice(), Case.Unlimited);
-		EXPECT_FLOAT_EQ(Audio->ClassVolumes.at(Music), Case.Unlimited);
+		EXPECT_FLOAT_EQ(Audio->ClassVolumes.FindChecked(Music), Case.Unlimited);
 		EXPECT_FLOAT_EQ(ClassVolumeOnDevice(Music), Case.Unlimited);
-		EXPECT_FLOAT_EQ(Audio->ClassVolumes.at(Voice), Case.Unlimited);
+		EXPECT_FLOAT_EQ(Audio->ClassVolumes.FindChecked(Voice), Case.Unlimited);
 		EXPECT_FLOAT_EQ(ClassVolumeOnDevice(Voice), Case.Unlimited);
-		EXPECT_FLOAT_EQ(Audio->SubmixVolumes.at(Effects), Case.Clamped);
+		EXPECT_FLOAT_EQ(Audio->SubmixVolumes.FindChecked(Effects), Case.Clamped);
 		EXPECT_FLOAT_EQ(Device()->GetSubmixOutputVolume(Effects), Case.Clamped);
-		EXPECT_FLOAT_EQ(Audio->BusVolumes.at(Ambience), Case.Clamped);
+		EXPECT_FLOAT_EQ(Audio->BusVolumes.FindChecked(Ambience), Case.Clamped);
 		EXPECT_EQ(NorvaAudioStandIns::GetGlobalBusMixValue(Ambience), TOptional<float>(Case.Clamped));
 	}
-	EXPECT_EQ(Audio->ClassVolumes.size(), 2u);
+	EXPECT_EQ(Audio->ClassVolumes.Num(), 2u);
 	EXPECT_FLOAT_EQ(NorvaAudioStandIns::GetCalls().back().FadeTime, 0.0f);
 
 	// No game instance: nothing to reach, nothing changes.
@@ -139,7 +139,7 @@ TEST_F(FVolumeBindingsTest, ValueTextsAcrossEveryTarget)
 	Main->CallApplyValue(Without, "0.9");
 	ClassBinding->CallApplyValue(Without, "0.9");
 	EXPECT_FLOAT_EQ(Audio->GetMainVolume(), 0.25f);
-	EXPECT_FLOAT_EQ(Audio->ClassVolumes.at(Music), 0.25f);
+	EXPECT_FLOAT_EQ(Audio->ClassVolumes.FindChecked(Music), 0.25f);
 
 	FString Read;
 	EXPECT_FALSE(Main->CallReadValue(Context(), Read)) << "the model keeps the value it saved";
@@ -178,8 +178,8 @@ TEST_F(FVolumeBindingsTest, TargetsOfTheWrongClassOrNotLoadableChangeNothing)
 		ClassBinding->CallApplyValue(Context(), "0.5");
 		SubmixBinding->CallApplyValue(Context(), "0.5");
 		VoiceBinding->CallApplyValue(Context(), "0.5");
-		EXPECT_TRUE(Audio->ClassVolumes.empty());
-		EXPECT_TRUE(Audio->SubmixVolumes.empty());
+		EXPECT_TRUE(Audio->ClassVolumes.IsEmpty());
+		EXPECT_TRUE(Audio->SubmixVolumes.IsEmpty());
 		EXPECT_EQ(Audio->SoundMix, nullptr);
 	}
 	{
@@ -229,7 +229,7 @@ TEST_F(FVolumeBindingsTest, ControlBusWithTheModulationPluginAbsentMatchingOrCha
 		}
 		Binding->CallApplyValue(Context(), "1.5");
 		EXPECT_EQ(NorvaAudioStandIns::GetGlobalBusMixValue(Bus), Case.bApplied ? TOptional<float>(1.0f) : TOptional<float>());
-		EXPECT_EQ(Audio->BusVolumes.count(Bus), Case.bApplied ? 1u : 0u);
+		EXPECT_EQ(Audio->BusVolumes.Contains(Bus), Case.bApplied ? 1u : 0u);
 
 		const auto Problems = Validate(Binding);
 		if (Case.Problem)
@@ -345,7 +345,7 @@ TEST_F(FVolumeBindingsTest, AudioObjectsAndTheChannelOfferedWhileInUse)
 	Users.Add(Tag, CuePlayer);
 	EXPECT_TRUE(Channel->CallIsSupported(Context()));
 	Channel->CallApplyValue(Context(), "0.3");
-	EXPECT_TRUE(Audio->ClassVolumes.empty());
+	EXPECT_TRUE(Audio->ClassVolumes.IsEmpty());
 	EXPECT_FLOAT_EQ(Audio->GetMainVolume(), 1.0f) << "the game applies the channel itself";
 	CollectGarbage();
 	EXPECT_FALSE(Channel->CallIsSupported(Context())) << "its user is gone";

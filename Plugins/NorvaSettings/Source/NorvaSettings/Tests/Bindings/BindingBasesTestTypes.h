@@ -1,7 +1,7 @@
 #pragma once
 // Reflected types of BindingBasesTests.cpp.
 
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "ComponentRecreateRenderStateContext.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
@@ -9,12 +9,12 @@
 #include "GameFramework/GameUserSettings.h"
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsConsoleVariables.h"
-#include "NorvaSettingsDisplay.h"
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
-#include "NorvaSettingsModuleState.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Display/NorvaSettingsDisplay.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Scalability.h"
 #include "Support/SettingsModelTestFixture.h"
 #include "UnrealEngine.h"

@@ -4,7 +4,7 @@
 // viewport, the settings-file answer, and the custom binding's Blueprint
 // events with their native defaults.
 
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "Bindings/BindingBasesTestTypes.h"
 
 #include "ComponentRecreateRenderStateContext.h"
@@ -15,12 +15,12 @@
 #include "GameFramework/GameUserSettings.h"
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsConsoleVariables.h"
-#include "NorvaSettingsDisplay.h"
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
-#include "NorvaSettingsModuleState.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Display/NorvaSettingsDisplay.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Scalability.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 #include "Support/SettingsModelTestFixture.h"
@@ -76,7 +76,7 @@ TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
 	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1);
 	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
-	EXPECT_TRUE(std::filesystem::exists(GGameUserSettingsIni));
+	EXPECT_TRUE(std::filesystem::exists(std::string_view(GGameUserSettingsIni)));
 	// The frame-rate limit reached the engine through the frame-rate subsystem; vertical sync at the game-setting layer.
 	EXPECT_FLOAT_EQ(GEngine->GetMaxFPS(), 60.0f);
 	IConsoleVariable* VSync = NorvaSettings::FindConsoleVariable("r.VSync");
@@ -98,7 +98,7 @@ TEST_F(FGameUserSettingsBindingTest, LivePreviewAppliesWithoutSavingAndApplySave
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 1);
 	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0);
-	EXPECT_FALSE(std::filesystem::exists(GGameUserSettingsIni));
+	EXPECT_FALSE(std::filesystem::exists(std::string_view(GGameUserSettingsIni)));
 	EXPECT_EQ(FNorvaSettingsApplyBatchScope::GetPreviewDepth(), 0);
 
 	Model->Apply({}, nullptr, false);
@@ -235,11 +235,11 @@ TEST_F(FGameUserSettingsBindingTest, SettingsFileIsAskedOncePerProcess)
 {
 	UBasesTestResolutionBinding* Binding = NewObject<UBasesTestResolutionBinding>();
 	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("GameUserSettings"));
-	ASSERT_FALSE(std::filesystem::exists(Path));
+	ASSERT_FALSE(std::filesystem::exists(std::string_view(Path)));
 	EXPECT_TRUE(Binding->IsSavedElsewhere());
 	EXPECT_FALSE(Binding->CallHasSavedValue(Context()));
 
-	std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
+	std::filesystem::create_directories(std::filesystem::path(std::string_view(Path)).parent_path());
 	std::ofstream(Path) << "[/Script/Engine.GameUserSettings]\nbUseVSync=True\n";
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::HasSettingsFile()) << "a file made later in the run changes nothing";
 
@@ -270,7 +270,7 @@ TEST_F(FSettingsModelTest, CustomBindingWithoutOverridesGivesTheNativeDefaults)
 	EXPECT_FALSE(Binding->CallStoreValueForNextStart(Context, "1"));
 	EXPECT_TRUE(Binding->CallHasSavedValue(Context));
 	Binding->CallProposeValues(Context, {}, Proposals);
-	EXPECT_TRUE(Proposals.empty());
+	EXPECT_TRUE(Proposals.IsEmpty());
 	Binding->CallGetFacts(Context, "1", Facts);
 	EXPECT_TRUE(Facts.empty());
 	EXPECT_TRUE(Binding->CallGetRestartText(Context, "1").IsEmpty());

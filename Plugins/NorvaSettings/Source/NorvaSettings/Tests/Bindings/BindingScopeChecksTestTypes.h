@@ -1,8 +1,8 @@
 #pragma once
 // Reflected types of BindingScopeChecksTests.cpp.
 
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"
 #include "UObject/Object.h"

@@ -11,7 +11,7 @@
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "RHIFacts.h"
 #include "Support/SimulatedDisplays.h"
 #include "Bindings/GameUserSettingsTestFixture.h"

@@ -3,10 +3,10 @@
 #include "Controls/ControlsTestUserSettings.h"
 #include "Controls/NorvaSettingsPlayerInput.h"
 #include "EnhancedInputDeveloperSettings.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "Bindings/ScriptedTestBinding.h"
 
 #include <functional>
@@ -318,7 +318,7 @@ TEST_F(FControlBindingSetupTest, EachBindingChecksKindScopeAndItsOwnFields)
 		{"key on a slider with platform defaults",
 			[&] {
 				UNorvaSetting* Setting = Make(New<UNorvaSettingSlider>(), KeyBinding("Jump"));
-				Setting->PlatformDefaults[FName("Linux")] = "1";
+				Setting->PlatformDefaults.Add(FName("Linux"), "1");
 				return Setting;
 			},
 			{"E: Row is a Slider, but the Enhanced Input Key binding works with a Key Binding setting.",
@@ -442,8 +442,8 @@ TEST_F(FControlPresetBindingTest, FactsNameTheDescriptionTheDifferencesAndTheCha
 		Lefty.Mappings.emplace_back(Action, Moved[Index]);
 		Classic.Mappings.emplace_back(Action, Index < 2 ? Moved[Index] : Keys[Index]);
 	}
-	OnFoot->MappingProfileOverrides["Lefty"] = Lefty;
-	OnFoot->MappingProfileOverrides["Classic"] = Classic;
+	OnFoot->MappingProfileOverrides.Add("Lefty", Lefty);
+	OnFoot->MappingProfileOverrides.Add("Classic", Classic);
 	AddProjectContext(OnFoot);
 	CreateProfile("Lefty");
 	CreateProfile("Classic");

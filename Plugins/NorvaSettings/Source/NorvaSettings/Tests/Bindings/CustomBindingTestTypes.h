@@ -3,8 +3,8 @@
 // (script overrides of the Receive events) and a native subclass.
 
 #include "Engine/LocalPlayer.h"
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSetting.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Definitions/NorvaSetting.h"
 #include "CustomBindingTestTypes.generated.h"
 
 /** A game's own difficulty: a default, options on top of the parent's, proposals for other settings, a restart. */
@@ -43,7 +43,7 @@ public:
 		{
 			if (Setting && Setting->GetBinding() == this)
 			{
-				Proposals[Setting->Tag] = "Easy";
+				Proposals.Add(Setting->Tag, "Easy");
 			}
 		}
 	}

@@ -5,7 +5,7 @@
 
 #include "Bindings/CustomBindingTestTypes.h"
 
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "Support/SettingsModelTestFixture.h"
 
 TEST_F(FSettingsModelTest, CustomBindingOutParametersReachTheModel)

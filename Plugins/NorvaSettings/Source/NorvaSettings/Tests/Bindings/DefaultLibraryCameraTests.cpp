@@ -2,16 +2,16 @@
 // values reach each local player's camera settings apart, with their ranges,
 // texts and registered tags.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingCameraBindings.h"
 #include "Camera/NorvaSettingsCameraSubsystem.h"
 #include "GameplayTagsManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Support/EngineTestFixture.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -115,8 +115,8 @@ TEST_F(FDefaultLibraryCameraTest, TwoLocalPlayersKeepTheirOwnCameraSettings)
 	SecondKey.PlayerIndex = 1;
 	TMap<FName, FString> Section;
 	Storage->ReadSection(SecondKey, Section);
-	EXPECT_EQ(Section[NorvaSettingsTags::Gameplay_FieldOfView.GetTag().GetTagName()], "75");
-	EXPECT_EQ(Section.count(NorvaSettingsTags::Camera_Shake.GetTag().GetTagName()), 0u) << "never changed by that player";
+	EXPECT_EQ(Section.FindOrAdd(NorvaSettingsTags::Gameplay_FieldOfView.GetTag().GetTagName()), "75");
+	EXPECT_EQ(Section.Contains(NorvaSettingsTags::Camera_Shake.GetTag().GetTagName()), 0u) << "never changed by that player";
 }
 
 TEST_F(FDefaultLibraryCameraTest, CameraCategoryHoldsFieldOfViewAndShakeAsPerPlayerSliders)

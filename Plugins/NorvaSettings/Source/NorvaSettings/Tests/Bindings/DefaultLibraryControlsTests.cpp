@@ -5,7 +5,7 @@
 // on Windows; and two local players whose values, stored sections and engine
 // state stay apart.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingControlBindings.h"
@@ -13,12 +13,12 @@
 #include "Bindings/ScriptedTestBinding.h"
 #include "Engine/GameInstance.h"
 #include "Input/TouchAndVibrationTestFixture.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsTags.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
@@ -352,7 +352,7 @@ TEST_F(FDefaultLibraryControlsPlayersTest, TwoLocalPlayersKeepEveryControlsSetti
 			continue; // the control preset offers nothing without Enhanced Input's user settings
 		}
 		ASSERT_TRUE(First.SetValue(Setting, Other)) << Other;
-		FirstValues[Setting->Tag.GetTagName()] = Other;
+		FirstValues.Add(Setting->Tag.GetTagName(), Other);
 		++Changed;
 	}
 	// The hold modes, look, stick, controller and touch rows took a value.
@@ -360,15 +360,15 @@ TEST_F(FDefaultLibraryControlsPlayersTest, TwoLocalPlayersKeepEveryControlsSetti
 
 	for (const UNorvaSetting* Setting : Category->Settings)
 	{
-		const auto Found = FirstValues.find(Setting->Tag.GetTagName());
-		if (Found == FirstValues.end())
+		auto* Found = FirstValues.Find(Setting->Tag.GetTagName());
+		if (!Found)
 		{
 			continue;
 		}
 		SCOPED_TRACE(Setting->GetName());
 		FString Value;
 		ASSERT_TRUE(First.GetValue(Setting, Value));
-		EXPECT_EQ(Value, Found->second);
+		EXPECT_EQ(Value, *Found);
 		ASSERT_TRUE(SecondModel.GetValue(Setting, Value));
 		EXPECT_EQ(Value, SecondModel.GetDefaultValue(Setting)) << "the second player's value stays at its default";
 	}
@@ -378,11 +378,11 @@ TEST_F(FDefaultLibraryControlsPlayersTest, TwoLocalPlayersKeepEveryControlsSetti
 	Storage->ReadSection(PlayerKey(0), Section);
 	for (const auto& [Tag, Value] : FirstValues)
 	{
-		EXPECT_EQ(Section[Tag], Value) << Tag.ToString();
+		EXPECT_EQ(Section.FindOrAdd(Tag), Value) << Tag.ToString();
 	}
-	Section.clear();
+	Section.Empty();
 	Storage->ReadSection(PlayerKey(1), Section);
-	EXPECT_TRUE(Section.empty());
+	EXPECT_TRUE(Section.IsEmpty());
 
 	// The engine state behind the rows is the first player's alone.
 	EXPECT_FLOAT_EQ(Player()->PlayerController->ForceFeedbackScale, 0.0f);

@@ -5,17 +5,17 @@
 // defaults read from the engine, the "0" texts, and a setup every binding
 // accepts.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingDisplayBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
 #include "Engine/GameInstance.h"
 #include "GameFramework/GameUserSettings.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Performance/NorvaSettingsPerformanceSubsystem.h"
 #include "RHIFacts.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
@@ -120,8 +120,8 @@ TEST_F(FDefaultLibraryDisplayTest, TenSettingsInTheirOrderWithTheirBindings)
 	for (size_t Index = 0; Index < Display.Settings.size(); ++Index)
 	{
 		const UNorvaSetting* Setting = Display.Settings[Index];
-		EXPECT_EQ(Setting->Tag, Expected[Index].first) << Index;
-		EXPECT_EQ(Setting->GetBinding()->GetClass(), Expected[Index].second) << Index;
+		EXPECT_EQ(Setting->Tag, Expected[Index].Key) << Index;
+		EXPECT_EQ(Setting->GetBinding()->GetClass(), Expected[Index].Value) << Index;
 		EXPECT_EQ(Setting->Scope, ENorvaSettingScope::Shared) << Index;
 		EXPECT_TRUE(Setting->Section.IsEmpty()) << Index;
 
@@ -170,9 +170,9 @@ TEST_F(FDefaultLibraryDisplayTest, OnlyWindowModeResolutionAndMonitorAskForConfi
 		const FString Value = OtherValue(Setting);
 		ASSERT_FALSE(Value.empty());
 		ASSERT_TRUE(Model->SetValue(Setting, Value));
-		EXPECT_EQ(Model->HasPendingChange(Setting), !Immediate.contains(Setting->Tag)) << "applies at once or waits for Apply";
+		EXPECT_EQ(Model->HasPendingChange(Setting), !Immediate.Contains(Setting->Tag)) << "applies at once or waits for Apply";
 		Model->Apply({}, nullptr, true);
-		EXPECT_EQ(Model->IsConfirmationPending(), Confirmed.contains(Setting->Tag));
+		EXPECT_EQ(Model->IsConfirmationPending(), Confirmed.Contains(Setting->Tag));
 		Model->Confirm();
 	}
 }

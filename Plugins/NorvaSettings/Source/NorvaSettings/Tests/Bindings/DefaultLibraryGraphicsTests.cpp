@@ -5,18 +5,18 @@
 // own copy of the built-in vendor profiles, and the costs the settings
 // screen shows (an option's own entry, else its setting's).
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingFramePacingBindings.h"
 #include "Bindings/NorvaSettingGraphicsBindings.h"
 #include "Bindings/NorvaSettingQualityBindings.h"
 #include "Bindings/NorvaSettingUpscalerBindings.h"
 #include "HAL/IConsoleManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsTags.h"
-#include "NorvaSettingsVendorTypes.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 
 namespace

@@ -4,16 +4,16 @@
 // (2.2 in place of one not above 0), which rows wait for Apply, the shown
 // texts of the ends, and a setup every binding accepts.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingHDRBindings.h"
 #include "Engine/Engine.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "RHIFacts.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 
@@ -99,8 +99,8 @@ TEST_F(FDefaultLibraryPictureTest, SevenSettingsInTheirOrderWithTheirBindings)
 	{
 		const UNorvaSetting* Setting = Category.Settings[Index];
 		SCOPED_TRACE(Setting->GetName());
-		EXPECT_EQ(Setting->Tag, Expected[Index].first);
-		EXPECT_EQ(Setting->GetBinding()->GetClass(), Expected[Index].second);
+		EXPECT_EQ(Setting->Tag, Expected[Index].Key);
+		EXPECT_EQ(Setting->GetBinding()->GetClass(), Expected[Index].Value);
 		EXPECT_EQ(Setting->Scope, ENorvaSettingScope::Shared);
 		EXPECT_FALSE(Setting->bNeedsConfirmation);
 		EXPECT_TRUE(Setting->Section.IsEmpty());
@@ -251,7 +251,7 @@ TEST_F(FDefaultLibraryPictureTest, MarginsAndNitsAreShownInTheirUnits)
 	};
 	for (const auto& [Setting, Entry] : Cases)
 	{
-		EXPECT_EQ(Setting->GetValueDisplayText(Entry.first, {}).ToString(), Entry.second) << Entry.first;
+		EXPECT_EQ(Setting->GetValueDisplayText(Entry.Key, {}).ToString(), Entry.Value) << Entry.Key;
 	}
 	EXPECT_FLOAT_EQ(CastChecked<UNorvaSettingSlider>(Nits)->DefaultValue, 203.0f);
 	EXPECT_FLOAT_EQ(CastChecked<UNorvaSettingSlider>(Margins)->DefaultValue, 0.0f);

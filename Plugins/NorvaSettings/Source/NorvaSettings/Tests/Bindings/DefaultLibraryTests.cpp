@@ -4,15 +4,15 @@
 // has its range and texts, and the keyword and cost passes take the first
 // setting of each tag; the slider and touch set-ups.
 
-#include "NorvaSettingsDefaultLibrary.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
 
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
 #include "Bindings/NorvaSettingInputUsageBindings.h"
-#include "NorvaSettingBindingClasses.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
 #include "Internationalization/Text.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "UObject/Object.h"
 
 #include <gtest/gtest.h>
@@ -125,8 +125,8 @@ TEST(NorvaSettingsDefaultLibraryBuilder, KeywordAndCostPassesTakeTheFirstSetting
 		Cast<UNorvaSettingChoice>(Add(Second, NewObject<UNorvaSettingChoice>(Collection), NorvaSettingsTags::Graphics_AntiAliasingMethod));
 	// A toggle under a tag that has option costs gets the setting cost only.
 	UNorvaSetting* Anisotropy = Add(Second, NewObject<UNorvaSettingToggle>(Collection), NorvaSettingsTags::Graphics_Anisotropy);
-	AntiAliasing->OptionCosts[FName("FXAA")].GraphicsCard = ENorvaSettingsCostLevel::High;
-	AntiAliasing->OptionCosts[FName("TSR")].GraphicsCard = ENorvaSettingsCostLevel::High;
+	AntiAliasing->OptionCosts.FindOrAdd(FName("FXAA")).GraphicsCard = ENorvaSettingsCostLevel::High;
+	AntiAliasing->OptionCosts.FindOrAdd(FName("TSR")).GraphicsCard = ENorvaSettingsCostLevel::High;
 
 	FNorvaSettingsDefaultLibrary::ApplyKeywords(Collection);
 	FNorvaSettingsDefaultLibrary::AssignCosts(Collection);
@@ -137,10 +137,10 @@ TEST(NorvaSettingsDefaultLibraryBuilder, KeywordAndCostPassesTakeTheFirstSetting
 	EXPECT_EQ(AntiAliasing->Keywords.ToString(), "aa, jaggies");
 	EXPECT_EQ(AntiAliasing->Cost.GraphicsCard, ENorvaSettingsCostLevel::Medium);
 	EXPECT_EQ(AntiAliasing->Cost.Processor, ENorvaSettingsCostLevel::None);
-	ASSERT_EQ(AntiAliasing->OptionCosts.size(), 3u);
-	EXPECT_EQ(AntiAliasing->OptionCosts[FName("FXAA")].GraphicsCard, ENorvaSettingsCostLevel::Low) << "replaced";
-	EXPECT_FALSE(AntiAliasing->OptionCosts[FName("Off")].IsSet()) << "an explicit no-cost entry";
-	EXPECT_EQ(AntiAliasing->OptionCosts[FName("TSR")].GraphicsCard, ENorvaSettingsCostLevel::High) << "kept";
+	ASSERT_EQ(AntiAliasing->OptionCosts.Num(), 3u);
+	EXPECT_EQ(AntiAliasing->OptionCosts.FindOrAdd(FName("FXAA")).GraphicsCard, ENorvaSettingsCostLevel::Low) << "replaced";
+	EXPECT_FALSE(AntiAliasing->OptionCosts.FindOrAdd(FName("Off")).IsSet()) << "an explicit no-cost entry";
+	EXPECT_EQ(AntiAliasing->OptionCosts.FindOrAdd(FName("TSR")).GraphicsCard, ENorvaSettingsCostLevel::High) << "kept";
 	EXPECT_EQ(Anisotropy->Cost.GraphicsCard, ENorvaSettingsCostLevel::Low);
 	EXPECT_FALSE(Master->Cost.IsSet());
 }

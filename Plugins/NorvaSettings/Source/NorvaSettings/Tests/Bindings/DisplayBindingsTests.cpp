@@ -15,10 +15,10 @@
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsConsoleVariables.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
-#include "NorvaSettingsModuleState.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "RHIFacts.h"
 #include "Scalability.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
@@ -40,12 +40,12 @@ public:
 	bool GetValue(const FGameplayTag&, FString&) override { return false; }
 	bool GetValueByBinding(const UClass* BindingClass, FString& OutValue) override
 	{
-		const auto Found = ByBinding.find(BindingClass);
-		if (Found == ByBinding.end())
+		auto* Found = ByBinding.Find(BindingClass);
+		if (!Found)
 		{
 			return false;
 		}
-		OutValue = Found->second;
+		OutValue = *Found;
 		return true;
 	}
 	bool GetRunningValue(const FGameplayTag&, FString&) override { return false; }
@@ -138,14 +138,14 @@ TEST_F(FDisplayBindingsTest, ResolutionListFollowsTheChosenModeAndMonitor)
 		UserSettings->SetFullscreenMode(Case.CurrentMode);
 		UserSettings->SetScreenResolution(Case.CurrentSize);
 		UserSettings->SetDisplayProperties(FString(), -1);
-		Values.ByBinding.clear();
+		Values.ByBinding.Empty();
 		if (Case.ChosenMode)
 		{
-			Values.ByBinding[UNorvaSettingWindowModeBinding::StaticClass()] = Case.ChosenMode;
+			Values.ByBinding.Add(UNorvaSettingWindowModeBinding::StaticClass(), Case.ChosenMode);
 		}
 		if (Case.ChosenMonitor)
 		{
-			Values.ByBinding[UNorvaSettingMonitorBinding::StaticClass()] = Case.ChosenMonitor;
+			Values.ByBinding.Add(UNorvaSettingMonitorBinding::StaticClass(), Case.ChosenMonitor);
 		}
 		TArray<FNorvaSettingOption> Options;
 		const bool bAny = Loose<UNorvaSettingResolutionBinding>()->GetOptions(Context(), Options);
@@ -166,7 +166,7 @@ TEST_F(FDisplayBindingsTest, ResolutionTextsAndDefault)
 	FString Default;
 	ASSERT_TRUE(Binding->GetDefaultValue(Context(), Default));
 	EXPECT_EQ(Default, "1920x1080");
-	Values.ByBinding[UNorvaSettingMonitorBinding::StaticClass()] = "1";
+	Values.ByBinding.Add(UNorvaSettingMonitorBinding::StaticClass(), "1");
 	ASSERT_TRUE(Binding->GetDefaultValue(Context(), Default));
 	EXPECT_EQ(Default, "3840x2160") << "the native size of the chosen monitor";
 
@@ -413,7 +413,7 @@ TEST_F(FDisplayBindingsTest, BatchStepThroughTheDisplayBindings)
 			 FCase{"exit requested", false, true}})
 	{
 		SCOPED_TRACE(Case.Name);
-		std::filesystem::remove(GGameUserSettingsIni);
+		std::filesystem::remove(std::string_view(GGameUserSettingsIni));
 		if (Case.bVSyncFixedByProject)
 		{
 			GConfig->SetString("SystemSettings", "r.Vsync", "0", GEngineIni);

@@ -2,8 +2,8 @@
 // known values, the display under the game window, the HDR facts built on
 // it, the interface luminance, and the scalability levels of a batch.
 
-#include "NorvaSettingsCalibration.h"
-#include "NorvaSettingsDisplay.h"
+#include "Bindings/NorvaSettingsCalibration.h"
+#include "Display/NorvaSettingsDisplay.h"
 
 #include "Engine/Engine.h"
 #include "EngineLoop.h"
@@ -13,7 +13,7 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "RHIFacts.h"
 #include "Support/SimulatedDisplays.h"
 #include "Scalability.h"

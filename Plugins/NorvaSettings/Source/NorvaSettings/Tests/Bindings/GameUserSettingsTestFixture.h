@@ -7,9 +7,9 @@
 #include "EngineLoop.h"
 #include "EngineTesting.h"
 #include "GameFramework/GameUserSettings.h"
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSettingsFrameRateSubsystem.h"
-#include "NorvaSettingsModuleState.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Scalability.h"
 #include "Support/ProblemTexts.h"
 #include "Support/SettingsModelTestFixture.h"
@@ -69,7 +69,7 @@ protected:
 		EngineTesting::ResetGameUserSettingsCallCounts();
 		EngineTesting::ResetResolutionRequests();
 		EngineTesting::ResetRenderStateRecreateCount();
-		std::filesystem::remove(GGameUserSettingsIni);
+		std::filesystem::remove(std::string_view(GGameUserSettingsIni));
 	}
 
 	template <class TBinding>

@@ -9,8 +9,8 @@
 #include "GameFramework/GameUserSettings.h"
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
 #include "RHIFacts.h"
 #include "Support/SimulatedDisplays.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
@@ -422,5 +422,5 @@ TEST_F(FHDRBindingsTest, ApplyThroughTheModelSwitchesAndSavesOnce)
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 0) << "HDR alone never re-applies the resolution";
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
-	EXPECT_TRUE(std::filesystem::exists(GGameUserSettingsIni));
+	EXPECT_TRUE(std::filesystem::exists(std::string_view(GGameUserSettingsIni)));
 }

@@ -3,10 +3,10 @@
 #include "EngineTesting.h"
 #include "Input/TouchAndVibrationTestFixture.h"
 #include "Input/TouchTestTypes.h"
-#include "NorvaSettingBindingClasses.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "Widgets/Input/SVirtualJoystick.h"
 
 namespace
@@ -66,7 +66,7 @@ protected:
 		User.HoldTime = HoldTime;
 		User.bAllowToggle = bAllowToggle;
 		User.DisplayName = FText::FromString(ActionName);
-		Objects->Reader->UsedTags.insert(Setting->Tag);
+		Objects->Reader->UsedTags.Add(Setting->Tag);
 	}
 
 	ATouchCountingController* CountingController() const { return Cast<ATouchCountingController>(Controller()); }
@@ -97,7 +97,7 @@ TEST_F(FInputUsageBindingsTest, HoldModesFollowTheTriggerAndDescribeThemselves)
 	for (const FCase& Case : Cases)
 	{
 		Objects->Reader->Users.clear();
-		Objects->Reader->UsedTags.clear();
+		Objects->Reader->UsedTags.Empty();
 		if (Case.bEntry)
 		{
 			AddHoldModeUser(Setting, Case.HoldTime, Case.bAllowToggle, "Sprint");
@@ -151,7 +151,7 @@ TEST_F(FInputUsageBindingsTest, InputModifierSettingsAreOfferedOnlyWhileSomethin
 {
 	UNorvaSettingInputModifierBinding* Binding = MakeBinding<UNorvaSettingSlider, UNorvaSettingInputModifierBinding>("Test.InputUsage.Sensitivity");
 	EXPECT_FALSE(Binding->CallIsSupported(Context));
-	Objects->Reader->UsedTags.insert(Binding->GetOwningSetting()->Tag);
+	Objects->Reader->UsedTags.Add(Binding->GetOwningSetting()->Tag);
 	EXPECT_TRUE(Binding->CallIsSupported(Context));
 	EXPECT_EQ(Binding->GetTargetName().ToString(), "Input Modifier");
 	UNorvaSettingInputModifierBinding* Loose = NewObject<UNorvaSettingInputModifierBinding>(GetTransientPackage());

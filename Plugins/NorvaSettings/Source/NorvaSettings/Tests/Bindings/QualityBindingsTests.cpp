@@ -13,10 +13,10 @@
 #include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsDisplay.h"
-#include "NorvaSettingsEngineServices.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Display/NorvaSettingsDisplay.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
 #include "RHI.h"
 #include "RHIFacts.h"
 #include "Scalability.h"
@@ -232,29 +232,29 @@ TEST_F(FQualityBindingsTest, AutoDetectProposesTheBenchmarksLevelsAndTheNearestR
 	EXPECT_EQ(Scalability::GetQualityLevels(), AllAt(3)) << "proposals wait for Apply";
 	TMap<FGameplayTag, FString> Proposals;
 	DetectBinding->CallProposeValues(Model->MakeContext(), {Overall, ShadowA}, Proposals);
-	EXPECT_EQ(Proposals[Overall->Tag], "Custom") << "the benchmark's groups differ";
+	EXPECT_EQ(Proposals.FindOrAdd(Overall->Tag), "Custom") << "the benchmark's groups differ";
 
 	// The common level; a work scale below 1; no resolution proposal when switched off.
 	Model->DiscardPendingChanges();
 	EngineTesting::SetBenchmarkResult(AllAt(2, 100.0f));
 	DetectBinding->WorkScale = 0;
 	DetectBinding->bProposeResolutionScale = false;
-	Proposals.clear();
+	Proposals.Empty();
 	DetectBinding->CallProposeValues(Model->MakeContext(), {Overall, Scale, Detect}, Proposals);
 	EXPECT_EQ(EngineTesting::GetLastBenchmarkWorkScale(), 1u);
-	ASSERT_EQ(Proposals.size(), 1u);
-	EXPECT_EQ(Proposals[Overall->Tag], "High");
+	ASSERT_EQ(Proposals.Num(), 1u);
+	EXPECT_EQ(Proposals.FindOrAdd(Overall->Tag), "High");
 
 	// Without presets, or a benchmark with no resolution quality, the scale is not proposed.
 	DetectBinding->bProposeResolutionScale = true;
 	EngineTesting::SetBenchmarkResult(AllAt(2, 0.0f));
-	Proposals.clear();
+	Proposals.Empty();
 	DetectBinding->CallProposeValues(Model->MakeContext(), {Scale}, Proposals);
-	EXPECT_TRUE(Proposals.empty());
+	EXPECT_TRUE(Proposals.IsEmpty());
 	GConfig->SetArray("ResolutionQuality", "ResolutionPresets", {}, GScalabilityIni);
 	EngineTesting::SetBenchmarkResult(AllAt(2, 80.0f));
 	DetectBinding->CallProposeValues(Model->MakeContext(), {Scale}, Proposals);
-	EXPECT_TRUE(Proposals.empty());
+	EXPECT_TRUE(Proposals.IsEmpty());
 
 	// Hidden where nothing renders.
 	EXPECT_TRUE(DetectBinding->CallIsSupported(Model->MakeContext()));

@@ -159,7 +159,7 @@ void UScriptedTestBinding::ProposeValues(const FNorvaSettingContext& Context, co
 	Record("ProposeValues");
 	for (const auto& [Tag, Value] : Proposals)
 	{
-		OutValues[Tag] = Value;
+		OutValues.Add(Tag, Value);
 	}
 }
 

@@ -14,9 +14,9 @@
 
 #include "CoreMinimal.h"
 #include "GameplayTagContainer.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
 #include "UObject/StrongObjectPtr.h"
 #include "ScriptedTestBinding.generated.h"
 

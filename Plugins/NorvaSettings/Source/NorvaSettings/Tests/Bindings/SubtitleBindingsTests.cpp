@@ -7,13 +7,13 @@
 #include "Engine/Engine.h"
 #include "EngineLoop.h"
 #include "Internationalization/Internationalization.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsSettingUsers.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsSubtitleStyle.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsSettingUsers.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 #include "Support/ProblemTexts.h"
 
@@ -156,10 +156,10 @@ TEST_F(FSubtitleBindingsTest, BoxOpacityFactNamesTheReadableMinimumForThePlayers
 	};
 	for (const FCase& Case : Cases)
 	{
-		Values.CurrentByBinding.clear();
+		Values.CurrentByBinding.Empty();
 		if (Case.Pair)
 		{
-			Values.CurrentByBinding[ColoursBinding] = Case.Pair;
+			Values.CurrentByBinding.Add(ColoursBinding, Case.Pair);
 		}
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context, Case.Value, Facts);

@@ -11,7 +11,7 @@
 #include "Bindings/NorvaSettingUpscalerBindings.h"
 #include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
-#include "NorvaSettingsConsoleVariables.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "RHI.h"
 #include "RHIFacts.h"
 #include "TestSupport/EngineTestState.h"
@@ -37,7 +37,7 @@ public:
 		{
 			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name.c_str()))
 			{
-				Hooks.push_back({Variable, Variable->OnChangedDelegate().AddLambda([this, Name](IConsoleVariable*) { ++Writes[Name]; })});
+				Hooks.push_back({Variable, Variable->OnChangedDelegate().AddLambda([this, Name](IConsoleVariable*) { ++Writes.FindOrAdd(Name); })});
 			}
 		}
 	}

@@ -9,7 +9,7 @@
 #include "Engine/GameInstance.h"
 
 #include "GameWindowFacts.h"
-#include "NorvaSettingsValueText.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
 namespace
@@ -27,8 +27,8 @@ FStates Expect(const FStates& Set)
 	FStates States;
 	for (const FString& Name : UpscalerVariables)
 	{
-		const auto Found = Set.find(Name);
-		States[Name] = Found == Set.end() ? FString("-") : Found->second;
+		auto* Found = Set.Find(Name);
+		States.Add(Name, !Found ? FString("-") : *Found);
 	}
 	return States;
 }
@@ -94,7 +94,7 @@ TEST_F(FUpscalerBindingsTest, EachChoiceSetsAndReleasesExactlyItsVariablesOncePe
 		FStates Actual;
 		for (const FString& Name : UpscalerVariables)
 		{
-			Actual[Name] = StateOf(Name);
+			Actual.Add(Name, StateOf(Name));
 		}
 		EXPECT_EQ(Actual, Row.Expected);
 

@@ -17,7 +17,7 @@
 #include "Features/IModularFeatures.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/IConsoleManager.h"
-#include "NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "StereoRendering.h"
 
 #include <cmath>

@@ -86,7 +86,7 @@ TEST_F(FControlsTest, RowsFollowTheMappingsOfTheContexts)
 
 	// Without the flag nothing is reported.
 	Capture.Problems.clear();
-	Capture.Seen.clear();
+	Capture.Seen.Empty();
 	Controls->GetControlRows(false);
 	EXPECT_TRUE(Capture.Problems.empty());
 }

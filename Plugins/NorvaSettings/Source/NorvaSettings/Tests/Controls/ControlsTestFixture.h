@@ -12,7 +12,7 @@
 #include "InputAction.h"
 #include "InputMappingContext.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "PlayerMappableKeySettings.h"
 #include "TestSupport/ScopedTestProject.h"

@@ -71,7 +71,7 @@ TEST_F(FKeyMovesTest, APlayerNeverSavedStartsOnTheDefaultPresetAndSwitchesSaveOn
 	OnFoot->MapKey(Jump, EKeys::SpaceBar);
 	FInputMappingContextMappingData Southpaw;
 	Southpaw.Mappings.emplace_back(Jump, EKeys::Enter);
-	OnFoot->MappingProfileOverrides["Southpaw"] = Southpaw;
+	OnFoot->MappingProfileOverrides.Add("Southpaw", Southpaw);
 	AddProjectContext(OnFoot);
 	CreateProfile("Southpaw");
 	GetMutableDefault<UNorvaSettingsProjectSettings>()->ControlPresets = {Preset("Southpaw"), Preset("InputUserSettings.Profiles.Default")};

@@ -27,19 +27,19 @@ TEST(StoredKeyMappingsTextTest, RecordsRoundTripThroughTheSectionWithEscapedIds)
 	Record.SwapText = "Pro%3Afile%7C1:1:Move%2CForward";
 	TMap<FName, FString> Section;
 	NorvaSettings::WriteStoredMappingsToSection(Record, Section);
-	EXPECT_EQ(Section["KeysSaved"], "true");
-	EXPECT_EQ(Section["ControlPreset"], "Pro:file|1");
-	EXPECT_EQ(Section["Keys"], "Pro%3Afile%7C1:Move,Forward:0::Z|100%25:Jump:2:DualSense:Gamepad_FaceButton_Top");
-	EXPECT_EQ(Section["KeySwaps"], Record.SwapText);
+	EXPECT_EQ(Section.FindOrAdd("KeysSaved"), "true");
+	EXPECT_EQ(Section.FindOrAdd("ControlPreset"), "Pro:file|1");
+	EXPECT_EQ(Section.FindOrAdd("Keys"), "Pro%3Afile%7C1:Move,Forward:0::Z|100%25:Jump:2:DualSense:Gamepad_FaceButton_Top");
+	EXPECT_EQ(Section.FindOrAdd("KeySwaps"), Record.SwapText);
 
 	FNorvaSettingsStoredKeyMappings Read;
 	ASSERT_TRUE(NorvaSettings::ReadStoredMappingsFromSection(Section, Read));
 	EXPECT_TRUE(Read == Record);
 	EXPECT_EQ(Read.Keys[0].HardwareDeviceId, NAME_None);
 
-	Section["KeysSaved"] = "TRUE";
+	Section.Add("KeysSaved", "TRUE");
 	EXPECT_TRUE(NorvaSettings::ReadStoredMappingsFromSection(Section, Read));
-	Section["KeysSaved"] = "yes";
+	Section.Add("KeysSaved", "yes");
 	EXPECT_FALSE(NorvaSettings::ReadStoredMappingsFromSection(Section, Read));
 	EXPECT_TRUE(Read.Keys.empty());
 	EXPECT_FALSE(NorvaSettings::ReadStoredMappingsFromSection({}, Read));
@@ -206,9 +206,9 @@ TEST_F(FStoredKeyMappingsTest, AProfileSectionCarriesTheKeysBothWays)
 	Controls->RebindKey("Jump", ENorvaSettingsKeyColumn::KeyboardMouse, EKeys::J, false);
 	TMap<FName, FString> Meta = {{"Other", "kept"}};
 	ASSERT_TRUE(ForProfiles.WriteMappingsToSection(Meta));
-	EXPECT_EQ(Meta["Other"], "kept");
-	EXPECT_EQ(Meta["KeysSaved"], "true");
-	EXPECT_EQ(Meta["Keys"], "InputUserSettings.Profiles.Default:Jump:0::J");
+	EXPECT_EQ(Meta.FindOrAdd("Other"), "kept");
+	EXPECT_EQ(Meta.FindOrAdd("KeysSaved"), "true");
+	EXPECT_EQ(Meta.FindOrAdd("Keys"), "InputUserSettings.Profiles.Default:Jump:0::J");
 
 	Controls->ResetAllControls();
 	EXPECT_EQ(Row("Jump").KeyboardMouse.CurrentKey, EKeys::SpaceBar);

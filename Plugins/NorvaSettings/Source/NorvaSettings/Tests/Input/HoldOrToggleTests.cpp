@@ -3,7 +3,7 @@
 #include "GameFramework/PlayerController.h"
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "PlayerMappableKeySettings.h"
 
 #include <memory>
@@ -150,6 +150,45 @@ TEST_F(FHoldOrToggleTest, ScenariosOverFrames)
 		EXPECT_EQ(Run(Action, Case.Script), Case.Expected);
 		Release(EKeys::E);
 		Subsystem()->RemoveMappingContext(Context);
+		Frame();
+		Toggles->ReleaseAll();
+	}
+}
+
+// The player's mappings are rebuilt (a context added, a key changed) while
+// the button is down: the new trigger goes on from the old one's hold time
+// and last value, so a timed hold fires on time and a held button is no new
+// press or toggle. The engine's input debug text shows the trigger's state.
+TEST_F(FHoldOrToggleTest, AHoldInProgressSurvivesAMappingRebuild)
+{
+	struct FCase
+	{
+		const char* Mode;
+		float HoldTime;
+		const char* BeforeStates; // "P." before the rebuild
+		const char* AfterStates;  // three more frames held
+		const char* DebugText;    // after the first of them
+	};
+	const FCase Cases[] = {
+		{"Hold", 1.0f, "OO", "OTN", "Ongoing; NorvaSettingsHoldOrToggleTrigger Hold 0.75/1.00"},
+		{"Press", 1.0f, "TN", "NNN", "None; NorvaSettingsHoldOrToggleTrigger Press"},
+		{"Toggle", 0.0f, "TT", "TTT", "Triggered; NorvaSettingsHoldOrToggleTrigger Toggle"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Mode);
+		ASSERT_TRUE(Set(Mode, Case.Mode));
+		const UInputAction* Action = MapAction(Case.HoldTime, false);
+		EXPECT_EQ(Run(Action, "P."), Case.BeforeStates);
+
+		Subsystem()->AddMappingContext(MakeContext(("LaterContext" + std::to_string(Mapped)).c_str()), 1);
+		FString After = Run(Action, ".");
+		EXPECT_EQ(Input()->GetDebugText(), Action->GetName() + " E: " + Case.DebugText + "\n");
+		After += Run(Action, "..");
+		EXPECT_EQ(After, Case.AfterStates);
+
+		Release(EKeys::E);
+		Subsystem()->ClearAllMappings();
 		Frame();
 		Toggles->ReleaseAll();
 	}

@@ -2,7 +2,7 @@
 
 #include "Input/NorvaSettingsInputModifiers.h"
 #include "Input/NorvaSettingsModifierSettingReader.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 #include <cmath>
 #include <limits>
@@ -318,6 +318,6 @@ TEST_F(FInputModifiersTest, ReaderListsUsedTagsAndSticksInContextOrder)
 	EXPECT_TRUE(Reader.Rebuild({First}));
 	EXPECT_TRUE(Reader.IsTagUsed(Aim->Tag));
 	EXPECT_TRUE(Reader.Rebuild({}));
-	EXPECT_TRUE(Reader.UsedTags.empty());
+	EXPECT_TRUE(Reader.UsedTags.IsEmpty());
 	EXPECT_EQ(Reader.FindStickEntry(ENorvaSettingsStickJob::Camera), nullptr);
 }

@@ -2,8 +2,8 @@
 #include "GameFramework/ForceFeedbackEffect.h"
 #include "Input/NorvaSettingsVibrationPreview.h"
 #include "Input/TouchAndVibrationTestFixture.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"
-#include "NorvaSettingsCultures.h"
+#include "Language/NorvaSettingsCultures.h"
 
 #include <initializer_list>
 

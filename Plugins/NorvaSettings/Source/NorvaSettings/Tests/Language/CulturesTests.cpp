@@ -3,8 +3,8 @@
 // check, sorting, the best culture, translations into another culture, the
 // reader's configuration and launch options, and the writer.
 
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsCulturesPrivate.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Language/NorvaSettingsCulturesPrivate.h"
 
 #include "Language/CultureTestState.h"
 
@@ -88,7 +88,7 @@ protected:
 			Resource.AddEntry(Entry.Namespace, Entry.Key, Entry.Source, Entry.Translation);
 		}
 		const FString Dir = Folder + "/" + Culture;
-		std::filesystem::create_directories(Dir);
+		std::filesystem::create_directories(std::string_view(Dir));
 		ASSERT_TRUE(Resource.SaveToFile(Dir + "/" + FPaths::GetCleanFilename(Folder) + ".locres"));
 	}
 
@@ -501,7 +501,7 @@ TEST_F(NorvaSettingsCulturesTest, ApplyAssetGroupCultureSetsAndClearsTheGroupsOw
 	FCultureStateSnapshot State;
 	I18N.BackupCultureState(State);
 	ASSERT_EQ(State.CurrentAssetGroupCultures.size(), 1u);
-	EXPECT_EQ(State.CurrentAssetGroupCultures[0].second, "en");
+	EXPECT_EQ(State.CurrentAssetGroupCultures[0].Value, "en");
 
 	Writer.ApplyAssetGroupCulture(Audio, "fr");
 	EXPECT_EQ(I18N.GetCurrentAssetGroupCulture(Audio)->GetName(), "fr");

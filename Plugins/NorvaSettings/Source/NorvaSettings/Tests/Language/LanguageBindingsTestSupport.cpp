@@ -9,9 +9,9 @@
 #include "Internationalization/TextLocalizationResource.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsModuleState.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Module/NorvaSettingsModuleState.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 
 #include <filesystem>
 
@@ -51,7 +51,7 @@ void FLanguageBindingsTest::TearDown()
 void FLanguageBindingsTest::ShipCultures(std::initializer_list<const char*> Cultures)
 {
 	const FString Dir = Project->Path("Project/Content/Localization/Game");
-	std::filesystem::create_directories(Dir);
+	std::filesystem::create_directories(std::string_view(Dir));
 	ASSERT_TRUE(Project->WriteFile("Project/Content/Localization/Game/Game.locmeta", "NativeCulture=en\n"));
 	for (const char* Culture : Cultures)
 	{

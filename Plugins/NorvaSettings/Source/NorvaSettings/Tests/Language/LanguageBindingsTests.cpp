@@ -10,8 +10,8 @@
 #include "Logging/MessageLog.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsModuleState.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Support/BindingTestTexts.h"
 
 namespace
@@ -147,10 +147,10 @@ TEST_F(FLanguageBindingsTest, VoiceCultureFallsBackThroughParentCultures)
 	};
 	for (const FFactCase& Case : FactCases)
 	{
-		Values.CurrentByBinding.clear();
+		Values.CurrentByBinding.Empty();
 		if (Case.TextLanguage)
 		{
-			Values.CurrentByBinding[TextBinding] = Case.TextLanguage;
+			Values.CurrentByBinding.Add(TextBinding, Case.TextLanguage);
 		}
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context, Case.Value, Facts);
@@ -182,22 +182,22 @@ TEST_F(FLanguageBindingsTest, VoiceLanguageNeedsARestartWhenTheWantedVoicesDiffe
 	};
 	for (const FCase& Case : Cases)
 	{
-		Values.Running.clear();
-		Values.RunningByBinding.clear();
+		Values.Running.Empty();
+		Values.RunningByBinding.Empty();
 		if (Case.Own)
 		{
-			Values.Running[Tag] = Case.Own;
+			Values.Running.Add(Tag, Case.Own);
 		}
 		if (Case.TextLanguage)
 		{
-			Values.RunningByBinding[TextBinding] = Case.TextLanguage;
+			Values.RunningByBinding.Add(TextBinding, Case.TextLanguage);
 		}
 		EXPECT_EQ(Binding->CallIsRestartNeeded(Context), Case.bRestart) << (Case.Own ? Case.Own : "none");
 		EXPECT_EQ(Binding->CallGetRestartText(Context, "").ToString(), Case.RestartText) << (Case.Own ? Case.Own : "none");
 	}
 
 	// Not offered without voice languages or a known asset group, and then never asks for a restart.
-	Values.Running[Tag] = "de";
+	Values.Running.Add(Tag, "de");
 	SetVoices({});
 	EXPECT_FALSE(Binding->CallIsSupported(Context));
 	EXPECT_FALSE(Binding->CallIsRestartNeeded(Context));

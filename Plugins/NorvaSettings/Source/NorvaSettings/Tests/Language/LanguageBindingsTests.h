@@ -6,8 +6,8 @@
 
 #include "CoreMinimal.h"
 #include "GameplayTagContainer.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Bindings/ScriptedTestBinding.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -40,12 +40,12 @@ private:
 	template <class TKey>
 	static bool Find(const TMap<TKey, FString>& Map, const TKey& Key, FString& OutValue)
 	{
-		const auto Found = Map.find(Key);
-		if (Found == Map.end())
+		auto* Found = Map.Find(Key);
+		if (!Found)
 		{
 			return false;
 		}
-		OutValue = Found->second;
+		OutValue = *Found;
 		return true;
 	}
 };

@@ -7,13 +7,13 @@
 
 #include "Bindings/NorvaSettingLanguageBindings.h"
 #include "Internationalization/Internationalization.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsCultures.h"
-#include "NorvaSettingsDefaultLibrary.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsTags.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Language/NorvaSettingsCultures.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Support/SettingsModelTestFixture.h"
 
 namespace

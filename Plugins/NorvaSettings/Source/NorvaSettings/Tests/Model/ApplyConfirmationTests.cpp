@@ -7,8 +7,8 @@
 
 #include "Containers/Ticker.h"
 #include "Misc/CoreFrame.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Model/NorvaSettingsPlayerView.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
-#include "NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingsCollection.h"
 
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsDefaultLibrary.h"
-#include "NorvaSettingsTags.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"
 #include "UObject/Object.h"

@@ -1,8 +1,8 @@
 // The framework's console-variable layer against the layers around it: the
 // player's console value on top, scalability and project values below.
 
-#include "NorvaSettingsConsoleVariables.h"
-#include "NorvaSettingsEngineServices.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
 
 #include "Features/IModularFeatures.h"
 #include "HAL/IConsoleManager.h"

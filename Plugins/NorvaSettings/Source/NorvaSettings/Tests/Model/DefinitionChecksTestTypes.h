@@ -1,9 +1,9 @@
 #pragma once
 // Reflected types of DefinitionChecksTests.cpp.
 
-#include "NorvaSettingsDefinitionChecks.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsDefinitionChecks.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"
 #include "UObject/Object.h"

@@ -1,8 +1,8 @@
-#include "NorvaSettingsDefinitionChecks.h"
+#include "Definitions/NorvaSettingsDefinitionChecks.h"
 #include "Model/DefinitionChecksTestTypes.h"
 
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"
@@ -164,7 +164,7 @@ TEST_F(FDefinitionChecksTest, ActionChoiceAndKeyMappingsDefinitions)
 			[] {
 				UNorvaSettingChoice* Choice = MakeChoice({Option("", ""), Option("A", ""), Option("a", "")});
 				Choice->bOptionsFromBinding = true;
-				Choice->OptionCosts[FName("Nowhere")] = FNorvaSettingsCost();
+				Choice->OptionCosts.Add(FName("Nowhere"), FNorvaSettingsCost());
 				Choice->DefaultOption = FName("Missing");
 				GiveBinding<UDefinitionChecksTestOtherBinding>(Choice);
 				return Choice;
@@ -182,7 +182,7 @@ TEST_F(FDefinitionChecksTest, ActionChoiceAndKeyMappingsDefinitions)
 			[] {
 				UNorvaSettingChoice* Choice = MakeChoice({});
 				Choice->DefaultOption = FName("Missing");
-				Choice->OptionCosts[FName("Nowhere")] = FNorvaSettingsCost();
+				Choice->OptionCosts.Add(FName("Nowhere"), FNorvaSettingsCost());
 				return Choice;
 			},
 			{{Error, "Speed is a Choice without options.", NoOptionsFix}}},
@@ -197,8 +197,8 @@ TEST_F(FDefinitionChecksTest, ActionChoiceAndKeyMappingsDefinitions)
 		{"a cost for an unknown option, then an unknown default",
 			[] {
 				UNorvaSettingChoice* Choice = MakeChoice({Option("Low", "Low"), Option("High", "High")});
-				Choice->OptionCosts[FName("high")] = FNorvaSettingsCost();
-				Choice->OptionCosts[FName("Ultra")] = FNorvaSettingsCost();
+				Choice->OptionCosts.Add(FName("high"), FNorvaSettingsCost());
+				Choice->OptionCosts.Add(FName("Ultra"), FNorvaSettingsCost());
 				Choice->DefaultOption = FName("Epic");
 				return Choice;
 			},
@@ -470,7 +470,7 @@ TEST_F(FDefinitionChecksTest, MessagesAndFixesAreLocalisedByNamespaceAndId)
 	Collect(MakeChoice({}));
 	{
 		UNorvaSettingChoice* Choice = MakeChoice({Option("Low", "Low"), Option("", ""), Option("low", "")});
-		Choice->OptionCosts[FName("Ultra")] = FNorvaSettingsCost();
+		Choice->OptionCosts.Add(FName("Ultra"), FNorvaSettingsCost());
 		Choice->DefaultOption = FName("Epic");
 		Collect(Choice);
 	}

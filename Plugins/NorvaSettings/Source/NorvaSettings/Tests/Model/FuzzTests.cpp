@@ -3,9 +3,9 @@
 // consistently, and a flush must never lose a value it did not change.
 // Fixed seeds and bounded rounds keep the run deterministic and short.
 
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsStorage.h"
-#include "NorvaSettingsValueText.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Definitions/NorvaSettingsValueText.h"
 
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
@@ -118,7 +118,7 @@ TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 {
 	const FScopedTestProject Project;
 	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
-	std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
+	std::filesystem::create_directories(std::filesystem::path(std::string_view(Path)).parent_path());
 
 	FNorvaSettingsCoreSetupProblemCapture Capture;
 	Capture.Begin();
@@ -159,7 +159,7 @@ TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 		Player.bPerPlayer = true;
 		TMap<FName, FString> SharedBefore;
 		Storage->ReadSection(FNorvaSettingsStorageKey(), SharedBefore);
-		RoundsWithSharedValues += SharedBefore.empty() ? 0 : 1;
+		RoundsWithSharedValues += SharedBefore.IsEmpty() ? 0 : 1;
 
 		Storage->WriteSection(Player, {{FName("Norva.Settings.Written"), Generator.Next(4)}});
 		Storage->Flush();

@@ -3,7 +3,7 @@
 
 #include "Support/SettingsModelTestFixture.h"
 #include "Misc/CoreFrame.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "ModelCrashRecoveryTestTypes.generated.h"
 
 /** A memory storage that keeps, besides what was written, what the last flush made durable. */
@@ -16,7 +16,7 @@ public:
 	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override
 	{
 		Super::WriteSection(Key, Values);
-		Written[Key.GetKeyText()] = Values;
+		Written.Add(Key.GetKeyText(), Values);
 	}
 	void Flush() override
 	{

@@ -6,7 +6,7 @@
 #include "Model/ModelCrashRecoveryTestTypes.h"
 
 #include "Misc/CoreFrame.h"
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 namespace
 {
@@ -92,7 +92,7 @@ TEST_F(FModelCrashRecoveryTest, ImmediateChangesAreInTheFileAfterAKill)
 		Model->SetValue(Volume, "0.8");
 		Model->SetValue(Subtitles, "true");
 		// Coalesced: not written in the same frame...
-		EXPECT_TRUE(ReadFileSection(SharedKey()).empty());
+		EXPECT_TRUE(ReadFileSection(SharedKey()).IsEmpty());
 		EXPECT_TRUE(Model->IsImmediateFlushPending());
 		// ...but well within a second.
 		FCoreFrame::RunFrames(10, 1.0 / 30.0);
@@ -129,7 +129,7 @@ TEST_F(FModelCrashRecoveryTest, DraggedSliderIsFlushedAtMostOnceASecondAndNeverL
 		FCoreFrame::RunFrames(1, Frame);
 
 		// What a kill now would keep: a value set no more than a second ago.
-		const FString Durable = ValueIn(Storage->Durable["Shared"], Volume);
+		const FString Durable = ValueIn(Storage->Durable.FindOrAdd("Shared"), Volume);
 		const auto Found = std::find_if(Set.begin(), Set.end(), [&](const auto& Entry) { return Entry.second == Durable; });
 		if (Clock.Now() - Set.front().first > FNorvaSettingsModel::ImmediateFlushMaxDelaySeconds + 1e-6)
 		{
@@ -144,6 +144,6 @@ TEST_F(FModelCrashRecoveryTest, DraggedSliderIsFlushedAtMostOnceASecondAndNeverL
 
 	// Letting go: the last value follows after the quiet time.
 	FCoreFrame::RunFrames(30, Frame);
-	EXPECT_EQ(ValueIn(Storage->Durable["Shared"], Volume), EntryOf(*Model, Volume).Value);
+	EXPECT_EQ(ValueIn(Storage->Durable.FindOrAdd("Shared"), Volume), EntryOf(*Model, Volume).Value);
 	EXPECT_FALSE(Model->IsImmediateFlushPending());
 }

@@ -1,4 +1,4 @@
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingsTags.h"
 
 #include "GameplayTagsManager.h"
 #include "Misc/StringUtils.h"
@@ -53,7 +53,8 @@ TEST(NorvaSettingsNativeTags, NineCategoriesAndTheSettingCountsPerCategory)
 		// Registered in the module's order: by tag name, byte by byte.
 		EXPECT_LT(Previous, Name);
 		Previous = Name;
-		TArray<FString> Parts = StringUtils::ParseIntoArray(Name, ".");
+		TArray<FString> Parts;
+		StringUtils::ParseIntoArray(Name, Parts, ".");
 		ASSERT_EQ(Parts.size(), 4u) << Name;
 		ASSERT_EQ(Parts[0], "Norva");
 		ASSERT_EQ(Parts[1], "Settings");

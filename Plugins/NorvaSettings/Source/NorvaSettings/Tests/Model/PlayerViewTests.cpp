@@ -6,8 +6,8 @@
 #include "Support/SettingsModelTestFixture.h"
 
 #include "Misc/CoreFrame.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Model/NorvaSettingsPlayerView.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // The project settings: their defaults, and their values as the game's
 // config gives them (Config/DefaultGame.ini, section of the class path).
 
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reflected types of ScreenStateTests.cpp.
 
-#include "NorvaSettingsScreenState.h"
+#include "Display/NorvaSettingsScreenState.h"
 #include "Engine/GameInstance.h"
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"

@@ -3,7 +3,7 @@
 // taking nothing and returning bool counts; anything else is skipped
 // without a word.
 
-#include "NorvaSettingsScreenState.h"
+#include "Display/NorvaSettingsScreenState.h"
 #include "Model/ScreenStateTestTypes.h"
 
 #include "Engine/GameInstance.h"

@@ -1,11 +1,11 @@
 #pragma once
 // Reflected types of SettingDefinitionTests.cpp.
 
-#include "NorvaSetting.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsTags.h"
+#include "Definitions/NorvaSetting.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"

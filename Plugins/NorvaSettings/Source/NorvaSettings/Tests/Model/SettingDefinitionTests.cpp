@@ -1,9 +1,9 @@
-#include "NorvaSetting.h"
+#include "Definitions/NorvaSetting.h"
 #include "Model/SettingDefinitionTestTypes.h"
-#include "NorvaSettingBinding.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsTags.h"
+#include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsTags.h"
 
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"
@@ -39,12 +39,12 @@ private:
 	bool Find(const FGameplayTag& Tag, FString& OutValue)
 	{
 		++Reads;
-		const auto Found = Values.find(Tag);
-		if (Found == Values.end())
+		auto* Found = Values.Find(Tag);
+		if (!Found)
 		{
 			return false;
 		}
-		OutValue = Found->second;
+		OutValue = *Found;
 		return true;
 	}
 };
@@ -389,7 +389,7 @@ TEST(NorvaSettingBindingInterface, ABindingThatOverridesNothingIsNeutral)
 	EXPECT_TRUE(Binding->CallGetActionStatusText(Context).IsEmpty());
 	TMap<FGameplayTag, FString> Proposed;
 	Binding->CallProposeValues(Context, {}, Proposed);
-	EXPECT_TRUE(Proposed.empty());
+	EXPECT_TRUE(Proposed.IsEmpty());
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Binding->ValidateSetup(nullptr, FText::GetEmpty(), Problems);
 	EXPECT_TRUE(Problems.empty());
@@ -433,8 +433,8 @@ TEST(NorvaSettingBindingInterface, OtherSettingValuesAreReadableOnlyDuringACall)
 {
 	UNorvaSettingsTestProbeBinding* Binding = Make<UNorvaSettingsTestProbeBinding>();
 	FTestValueSource Source;
-	Source.Values[NorvaSettingsTags::Audio_Master] = "0.8";
-	Source.Values[NorvaSettingsTags::Controls_Vibration] = "0.3";
+	Source.Values.Add(NorvaSettingsTags::Audio_Master, "0.8");
+	Source.Values.Add(NorvaSettingsTags::Controls_Vibration, "0.3");
 
 	FString Value = "untouched";
 	EXPECT_FALSE(Binding->GetOtherSettingValue(NorvaSettingsTags::Audio_Master, Value));

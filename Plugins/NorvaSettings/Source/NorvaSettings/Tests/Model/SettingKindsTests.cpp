@@ -1,4 +1,4 @@
-#include "NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingKinds.h"
 
 #include "Internationalization/Internationalization.h"
 #include "NorvaSettingsCoreKeyNames.h"

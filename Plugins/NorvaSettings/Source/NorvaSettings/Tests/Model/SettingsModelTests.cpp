@@ -4,8 +4,8 @@
 
 #include "Support/SettingsModelTestFixture.h"
 
-#include "NorvaSettingBindingBases.h"
-#include "NorvaSettingKinds.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Definitions/NorvaSettingKinds.h"
 #include "UObject/WeakObjectPtr.h"
 
 namespace
@@ -75,7 +75,7 @@ TEST_F(FSettingsModelTest, LoadTakesEachValueFromTheRightPlace)
 		UNorvaSettingChoice* Setting = Local.AddChoice("Test.Model.Load.Quality", Quality, ENorvaSettingApplyMode::OnApply);
 		if (Case.SteamDeckDefault)
 		{
-			Setting->PlatformDefaults[FName("SteamDeck")] = Case.SteamDeckDefault;
+			Setting->PlatformDefaults.Add(FName("SteamDeck"), Case.SteamDeckDefault);
 		}
 		UScriptedTestBinding* Binding = B(Setting);
 		Binding->bSavedElsewhere = Case.bSavedElsewhere;
@@ -111,9 +111,9 @@ TEST_F(FSettingsModelTest, LoadTakesEachValueFromTheRightPlace)
 		EXPECT_EQ(Binding->ValuesOf("ApplyValue"), Case.Applied ? TArray<FString>{Case.Applied} : TArray<FString>{});
 		EXPECT_EQ(Binding->ValuesOf("ValueSaved"), Case.bSavedElsewhere ? TArray<FString>{} : TArray<FString>{Case.Value});
 		EXPECT_EQ(Binding->CountCalls("FinishApplying"), Case.Applied ? 1 : 0);
-		EXPECT_EQ(ReadSection(Storage.Get(), SharedKey()).count(Key), Case.bSavedKeyKept ? 1u : 0u);
+		EXPECT_EQ(ReadSection(Storage.Get(), SharedKey()).Contains(Key), Case.bSavedKeyKept ? 1u : 0u);
 		// Values kept for revert are used once: the section is empty afterwards.
-		EXPECT_TRUE(ReadSection(Storage.Get(), SharedKey().ToUnconfirmed()).empty());
+		EXPECT_TRUE(ReadSection(Storage.Get(), SharedKey().ToUnconfirmed()).IsEmpty());
 	}
 }
 
@@ -172,7 +172,7 @@ TEST_F(FSettingsModelTest, UnknownKeysSurviveEveryWrite)
 	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = MakeIniStorage();
 	const FValues Foreign = {{FName("Game.Removed.Setting"), "42"}, {FName("LegacyKey"), "x"}, {OtherScope->Tag.GetTagName(), "true"}};
 	FValues Section = Foreign;
-	Section[Stored->Tag.GetTagName()] = "High";
+	Section.Add(Stored->Tag.GetTagName(), "High");
 	Storage->WriteSection(SharedKey(), Section);
 	Storage->WriteSection(SharedKey().ToUnconfirmed(), {{FName("Game.Removed.Unconfirmed"), "7"}});
 	Storage->Flush();
@@ -184,9 +184,9 @@ TEST_F(FSettingsModelTest, UnknownKeysSurviveEveryWrite)
 		const FValues File = ReadFileSection(SharedKey());
 		for (const auto& [Key, Value] : Foreign)
 		{
-			EXPECT_EQ(File.count(Key) ? File.at(Key) : FString("<gone>"), Value) << Key.ToString();
+			EXPECT_EQ(File.Contains(Key) ? File.FindChecked(Key) : FString("<gone>"), Value) << Key.ToString();
 		}
-		EXPECT_EQ(ReadFileSection(SharedKey().ToUnconfirmed()).count(FName("Game.Removed.Unconfirmed")), 1u);
+		EXPECT_EQ(ReadFileSection(SharedKey().ToUnconfirmed()).Contains(FName("Game.Removed.Unconfirmed")), 1u);
 	};
 	ExpectForeignKept("load");
 
@@ -196,16 +196,16 @@ TEST_F(FSettingsModelTest, UnknownKeysSurviveEveryWrite)
 
 	Model->SetValue(Confirmed, "High");
 	EXPECT_TRUE(Model->Apply({}, nullptr, true));
-	EXPECT_EQ(ReadFileSection(SharedKey().ToUnconfirmed()).at(Confirmed->Tag.GetTagName()), "Low");
+	EXPECT_EQ(ReadFileSection(SharedKey().ToUnconfirmed()).FindChecked(Confirmed->Tag.GetTagName()), "Low");
 	ExpectForeignKept("confirmation opened");
 
 	Model->Revert(ENorvaSettingsConfirmationResult::Reverted);
 	ExpectForeignKept("revert");
-	EXPECT_EQ(ReadFileSection(SharedKey().ToUnconfirmed()).count(Confirmed->Tag.GetTagName()), 0u);
+	EXPECT_EQ(ReadFileSection(SharedKey().ToUnconfirmed()).Contains(Confirmed->Tag.GetTagName()), 0u);
 
 	Model->Shutdown();
 	ExpectForeignKept("shutdown");
-	EXPECT_EQ(ReadFileSection(SharedKey()).at(Stored->Tag.GetTagName()), "Medium");
+	EXPECT_EQ(ReadFileSection(SharedKey()).FindChecked(Stored->Tag.GetTagName()), "Medium");
 }
 
 TEST_F(FSettingsModelTest, DefaultsAreNotWritten)
@@ -220,7 +220,7 @@ TEST_F(FSettingsModelTest, DefaultsAreNotWritten)
 	Model->Load();
 
 	Model->SetValue(Elsewhere, "true");
-	EXPECT_TRUE(ReadSection(MemoryStorage.Get(), SharedKey()).empty());
+	EXPECT_TRUE(ReadSection(MemoryStorage.Get(), SharedKey()).IsEmpty());
 
 	Model->SetValue(Choice, "High");
 	Model->SetValue(Slider, "0.8");
@@ -230,7 +230,7 @@ TEST_F(FSettingsModelTest, DefaultsAreNotWritten)
 	Model->SetValue(Choice, "Low");
 	Model->SetValue(Slider, "0.5");
 	Model->Apply({}, nullptr, true);
-	EXPECT_TRUE(ReadSection(MemoryStorage.Get(), SharedKey()).empty());
+	EXPECT_TRUE(ReadSection(MemoryStorage.Get(), SharedKey()).IsEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -605,7 +605,7 @@ TEST_F(FSettingsModelTest, PlatformSwitchChangesOnlyUntouchedDefaults)
 {
 	auto AddDeckSetting = [&](const char* Name, ENorvaSettingApplyMode Mode) {
 		UNorvaSettingChoice* Setting = Collection.AddChoice(Name, Quality, Mode);
-		Setting->PlatformDefaults[FName("SteamDeck")] = "Medium";
+		Setting->PlatformDefaults.Add(FName("SteamDeck"), "Medium");
 		return Setting;
 	};
 	UNorvaSettingChoice* Untouched = AddDeckSetting("Test.Model.Platform.Untouched", ENorvaSettingApplyMode::Immediate);

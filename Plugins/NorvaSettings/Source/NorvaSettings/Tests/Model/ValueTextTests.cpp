@@ -1,9 +1,9 @@
 // Value-text readers, their boolean normalisation and the value equality
 // that the console-variable layer and the vendor checks rely on.
 
-#include "NorvaSettingsEngineServices.h"
-#include "NorvaSettingsValueText.h"
-#include "NorvaSettingsVendorTypes.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Definitions/NorvaSettingsValueText.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
 #include "Scalability.h"
 
 #include <gtest/gtest.h>

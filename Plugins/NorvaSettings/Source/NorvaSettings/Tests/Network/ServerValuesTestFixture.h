@@ -14,8 +14,8 @@
 #include "Network/NorvaSettingsServerSubsystem.h"
 #include "Network/NorvaSettingsServerValues.h"
 #include "Network/ServerValuesTestTypes.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Support/EngineTestFixture.h"
 #include "HAL/PlatformTime.h"
 

@@ -1,9 +1,9 @@
 #include "Network/ServerValuesTestFixture.h"
 
 #include "Network/NorvaSettingsSharedValuesSender.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>

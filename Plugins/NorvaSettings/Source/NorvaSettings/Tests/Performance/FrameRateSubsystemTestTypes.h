@@ -1,7 +1,7 @@
 #pragma once
 // Reflected types of FrameRateSubsystemTests.cpp.
 
-#include "NorvaSettingsFrameRateSubsystem.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -12,8 +12,8 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
-#include "NorvaSettingsConsoleVariables.h"
-#include "NorvaSettingsModuleState.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "FrameRateSubsystemTestTypes.generated.h"
 

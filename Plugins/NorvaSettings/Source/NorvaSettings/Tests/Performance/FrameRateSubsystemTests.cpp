@@ -3,7 +3,7 @@
 // over and handing it back, respecting a console change, re-asserting a
 // change at the framework's own layer, and the menu poll.
 
-#include "NorvaSettingsFrameRateSubsystem.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Performance/FrameRateSubsystemTestTypes.h"
 
 #include "Engine/Engine.h"
@@ -16,8 +16,8 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
-#include "NorvaSettingsConsoleVariables.h"
-#include "NorvaSettingsModuleState.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Module/NorvaSettingsModuleState.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"

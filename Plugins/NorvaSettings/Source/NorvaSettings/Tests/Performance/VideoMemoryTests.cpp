@@ -5,10 +5,10 @@
 
 #include "HAL/IConsoleManager.h"
 #include "Internationalization/Internationalization.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsModuleState.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Module/NorvaSettingsModuleState.h"
+#include "Model/NorvaSettingsPlayerView.h"
 #include "Performance/NorvaSettingsVideoMemory.h"
 #include "RHIFacts.h"
 

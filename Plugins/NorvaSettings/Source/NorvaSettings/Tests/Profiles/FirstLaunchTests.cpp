@@ -5,10 +5,10 @@
 #include "Support/SettingsModelTestFixture.h"
 
 #include "Support/CountingTestStorage.h"
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingsFirstLaunch.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Profiles/NorvaSettingsFirstLaunch.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 
 namespace
 {
@@ -60,7 +60,7 @@ TEST(FirstLaunchRecordTest, ReadsOnlyWholeNonNegativeIntegers)
 		TMap<FName, FString> Section = {{FName("Other"), "x"}};
 		if (Case.Stored)
 		{
-			Section[FName("firstlaunchVERSION")] = *Case.Stored;
+			Section.Add(FName("firstlaunchVERSION"), *Case.Stored);
 		}
 		Storage->WriteSection(SharedMeta(), Section);
 		EXPECT_EQ(FNorvaSettingsFirstLaunchRecord::ReadVersion(Storage.Get()), Case.Expected) << Case.Label;
@@ -81,8 +81,8 @@ TEST(FirstLaunchRecordTest, DueUntilTheProjectVersionIsWritten)
 	EXPECT_EQ(Storage->Flushes, 1);
 	TMap<FName, FString> Section;
 	ASSERT_TRUE(Storage->ReadSection(SharedMeta(), Section));
-	EXPECT_EQ(Section.at(VersionKey), "2");
-	EXPECT_EQ(Section.at(FName("KeepMe")), "1");
+	EXPECT_EQ(Section.FindChecked(VersionKey), "2");
+	EXPECT_EQ(Section.FindChecked(FName("KeepMe")), "1");
 
 	// A raised project version makes it due again.
 	FScopedFirstLaunchVersion Raised(3);
@@ -107,8 +107,8 @@ TEST(FirstLaunchRecordTest, ResetWritesOnlyWhenThereIsARecord)
 	EXPECT_EQ(Storage->Flushes, 1);
 	TMap<FName, FString> Section;
 	ASSERT_TRUE(Storage->ReadSection(SharedMeta(), Section));
-	EXPECT_EQ(Section.count(VersionKey), 0u);
-	EXPECT_EQ(Section.at(FName("KeepMe")), "1");
+	EXPECT_EQ(Section.Contains(VersionKey), 0u);
+	EXPECT_EQ(Section.FindChecked(FName("KeepMe")), "1");
 	EXPECT_EQ(FNorvaSettingsFirstLaunchRecord::ReadVersion(Storage.Get()), 0);
 }
 

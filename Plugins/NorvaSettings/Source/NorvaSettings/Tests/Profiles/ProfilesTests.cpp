@@ -7,7 +7,7 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Model/NorvaSettingsPlayerView.h"
 #include "Profiles/NorvaSettingsProfiles.h"
 
 #include <climits>
@@ -33,14 +33,14 @@ struct FTestKeyMappings : INorvaSettingsProfileKeyMappings
 		{
 			return false;
 		}
-		Section[FName("KeysSaved")] = TEXT("true");
-		Section[FName("Keys")] = CurrentKeys;
+		Section.Add(FName("KeysSaved"), TEXT("true"));
+		Section.Add(FName("Keys"), CurrentKeys);
 		return true;
 	}
 	bool ApplyMappingsFromSection(const TMap<FName, FString>& Section) override
 	{
-		const auto Found = Section.find(FName("Keys"));
-		Applied.push_back(Found == Section.end() ? FString("<none>") : Found->second);
+		auto* Found = Section.Find(FName("Keys"));
+		Applied.push_back(!Found ? FString("<none>") : *Found);
 		return bReady;
 	}
 };
@@ -227,7 +227,7 @@ TEST_F(FProfilesTest, ListLoadLimitsAndRepairsHandEditedCounters)
 		MakeNames(Case.MaxProfiles, Case.NameLength);
 		EXPECT_EQ(NameList(), Case.Expected) << Case.Label;
 		EXPECT_EQ(Names->Add("New").ToString(), Case.NextId) << Case.Label;
-		EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ListKey()).count(FName(Case.NextId)), 1u) << Case.Label;
+		EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ListKey()).Contains(FName(Case.NextId)), 1u) << Case.Label;
 	}
 }
 
@@ -251,7 +251,7 @@ TEST_F(FProfilesTest, EachPlayerStartsOnAProfileOfItsOwn)
 	EXPECT_EQ(NameList(), TArray<FString>({"1=Player 1", "2=Player 2"}));
 	EXPECT_EQ(First.Store->GetActiveProfileId(), FName("1"));
 	EXPECT_EQ(Second.Store->GetActiveProfileId(), FName("2"));
-	EXPECT_EQ(ReadSection(MemoryStorage.Get(), PlayerKey(1).ToMeta()).at(FName("Profile")), "2");
+	EXPECT_EQ(ReadSection(MemoryStorage.Get(), PlayerKey(1).ToMeta()).FindChecked(FName("Profile")), "2");
 	EXPECT_GE(First.ChangedEvents, 1);
 
 	TArray<FNorvaSettingsProfileInfo> Rows;
@@ -322,23 +322,23 @@ TEST_F(FProfilesTest, SwitchAppliesOrDiscardsWaitingChanges)
 	ASSERT_TRUE(P.Store->Switch(FName("1"), EWaiting::Apply));
 	EXPECT_EQ(ValueOf(P, Volume), "0.5");
 	EXPECT_EQ(ValueOf(P, Invert), "false");
-	EXPECT_EQ(ProfileSection("2").at(Volume->Tag.GetTagName()), "0.8");
-	EXPECT_EQ(ProfileSection("2").at(Invert->Tag.GetTagName()), "true");
+	EXPECT_EQ(ProfileSection("2").FindChecked(Volume->Tag.GetTagName()), "0.8");
+	EXPECT_EQ(ProfileSection("2").FindChecked(Invert->Tag.GetTagName()), "true");
 	EXPECT_EQ(B(Volume)->EngineValue, FString("0.5")) << "the profile's value reached the engine";
 
 	ASSERT_TRUE(P.Model->SetValue(Volume, "0.2"));
 	ASSERT_TRUE(P.Store->Switch(Second, EWaiting::Discard));
-	EXPECT_EQ(ProfileSection("1").count(Volume->Tag.GetTagName()), 0u) << "the discarded value is lost";
+	EXPECT_EQ(ProfileSection("1").Contains(Volume->Tag.GetTagName()), 0u) << "the discarded value is lost";
 	EXPECT_EQ(ValueOf(P, Volume), "0.8");
 	EXPECT_EQ(ValueOf(P, Invert), "true");
 	EXPECT_EQ(P.Store->CountWaitingChanges(), 0);
-	EXPECT_EQ(ReadSection(MemoryStorage.Get(), PlayerKey(0)).at(Volume->Tag.GetTagName()), "0.8");
+	EXPECT_EQ(ReadSection(MemoryStorage.Get(), PlayerKey(0)).FindChecked(Volume->Tag.GetTagName()), "0.8");
 
 	// Stopping keeps the latest values in the active profile.
 	ASSERT_TRUE(P.Model->SetValue(Volume, "0.3"));
 	P.Model->Apply({}, nullptr, false);
 	StopPlayer(0);
-	EXPECT_EQ(ProfileSection("2").at(Volume->Tag.GetTagName()), "0.3");
+	EXPECT_EQ(ProfileSection("2").FindChecked(Volume->Tag.GetTagName()), "0.3");
 }
 
 TEST_F(FProfilesTest, ValuesKeptElsewhereStayAcrossSwitches)
@@ -353,7 +353,7 @@ TEST_F(FProfilesTest, ValuesKeptElsewhereStayAcrossSwitches)
 	EXPECT_EQ(ValueOf(P, Graphics), "High");
 	EXPECT_EQ(B(Graphics)->EngineValue, FString("High"));
 	EXPECT_EQ(B(Graphics)->CountCalls("ApplyValue"), 0) << "a profile never carries it";
-	EXPECT_EQ(ProfileSection("2").count(Graphics->Tag.GetTagName()), 0u);
+	EXPECT_EQ(ProfileSection("2").Contains(Graphics->Tag.GetTagName()), 0u);
 }
 
 TEST_F(FProfilesTest, DeletingTheActiveProfileSwitchesFirst)
@@ -368,7 +368,7 @@ TEST_F(FProfilesTest, DeletingTheActiveProfileSwitchesFirst)
 	EXPECT_EQ(P.Store->GetActiveProfileId(), FName("1"));
 	EXPECT_EQ(ValueOf(P, Volume), "0.5") << "waiting changes are discarded";
 	EXPECT_EQ(NameList(), TArray<FString>({"1=Player 1"}));
-	EXPECT_TRUE(ProfileSection("2").empty());
+	EXPECT_TRUE(ProfileSection("2").IsEmpty());
 	EXPECT_FALSE(P.Store->Switch(FName("2"), EWaiting::Apply));
 	EXPECT_EQ(P.Store->Create("Third", EWaiting::Apply), FName("3")) << "numbers are never reused";
 }
@@ -405,7 +405,7 @@ TEST_F(FProfilesTest, CreateAndRenameRefuseBadNames)
 	EXPECT_TRUE(Names->IsNameTaken("ANNA"));
 	EXPECT_FALSE(Names->IsNameTaken("anna", FName("2")));
 	EXPECT_EQ(NameList(), TArray<FString>({"1=Player 1", "2=anna"}));
-	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ListKey()).at(FName("2")), "anna");
+	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ListKey()).FindChecked(FName("2")), "anna");
 }
 
 // ---------------------------------------------------------------------------
@@ -426,10 +426,10 @@ TEST_F(FProfilesTest, KeyMappingsWaitForTheControlsAndTravelWithTheProfile)
 	// Profile 1 has no record yet: leaving 2 records 2's keys, entering 1 leaves the keys as they are.
 	P.Keys.CurrentKeys = "Jump:Enter";
 	ASSERT_TRUE(P.Store->Switch(FName("1"), EWaiting::Apply));
-	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ProfileKey(FName("2")).ToMeta()).at(FName("Keys")), "Jump:Enter");
+	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ProfileKey(FName("2")).ToMeta()).FindChecked(FName("Keys")), "Jump:Enter");
 	EXPECT_EQ(P.Keys.Applied.size(), 1u);
 	P.Store->SyncStoredMappings();
-	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ProfileKey(FName("1")).ToMeta()).at(FName("Keys")), "Jump:Enter")
+	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ProfileKey(FName("1")).ToMeta()).FindChecked(FName("Keys")), "Jump:Enter")
 		<< "the first sync records the keys of a profile that has none";
 
 	ASSERT_TRUE(P.Store->Switch(FName("2"), EWaiting::Apply));

@@ -2,7 +2,7 @@
 // looks like, what survives flushes, and what happens when the file changes
 // under the storage, is newer, or cannot be written.
 
-#include "NorvaSettingsStorage.h"
+#include "Storage/NorvaSettingsStorage.h"
 
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
@@ -61,9 +61,17 @@ public:
 		return bFailReads ? nullptr : FForwardingPlatformFile::OpenRead(Filename);
 	}
 
-	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds) override
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError = nullptr) override
 	{
-		return bFailLocks ? nullptr : FForwardingPlatformFile::LockFile(LockFilename, TimeoutSeconds);
+		if (bFailLocks)
+		{
+			if (OutError)
+			{
+				OutError->Kind = EFileLockError::Busy;
+			}
+			return nullptr;
+		}
+		return FForwardingPlatformFile::LockFile(LockFilename, TimeoutSeconds, OutError);
 	}
 
 	bool bFailRenames = false;
@@ -126,7 +134,7 @@ protected:
 		{
 			for (const auto& Entry : *Section)
 			{
-				Values.insert_or_assign(FName(Entry.Key), Entry.Value.GetValue());
+				Values.Add(FName(Entry.Key), Entry.Value.GetValue());
 			}
 		}
 		return Values;
@@ -410,8 +418,8 @@ TEST_F(NorvaSettingsStorageTest, AChangeOfLetterCaseIsWrittenAndSameValuesAreNot
 
 	Storage->WriteSection(ProfileListKey(), {{FName("LastId"), "1"}, {FName("1"), "Alice"}});
 	Storage->Flush();
-	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Profiles").at(FName("1")), "Alice");
-	EXPECT_EQ(Read(*MakeStorage(), ProfileListKey()).at(FName("1")), "Alice");
+	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Profiles").FindChecked(FName("1")), "Alice");
+	EXPECT_EQ(Read(*MakeStorage(), ProfileListKey()).FindChecked(FName("1")), "Alice");
 
 	// The same values again mark nothing dirty, so the flush writes no file.
 	std::filesystem::remove(FilePath());
@@ -463,22 +471,22 @@ TEST_F(NorvaSettingsStorageTest, BadInputIsReadAsTheReaderReadsItAndNothingIsLos
 
 	auto Storage = MakeStorage();
 	const FValues Shared = Read(*Storage, SharedKey());
-	EXPECT_EQ(Shared.at(FName("Norva.Settings.Audio.Master")), "0.75");
-	EXPECT_EQ(Shared.at(FName("Norva.Settings.Audio.Music")), "");
+	EXPECT_EQ(Shared.FindChecked(FName("Norva.Settings.Audio.Master")), "0.75");
+	EXPECT_EQ(Shared.FindChecked(FName("Norva.Settings.Audio.Music")), "");
 	// The storage keeps value texts as they are; refusing "1e999" is the slider's business.
-	EXPECT_EQ(Shared.at(FName("Norva.Settings.Audio.Slider")), "1e999");
-	EXPECT_EQ(Shared.at(FName("Norva.Settings.Big")), Big);
-	EXPECT_EQ(Shared.at(FName("Norva.Settings.Bytes")), Bytes);
+	EXPECT_EQ(Shared.FindChecked(FName("Norva.Settings.Audio.Slider")), "1e999");
+	EXPECT_EQ(Shared.FindChecked(FName("Norva.Settings.Big")), Big);
+	EXPECT_EQ(Shared.FindChecked(FName("Norva.Settings.Bytes")), Bytes);
 
 	// Writing another section keeps every value of this one through the flush.
 	Storage->WriteSection(PlayerKey(0), {{FName("Norva.Settings.Controls.Key"), "Enter"}});
 	Storage->Flush();
 	auto Reloaded = MakeStorage();
 	EXPECT_EQ(Read(*Reloaded, SharedKey()), Shared);
-	EXPECT_EQ(Read(*Reloaded, PlayerKey(0)).at(FName("Norva.Settings.Controls.Key")), "Enter");
+	EXPECT_EQ(Read(*Reloaded, PlayerKey(0)).FindChecked(FName("Norva.Settings.Controls.Key")), "Enter");
 
 	// And values like these survive being written by the storage itself.
-	Reloaded->WriteSection(SharedKey(), FValues(Shared.begin(), Shared.end()));
+	Reloaded->WriteSection(SharedKey(), Shared);
 	Reloaded->WriteSection(PlayerKey(2), {{FName("Big"), Big}, {FName("Bytes"), Bytes}, {FName("Empty"), ""}});
 	Reloaded->Flush();
 	EXPECT_EQ(Read(*MakeStorage(), PlayerKey(2)), (FValues{{FName("Big"), Big}, {FName("Bytes"), Bytes}, {FName("Empty"), ""}}));
@@ -559,6 +567,15 @@ TEST_F(NorvaSettingsStorageTest, FilesThatCannotBeReadOrWrittenAreReportedAndNot
 		{"a lock another program holds",
 			[this] { WriteFileText("[Other]\nX=1\n"); Faults.bFailLocks = true; },
 			[this] { Faults.bFailLocks = false; }, nullptr, "being saved by another program"},
+		// The saved folder named by a path that is a file: no other program is to blame.
+		{"a file in the folder's place",
+			[this] { std::ofstream(std::filesystem::path(FilePath()).parent_path()) << "not a folder"; },
+			[this] { std::filesystem::remove(std::filesystem::path(FilePath()).parent_path()); }, nullptr,
+			"the lock file beside it could not be made or opened (Not a directory)"},
+		{"a folder in the lock file's place",
+			[this] { std::filesystem::create_directories(FilePath() + ".lock"); },
+			[this] { std::filesystem::remove(FilePath() + ".lock"); }, nullptr,
+			"the lock file beside it could not be made or opened (Is a directory)"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -665,7 +682,7 @@ TEST(NorvaSettingsMemoryStorage, ReturnsExactlyTheLastMapWritten)
 	EXPECT_FALSE(Storage->ReadSection(FNorvaSettingsStorageKey().ToMeta(), Values));
 	Storage->WriteSection(FNorvaSettingsStorageKey(), {});
 	EXPECT_TRUE(Storage->ReadSection(FNorvaSettingsStorageKey(), Values));
-	EXPECT_TRUE(Values.empty());
+	EXPECT_TRUE(Values.IsEmpty());
 }
 
 TEST(NorvaSettingsStorageBase, TheBaseKeepsNothing)

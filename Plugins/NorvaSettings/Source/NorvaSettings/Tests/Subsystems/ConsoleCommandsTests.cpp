@@ -6,8 +6,8 @@
 
 #include "HAL/IConsoleManager.h"
 #include "Misc/OutputDevice.h"
-#include "NorvaSettingsFirstLaunch.h"
-#include "NorvaSettingsStorage.h"
+#include "Profiles/NorvaSettingsFirstLaunch.h"
+#include "Storage/NorvaSettingsStorage.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "GameplayTagContainer.h"
 #include "NorvaSettingsCoreInputMethod.h"
 #include "NorvaSettingsCoreSettings.h"
-#include "NorvaSettingsModelTypes.h"
+#include "Model/NorvaSettingsModelTypes.h"
 #include "UObject/Object.h"
 #include "PlayerSettingsSubsystemTestTypes.generated.h"
 

@@ -9,8 +9,8 @@
 #include "GameFramework/PlayerController.h"
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsPlayerView.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Model/NorvaSettingsPlayerView.h"
 #include "EnhancedInputDeveloperSettings.h"
 
 namespace
@@ -361,7 +361,7 @@ TEST_F(FPlayerSettingsSubsystemTest, EngineNoticesMakeTheSharedModelReadTheEngin
 
 #include "Input/NorvaSettingsTouchInterface.h"
 #include "Input/NorvaSettingsVibrationPreview.h"
-#include "NorvaSettingBindingClasses.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
 #include "EngineTesting.h"
 
 namespace

@@ -4,10 +4,10 @@
 // project: the shared and the per-player settings subsystems run as in a game.
 
 #include "Bindings/ScriptedTestBinding.h"
-#include "NorvaSettingKinds.h"
-#include "NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Subsystems/SharedSubsystemTestTypes.h"
@@ -46,7 +46,7 @@ protected:
 	void ClearProblems()
 	{
 		Problems.Problems.clear();
-		Problems.Seen.clear();
+		Problems.Seen.Empty();
 	}
 
 	FString SettingsFile() const { return Project->ReadFile(Project->GetPlayerConfigDir() + "NorvaSettings.ini"); }

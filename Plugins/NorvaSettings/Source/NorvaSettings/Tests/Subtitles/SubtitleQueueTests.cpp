@@ -2,13 +2,13 @@
 // the two-line limit, fades, stopping and pruning, stepped through time;
 // holders held weakly; and the project's timing settings.
 
-#include "NorvaSettingsSubtitleSubsystem.h"
+#include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "Subtitles/NorvaSettingsSubtitleQueue.h"
 
 #include "Engine/GameInstance.h"
 #include "EngineLoop.h"
 #include "HAL/PlatformTime.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"

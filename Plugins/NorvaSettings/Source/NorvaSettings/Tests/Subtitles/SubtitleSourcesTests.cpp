@@ -2,7 +2,7 @@
 // manager, the five subtitle hooks (also called from another thread), the
 // sounds the audio thread plays, and the keep-alive of playing waves.
 
-#include "NorvaSettingsSubtitleSubsystem.h"
+#include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "Subtitles/NorvaSettingsSpeakerComponent.h"
 #include "Subtitles/NorvaSettingsSubtitleAudioSubsystem.h"
 #include "Subsystems/SharedSubsystemTestTypes.h"
@@ -17,7 +17,7 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/CoreFrame.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Sound/DialogueSoundWaveProxy.h"
 #include "Sound/SoundWave.h"
 #include "SubtitleManager.h"

@@ -2,15 +2,15 @@
 // colour texts they are built from, the outline width, the engine's
 // subtitle flags and the project's choice of subtitle display.
 
-#include "NorvaSettingsSubtitleStyle.h"
-#include "NorvaSettingsSubtitleSubsystem.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
+#include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "EngineLoop.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
-#include "NorvaSettingsProjectSettings.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 

@@ -4,11 +4,11 @@
 
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 
-#include "NorvaSettingBindingClasses.h"
-#include "NorvaSettingsCollection.h"
-#include "NorvaSettingsPlayerView.h"
-#include "NorvaSettingsSubtitleStyle.h"
-#include "NorvaSettingsTags.h"
+#include "Bindings/NorvaSettingBindingClasses.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Support/SettingsModelTestFixture.h"
 
 #include <gtest/gtest.h>

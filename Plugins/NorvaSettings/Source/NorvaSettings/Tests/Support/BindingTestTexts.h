@@ -1,8 +1,8 @@
 #pragma once
 // What binding tests compare: option Ids and labels, and fact texts, as plain strings.
 
-#include "NorvaSetting.h"
-#include "NorvaSettingBinding.h"
+#include "Definitions/NorvaSetting.h"
+#include "Bindings/NorvaSettingBinding.h"
 
 #include <gtest/gtest.h>
 

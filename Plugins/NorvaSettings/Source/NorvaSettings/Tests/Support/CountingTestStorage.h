@@ -3,7 +3,7 @@
 // that something was (or was not) written or flushed.
 
 #include "CoreMinimal.h"
-#include "NorvaSettingsStorage.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "CountingTestStorage.generated.h"
 
 UCLASS()

@@ -8,8 +8,8 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
-#include "NorvaSettingsModel.h"
-#include "NorvaSettingsStorage.h"
+#include "Model/NorvaSettingsModel.h"
+#include "Storage/NorvaSettingsStorage.h"
 #include "Bindings/ScriptedTestBinding.h"
 #include "Support/ProblemTexts.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -164,8 +164,8 @@ protected:
 
 	static FString ValueIn(const FValues& Values, const UNorvaSetting* Setting)
 	{
-		const auto Found = Values.find(Setting->Tag.GetTagName());
-		return Found == Values.end() ? FString("<none>") : Found->second;
+		auto* Found = Values.Find(Setting->Tag.GetTagName());
+		return !Found ? FString("<none>") : *Found;
 	}
 
 	static const FNorvaSettingsModelEntry& EntryOf(const FNorvaSettingsModel& Model, const UNorvaSetting* Setting)

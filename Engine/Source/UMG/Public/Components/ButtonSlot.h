@@ -1,0 +1,3 @@
+#pragma once
+// The engine's header for UButtonSlot.
+#include "Components/Button.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The engine's header for UScaleBoxSlot.
+#include "Components/ScaleBox.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The engine's header for UWidgetSwitcherSlot.
+#include "Components/WidgetSwitcher.h"

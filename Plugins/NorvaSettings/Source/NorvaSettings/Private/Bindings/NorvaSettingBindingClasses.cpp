@@ -1,0 +1,2 @@
+#include "Bindings/NorvaSettingBindingClasses.h"
+

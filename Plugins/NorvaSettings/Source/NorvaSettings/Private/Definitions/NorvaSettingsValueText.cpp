@@ -1,0 +1,257 @@
+#include "Definitions/NorvaSettingsValueText.h"
+
+#include "Misc/StringUtils.h"
+#include "Bindings/NorvaSettingsEngineServices.h"
+#include "Bindings/NorvaSettingsRendererFacts.h"
+#include "Vendor/NorvaSettingsVendorTypes.h"
+
+#include <cmath>
+
+namespace
+{
+// Key names of the engine are short; a text of this many characters is no
+// key and not worth an entry in the name table.
+constexpr size_t MaxKeyNameLength = 1024;
+
+constexpr double NumberTolerance = 1e-8;
+
+/** Optional sign, digits, optionally '.' and digits: the whole text. */
+bool IsInvariantNumberGrammar(std::string_view Text)
+{
+	size_t Pos = 0;
+	if (Pos < Text.size() && (Text[Pos] == '+' || Text[Pos] == '-'))
+	{
+		++Pos;
+	}
+	const size_t IntegerStart = Pos;
+	while (Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]))
+	{
+		++Pos;
+	}
+	if (Pos == IntegerStart)
+	{
+		return false;
+	}
+	if (Pos < Text.size() && Text[Pos] == '.')
+	{
+		++Pos;
+		const size_t FractionStart = Pos;
+		while (Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]))
+		{
+			++Pos;
+		}
+		if (Pos == FractionStart)
+		{
+			return false;
+		}
+	}
+	return Pos == Text.size();
+}
+
+/**
+ * The engine's numeric test, read as a double. A sign or a point alone
+ * passes that test but holds no number, so it is not taken as one here
+ * (otherwise "-" would equal "0"); nor is a number beyond double's range.
+ */
+bool ReadEngineNumeric(std::string_view Text, double& OutValue)
+{
+	if (!StringUtils::IsNumeric(Text))
+	{
+		return false;
+	}
+	double Value = 0.0;
+	if (!StringUtils::ParseNumber(Text, Value) || !std::isfinite(Value))
+	{
+		return false;
+	}
+	OutValue = Value;
+	return true;
+}
+} // namespace
+
+namespace NorvaSettings
+{
+bool ParseBoolText(const FString& Text, bool& OutValue)
+{
+	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	if (Trimmed == "1" || StringUtils::EqualsIgnoreCase(Trimmed, "true"))
+	{
+		OutValue = true;
+		return true;
+	}
+	if (Trimmed == "0" || StringUtils::EqualsIgnoreCase(Trimmed, "false"))
+	{
+		OutValue = false;
+		return true;
+	}
+	return false;
+}
+
+bool ParseNumberText(const FString& Text, double& OutValue)
+{
+	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	if (!IsInvariantNumberGrammar(Trimmed))
+	{
+		return false;
+	}
+	double Value = 0.0;
+	if (!StringUtils::ParseNumber(Trimmed, Value) || !std::isfinite(Value))
+	{
+		return false;
+	}
+	OutValue = Value;
+	return true;
+}
+
+bool ParseNonNegativeNumberText(const FString& Text, float& OutValue)
+{
+	double Value = 0.0;
+	if (!ParseNumberText(Text, Value) || !(Value >= 0.0))
+	{
+		return false;
+	}
+	OutValue = float(Value);
+	return true;
+}
+
+bool ParseKeyText(const FString& Text, FKey& OutKey)
+{
+	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	if (Trimmed.empty() || StringUtils::EqualsIgnoreCase(Trimmed, "None"))
+	{
+		OutKey = FKey();
+		return true;
+	}
+	if (StringUtils::CodePointCount(Trimmed) >= MaxKeyNameLength)
+	{
+		return false;
+	}
+	const FKey Key{FName(Trimmed)};
+	if (!Key.IsValid())
+	{
+		return false;
+	}
+	OutKey = Key;
+	return true;
+}
+
+bool ParseResolution(const FString& Text, int32& OutWidth, int32& OutHeight)
+{
+	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	const size_t Split = StringUtils::FindIgnoreCase(Trimmed, "x");
+	if (Split == std::string_view::npos)
+	{
+		return false;
+	}
+	// Each side is trimmed too, so "1920 X 1080" reads as well as "1920x1080".
+	const std::string_view WidthText = StringUtils::TrimView(Trimmed.substr(0, Split));
+	const std::string_view HeightText = StringUtils::TrimView(Trimmed.substr(Split + 1));
+	if (!StringUtils::IsNumeric(WidthText) || !StringUtils::IsNumeric(HeightText))
+	{
+		return false;
+	}
+	const int32 Width = StringUtils::Atoi(WidthText);
+	const int32 Height = StringUtils::Atoi(HeightText);
+	if (Width < 1 || Height < 1)
+	{
+		return false;
+	}
+	OutWidth = Width;
+	OutHeight = Height;
+	return true;
+}
+
+bool ParseAntiAliasingMethod(FName OptionId, int32& OutMethod)
+{
+	static const struct
+	{
+		const char* Id;
+		int32 Method;
+	} Methods[] = {{"Off", 0}, {"FXAA", 1}, {"TAA", 2}, {"MSAA", 3}, {"TSR", 4}, {"SMAA", 5}};
+	for (const auto& Entry : Methods)
+	{
+		if (OptionId == FName(Entry.Id))
+		{
+			OutMethod = Entry.Method;
+			return true;
+		}
+	}
+	return false;
+}
+
+FString GetAntiAliasingVariableName()
+{
+	return Private::IsRendererAtMobileFeatureLevel() ? TEXT("r.Mobile.AntiAliasing") : TEXT("r.AntiAliasingMethod");
+}
+
+bool ParseGamepadFamily(const FString& Text, ENorvaSettingsCoreGamepadFamily& OutFamily)
+{
+	static const struct
+	{
+		const char* Id;
+		ENorvaSettingsCoreGamepadFamily Family;
+	} Families[] = {
+		{"Xbox", ENorvaSettingsCoreGamepadFamily::Xbox},
+		{"PlayStation", ENorvaSettingsCoreGamepadFamily::PlayStation},
+		{"Nintendo", ENorvaSettingsCoreGamepadFamily::Nintendo},
+		{"Generic", ENorvaSettingsCoreGamepadFamily::Generic},
+	};
+	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	for (const auto& Entry : Families)
+	{
+		if (StringUtils::EqualsIgnoreCase(Trimmed, Entry.Id))
+		{
+			OutFamily = Entry.Family;
+			return true;
+		}
+	}
+	return false;
+}
+
+FName GetBackgroundAudioOption(float VolumeFactor)
+{
+	if (VolumeFactor <= 0.0f)
+	{
+		return FName("Mute");
+	}
+	if (VolumeFactor >= 1.0f)
+	{
+		return FName("Play");
+	}
+	return FName("Lower");
+}
+
+bool AreValuesEqual(const FString& A, const FString& B)
+{
+	const FString NormalA = NormalizeBoolText(A);
+	const FString NormalB = NormalizeBoolText(B);
+	double NumberA = 0.0;
+	double NumberB = 0.0;
+	if (ReadEngineNumeric(NormalA, NumberA) && ReadEngineNumeric(NormalB, NumberB))
+	{
+		return std::fabs(NumberA - NumberB) <= NumberTolerance;
+	}
+	return StringUtils::EqualsIgnoreCase(NormalA, NormalB);
+}
+
+FString KeyToText(const FKey& Key)
+{
+	return Key.IsValid() ? Key.ToString() : FString();
+}
+
+const FNorvaSettingsVendorProfile* FindVendorProfile(const TArray<FNorvaSettingsVendorProfile>& Profiles, FName ProfileId)
+{
+	if (ProfileId.IsNone())
+	{
+		return nullptr;
+	}
+	for (const FNorvaSettingsVendorProfile& Profile : Profiles)
+	{
+		if (Profile.Id == ProfileId)
+		{
+			return &Profile;
+		}
+	}
+	return nullptr;
+}
+} // namespace NorvaSettings

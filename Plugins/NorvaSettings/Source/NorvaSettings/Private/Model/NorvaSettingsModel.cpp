@@ -1,0 +1,1034 @@
+#include "Model/NorvaSettingsModel.h"
+
+#include "HAL/PlatformTime.h"
+#include "Definitions/NorvaSetting.h"
+#include "Bindings/NorvaSettingBindingBases.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "NorvaSettingsCoreSetupProblem.h"
+#include "Storage/NorvaSettingsStorage.h"
+
+#include <algorithm>
+
+namespace
+{
+/** Passes of the dependency resettling after a reset. */
+constexpr int32 MaxResettlePasses = 4;
+/** Rounds of finishing bindings that the finishing itself touched again. */
+constexpr int32 MaxFinishRounds = 16;
+
+const TArray<FNorvaSettingOption>& NoOptions()
+{
+	static const TArray<FNorvaSettingOption> Empty;
+	return Empty;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and lifetime
+
+FNorvaSettingsModel::FNorvaSettingsModel(
+	UNorvaSettingsCollection* InCollection, INorvaSettingsContextProvider* InContextProvider, const FNorvaSettingsModelConfig& InConfig)
+	: Collection(InCollection)
+	, ContextProvider(InContextProvider)
+	, Config(InConfig)
+	, Storage(InConfig.Storage)
+	, DevicePlatformName(InConfig.DevicePlatformName)
+{
+	if (!Collection)
+	{
+		return;
+	}
+	for (UNorvaSetting* Setting : Collection->GetAllSettings())
+	{
+		if (!Setting || Setting->Scope != Config.Scope || !Setting->Tag.IsValid() || IndexByTag.Contains(Setting->Tag))
+		{
+			continue;
+		}
+		const int32 Index = int32(Settings.size());
+		Settings.push_back(Setting);
+		Entries.emplace_back();
+		IndexBySetting.Add(Setting, Index);
+		IndexByTag.Add(Setting->Tag, Index);
+	}
+}
+
+FNorvaSettingsModel::~FNorvaSettingsModel()
+{
+	CancelImmediateFlush();
+}
+
+void FNorvaSettingsModel::Load()
+{
+	TMap<int32, FString> SavedTexts;
+	TMap<int32, FString> UnconfirmedTexts;
+	bool bHadUnconfirmed = false;
+	if (Storage)
+	{
+		TMap<FName, FString> Section;
+		TMap<FName, FString> Unconfirmed;
+		Storage->ReadSection(Config.StorageKey, Section);
+		Storage->ReadSection(Config.StorageKey.ToUnconfirmed(), Unconfirmed);
+		LeftoverValues.Empty();
+		LeftoverUnconfirmedValues.Empty();
+		auto Split = [this](const TMap<FName, FString>& From, TMap<int32, FString>& Known, TMap<FName, FString>& Leftover) {
+			for (const auto& [Key, Text] : From)
+			{
+				const int32 Index = FindIndexByTag(FGameplayTag::RequestGameplayTag(Key, false));
+				if (Index != INDEX_NONE)
+				{
+					Known.Add(Index, Text);
+				}
+				else
+				{
+					Leftover.Add(Key, Text);
+				}
+			}
+		};
+		Split(Section, SavedTexts, LeftoverValues);
+		Split(Unconfirmed, UnconfirmedTexts, LeftoverUnconfirmedValues);
+		bHadUnconfirmed = !Unconfirmed.IsEmpty();
+	}
+	bHasLoaded = true;
+
+	const bool bPreviousSuppress = bSuppressLockReasons;
+	bSuppressLockReasons = true;
+	OpenBatch();
+	bool bSectionHeldValueKeptElsewhere = false;
+
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		UNorvaSetting* Setting = ValueSettingAt(Index);
+		if (!Setting)
+		{
+			continue;
+		}
+		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		Entry.DefaultValue = GetDefaultValue(Setting);
+		TArray<FNorvaSettingOption> Options;
+		GetOptions(Setting, Options);
+
+		auto* Saved = SavedTexts.Find(Index);
+		const bool bHasSaved = Saved;
+		UNorvaSettingBinding* Binding = Setting->GetBinding();
+		FString Loaded;
+
+		if (Binding && Binding->IsSavedElsewhere())
+		{
+			const FNorvaSettingContext Context = MakeContext();
+			TOptional<bool> HasSavedValue;
+			auto BindingHasSavedValue = [&]() {
+				if (!HasSavedValue)
+				{
+					HasSavedValue = Binding->CallHasSavedValue(Context);
+				}
+				return *HasSavedValue;
+			};
+			auto* Unconfirmed = UnconfirmedTexts.Find(Index);
+			if (Unconfirmed && Setting->NormalizeValue(*Unconfirmed, NoOptions(), Loaded))
+			{
+				// A run that ended during a confirmation: the engine keeps the unconfirmed value; put the previous one back.
+				ApplyToBinding(Index, Loaded);
+			}
+			else if (bHasSaved && Setting->NormalizeValue(*Saved, Options, Loaded))
+			{
+				ApplyToBinding(Index, Loaded);
+			}
+			else if ((Config.bApplyDefaultsWhenUnsaved || HasPlatformDefault(Setting)) && !BindingHasSavedValue())
+			{
+				Loaded = Entry.DefaultValue;
+				ApplyToBinding(Index, Loaded);
+				Entry.bFromDefault = true;
+			}
+			else
+			{
+				Entry.bFromDefault = !bHasSaved && !Config.bApplyDefaultsWhenUnsaved && !Setting->PlatformDefaults.IsEmpty() && !BindingHasSavedValue();
+				FString Read;
+				if (!Binding->CallReadValue(MakeContext(), Read) || !Setting->NormalizeValue(Read, Options, Loaded))
+				{
+					Loaded = Entry.DefaultValue;
+				}
+			}
+			bSectionHeldValueKeptElsewhere |= bHasSaved;
+			Entry.LoadedValue = Loaded;
+			Entry.Value = Loaded;
+			Entry.Applied = Loaded;
+			Entry.Running = Loaded;
+			Entry.bLoaded = true;
+			Entry.bRunningKnown = true;
+		}
+		else
+		{
+			if (!bHasSaved || !Setting->NormalizeValue(*Saved, Options, Loaded))
+			{
+				Loaded = Entry.DefaultValue;
+			}
+			Entry.bFromDefault = !bHasSaved;
+			Entry.LoadedValue = Loaded;
+			Entry.Value = Loaded;
+			Entry.Applied = Loaded;
+			Entry.Running = Loaded;
+			Entry.bLoaded = true;
+			Entry.bRunningKnown = true;
+			ApplyToBinding(Index, Loaded);
+			CallValueSaved(Index, Loaded);
+		}
+	}
+
+	CloseBatch();
+	bSuppressLockReasons = bPreviousSuppress;
+
+	bool bWrote = false;
+	if (bSectionHeldValueKeptElsewhere)
+	{
+		// The engine keeps those values itself; the section must not hold a stale copy.
+		WriteStorage();
+		bWrote = true;
+	}
+	if (bHadUnconfirmed && Storage)
+	{
+		// The values kept for revert have been used.
+		Storage->WriteSection(Config.StorageKey.ToUnconfirmed(), LeftoverUnconfirmedValues);
+		bWrote = true;
+	}
+	if (bWrote && Storage)
+	{
+		FlushStorage();
+	}
+}
+
+void FNorvaSettingsModel::Shutdown()
+{
+	CancelLivePreviews(FSettingFilter());
+	if (PendingConfirmation)
+	{
+		Revert(ENorvaSettingsConfirmationResult::Cancelled);
+	}
+	WriteStorage();
+	if (Storage)
+	{
+		FlushStorage();
+	}
+	CancelImmediateFlush();
+}
+
+// ---------------------------------------------------------------------------
+// Look-ups
+
+int32 FNorvaSettingsModel::FindIndex(const UNorvaSetting* Setting) const
+{
+	if (!Setting)
+	{
+		return INDEX_NONE;
+	}
+	auto* Found = IndexBySetting.Find(Setting);
+	if (!Found || Settings[size_t(*Found)] != Setting)
+	{
+		return INDEX_NONE;
+	}
+	return *Found;
+}
+
+int32 FNorvaSettingsModel::FindIndexByTag(const FGameplayTag& SettingTag) const
+{
+	if (!SettingTag.IsValid())
+	{
+		return INDEX_NONE;
+	}
+	auto* Found = IndexByTag.Find(SettingTag);
+	if (!Found || !Settings[size_t(*Found)])
+	{
+		return INDEX_NONE;
+	}
+	return *Found;
+}
+
+int32 FNorvaSettingsModel::FindIndexByBinding(const UClass* BindingClass) const
+{
+	if (!BindingClass)
+	{
+		return INDEX_NONE;
+	}
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		const UNorvaSetting* Setting = Settings[size_t(Index)];
+		const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
+		if (Binding && Binding->IsA(BindingClass))
+		{
+			return Index;
+		}
+	}
+	return INDEX_NONE;
+}
+
+UNorvaSetting* FNorvaSettingsModel::ValueSettingAt(int32 Index) const
+{
+	if (Index < 0 || Index >= int32(Settings.size()))
+	{
+		return nullptr;
+	}
+	UNorvaSetting* Setting = Settings[size_t(Index)];
+	return Setting && Setting->HasValue() ? Setting : nullptr;
+}
+
+bool FNorvaSettingsModel::IsSavedElsewhere(int32 Index) const
+{
+	const UNorvaSetting* Setting = Settings[size_t(Index)];
+	const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
+	return Binding && Binding->IsSavedElsewhere();
+}
+
+bool FNorvaSettingsModel::PassesFilter(const FSettingFilter& Filter, int32 Index) const
+{
+	return !Filter || Filter(Settings[size_t(Index)]);
+}
+
+bool FNorvaSettingsModel::Normalize(int32 Index, const FString& Text, FString& OutNormal)
+{
+	const UNorvaSetting* Setting = Settings[size_t(Index)];
+	TArray<FNorvaSettingOption> Options;
+	GetOptions(Setting, Options);
+	return Setting->NormalizeValue(Text, Options, OutNormal);
+}
+
+FNorvaSettingContext FNorvaSettingsModel::MakeContext()
+{
+	FNorvaSettingContext Context;
+	if (ContextProvider)
+	{
+		ContextProvider->GetContext(Context);
+	}
+	Context.ValueSource = this;
+	return Context;
+}
+
+double FNorvaSettingsModel::GetTimeSeconds() const
+{
+	return ContextProvider ? ContextProvider->GetTimeSeconds() : FPlatformTime::Seconds();
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void FNorvaSettingsModel::ForEachSetting(const FSettingVisitor& Visitor) const
+{
+	for (size_t Index = 0; Index < Settings.size(); ++Index)
+	{
+		if (Settings[Index])
+		{
+			Visitor(Settings[Index], Entries[Index]);
+		}
+	}
+}
+
+bool FNorvaSettingsModel::HoldsSetting(const UNorvaSetting* Setting) const
+{
+	return FindIndex(Setting) != INDEX_NONE;
+}
+
+UNorvaSetting* FNorvaSettingsModel::FindSetting(const FGameplayTag& SettingTag) const
+{
+	const int32 Index = FindIndexByTag(SettingTag);
+	return Index == INDEX_NONE ? nullptr : Settings[size_t(Index)];
+}
+
+const FNorvaSettingsModelEntry* FNorvaSettingsModel::FindEntry(const UNorvaSetting* Setting) const
+{
+	const int32 Index = FindIndex(Setting);
+	return Index == INDEX_NONE ? nullptr : &Entries[size_t(Index)];
+}
+
+bool FNorvaSettingsModel::ReadEntryText(const UNorvaSetting* Setting, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const
+{
+	const int32 Index = FindIndex(Setting);
+	if (Index == INDEX_NONE || !Setting->HasValue())
+	{
+		return false;
+	}
+	OutValue = Entries[size_t(Index)].*Text;
+	return true;
+}
+
+bool FNorvaSettingsModel::GetValue(const UNorvaSetting* Setting, FString& OutValue) const
+{
+	return ReadEntryText(Setting, &FNorvaSettingsModelEntry::Value, OutValue);
+}
+
+bool FNorvaSettingsModel::GetAppliedValue(const UNorvaSetting* Setting, FString& OutValue) const
+{
+	return ReadEntryText(Setting, &FNorvaSettingsModelEntry::Applied, OutValue);
+}
+
+bool FNorvaSettingsModel::GetRunningValue(const UNorvaSetting* Setting, FString& OutValue) const
+{
+	return ReadEntryText(Setting, &FNorvaSettingsModelEntry::Running, OutValue);
+}
+
+FString FNorvaSettingsModel::GetDefaultValue(const UNorvaSetting* Setting)
+{
+	if (!Setting)
+	{
+		return FString();
+	}
+	TArray<FNorvaSettingOption> Options;
+	GetOptions(Setting, Options);
+	UNorvaSettingBinding* Binding = Setting->GetBinding();
+	const int32 Index = FindIndex(Setting);
+	TFunction<bool(FString&)> BindingDefault;
+	if (Binding)
+	{
+		BindingDefault = [this, Binding, Index](FString& OutValue) {
+			const int32 PreviousRecorder = DependencyRecorder;
+			DependencyRecorder = Index;
+			const bool bGot = Binding->CallGetDefaultValue(MakeContext(), OutValue);
+			DependencyRecorder = PreviousRecorder;
+			return bGot;
+		};
+	}
+	return Setting->ChooseDefaultValue(Config.PlatformName, DevicePlatformName, Options, BindingDefault);
+}
+
+void FNorvaSettingsModel::GetOptions(const UNorvaSetting* Setting, TArray<FNorvaSettingOption>& OutOptions)
+{
+	OutOptions.clear();
+	if (!Setting)
+	{
+		return;
+	}
+	if (!Setting->UsesBindingOptions())
+	{
+		OutOptions = Setting->GetOwnOptions();
+		return;
+	}
+	UNorvaSettingBinding* Binding = Setting->GetBinding();
+	const FNorvaSettingContext Context = MakeContext();
+	if (Binding)
+	{
+		const int32 PreviousRecorder = DependencyRecorder;
+		DependencyRecorder = FindIndex(Setting);
+		const bool bGot = Binding->CallGetOptions(Context, OutOptions);
+		DependencyRecorder = PreviousRecorder;
+		if (bGot && !OutOptions.empty())
+		{
+			return;
+		}
+		OutOptions.clear();
+	}
+	// A player's setting asked before the player has a controller may simply be early; an unsupported one is hidden.
+	const bool bTooEarly = Setting->Scope == ENorvaSettingScope::PerPlayer && Context.LocalPlayer && !Context.PlayerController;
+	if (bTooEarly || (Binding && !Binding->CallIsSupported(Context)))
+	{
+		return;
+	}
+	NorvaSettingsCore::ReportSetupProblem(Setting, EMessageSeverity::Warning,
+		FText::Format(NSLOCTEXT("NorvaSettingsModel", "NoBindingOptions",
+						  "Norva Settings: '{0}' takes its options from its binding, but the binding offered none, so any option Id is accepted."),
+			Setting->GetDisplayNameOrTag()),
+		NSLOCTEXT("NorvaSettingsModel", "NoBindingOptionsFix",
+			"Implement Get Options in the binding and return true with at least one option, or untick Options From Binding and list the options."));
+}
+
+UNorvaSetting* FNorvaSettingsModel::FindSettingByBindingClass(const UClass* BindingClass) const
+{
+	const int32 Index = FindIndexByBinding(BindingClass);
+	return Index == INDEX_NONE ? nullptr : Settings[size_t(Index)];
+}
+
+bool FNorvaSettingsModel::HasPlatformDefault(const UNorvaSetting* Setting)
+{
+	if (!Setting || DevicePlatformName.IsNone())
+	{
+		return false;
+	}
+	auto* Found = Setting->PlatformDefaults.Find(DevicePlatformName);
+	if (!Found)
+	{
+		return false;
+	}
+	TArray<FNorvaSettingOption> Options;
+	GetOptions(Setting, Options);
+	FString Normal;
+	return Setting->NormalizeValue(*Found, Options, Normal);
+}
+
+bool FNorvaSettingsModel::IsSupported(const UNorvaSetting* Setting)
+{
+	UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
+	return !Binding || Binding->CallIsSupported(MakeContext());
+}
+
+bool FNorvaSettingsModel::GetLockReason(const UNorvaSetting* Setting, FText& OutReason)
+{
+	OutReason = FText::GetEmpty();
+	const int32 Index = FindIndex(Setting);
+	if (bSuppressLockReasons || Index == INDEX_NONE || (Setting->HasValue() && !Entries[size_t(Index)].bLoaded))
+	{
+		return false;
+	}
+	UNorvaSettingBinding* Binding = Setting->GetBinding();
+	return Binding && Binding->CallGetLockReason(MakeContext(), OutReason);
+}
+
+bool FNorvaSettingsModel::IsRestartNeeded(const UNorvaSetting* Setting)
+{
+	const int32 Index = FindIndex(Setting);
+	if (Index == INDEX_NONE || !Entries[size_t(Index)].bLoaded)
+	{
+		return false;
+	}
+	UNorvaSettingBinding* Binding = Setting->GetBinding();
+	return Binding && Binding->CallIsRestartNeeded(MakeContext()) && IsSupported(Setting);
+}
+
+FText FNorvaSettingsModel::GetRestartText(const UNorvaSetting* Setting)
+{
+	const int32 Index = FindIndex(Setting);
+	UNorvaSettingBinding* Binding = Index == INDEX_NONE ? nullptr : Setting->GetBinding();
+	if (!Binding || !Entries[size_t(Index)].bLoaded)
+	{
+		return FText::GetEmpty();
+	}
+	return Binding->CallGetRestartText(MakeContext(), Entries[size_t(Index)].Value);
+}
+
+void FNorvaSettingsModel::GetValueTest(const UNorvaSetting* Setting, FText& OutLabel, bool& bOutAvailable)
+{
+	OutLabel = FText::GetEmpty();
+	bOutAvailable = false;
+	const int32 Index = FindIndex(Setting);
+	UNorvaSettingBinding* Binding = Index == INDEX_NONE ? nullptr : Setting->GetBinding();
+	if (Binding && Entries[size_t(Index)].bLoaded)
+	{
+		Binding->CallGetValueTest(MakeContext(), Entries[size_t(Index)].Value, OutLabel, bOutAvailable);
+	}
+}
+
+bool FNorvaSettingsModel::RunValueTest(const UNorvaSetting* Setting)
+{
+	FText Label;
+	bool bAvailable = false;
+	GetValueTest(Setting, Label, bAvailable);
+	if (Label.IsEmpty() || !bAvailable)
+	{
+		return false;
+	}
+	Setting->GetBinding()->CallPlayValuePreview(MakeContext(), Entries[size_t(FindIndex(Setting))].Value);
+	return true;
+}
+
+bool FNorvaSettingsModel::HasPendingChange(const UNorvaSetting* Setting) const
+{
+	const int32 Index = FindIndex(Setting);
+	if (Index == INDEX_NONE || !Setting->HasValue())
+	{
+		return false;
+	}
+	const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	return Entry.Value != (Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart ? Entry.Running : Entry.Applied);
+}
+
+bool FNorvaSettingsModel::HasPendingChanges() const
+{
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		const UNorvaSetting* Setting = ValueSettingAt(Index);
+		if (!Setting)
+		{
+			continue;
+		}
+		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		if ((Setting->ApplyMode == ENorvaSettingApplyMode::OnApply && Entry.Value != Entry.Applied) ||
+			(Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Value != Entry.Running))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FNorvaSettingsModel::IsRestartRequired()
+{
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		UNorvaSetting* Setting = Settings[size_t(Index)];
+		if (!Setting)
+		{
+			continue;
+		}
+		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		if (Setting->HasValue() && Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Running != Entry.Applied)
+		{
+			return true;
+		}
+		if (IsRestartNeeded(Setting))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+// ---------------------------------------------------------------------------
+// Apply batches
+
+void FNorvaSettingsModel::OpenBatch()
+{
+	++BatchDepth;
+}
+
+void FNorvaSettingsModel::CloseBatch()
+{
+	if (BatchDepth >= 2)
+	{
+		--BatchDepth;
+		return;
+	}
+	FinishBatch();
+}
+
+void FNorvaSettingsModel::FinishBatch()
+{
+	// A binding's FinishApplying may set values again; those bindings finish in a further round, so no
+	// value handed to a binding is left without its FinishApplying.
+	for (int32 Round = 0; Round < MaxFinishRounds && !BindingsToFinish.empty(); ++Round)
+	{
+		TArray<UNorvaSettingBinding*> ToFinish;
+		ToFinish.swap(BindingsToFinish);
+		BindingsToFinishSet.Empty();
+		for (UNorvaSettingBinding* Binding : ToFinish)
+		{
+			if (Binding)
+			{
+				Binding->CallFinishApplying(MakeContext());
+			}
+		}
+	}
+	BatchDepth = 0;
+	RunAfterBatchRefresh();
+}
+
+void FNorvaSettingsModel::AddBindingToFinish(UNorvaSettingBinding* Binding)
+{
+	bool bAlreadyListed = true;
+	if (Binding)
+	{
+		BindingsToFinishSet.Add(Binding, &bAlreadyListed);
+	}
+	if (!bAlreadyListed)
+	{
+		BindingsToFinish.push_back(Binding);
+	}
+}
+
+void FNorvaSettingsModel::ApplyToBinding(int32 Index, const FString& ValueText)
+{
+	UNorvaSettingBinding* Binding = Settings[size_t(Index)] ? Settings[size_t(Index)]->GetBinding() : nullptr;
+	if (!Binding)
+	{
+		return;
+	}
+	++BatchDepth;
+	Binding->CallApplyValue(MakeContext(), ValueText);
+	AddBindingToFinish(Binding);
+	CloseBatch();
+}
+
+void FNorvaSettingsModel::CallValueSaved(int32 Index, const FString& ValueText)
+{
+	UNorvaSettingBinding* Binding = Settings[size_t(Index)] ? Settings[size_t(Index)]->GetBinding() : nullptr;
+	if (Binding && !Binding->IsSavedElsewhere())
+	{
+		Binding->CallValueSaved(MakeContext(), ValueText);
+	}
+}
+
+void FNorvaSettingsModel::BroadcastSettingChanged(int32 Index)
+{
+	// A copy: a listener may change the value again while the event runs.
+	const FString Value = Entries[size_t(Index)].Value;
+	OnSettingChanged.Broadcast(Settings[size_t(Index)], Value);
+}
+
+void FNorvaSettingsModel::RunAfterBatchRefresh()
+{
+	if (BatchDepth != 0 || bInAfterBatch)
+	{
+		return;
+	}
+	bInAfterBatch = true;
+	TArray<int32> Adopted;
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		UNorvaSetting* Setting = ValueSettingAt(Index);
+		if (!Setting || !IsSavedElsewhere(Index))
+		{
+			continue;
+		}
+		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		if (!Entry.bLoaded || Entry.RevertValue || Entry.bKeepInStorage || Entry.Value != Entry.Applied || Entry.Applied != Entry.Running)
+		{
+			continue;
+		}
+		FString Read;
+		FString Normal;
+		if (!Setting->GetBinding()->CallReadValue(MakeContext(), Read) || Read == Entry.Applied || !Normalize(Index, Read, Normal) ||
+			Normal == Entry.Applied)
+		{
+			continue;
+		}
+		Entry.Value = Normal;
+		Entry.Applied = Normal;
+		Entry.Running = Normal;
+		BroadcastSettingChanged(Index);
+		Adopted.push_back(Index);
+	}
+	for (int32 Index : Adopted)
+	{
+		CheckDependents(Index);
+	}
+	bInAfterBatch = false;
+}
+
+void FNorvaSettingsModel::RefreshFromEngine()
+{
+	RunAfterBatchRefresh();
+}
+
+// ---------------------------------------------------------------------------
+// Changing values
+
+bool FNorvaSettingsModel::SetValue(const UNorvaSetting* InSetting, const FString& ValueText)
+{
+	const int32 Index = FindIndex(InSetting);
+	UNorvaSetting* Setting = ValueSettingAt(Index);
+	if (!Setting)
+	{
+		return false;
+	}
+	FString Normal;
+	if (!Normalize(Index, ValueText, Normal))
+	{
+		return false;
+	}
+	FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	if (Normal == Entry.Value)
+	{
+		return true;
+	}
+	Entry.Value = Normal;
+
+	if (Setting->ApplyMode == ENorvaSettingApplyMode::Immediate)
+	{
+		OpenBatch();
+		ApplyToBinding(Index, Normal);
+		Entry.Applied = Normal;
+		Entry.Running = Normal;
+		Entry.bLivePreview = false;
+		CallValueSaved(Index, Normal);
+		CloseBatch();
+		WriteStorage();
+		// Saved at once means it survives a crash: flushed soon, a stream of changes (a dragged slider) once.
+		ScheduleImmediateFlush();
+	}
+	else if (Entry.bLivePreview)
+	{
+		// The engine shows the previewed value; give it the value in effect again.
+		Entry.bLivePreview = false;
+		OpenBatch();
+		ApplyToBinding(Index, Entry.Applied);
+		CloseBatch();
+	}
+
+	BroadcastSettingChanged(Index);
+	CheckDependents(Index);
+	return true;
+}
+
+bool FNorvaSettingsModel::SetValueLive(const UNorvaSetting* InSetting, const FString& ValueText, bool bLiveForImmediate)
+{
+	const int32 Index = FindIndex(InSetting);
+	UNorvaSetting* Setting = ValueSettingAt(Index);
+	if (!Setting)
+	{
+		return false;
+	}
+	const bool bLive = Setting->ApplyMode == ENorvaSettingApplyMode::OnApply ||
+		(Setting->ApplyMode == ENorvaSettingApplyMode::Immediate && bLiveForImmediate);
+	if (!bLive)
+	{
+		return SetValue(Setting, ValueText);
+	}
+	FString Normal;
+	if (!Normalize(Index, ValueText, Normal))
+	{
+		return false;
+	}
+	FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	if (Normal == Entry.Value && (Entry.bLivePreview || Entry.Value == Entry.Applied))
+	{
+		return true;
+	}
+	Entry.Value = Normal;
+	{
+		// A preview changes the engine but saves nothing engine-side; the real Apply does.
+		FNorvaSettingsApplyBatchScope PreviewScope;
+		OpenBatch();
+		ApplyToBinding(Index, Normal);
+		CloseBatch();
+	}
+	Entry.bLivePreview = Normal != Entry.Applied;
+	BroadcastSettingChanged(Index);
+	CheckDependents(Index);
+	return true;
+}
+
+void FNorvaSettingsModel::CancelLivePreviews(const FSettingFilter& Filter)
+{
+	TArray<int32> Previewed;
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		if (ValueSettingAt(Index) && Entries[size_t(Index)].bLivePreview && PassesFilter(Filter, Index))
+		{
+			Previewed.push_back(Index);
+		}
+	}
+	if (Previewed.empty())
+	{
+		return;
+	}
+	OpenBatch();
+	for (int32 Index : Previewed)
+	{
+		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		Entry.bLivePreview = false;
+		ApplyToBinding(Index, Entry.Applied);
+		if (Settings[size_t(Index)]->ApplyMode == ENorvaSettingApplyMode::Immediate && Entry.Value != Entry.Applied)
+		{
+			Entry.Value = Entry.Applied;
+			BroadcastSettingChanged(Index);
+			CheckDependents(Index);
+		}
+	}
+	CloseBatch();
+}
+
+bool FNorvaSettingsModel::ExecuteAction(const UNorvaSetting* InSetting)
+{
+	const int32 Index = FindIndex(InSetting);
+	if (Index == INDEX_NONE || InSetting->HasValue())
+	{
+		return false;
+	}
+	UNorvaSetting* Setting = Settings[size_t(Index)];
+	OpenBatch();
+	ApplyToBinding(Index, FString());
+	CloseBatch();
+
+	UNorvaSettingBinding* Binding = Setting->GetBinding();
+	if (!Binding)
+	{
+		return true;
+	}
+	TArray<UNorvaSetting*> ValueSettings;
+	for (int32 Other = 0; Other < int32(Settings.size()); ++Other)
+	{
+		if (UNorvaSetting* WithValue = ValueSettingAt(Other))
+		{
+			ValueSettings.push_back(WithValue);
+		}
+	}
+	TMap<FGameplayTag, FString> Proposals;
+	Binding->CallProposeValues(MakeContext(), ValueSettings, Proposals);
+
+	// The proposals are taken in the model's order, so a run is the same whatever the map's order.
+	TArray<std::pair<int32, FString>> Ordered;
+	for (const auto& [Tag, Value] : Proposals)
+	{
+		const int32 Target = FindIndexByTag(Tag);
+		if (Target != INDEX_NONE)
+		{
+			Ordered.emplace_back(Target, Value);
+		}
+	}
+	std::sort(Ordered.begin(), Ordered.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+
+	OpenBatch();
+	for (const auto& [Target, Value] : Ordered)
+	{
+		FText Reason;
+		if (!GetLockReason(Settings[size_t(Target)], Reason))
+		{
+			SetValue(Settings[size_t(Target)], Value);
+		}
+	}
+	CloseBatch();
+	return true;
+}
+
+bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSettingsPlayerView* Starter)
+{
+	TArray<int32> Reset;
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		UNorvaSetting* Setting = Settings[size_t(Index)];
+		if (!Setting || !PassesFilter(Filter, Index))
+		{
+			continue;
+		}
+		UNorvaSettingBinding* Binding = Setting->GetBinding();
+		if (Binding && Binding->IsKeptOnReset())
+		{
+			continue;
+		}
+		if (!Setting->HasValue())
+		{
+			if (Binding)
+			{
+				Binding->CallResetValues(MakeContext());
+			}
+			continue;
+		}
+		Entries[size_t(Index)].DefaultValue = GetDefaultValue(Setting);
+		SetValue(Setting, Entries[size_t(Index)].DefaultValue);
+		Reset.push_back(Index);
+	}
+
+	// Defaults that read other reset settings may move once those settled.
+	auto DependsOnAnotherReset = [&](int32 Index) {
+		return std::any_of(Reset.begin(), Reset.end(), [&](int32 Other) {
+			if (Other == Index)
+			{
+				return false;
+			}
+			auto* Found = Dependents.Find(Other);
+			return Found && std::find((*Found).begin(), (*Found).end(), Index) != (*Found).end();
+		});
+	};
+	bool bChanged = false;
+	for (int32 Pass = 0; Pass < MaxResettlePasses; ++Pass)
+	{
+		bChanged = false;
+		for (int32 Index : Reset)
+		{
+			if (!DependsOnAnotherReset(Index))
+			{
+				continue;
+			}
+			UNorvaSetting* Setting = Settings[size_t(Index)];
+			const FString Default = GetDefaultValue(Setting);
+			if (Default != Entries[size_t(Index)].DefaultValue)
+			{
+				Entries[size_t(Index)].DefaultValue = Default;
+				SetValue(Setting, Default);
+				bChanged = true;
+			}
+		}
+		if (!bChanged)
+		{
+			break;
+		}
+	}
+	if (bChanged)
+	{
+		const auto First = std::find_if(Reset.begin(), Reset.end(), DependsOnAnotherReset);
+		if (First != Reset.end())
+		{
+			ReportDependencyDepth(*First);
+		}
+	}
+	return Apply(Filter, Starter, true);
+}
+
+void FNorvaSettingsModel::DiscardPendingChanges()
+{
+	CancelLivePreviews(FSettingFilter());
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		UNorvaSetting* Setting = ValueSettingAt(Index);
+		if (!Setting || Setting->ApplyMode == ENorvaSettingApplyMode::Immediate)
+		{
+			continue;
+		}
+		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		const FString& InEffect = Setting->ApplyMode == ENorvaSettingApplyMode::OnApply ? Entry.Applied : Entry.Running;
+		if (Entry.Value != InEffect)
+		{
+			Entry.Value = InEffect;
+			BroadcastSettingChanged(Index);
+		}
+	}
+}
+
+void FNorvaSettingsModel::ReapplyAll()
+{
+	OpenBatch();
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		if (!ValueSettingAt(Index) || IsSavedElsewhere(Index) || !Entries[size_t(Index)].bLoaded)
+		{
+			continue;
+		}
+		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		ApplyToBinding(Index, Entry.bLivePreview ? Entry.Value : Entry.Applied);
+	}
+	CloseBatch();
+}
+
+void FNorvaSettingsModel::SetDevicePlatformName(FName NewDevicePlatformName)
+{
+	if (NewDevicePlatformName == DevicePlatformName)
+	{
+		return;
+	}
+	TArray<bool> HadPlatformDefault;
+	for (UNorvaSetting* Setting : Settings)
+	{
+		HadPlatformDefault.push_back(HasPlatformDefault(Setting));
+	}
+	DevicePlatformName = NewDevicePlatformName;
+	OpenBatch();
+	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	{
+		UNorvaSetting* Setting = ValueSettingAt(Index);
+		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		if (!Setting || !Entry.bLoaded)
+		{
+			continue;
+		}
+		Entry.DefaultValue = GetDefaultValue(Setting);
+		if (!Entry.bFromDefault || Entry.RevertValue || Entry.bKeepInStorage || Entry.bLivePreview || Entry.Value != Entry.LoadedValue ||
+			Entry.Applied != Entry.LoadedValue || Entry.Running != Entry.LoadedValue || Entry.Value == Entry.DefaultValue)
+		{
+			continue;
+		}
+		if (IsSavedElsewhere(Index) && !Config.bApplyDefaultsWhenUnsaved && !HasPlatformDefault(Setting) && !HadPlatformDefault[size_t(Index)])
+		{
+			continue;
+		}
+		const FString NewDefault = Entry.DefaultValue;
+		Entry.Value = NewDefault;
+		Entry.Applied = NewDefault;
+		Entry.Running = NewDefault;
+		Entry.LoadedValue = NewDefault;
+		ApplyToBinding(Index, NewDefault);
+		CallValueSaved(Index, NewDefault);
+		BroadcastSettingChanged(Index);
+	}
+	CloseBatch();
+}
+
+// ---------------------------------------------------------------------------
+// FGCObject
+
+void FNorvaSettingsModel::AddReferencedObjects(FReferenceCollector& Collector)
+{
+	Collector.AddReferencedObject(Collection);
+	Collector.AddReferencedObjects(Settings);
+	Collector.AddReferencedObject(Storage);
+	Collector.AddReferencedObject(Config.Storage);
+	Collector.AddReferencedObjects(BindingsToFinish);
+}
+
+FString FNorvaSettingsModel::GetReferencerName() const
+{
+	return "FNorvaSettingsModel " + Config.StorageKey.GetKeyText();
+}

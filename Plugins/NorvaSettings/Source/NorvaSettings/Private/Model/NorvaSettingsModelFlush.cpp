@@ -1,0 +1,62 @@
+// When the model's storage is flushed: at the end of an apply, and for
+// Immediate changes soon after them, a stream of changes coalesced into one
+// write once it has been quiet for a moment (or has waited long enough), so
+// that a crash loses little and a slider drag does not write every frame.
+#include "Model/NorvaSettingsModel.h"
+
+#include "Storage/NorvaSettingsStorage.h"
+
+void FNorvaSettingsModel::FlushStorage()
+{
+	CancelImmediateFlush();
+	if (Storage)
+	{
+		Storage->Flush();
+	}
+}
+
+void FNorvaSettingsModel::ScheduleImmediateFlush()
+{
+	if (!Storage)
+	{
+		return;
+	}
+	const double Now = GetTimeSeconds();
+	if (PendingFlush)
+	{
+		PendingFlush->LastChangeSeconds = Now;
+		return;
+	}
+	PendingFlush = FPendingFlush{Now, Now,
+		FTSTicker::GetCoreTicker().AddTicker(TEXT("NorvaSettingsModelFlush"), 0.0f, [this](float) { return TickImmediateFlush(); })};
+}
+
+bool FNorvaSettingsModel::TickImmediateFlush()
+{
+	if (!PendingFlush)
+	{
+		return false;
+	}
+	const double Now = GetTimeSeconds();
+	if (Now - PendingFlush->LastChangeSeconds < ImmediateFlushQuietSeconds
+		&& Now - PendingFlush->FirstChangeSeconds < ImmediateFlushMaxDelaySeconds)
+	{
+		return true;
+	}
+	// Returning false removes the ticker: its handle is spent.
+	PendingFlush.reset();
+	if (Storage)
+	{
+		Storage->Flush();
+	}
+	return false;
+}
+
+void FNorvaSettingsModel::CancelImmediateFlush()
+{
+	if (PendingFlush && PendingFlush->Ticker.IsValid())
+	{
+		FTSTicker::RemoveTicker(PendingFlush->Ticker);
+	}
+	PendingFlush.reset();
+}

@@ -1,0 +1,2 @@
+#include "Model/NorvaSettingsModelTypes.h"
+

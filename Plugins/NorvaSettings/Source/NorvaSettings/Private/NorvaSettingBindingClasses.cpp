@@ -1,2 +1,0 @@
-#include "NorvaSettingBindingClasses.h"
-

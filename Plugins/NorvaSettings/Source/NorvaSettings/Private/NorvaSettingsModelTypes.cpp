@@ -1,2 +1,0 @@
-#include "NorvaSettingsModelTypes.h"
-

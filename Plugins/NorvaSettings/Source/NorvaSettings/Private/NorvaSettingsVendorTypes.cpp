@@ -1,7 +1,0 @@
-#include "NorvaSettingsVendorTypes.h"
-
-namespace
-{
-// Edited in a settings-collection asset; read-only for Blueprints.
-} // namespace
-

@@ -1,0 +1,94 @@
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
+
+#include "Engine/Engine.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+UNorvaSettingSubtitleSizeBinding::UNorvaSettingSubtitleSizeBinding()
+	: Sizes(NorvaSettings::BuildSubtitleSizeOptions())
+{
+}
+
+float UNorvaSettingSubtitleSizeBinding::FindSize(FName OptionId) const
+{
+	for (const FNorvaSettingsSubtitleSize& Row : Sizes)
+	{
+		if (Row.Option == OptionId)
+		{
+			// Only the first row of an Id counts, usable or not.
+			return Row.Size > 0.0f ? Row.Size : NorvaSettings::FallbackSubtitleSize;
+		}
+	}
+	return NorvaSettings::FallbackSubtitleSize;
+}
+
+UNorvaSettingSubtitleColorsBinding::UNorvaSettingSubtitleColorsBinding()
+	: Pairs({
+		  NorvaSettings::MakeSubtitleColorPair(TEXT("WhiteOnBlack"), TEXT("FFFFFF"), TEXT("000000")),
+		  NorvaSettings::MakeSubtitleColorPair(TEXT("YellowOnBlack"), TEXT("FFE600"), TEXT("000000")),
+		  NorvaSettings::MakeSubtitleColorPair(TEXT("BlackOnWhite"), TEXT("000000"), TEXT("FFFFFF")),
+	  })
+{
+}
+
+FNorvaSettingsSubtitleColorPair UNorvaSettingSubtitleColorsBinding::FindPair(FName OptionId) const
+{
+	for (const FNorvaSettingsSubtitleColorPair& Row : Pairs)
+	{
+		if (Row.Option == OptionId)
+		{
+			return Row;
+		}
+	}
+	// No Id, white letters on an opaque black box.
+	return FNorvaSettingsSubtitleColorPair();
+}
+
+namespace NorvaSettings
+{
+TArray<FNorvaSettingsSubtitleSize> BuildSubtitleSizeOptions()
+{
+	TArray<FNorvaSettingsSubtitleSize> Sizes;
+	Sizes.reserve(4);
+	for (const auto& [Option, Size] : {std::pair{"Small", 22.0f}, {"Medium", 26.0f}, {"Large", 32.0f}, {"ExtraLarge", 41.0f}})
+	{
+		FNorvaSettingsSubtitleSize Row;
+		Row.Option = FName(Option);
+		Row.Size = Size;
+		Sizes.push_back(Row);
+	}
+	return Sizes;
+}
+
+FNorvaSettingsSubtitleColorPair MakeSubtitleColorPair(const FString& OptionId, const FString& TextHex, const FString& BoxHex)
+{
+	FNorvaSettingsSubtitleColorPair Pair;
+	Pair.Option = FName(OptionId);
+	// The engine's sRGB table for the colour channels, alpha / 255.
+	Pair.Text = FLinearColor(FColor::FromHex(TextHex));
+	Pair.Box = FLinearColor(FColor::FromHex(BoxHex));
+	return Pair;
+}
+
+int32 GetSubtitleOutlineSize(double FontSize)
+{
+	const double Rounded = std::floor(FontSize / 16.0 + 0.5);
+	// Also keeps a NaN or a huge size from reaching the integer conversion.
+	if (!(Rounded >= 1.0))
+	{
+		return 1;
+	}
+	if (Rounded >= double(std::numeric_limits<int32>::max()))
+	{
+		return std::numeric_limits<int32>::max();
+	}
+	return int32(Rounded);
+}
+
+bool AreSubtitlesForcedOff()
+{
+	return GEngine && GEngine->bSubtitlesForcedOff;
+}
+} // namespace NorvaSettings

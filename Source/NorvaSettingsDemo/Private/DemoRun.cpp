@@ -1,0 +1,165 @@
+// NorvaSettingsDemo's run: boots the engine with the game's config and runs
+// frames headless until -Frames=N, the exit command or the end of standard
+// input. Every way out stops the game first, so that nothing of it is left to
+// the program's exit.
+
+#include "CoreMinimal.h"
+#include "CoreGlobals.h"
+#include "Async/Async.h"
+#include "HAL/IConsoleManager.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
+#include "Logging/MessageLog.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/CoreFrame.h"
+#include "Misc/OnScreenDebugMessages.h"
+#include "Misc/OutputDevice.h"
+#include "Misc/Parse.h"
+#include "Misc/Paths.h"
+#include "Misc/StringUtils.h"
+
+#include "DemoTerminal.h"
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+FAutoConsoleCommand ExitCommand(
+	TEXT("exit"), TEXT("Ends the demo after this frame."),
+	FConsoleCommandDelegate::CreateLambda([] { RequestEngineExit(TEXT("exit command")); }));
+FAutoConsoleCommand QuitCommand(
+	TEXT("quit"), TEXT("Ends the demo after this frame."),
+	FConsoleCommandDelegate::CreateLambda([] { RequestEngineExit(TEXT("quit command")); }));
+
+void RunConsoleLine(const FString& Line)
+{
+	const FString Trimmed = StringUtils::TrimStartAndEnd(Line);
+	if (Trimmed.empty())
+	{
+		return;
+	}
+	NorvaDemo::GetTerminal().PrintLine("> " + Trimmed);
+	IConsoleManager::Get().ProcessUserConsoleInput(Trimmed.c_str(), NorvaDemo::GetTerminal(), NorvaDemo::GetConsoleWorld());
+}
+
+// Reads console lines on a thread of its own and hands them to the game
+// thread, so that a frame never waits for the terminal.
+class FStandardInputReader
+{
+public:
+	explicit FStandardInputReader(bool bExitAtEnd) : Done(std::make_shared<std::atomic<bool>>(false))
+	{
+		// A blocking read cannot be interrupted: the thread owns only what it captures.
+		std::thread([bExitAtEnd, Done = Done] {
+			std::string Line;
+			while (std::getline(std::cin, Line))
+			{
+				AsyncTask(ENamedThreads::GameThread, [Line] { RunConsoleLine(Line); });
+			}
+			if (bExitAtEnd)
+			{
+				AsyncTask(ENamedThreads::GameThread, [] { RequestEngineExit(TEXT("end of standard input")); });
+			}
+			*Done = true;
+		}).detach();
+	}
+	bool IsDone() const { return *Done; }
+
+private:
+	std::shared_ptr<std::atomic<bool>> Done;
+};
+} // namespace
+
+int NorvaDemo::Run(int ArgC, char** ArgV)
+{
+	FCommandLine::Set(FCommandLine::BuildFromArgV(nullptr, ArgC, ArgV, nullptr).c_str());
+	const TCHAR* CommandLine = FCommandLine::Get();
+	FCoreFrame::InitGameThread();
+
+	NorvaDemo::FTerminal& Terminal = NorvaDemo::GetTerminal();
+	Terminal.Attach();
+
+	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
+	FString SavedDir;
+	// A path runs to the end of the value: folder names may hold ',' and ')'.
+	if (FParse::Value(CommandLine, TEXT("-SavedDir="), SavedDir, false) && !SavedDir.empty())
+	{
+		FPaths::SetProjectSavedDir(SavedDir);
+	}
+	FConfigCacheIni::InitializeConfigSystem();
+
+	if (!NorvaDemo::StartGame())
+	{
+		// What did start (Slate, modules, perhaps the engine) stops as after a run.
+		NorvaDemo::StopGame();
+		Terminal.Detach();
+		return 1;
+	}
+
+	int32 FrameLimit = -1;
+	FParse::Value(CommandLine, TEXT("-Frames="), FrameLimit);
+	double FixedDeltaTime = 0.0;
+	const bool bFixedStep = FParse::Value(CommandLine, TEXT("-FixedDeltaTime="), FixedDeltaTime) && FixedDeltaTime > 0.0;
+
+	FString ExecCmds;
+	const bool bHasExecCmds = FParse::Value(CommandLine, TEXT("-ExecCmds="), ExecCmds, false);
+	if (ArgC <= 1)
+	{
+		// A newcomer's first run: show what can be typed, then stop.
+		RunConsoleLine("help");
+		RequestEngineExit(TEXT("no arguments"));
+	}
+	else if (bHasExecCmds)
+	{
+		for (const FString& Line : NorvaConsole::SplitExecCmds(ExecCmds))
+		{
+			RunConsoleLine(Line);
+		}
+	}
+
+	// Without a frame limit the run lasts as long as its input; with one,
+	// a terminal may still type commands in the meantime.
+	std::unique_ptr<FStandardInputReader> Reader;
+	if (!IsEngineExitRequested() && (FrameLimit < 0 || isatty(STDIN_FILENO)))
+	{
+		Reader = std::make_unique<FStandardInputReader>(FrameLimit < 0);
+	}
+
+	constexpr double RealTimeFrame = 1.0 / 60.0;
+	double LastTime = FPlatformTime::Seconds();
+	int32 Frames = 0;
+	while (!IsEngineExitRequested() && (FrameLimit < 0 || Frames < FrameLimit))
+	{
+		double Delta = FixedDeltaTime;
+		if (!bFixedStep)
+		{
+			const double Now = FPlatformTime::Seconds();
+			if (Now - LastTime < RealTimeFrame)
+			{
+				FPlatformProcess::Sleep(float(RealTimeFrame - (Now - LastTime)));
+			}
+			const double After = FPlatformTime::Seconds();
+			Delta = After - LastTime;
+			LastTime = After;
+		}
+		NorvaDemo::TickFrame(Delta);
+		++Frames;
+	}
+
+	NorvaDemo::StopGame();
+	Terminal.PrintLine("NorvaSettingsDemo: exited after " + std::to_string(Frames) + " frames");
+	Terminal.Detach();
+	std::fflush(stdout);
+	if (Reader && !Reader->IsDone())
+	{
+		// The reader is still blocked in a read of the terminal; leave without it.
+		std::_Exit(0);
+	}
+	return 0;
+}
