@@ -6,6 +6,7 @@
 #include "SlateWidgetTestSupport.h"
 
 #include "Widgets/SBoxPanel.h"
+#include "Widgets/SViewport.h"
 
 using ::testing::ElementsAre;
 
@@ -138,6 +139,15 @@ TEST_F(SlateWidgetTest, FocusIsShownForNavigationUnlessThePathSaysOtherwise)
 	Scope->ShowFocus = true;
 	ASSERT_TRUE(App.SetUserFocus(0, B, EFocusCause::Mouse));
 	EXPECT_TRUE(App.ShowUserFocus(B.get())) << "it can say yes to any cause";
+}
+
+TEST_F(SlateWidgetTest, TheGameViewNeverShowsTheFocusFrame)
+{
+	const TSharedRef<FRecordingViewport> Game = std::make_shared<FRecordingViewport>();
+	TSharedRef<SViewport> View = SNew(SViewport).ViewportInterface(Game);
+	Show(View);
+	ASSERT_TRUE(FSlateApplication::Get().SetUserFocus(0, View, EFocusCause::Navigation));
+	EXPECT_FALSE(FSlateApplication::Get().ShowUserFocus(View.get()));
 }
 
 TEST_F(SlateWidgetTest, OnlyWidgetsThatCanTickAreTicked)
