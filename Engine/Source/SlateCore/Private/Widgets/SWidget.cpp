@@ -99,8 +99,11 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 	FWidgetStyle ContentStyle = InWidgetStyle;
 	ContentStyle.BlendOpacity(RenderOpacity);
 
+	// On demand: only content that wants more room than it got is cut.
+	const FVector2D Allotted = AllottedGeometry.GetLocalSize();
+	const bool bOverflows = DesiredSize.X > Allotted.X + 0.5 || DesiredSize.Y > Allotted.Y + 0.5;
 	const bool bClips = Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
-		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting;
+		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting || (Clipping == EWidgetClipping::OnDemand && bOverflows);
 	FSlateRect CullingRect = MyCullingRect;
 	if (bClips)
 	{
@@ -109,6 +112,14 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 		CullingRect = MyCullingRect.IntersectionWith(Zone.Rect);
 	}
 	const int32 NewLayer = OnPaint(Args, AllottedGeometry, CullingRect, OutDrawElements, LayerId, ContentStyle, bParentEnabled);
+	if (SupportsKeyboardFocus() && FSlateApplicationBase::IsInitialized() && FSlateApplicationBase::Get().ShowUserFocus(this))
+	{
+		if (const FSlateBrush* FocusBrush = GetFocusBrush())
+		{
+			FSlateDrawElement::MakeBox(OutDrawElements, NewLayer, AllottedGeometry.ToPaintGeometry(), FocusBrush, ESlateDrawEffect::None,
+				FocusBrush->GetTint(InWidgetStyle));
+		}
+	}
 	if (bClips)
 	{
 		OutDrawElements.PopClip();
@@ -161,12 +172,50 @@ void SWidget::SetClipping(EWidgetClipping InClipping)
 	SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint);
 }
 
+void SWidget::SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension)
+{
+	SetAndInvalidate(CullingBoundsExtension, InCullingBoundsExtension, EInvalidateWidgetReason::Layout);
+}
+
+FSlateRect SWidget::GetCullingRect(const FGeometry& AllottedGeometry) const
+{
+	const FSlateRect R = AllottedGeometry.GetRenderBoundingRect();
+	const FMargin& E = CullingBoundsExtension;
+	return FSlateRect(R.Left - E.Left, R.Top - E.Top, R.Right + E.Right, R.Bottom + E.Bottom);
+}
+
 void SWidget::ConditionallyDetatchParentWidget(SWidget* InExpectedParent)
 {
 	if (ParentWidgetPtr.lock().get() == InExpectedParent)
 	{
 		ParentWidgetPtr.reset();
 	}
+}
+
+const FSlateBrush* SWidget::GetFocusBrush() const
+{
+	// A thin light frame, as the engine's default focus rectangle (a border brush one unit wide).
+	static const FSlateBrush DefaultFocusBrush = [] {
+		FSlateBrush Brush;
+		Brush.DrawAs = ESlateBrushDrawType::Border;
+		Brush.ImageSize = FVector2D(4.0, 4.0);
+		Brush.Margin = FMargin(0.25f);
+		Brush.TintColor = FLinearColor(1.f, 1.f, 1.f, 0.6f);
+		return Brush;
+	}();
+	return &DefaultFocusBrush;
+}
+
+bool SWidget::IsAccessible() const
+{
+	for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
+	{
+		if (!Parent->CanChildrenBeAccessible())
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 bool SWidget::HasKeyboardFocus() const { return HasUserFocus(0).has_value(); }
@@ -336,7 +385,7 @@ int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& Allotted
 		ContentStyle.SetForegroundColor(*ForegroundColor);
 	}
 	const FArrangedWidget& Child = Arranged[0];
-	if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+	if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 	{
 		return LayerId;
 	}
@@ -359,7 +408,7 @@ int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChild
 	const bool bEnabled = bParentEnabled && IsEnabled();
 	for (const FArrangedWidget& Child : ArrangedChildren)
 	{
-		if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+		if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 		{
 			continue;
 		}

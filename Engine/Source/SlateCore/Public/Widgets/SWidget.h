@@ -103,8 +103,11 @@ public:
 	// Paint
 	int32 Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
-	/** Per-frame work with the geometry of the last paint. */
+	/** Per-frame work with the geometry of the last paint; only called while GetCanTick() answers true. */
 	virtual void Tick(const FGeometry& /*AllottedGeometry*/, const double /*InCurrentTime*/, const float /*InDeltaTime*/) {}
+	/** Widgets that do all their work in layout, paint and events switch ticking off (active timers still run). */
+	void SetCanTick(bool bInCanTick) { bCanTick = bInCanTick; }
+	bool GetCanTick() const { return bCanTick; }
 	/** The geometry of the last paint (zero size before). */
 	const FGeometry& GetCachedGeometry() const { return PersistentGeometry; }
 	const FGeometry& GetTickSpaceGeometry() const { return PersistentGeometry; }
@@ -136,6 +139,11 @@ public:
 	void SetRenderOpacity(float InOpacity);
 	EWidgetClipping GetClipping() const { return Clipping; }
 	void SetClipping(EWidgetClipping InClipping);
+	/** How far past its bounds the widget draws (a text's low glyphs): paint culling keeps it while that larger box is in view. */
+	void SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension);
+	const FMargin& GetCullingBoundsExtension() const { return CullingBoundsExtension; }
+	/** The box paint culling tests for the widget at a geometry: its bounds grown by the culling extension. */
+	FSlateRect GetCullingRect(const FGeometry& AllottedGeometry) const;
 	FName GetTag() const { return Tag; }
 	void SetTag(FName InTag) { Tag = InTag; }
 	/** The class name ("SBox"); set by each widget. */
@@ -163,6 +171,21 @@ public:
 	virtual bool IsHovered() const { return bIsHovered; }
 	bool IsDirectlyHovered() const;
 	void SetHovered(bool bInHovered) { bIsHovered = bInHovered; }
+
+	/**
+	 * Asked along the new focus path, deepest widget first, whenever focus moves: the first answer
+	 * decides whether the focused widget shows its focus brush (unanswered: only focus from navigation).
+	 */
+	virtual TOptional<bool> OnQueryShowFocus(const EFocusCause /*InFocusCause*/) const { return {}; }
+	/** Drawn over the widget while it has focus that is shown; null draws nothing. */
+	virtual const FSlateBrush* GetFocusBrush() const;
+
+	// Accessibility
+	/** Whether the widgets below this one are open to the platform's accessibility tree (a screen reader). */
+	void SetCanChildrenBeAccessible(bool bInCanChildrenBeAccessible) { bCanChildrenBeAccessible = bInCanChildrenBeAccessible; }
+	bool CanChildrenBeAccessible() const { return bCanChildrenBeAccessible; }
+	/** A screen reader sees the widget: no ancestor closed its children to accessibility. */
+	bool IsAccessible() const;
 
 	// Navigation rules
 	void SetNavigationRule(EUINavigation Direction, EUINavigationRule Rule, TSharedPtr<SWidget> Explicit = nullptr,
@@ -251,6 +274,7 @@ private:
 	FVector2D RenderTransformPivot = FVector2D::ZeroVector;
 	float RenderOpacity = 1.f;
 	EWidgetClipping Clipping = EWidgetClipping::Inherit;
+	FMargin CullingBoundsExtension;
 	FName Tag;
 	TWeakPtr<SWidget> ParentWidgetPtr;
 	FVector2D DesiredSize = FVector2D::ZeroVector;
@@ -260,6 +284,8 @@ private:
 	int32 LayoutInvalidationCount = 0;
 	bool bIsHovered = false;
 	bool bForceVolatile = false;
+	bool bCanTick = true;
+	bool bCanChildrenBeAccessible = true;
 	FNavigationMetaData Navigation;
 	TArray<TSharedRef<FActiveTimerHandle>> ActiveTimers;
 	TAttribute<TOptional<EMouseCursor::Type>> Cursor;

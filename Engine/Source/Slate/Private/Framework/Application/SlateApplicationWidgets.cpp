@@ -3,6 +3,8 @@
 
 #include "Framework/Application/SlateApplication.h"
 
+#include "Framework/Application/NavigationSearch.h"
+
 #include <algorithm>
 
 namespace
@@ -182,7 +184,10 @@ void FSlateApplication::TickWidgets(float DeltaTime)
 		{
 			W->ExecuteActiveTimers(CurrentTime, DeltaTime);
 		}
-		W->Tick(G, CurrentTime, DeltaTime);
+		if (W->GetCanTick())
+		{
+			W->Tick(G, CurrentTime, DeltaTime);
+		}
 	}
 }
 
@@ -292,6 +297,26 @@ bool FSlateApplication::SetUserFocusPath(FSlateUser& User, const FWidgetPath& Ne
 	const TSharedPtr<SWidget> NewFocus = NewPath.IsValid() ? TSharedPtr<SWidget>(NewPath.GetLastWidget().Widget) : nullptr;
 	const TArray<TWeakPtr<SWidget>> OldPath = User.FocusPath;
 	const TArray<TWeakPtr<SWidget>> NewWeak = NewPath.ToWeakPath();
+	// The new path answers, deepest first, whether its focus is shown; unanswered, focus from navigation is.
+	bool bShowFocus = Cause == EFocusCause::Navigation;
+	for (auto It = NewPath.GetWidgets().rbegin(); It != NewPath.GetWidgets().rend(); ++It)
+	{
+		if (const TOptional<bool> Answer = It->Widget->OnQueryShowFocus(Cause))
+		{
+			bShowFocus = *Answer;
+			break;
+		}
+	}
+	bShowFocus = bShowFocus && NewFocus;
+	if (User.bShowFocus && OldFocus && (OldFocus != NewFocus || !bShowFocus))
+	{
+		OldFocus->Invalidate(EInvalidateWidgetReason::Paint);
+	}
+	if (bShowFocus && (OldFocus != NewFocus || !User.bShowFocus))
+	{
+		NewFocus->Invalidate(EInvalidateWidgetReason::Paint);
+	}
+	User.bShowFocus = bShowFocus;
 	if (OldFocus == NewFocus && OldPath.size() == NewWeak.size())
 	{
 		User.FocusCause = Cause;
@@ -362,6 +387,18 @@ bool FSlateApplication::HasFocusedDescendants(const SWidget* Widget) const
 	for (size_t I = 0; I < Users.size(); ++I)
 	{
 		if (HasUserFocusedDescendants(Widget, int32(I)))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FSlateApplication::ShowUserFocus(const SWidget* Widget) const
+{
+	for (const TUniquePtr<FSlateUser>& User : Users)
+	{
+		if (User && User->ShouldShowFocus(Widget))
 		{
 			return true;
 		}
@@ -489,32 +526,29 @@ bool FSlateApplication::AttemptNavigation(FSlateUser& User, const FNavigationEve
 TSharedPtr<SWidget> FSlateApplication::FindNextFocusable(const FWidgetPath& FocusPath, EUINavigation Direction, const FSlateRect& Boundary,
 	bool bWrap) const
 {
+	// Only what can be seen is a target: a widget its clipping ancestors hide (a row a scroll box scrolled
+	// away) is not, since the scroll box itself moves focus through its content.
 	const SWidget* Focused = FocusPath.GetLastWidget().Widget.get();
-	const FSlateRect From = FocusPath.GetLastWidget().Geometry.GetRenderBoundingRect();
-	struct FCandidate
-	{
-		TSharedRef<SWidget> Widget;
-		FSlateRect Rect;
-	};
-	TArray<FCandidate> Candidates;
-	int32 FocusedOrder = INDEX_NONE;
-	Visit(FArrangedWidget(FocusPath.GetWindow(), FocusPath.GetWindow()->GetWindowGeometryInScreen()), true,
-		[&](SWidget& W, const FGeometry& G, bool bEnabled) {
-			if (&W == Focused)
-			{
-				FocusedOrder = int32(Candidates.size());
-				Candidates.push_back({W.AsShared(), G.GetRenderBoundingRect()});
-				return;
-			}
-			const FSlateRect R = G.GetRenderBoundingRect();
-			if (bEnabled && W.SupportsKeyboardFocus() && Boundary.ContainsPoint(R.GetCenter()))
-			{
-				Candidates.push_back({W.AsShared(), R});
-			}
-		});
-	if (FocusedOrder == INDEX_NONE)
+	int32 FocusedIndex = INDEX_NONE;
+	TArray<SlateNavigation::FCandidate> All = SlateNavigation::GatherCandidates(
+		FArrangedWidget(FocusPath.GetWindow(), FocusPath.GetWindow()->GetWindowGeometryInScreen()), Focused, false, FocusedIndex);
+	if (FocusedIndex == INDEX_NONE)
 	{
 		return nullptr;
+	}
+	TArray<SlateNavigation::FCandidate> Candidates;
+	int32 FocusedOrder = INDEX_NONE;
+	for (int32 I = 0; I < int32(All.size()); ++I)
+	{
+		if (I == FocusedIndex)
+		{
+			FocusedOrder = int32(Candidates.size());
+			Candidates.push_back(All[size_t(I)]);
+		}
+		else if (Boundary.ContainsPoint(All[size_t(I)].VisibleRect.GetCenter()))
+		{
+			Candidates.push_back(All[size_t(I)]);
+		}
 	}
 	const int32 Count = int32(Candidates.size());
 	if (Direction == EUINavigation::Next || Direction == EUINavigation::Previous)
@@ -526,55 +560,8 @@ TSharedPtr<SWidget> FSlateApplication::FindNextFocusable(const FWidgetPath& Focu
 		const int32 Step = Direction == EUINavigation::Next ? 1 : -1;
 		return Candidates[size_t((FocusedOrder + Step + Count) % Count)].Widget;
 	}
-
-	// Primary distance along the direction and overlap across it: overlapping rows or columns win, then the nearest.
-	auto Measure = [&](const FSlateRect& R, double& Primary, double& Overlap) {
-		const bool bVertical = Direction == EUINavigation::Down || Direction == EUINavigation::Up;
-		Overlap = bVertical ? double(FMath::Min(From.Right, R.Right) - FMath::Max(From.Left, R.Left))
-							: double(FMath::Min(From.Bottom, R.Bottom) - FMath::Max(From.Top, R.Top));
-		switch (Direction)
-		{
-		case EUINavigation::Down: Primary = R.Top - From.Bottom; break;
-		case EUINavigation::Up: Primary = From.Top - R.Bottom; break;
-		case EUINavigation::Right: Primary = R.Left - From.Right; break;
-		default: Primary = From.Left - R.Right; break;
-		}
-	};
-	const FCandidate* Best = nullptr;
-	bool bBestOverlaps = false;
-	double BestScore = 0.0;
-	const FCandidate* Farthest = nullptr;
-	double FarthestPrimary = 0.0;
-	for (const FCandidate& C : Candidates)
-	{
-		if (C.Widget.get() == Focused)
-		{
-			continue;
-		}
-		double Primary = 0.0, Overlap = 0.0;
-		Measure(C.Rect, Primary, Overlap);
-		const bool bOverlaps = Overlap > 0.0;
-		if (Primary >= -0.5)
-		{
-			const double Score = Primary + (bOverlaps ? 0.0 : -Overlap);
-			if (!Best || (bOverlaps && !bBestOverlaps) || (bOverlaps == bBestOverlaps && Score < BestScore))
-			{
-				Best = &C;
-				bBestOverlaps = bOverlaps;
-				BestScore = Score;
-			}
-		}
-		else if (bOverlaps && (!Farthest || Primary < FarthestPrimary))
-		{
-			Farthest = &C;
-			FarthestPrimary = Primary;
-		}
-	}
-	if (Best)
-	{
-		return Best->Widget;
-	}
-	return bWrap && Farthest ? TSharedPtr<SWidget>(Farthest->Widget) : nullptr;
+	const SlateNavigation::FCandidate* Nearest = SlateNavigation::FindNearest(Candidates, FocusedOrder, Direction, bWrap);
+	return Nearest ? TSharedPtr<SWidget>(Nearest->Widget) : nullptr;
 }
 
 // --- Routing ---
@@ -971,21 +958,34 @@ bool FSlateApplication::RouteKeyEvent(const FKeyEvent& Event, bool bDown)
 	return false;
 }
 
-bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent)
+template <class F>
+bool FSlateApplication::BubbleAlongFocusPath(uint32 UserIndex, F&& Handler)
 {
-	FSlateUser& User = GetOrCreateUser(int32(InCharacterEvent.GetUserIndex()));
+	const TSharedPtr<FSlateApplication> KeepAlive = shared_from_this();
+	FSlateUser& User = GetOrCreateUser(int32(UserIndex));
 	const TSharedPtr<SWidget> Focused = User.GetFocusedWidget();
 	const FWidgetPath Path = Focused ? FindPathToWidget(Focused) : FWidgetPath();
 	for (auto It = Path.GetWidgets().rbegin(); It != Path.GetWidgets().rend(); ++It)
 	{
-		const FReply Reply = It->Widget->OnKeyChar(It->Geometry, InCharacterEvent);
+		const FReply Reply = Handler(*It);
 		if (Reply.IsEventHandled())
 		{
-			ProcessReply(Reply, Path, InCharacterEvent.GetUserIndex(), 0);
+			ProcessReply(Reply, Path, UserIndex, 0);
 			return true;
 		}
 	}
 	return false;
+}
+
+bool FSlateApplication::RouteAnalogEvent(const FAnalogInputEvent& Event)
+{
+	return BubbleAlongFocusPath(Event.GetUserIndex(), [&Event](const FArrangedWidget& A) { return A.Widget->OnAnalogValueChanged(A.Geometry, Event); });
+}
+
+bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent)
+{
+	return BubbleAlongFocusPath(InCharacterEvent.GetUserIndex(),
+		[&InCharacterEvent](const FArrangedWidget& A) { return A.Widget->OnKeyChar(A.Geometry, InCharacterEvent); });
 }
 
 void FSlateApplication::PlaySound(const FSlateSound& SoundToPlay, int32 UserIndex)
