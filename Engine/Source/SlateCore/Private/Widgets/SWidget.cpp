@@ -6,6 +6,9 @@
 namespace
 {
 uint64 GInvalidationSerial = 1;
+uint64 GLayoutSerial = 1;
+int32 GNumVolatileWidgets = 0;
+int32 GNumWidgetsWithBoundState = 0;
 
 /** The widget that fills empty slots. */
 class SNullWidgetContent : public SLeafWidget
@@ -35,7 +38,7 @@ void FSlateApplicationBase::SetRenderer(TSharedPtr<FSlateRenderer> InRenderer)
 {
 	Renderer = InRenderer ? InRenderer : std::make_shared<FSlateRenderer>();
 	// Text sizes change with the font service: every layout is stale.
-	++GInvalidationSerial;
+	SWidget::InvalidateAllLayout();
 }
 
 void FSlateApplicationBase::SetApplicationScale(float InScale)
@@ -44,7 +47,7 @@ void FSlateApplicationBase::SetApplicationScale(float InScale)
 	{
 		Scale = InScale;
 		// Every window lays out anew at the new scale.
-		++GInvalidationSerial;
+		SWidget::InvalidateAllLayout();
 	}
 }
 
@@ -66,9 +69,43 @@ bool FActiveTimerHandle::Execute(double CurrentTime, float DeltaTime)
 }
 
 SWidget::SWidget() = default;
-SWidget::~SWidget() = default;
+SWidget::~SWidget()
+{
+	GNumVolatileWidgets -= bForceVolatile ? 1 : 0;
+	GNumWidgetsWithBoundState -= bHasBoundState ? 1 : 0;
+}
 
 uint64 SWidget::GetGlobalInvalidationSerial() { return GInvalidationSerial; }
+uint64 SWidget::GetGlobalLayoutSerial() { return GLayoutSerial; }
+int32 SWidget::GetNumVolatileWidgets() { return GNumVolatileWidgets; }
+int32 SWidget::GetNumWidgetsWithBoundState() { return GNumWidgetsWithBoundState; }
+
+void SWidget::InvalidateAllLayout()
+{
+	++GInvalidationSerial;
+	++GLayoutSerial;
+}
+
+void SWidget::ForceVolatile(bool bForce)
+{
+	if (bForce != bForceVolatile)
+	{
+		bForceVolatile = bForce;
+		GNumVolatileWidgets += bForce ? 1 : -1;
+		++GInvalidationSerial;
+	}
+}
+
+void SWidget::UpdateBoundState()
+{
+	const bool bBound = Visibility.IsBound() || EnabledState.IsBound() || RenderTransform.IsBound();
+	if (bBound != bHasBoundState)
+	{
+		bHasBoundState = bBound;
+		GNumWidgetsWithBoundState += bBound ? 1 : -1;
+		++GLayoutSerial;
+	}
+}
 
 void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 {
@@ -139,22 +176,31 @@ void SWidget::Invalidate(EInvalidateWidgetReason InvalidateReason)
 	{
 		++LayoutInvalidationCount;
 	}
+	// A render transform moves what hit tests find, so the arranged geometry is stale too.
+	if (EnumHasAnyFlags(InvalidateReason, EInvalidateWidgetReason::Layout | EInvalidateWidgetReason::Visibility
+			| EInvalidateWidgetReason::ChildOrder | EInvalidateWidgetReason::RenderTransform))
+	{
+		++GLayoutSerial;
+	}
 	++GInvalidationSerial;
 }
 
 void SWidget::SetVisibility(TAttribute<EVisibility> InVisibility)
 {
 	SetAttribute(Visibility, InVisibility, EInvalidateWidgetReason::Visibility);
+	UpdateBoundState();
 }
 
 void SWidget::SetEnabled(TAttribute<bool> InEnabledState)
 {
 	SetAttribute(EnabledState, InEnabledState, EInvalidateWidgetReason::Paint);
+	UpdateBoundState();
 }
 
 void SWidget::SetRenderTransform(TAttribute<TOptional<FSlateRenderTransform>> InTransform)
 {
 	SetAttribute(RenderTransform, InTransform, EInvalidateWidgetReason::RenderTransform);
+	UpdateBoundState();
 }
 
 void SWidget::SetRenderTransformPivot(const FVector2D& InPivot)

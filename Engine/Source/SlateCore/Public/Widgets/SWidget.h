@@ -6,7 +6,9 @@
 // transforms and opacity change paint and hit-testing, never layout.
 //
 // Invalidate counts every invalidation on the widget and bumps a global
-// serial, so the application repaints only after something changed.
+// serial, so the application repaints only after something changed; a change
+// of layout (size, visibility, child order, render transform) also bumps the
+// layout serial, so an unchanged tree is neither measured nor arranged again.
 
 #include "CoreMinimal.h"
 #include "Input/CursorReply.h"
@@ -86,6 +88,7 @@ public:
 		RenderOpacity = InArgs._RenderOpacity;
 		Tag = InArgs._Tag;
 		Clipping = InArgs._Clipping;
+		UpdateBoundState();
 	}
 
 	// Layout
@@ -122,9 +125,20 @@ public:
 	int32 GetLayoutInvalidationCount() const { return LayoutInvalidationCount; }
 	/** Changes whenever any widget is invalidated. */
 	static uint64 GetGlobalInvalidationSerial();
+	/** Changes whenever the layout of any widget may have changed (size, visibility, child order, render transform). */
+	static uint64 GetGlobalLayoutSerial();
+	/** Marks every layout stale (a new font service or scale). */
+	static void InvalidateAllLayout();
 	/** A volatile widget is painted every frame (bound attributes, animation). */
 	bool IsVolatile() const { return bForceVolatile; }
-	void ForceVolatile(bool bForce) { bForceVolatile = bForce; }
+	void ForceVolatile(bool bForce);
+	/** Living widgets that are volatile: while any is, every frame paints. */
+	static int32 GetNumVolatileWidgets();
+	/**
+	 * Living widgets whose visibility, enabled state or render transform is bound to a function:
+	 * nothing tells when those change, so while any exists every frame lays out again.
+	 */
+	static int32 GetNumWidgetsWithBoundState();
 
 	// State
 	EVisibility GetVisibility() const { return Visibility.Get(); }
@@ -268,6 +282,8 @@ protected:
 	}
 
 private:
+	void UpdateBoundState();
+
 	TAttribute<EVisibility> Visibility = EVisibility::Visible;
 	TAttribute<bool> EnabledState = true;
 	TAttribute<TOptional<FSlateRenderTransform>> RenderTransform;
@@ -284,6 +300,7 @@ private:
 	int32 LayoutInvalidationCount = 0;
 	bool bIsHovered = false;
 	bool bForceVolatile = false;
+	bool bHasBoundState = false;
 	bool bCanTick = true;
 	bool bCanChildrenBeAccessible = true;
 	FNavigationMetaData Navigation;

@@ -295,8 +295,8 @@ void FSlateApplication::Tick(const float DeltaTime)
 	CurrentTime += double(FMath::Max(0.f, DeltaTime));
 	LastDeltaTime = DeltaTime;
 	TickWidgets(DeltaTime);
-	bool bVolatile = false;
-	ForEachWidget([&bVolatile](SWidget& W, const FGeometry&) { bVolatile = bVolatile || W.IsVolatile(); });
+	// Counted over every living widget: at worst a volatile widget outside any window costs a repaint.
+	const bool bVolatile = SWidget::GetNumVolatileWidgets() > 0;
 	if (bVolatile || PaintedSerial != SWidget::GetGlobalInvalidationSerial())
 	{
 		PaintWindows();

@@ -139,12 +139,28 @@ void FSlateApplication::RequestDestroyWindow(TSharedRef<SWindow> WindowToDestroy
 	WindowToDestroy->Invalidate(EInvalidateWidgetReason::ChildOrder);
 }
 
-void FSlateApplication::PaintWindows()
+void FSlateApplication::UpdateLayout() const
 {
-	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
+	if (ArrangedSerial == SWidget::GetGlobalLayoutSerial() && SWidget::GetNumWidgetsWithBoundState() == 0)
+	{
+		return;
+	}
 	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
 	{
 		Window->SlatePrepass(1.f);
+	}
+	auto Arranged = std::make_shared<TArray<std::pair<TSharedRef<SWidget>, FGeometry>>>();
+	ForEachWidget([&Arranged](SWidget& W, const FGeometry& G) { Arranged->emplace_back(W.AsShared(), G); });
+	ArrangedWidgets = Arranged;
+	ArrangedSerial = SWidget::GetGlobalLayoutSerial();
+}
+
+void FSlateApplication::PaintWindows()
+{
+	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
+	UpdateLayout();
+	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
+	{
 		FSlateWindowElementList& List = Window->GetElementList();
 		List.ResetElementList();
 		const FGeometry Geometry = Window->GetWindowGeometryInScreen();
@@ -171,14 +187,10 @@ void FSlateApplication::ForEachWidget(const TFunction<void(SWidget&, const FGeom
 
 void FSlateApplication::TickWidgets(float DeltaTime)
 {
-	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
-	{
-		Window->SlatePrepass(1.f);
-	}
-	// Collect first: timers and ticks may change the tree.
-	TArray<std::pair<TSharedRef<SWidget>, FGeometry>> Widgets;
-	ForEachWidget([&Widgets](SWidget& W, const FGeometry& G) { Widgets.emplace_back(W.AsShared(), G); });
-	for (auto& [W, G] : Widgets)
+	UpdateLayout();
+	// Held: timers and ticks may change the tree, and so replace the recorded layout.
+	const TSharedRef<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>> Widgets = ArrangedWidgets;
+	for (const auto& [W, G] : *Widgets)
 	{
 		if (W->HasActiveTimers())
 		{
@@ -193,9 +205,9 @@ void FSlateApplication::TickWidgets(float DeltaTime)
 
 FWidgetPath FSlateApplication::FindPathToWidget(const TSharedRef<SWidget>& InWidget, EVisibility VisibilityFilter) const
 {
+	UpdateLayout();
 	for (const TSharedRef<SWindow>& Window : Windows)
 	{
-		Window->SlatePrepass(1.f);
 		TArray<FArrangedWidget> Path;
 		if (FindPath(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), InWidget.get(), VisibilityFilter, Path))
 		{
@@ -207,10 +219,10 @@ FWidgetPath FSlateApplication::FindPathToWidget(const TSharedRef<SWidget>& InWid
 
 FWidgetPath FSlateApplication::LocateWindowUnderMouse(const FVector2D& Point) const
 {
+	UpdateLayout();
 	for (auto It = Windows.rbegin(); It != Windows.rend(); ++It)
 	{
 		const TSharedRef<SWindow>& Window = *It;
-		Window->SlatePrepass(1.f);
 		TArray<FArrangedWidget> Path;
 		if (HitTest(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), Point, Path))
 		{

@@ -256,6 +256,8 @@ private:
 		bool bWrap) const;
 	void ReleaseCapture(FSlateUser& User, uint32 PointerIndex);
 	void TickWidgets(float DeltaTime);
+	/** Measures the windows and records every visible widget's arranged geometry, when the layout changed since the last time. */
+	void UpdateLayout() const;
 	void ForEachWidget(const TFunction<void(SWidget&, const FGeometry&)>& Visit) const;
 
 	TSharedRef<GenericApplication> PlatformApplication;
@@ -268,6 +270,12 @@ private:
 	float LastDeltaTime = 0.f;
 	uint64 PaintedSerial = 0;
 	int32 PaintCount = 0;
+	/** The layout serial the arranged widgets below were recorded at (0: never). */
+	mutable uint64 ArrangedSerial = 0;
+	/** Every visible widget of every window with its geometry, parents first, as the last layout placed them. */
+	/** Replaced, never changed in place, so that a walk over it survives a layout its widgets cause. */
+	mutable TSharedRef<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>> ArrangedWidgets =
+		std::make_shared<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>>();
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
 	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;
