@@ -153,38 +153,50 @@ TEST_F(FThemeResolverTest, EachFailingReferenceIsReportedWithItsFixAndTheNextOne
 
 TEST_F(FThemeResolverTest, ProjectSettingsNameAPresetOrAnAsset)
 {
+	using ESource = ENorvaSettingsCoreUIThemeSource;
+	const struct
+	{
+		ESource Source;
+		const char* ThemePreset;
+		const char* ResultPreset; // "" for the class defaults
+		EKind Kind;
+		int32 Severity;
+		FString Message;
+		FString Fix;
+	} Cases[] = {
+		// The shared texts ("Paper") are not asked while the project settings name the theme.
+		{ESource::Preset, "", "Ember", EKind::ProjectSettings, 0, "", ""},
+		{ESource::Preset, "Bogus", "", EKind::Fallback, EMessageSeverity::Error,
+			"Norva Settings Core UI: Project Settings > Plugins > Norva Settings Core UI > Theme Preset names the preset Bogus, which does not "
+			"exist. The built-in Ember theme is used instead.",
+			"Use Ember, Paper, Tactical, Neon, Glass or HighContrast, or a theme asset's path."},
+		{ESource::Asset, "", "", EKind::Fallback, EMessageSeverity::Warning,
+			"Norva Settings Core UI: Theme Source is Asset, but Project Settings > Plugins > Norva Settings Core UI > Theme names no theme, so "
+			"the built-in Ember theme is used.",
+			"Pick a theme asset in Theme, or set Theme Source to Shared or Preset."},
+	};
+	for (const auto& Case : Cases)
 	{
 		const FProblems Problems;
-		UNorvaSettingsCoreUISettings* Settings = MakeSettings(ENorvaSettingsCoreUIThemeSource::Preset);
-		Settings->ThemePreset = NAME_None;
+		UNorvaSettingsCoreUISettings* Settings = MakeSettings(Case.Source);
+		Settings->ThemePreset = FName(Case.ThemePreset);
 		const FNorvaSettingsCoreUIThemeResolution Result = NorvaSettingsCoreUI::ResolveProjectTheme(*Settings, "Paper", "Neon", nullptr);
-		EXPECT_EQ(Result.Theme->SourcePreset, FName("Ember")) << "no preset named: Ember, and the shared texts are not asked";
-		EXPECT_EQ(Result.Kind, EKind::ProjectSettings);
-		EXPECT_EQ(Problems.Num(), 0);
-	}
-	{
-		const FProblems Problems;
-		UNorvaSettingsCoreUISettings* Settings = MakeSettings(ENorvaSettingsCoreUIThemeSource::Preset);
-		Settings->ThemePreset = FName("Bogus");
-		const FNorvaSettingsCoreUIThemeResolution Result = NorvaSettingsCoreUI::ResolveProjectTheme(*Settings, "Paper", "", nullptr);
-		EXPECT_EQ(Result.Theme, GetDefault<UNorvaSettingsCoreUITheme>());
-		EXPECT_EQ(Result.Kind, EKind::Fallback);
-		ASSERT_EQ(Problems.Num(), 1);
-		EXPECT_EQ(Problems.Severity(0), EMessageSeverity::Error);
-		EXPECT_EQ(Problems.Message(0), "Norva Settings Core UI: Project Settings > Plugins > Norva Settings Core UI > Theme Preset names the preset "
-									   "Bogus, which does not exist. The built-in Ember theme is used instead.");
-	}
-	{
-		const FProblems Problems;
-		UNorvaSettingsCoreUISettings* Settings = MakeSettings(ENorvaSettingsCoreUIThemeSource::Asset);
-		const FNorvaSettingsCoreUIThemeResolution Result = NorvaSettingsCoreUI::ResolveProjectTheme(*Settings, "Paper", "", nullptr);
-		EXPECT_EQ(Result.Theme, GetDefault<UNorvaSettingsCoreUITheme>());
-		EXPECT_EQ(Result.Kind, EKind::Fallback);
-		ASSERT_EQ(Problems.Num(), 1);
-		EXPECT_EQ(Problems.Severity(0), EMessageSeverity::Warning);
-		EXPECT_EQ(Problems.Message(0), "Norva Settings Core UI: Theme Source is Asset, but Project Settings > Plugins > Norva Settings Core UI > "
-									   "Theme names no theme, so the built-in Ember theme is used.");
-		EXPECT_EQ(Problems.Fix(0), "Pick a theme asset in Theme, or set Theme Source to Shared or Preset.");
+		if (*Case.ResultPreset)
+		{
+			EXPECT_EQ(Result.Theme->SourcePreset, FName(Case.ResultPreset)) << Case.ThemePreset;
+		}
+		else
+		{
+			EXPECT_EQ(Result.Theme, GetDefault<UNorvaSettingsCoreUITheme>()) << Case.ThemePreset;
+		}
+		EXPECT_EQ(Result.Kind, Case.Kind) << Case.ThemePreset;
+		ASSERT_EQ(Problems.Num(), Case.Severity ? 1 : 0) << Case.ThemePreset;
+		if (Case.Severity)
+		{
+			EXPECT_EQ(Problems.Severity(0), Case.Severity);
+			EXPECT_EQ(Problems.Message(0), Case.Message);
+			EXPECT_EQ(Problems.Fix(0), Case.Fix);
+		}
 	}
 	{
 		UNorvaSettingsCoreUITheme* Studio = AddAsset<UNorvaSettingsCoreUITheme>("/Game/Themes/Project");
