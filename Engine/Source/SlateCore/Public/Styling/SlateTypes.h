@@ -5,6 +5,7 @@
 #include "Fonts/SlateFontInfo.h"
 #include "Styling/SlateBrush.h"
 #include "Styling/SlateColor.h"
+#include "SlateTypes.generated.h"
 
 struct FTextBlockStyle
 {
@@ -71,9 +72,12 @@ struct FEditableTextStyle
 	static const FEditableTextStyle& GetDefault();
 };
 
-/** A sound a widget plays: the sound asset (null plays nothing). */
+/** A sound a widget plays: the sound asset (null plays nothing). Reflected, so sounds can be properties of assets. */
+USTRUCT()
 struct FSlateSound
 {
+	GENERATED_BODY()
+
 	FSlateSound() = default;
 	explicit FSlateSound(UObject* InResource) : ResourceObject(InResource) {}
 	UObject* GetResourceObject() const { return ResourceObject; }
@@ -81,6 +85,7 @@ struct FSlateSound
 	bool operator==(const FSlateSound& O) const { return ResourceObject == O.ResourceObject; }
 
 private:
+	UPROPERTY(EditAnywhere)
 	UObject* ResourceObject = nullptr;
 };
 
