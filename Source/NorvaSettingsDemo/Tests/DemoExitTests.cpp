@@ -17,12 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace
 {
 // In the build tree: the engine left running writes its files there at exit, after the tests.
-const std::string SavedArg = std::string("-SavedDir=") + NORVA_DEMO_TEST_SAVED_DIR;
+const FString SavedArg = FString("-SavedDir=") + NORVA_DEMO_TEST_SAVED_DIR;
 } // namespace
 
 TEST(DemoExit, AListenServerThatCannotStartStopsTheGame)
@@ -30,8 +28,11 @@ TEST(DemoExit, AListenServerThatCannotStartStopsTheGame)
 	// A net driver made while the world starts: the showcase's own Listen then fails after Init.
 	const FDelegateHandle EarlyDriver = FWorldDelegates::OnPostWorldInitialization.AddLambda(
 		[](UWorld* World, const UWorld::InitializationValues) { World->Listen(); });
-	std::string Program = "NorvaSettingsDemo", Listen = "-ListenWithClient", Frames = "-Frames=3", Saved = SavedArg;
-	char* Args[] = {Program.data(), Listen.data(), Frames.data(), Saved.data(), nullptr};
+	char Program[] = "NorvaSettingsDemo";
+	char Listen[] = "-ListenWithClient";
+	char Frames[] = "-Frames=3";
+	FString Saved = SavedArg;
+	char* Args[] = {Program, Listen, Frames, &Saved[0], nullptr};
 
 	EXPECT_EQ(NorvaDemo::Run(4, Args), 1);
 	EXPECT_EQ(GEngine, nullptr) << "the engine was left running";

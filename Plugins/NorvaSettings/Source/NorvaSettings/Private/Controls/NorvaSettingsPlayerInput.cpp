@@ -3,8 +3,6 @@
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <algorithm>
-
 namespace
 {
 TArray<INorvaSettingsPlayerInput*>& Registered()
@@ -43,16 +41,14 @@ void NorvaSettings::RegisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput)
 {
 	TArray<INorvaSettingsPlayerInput*>& Sources = Registered();
 	const ULocalPlayer* Owner = PlayerInput.GetPlayerInputOwner();
-	Sources.erase(std::remove_if(Sources.begin(), Sources.end(),
-					  [&](INorvaSettingsPlayerInput* Source) { return Source == &PlayerInput || Source->GetPlayerInputOwner() == Owner; }),
-		Sources.end());
-	Sources.push_back(&PlayerInput);
+	Sources.RemoveAll([&](INorvaSettingsPlayerInput* Source) { return Source == &PlayerInput || Source->GetPlayerInputOwner() == Owner; });
+	Sources.Add(&PlayerInput);
 }
 
 void NorvaSettings::UnregisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput)
 {
 	TArray<INorvaSettingsPlayerInput*>& Sources = Registered();
-	Sources.erase(std::remove(Sources.begin(), Sources.end(), &PlayerInput), Sources.end());
+	Sources.Remove(&PlayerInput);
 }
 
 INorvaSettingsPlayerInput* NorvaSettings::FindPlayerInput(const ULocalPlayer* LocalPlayer)

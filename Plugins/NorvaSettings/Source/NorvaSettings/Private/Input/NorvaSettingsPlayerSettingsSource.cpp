@@ -22,7 +22,7 @@ TArray<FRegisteredSource>& Registry()
 void Prune()
 {
 	TArray<FRegisteredSource>& Sources = Registry();
-	std::erase_if(Sources, [](const FRegisteredSource& Entry) { return !Entry.LocalPlayer.IsValid() || Entry.Source.expired(); });
+	Sources.RemoveAll([](const FRegisteredSource& Entry) { return !Entry.LocalPlayer.IsValid() || !Entry.Source.IsValid(); });
 }
 } // namespace
 
@@ -37,14 +37,14 @@ void RegisterPlayerSettings(const ULocalPlayer* LocalPlayer, const TSharedPtr<IN
 	UnregisterPlayerSettings(LocalPlayer);
 	if (Source)
 	{
-		Registry().push_back({const_cast<ULocalPlayer*>(LocalPlayer), Source});
+		Registry().Add({const_cast<ULocalPlayer*>(LocalPlayer), Source});
 	}
 }
 
 void UnregisterPlayerSettings(const ULocalPlayer* LocalPlayer)
 {
 	Prune();
-	std::erase_if(Registry(), [LocalPlayer](const FRegisteredSource& Entry) { return Entry.LocalPlayer.Get() == LocalPlayer; });
+	Registry().RemoveAll([LocalPlayer](const FRegisteredSource& Entry) { return Entry.LocalPlayer.Get() == LocalPlayer; });
 }
 
 TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPlayer* LocalPlayer)
@@ -57,7 +57,7 @@ TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPl
 	{
 		if (Entry.LocalPlayer.Get() == LocalPlayer)
 		{
-			return Entry.Source.lock();
+			return Entry.Source.Pin();
 		}
 	}
 	return nullptr;

@@ -255,16 +255,16 @@ public:
 	// Native entry points ------------------------------------------------------------------
 
 	/** The player's view; null while the settings are not ready. */
-	FNorvaSettingsPlayerView* GetPlayerView() const { return PlayerView.get(); }
-	FNorvaSettingsModel* GetPlayerModel() const { return PlayerModel.get(); }
-	FNorvaSettingsControls* GetControls() const { return Controls.get(); }
-	FNorvaSettingsToggleStates* GetToggleStates() const { return ToggleStates.get(); }
-	FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return ModifierSettingReader.get(); }
-	FNorvaSettingsTouchInterface* GetTouchInterface() const { return TouchInterface.get(); }
-	FNorvaSettingsVibrationPreview* GetVibrationPreview() const { return VibrationPreview.get(); }
+	FNorvaSettingsPlayerView* GetPlayerView() const { return PlayerView.Get(); }
+	FNorvaSettingsModel* GetPlayerModel() const { return PlayerModel.Get(); }
+	FNorvaSettingsControls* GetControls() const { return Controls.Get(); }
+	FNorvaSettingsToggleStates* GetToggleStates() const { return ToggleStates.Get(); }
+	FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return ModifierSettingReader.Get(); }
+	FNorvaSettingsTouchInterface* GetTouchInterface() const { return TouchInterface.Get(); }
+	FNorvaSettingsVibrationPreview* GetVibrationPreview() const { return VibrationPreview.Get(); }
 	/** Sends the player's network-shared values to the server and reports the server's; null while not ready. */
-	FNorvaSettingsSharedValuesSender* GetSharedValuesSender() const { return SharedValuesSender.get(); }
-	FNorvaSettingsProfileStore* GetProfileStore() const { return ProfileStore.get(); }
+	FNorvaSettingsSharedValuesSender* GetSharedValuesSender() const { return SharedValuesSender.Get(); }
+	FNorvaSettingsProfileStore* GetProfileStore() const { return ProfileStore.Get(); }
 	UNorvaSettingsSharedSubsystem* GetSharedSubsystem() const { return SharedSubsystem; }
 	/** Goes up on every setting change reported for this player. */
 	int32 GetChangeCount() const { return ChangeCount; }

@@ -52,10 +52,10 @@ protected:
 	void UseLayout(const char* Name);
 	TArray<FString> ProblemMessages() const;
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	FMemorySaveGameSystem Saves;
 	FEngineLoop Loop;
-	std::unique_ptr<FNorvaSettingsControls> Controls;
+	TUniquePtr<FNorvaSettingsControls> Controls;
 	TArray<TStrongObjectPtr<UObject>> Keep;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
 	int32 ChangedCount = 0;

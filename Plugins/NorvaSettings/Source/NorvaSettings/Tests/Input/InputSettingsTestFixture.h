@@ -71,7 +71,7 @@ protected:
 	/** Problems delivered during the test whose message contains the text. */
 	int32 CountProblems(const FString& Part) const;
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	FMemorySaveGameSystem Saves;
 	FEngineLoop Loop;
 	TArray<TStrongObjectPtr<UObject>> Keep;

@@ -6,8 +6,8 @@
 #include "TestSupport/EngineTestState.h"
 
 FTestPlayerObjects::FTestPlayerObjects(ULocalPlayer* InPlayer)
-	: Player(InPlayer), Touch(std::make_unique<FNorvaSettingsTouchInterface>(InPlayer)),
-	  Vibration(std::make_unique<FNorvaSettingsVibrationPreview>(InPlayer)), Reader(std::make_unique<FNorvaSettingsModifierSettingReader>())
+	: Player(InPlayer), Touch(MakeUnique<FNorvaSettingsTouchInterface>(InPlayer)),
+	  Vibration(MakeUnique<FNorvaSettingsVibrationPreview>(InPlayer)), Reader(MakeUnique<FNorvaSettingsModifierSettingReader>())
 {
 	NorvaSettings::RegisterPlayerInput(*this);
 }
@@ -16,17 +16,17 @@ FTestPlayerObjects::~FTestPlayerObjects() { NorvaSettings::UnregisterPlayerInput
 
 FTestPlayerObjects& FTouchAndVibrationTest::RegisterPlayerObjects()
 {
-	Objects = std::make_unique<FTestPlayerObjects>(Player());
+	Objects = MakeUnique<FTestPlayerObjects>(Player());
 	return *Objects;
 }
 
 void FTouchAndVibrationTest::SetUp()
 {
 	EngineTestState::Reset();
-	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+	Project.Emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
 		"[/Script/Engine.InputSettings]\n"
 		"bAlwaysShowTouchInterface=True\n"}});
-	Clock.emplace();
+	Clock.Emplace();
 	FSlateApplication::Create();
 	FEngineLoop::FInitOptions Options;
 	Options.GameModeClass = ATouchCountingGameMode::StaticClass();
@@ -37,13 +37,13 @@ void FTouchAndVibrationTest::SetUp()
 
 void FTouchAndVibrationTest::TearDown()
 {
-	Objects.reset();
+	Objects.Reset();
 	Loop.Exit();
-	Keep.clear();
+	Keep.Empty();
 	CollectGarbage();
 	FSlateApplication::Shutdown();
-	Clock.reset();
-	Project.reset();
+	Clock.Reset();
+	Project.Reset();
 	EngineTestState::Reset();
 }
 
@@ -59,7 +59,7 @@ UTouchInterface* FTouchAndVibrationTest::MakeInterface(const TArray<FTouchInputC
 	Interface->ActiveOpacity = 0.8f;
 	Interface->InactiveOpacity = 0.4f;
 	Interface->TimeUntilReset = 3.0f;
-	Keep.emplace_back(Interface);
+	Keep.Emplace(Interface);
 	return Interface;
 }
 

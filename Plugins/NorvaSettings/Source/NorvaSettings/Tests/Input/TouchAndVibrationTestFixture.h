@@ -31,14 +31,14 @@ public:
 
 	ULocalPlayer* GetPlayerInputOwner() const override { return Player; }
 	FNorvaSettingsControls* GetPlayerControls() const override { return nullptr; }
-	FNorvaSettingsTouchInterface* GetPlayerTouchInterface() const override { return Touch.get(); }
-	FNorvaSettingsVibrationPreview* GetPlayerVibrationPreview() const override { return Vibration.get(); }
-	FNorvaSettingsModifierSettingReader* GetPlayerModifierReader() const override { return Reader.get(); }
+	FNorvaSettingsTouchInterface* GetPlayerTouchInterface() const override { return Touch.Get(); }
+	FNorvaSettingsVibrationPreview* GetPlayerVibrationPreview() const override { return Vibration.Get(); }
+	FNorvaSettingsModifierSettingReader* GetPlayerModifierReader() const override { return Reader.Get(); }
 
 	ULocalPlayer* Player = nullptr;
-	std::unique_ptr<FNorvaSettingsTouchInterface> Touch;
-	std::unique_ptr<FNorvaSettingsVibrationPreview> Vibration;
-	std::unique_ptr<FNorvaSettingsModifierSettingReader> Reader;
+	TUniquePtr<FNorvaSettingsTouchInterface> Touch;
+	TUniquePtr<FNorvaSettingsVibrationPreview> Vibration;
+	TUniquePtr<FNorvaSettingsModifierSettingReader> Reader;
 };
 
 class FTouchAndVibrationTest : public ::testing::Test
@@ -60,9 +60,9 @@ protected:
 	/** Makes the first player's touch interface, vibration preview and modifier reader and registers them. */
 	FTestPlayerObjects& RegisterPlayerObjects();
 
-	std::optional<FScopedTestProject> Project;
-	std::optional<FScopedTestClock> Clock;
+	TOptional<FScopedTestProject> Project;
+	TOptional<FScopedTestClock> Clock;
 	FEngineLoop Loop;
 	TArray<TStrongObjectPtr<UObject>> Keep;
-	std::unique_ptr<FTestPlayerObjects> Objects;
+	TUniquePtr<FTestPlayerObjects> Objects;
 };
