@@ -38,7 +38,7 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsSubsystem"
 
-/** What input objects and key bindings find through the local player, for as long as the subsystem lives. */
+/** What input objects and key bindings find through the local player and its subsystem. */
 class FNorvaSettingsPlayerSettingsAccess : public INorvaSettingsPlayerSettingsSource, public INorvaSettingsPlayerInput
 {
 public:
@@ -190,8 +190,6 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	AvailabilityHandle = SharedSubsystem->OnAvailabilityChanged.AddUObject(this, &UNorvaSettingsSubsystem::HandleAvailability);
 
 	PlayerAccess = MakeShared<FNorvaSettingsPlayerSettingsAccess>(this);
-	NorvaSettingsInput::RegisterPlayerSettings(Player, PlayerAccess);
-	NorvaSettings::RegisterPlayerInput(*PlayerAccess);
 
 	CreateSharedValuesSender();
 }
@@ -239,12 +237,7 @@ void UNorvaSettingsSubsystem::RestoreControlsState(const FNorvaSettingsStorageKe
 void UNorvaSettingsSubsystem::Deinitialize()
 {
 	DestroySharedValuesSender();
-	if (PlayerAccess)
-	{
-		NorvaSettings::UnregisterPlayerInput(*PlayerAccess);
-		NorvaSettingsInput::UnregisterPlayerSettings(GetLocalPlayer());
-		PlayerAccess.Reset();
-	}
+	PlayerAccess.Reset();
 	if (PlayerView)
 	{
 		PlayerView->CancelConfirmations();
@@ -951,6 +944,10 @@ void UNorvaSettingsSubsystem::IgnoreNextMouseMove()
 		InputDevices->IgnoreNextMouseMove();
 	}
 }
+
+INorvaSettingsPlayerInput* UNorvaSettingsSubsystem::GetPlayerInput() const { return PlayerAccess.Get(); }
+
+TSharedPtr<INorvaSettingsPlayerSettingsSource> UNorvaSettingsSubsystem::GetPlayerSettings() const { return PlayerAccess; }
 
 bool UNorvaSettingsSubsystem::HasController() const { return NorvaSettings::HasControllerForPlayer(GetLocalPlayer()); }
 

@@ -21,6 +21,8 @@
 
 class FNorvaSettingsControls;
 class FNorvaSettingsKeyRebind;
+class INorvaSettingsPlayerInput;
+class INorvaSettingsPlayerSettingsSource;
 class FNorvaSettingsModel;
 class FNorvaSettingsModelWatcher;
 class FNorvaSettingsModifierSettingReader;
@@ -272,6 +274,10 @@ public:
 	UNorvaSettingsCoreInputDeviceSubsystem* GetInputDeviceSubsystem() const;
 	/** Gamepad family override from a Controller Prompts id; "Auto" or an unknown id clears it. */
 	void ApplyControllerPrompts(const FString& PromptsId);
+	/** The player's objects as key, control and input-usage bindings find them; null while the player has none. */
+	virtual INorvaSettingsPlayerInput* GetPlayerInput() const;
+	/** The player's settings as input modifiers and triggers read them; null while the player has none. */
+	virtual TSharedPtr<INorvaSettingsPlayerSettingsSource> GetPlayerSettings() const;
 
 	// INorvaSettingsContextProvider ------------------------------------------------------
 	void GetContext(FNorvaSettingContext& OutContext) const override;
@@ -338,7 +344,7 @@ private:
 	TUniquePtr<FNorvaSettingsSharedValuesSender> SharedValuesSender;
 	TUniquePtr<FNorvaSettingsVibrationPreview> VibrationPreview;
 	TUniquePtr<FNorvaSettingsTouchInterface> TouchInterface;
-	/** What input objects and bindings find through the local player; registered while this lives. */
+	/** What input objects and bindings find through the local player and this subsystem. */
 	TSharedPtr<class FNorvaSettingsPlayerSettingsAccess> PlayerAccess;
 
 	FDelegateHandle DeviceConnectionHandle;

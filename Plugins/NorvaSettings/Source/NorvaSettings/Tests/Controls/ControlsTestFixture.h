@@ -15,6 +15,7 @@
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "PlayerMappableKeySettings.h"
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 

@@ -25,6 +25,14 @@ void ExpectValue(const FInputActionValue& Value, EInputActionValueType Type, con
 	EXPECT_NEAR(Value.GetAxis3D().Y, Expected.Y, 1e-5);
 	EXPECT_NEAR(Value.GetAxis3D().Z, Expected.Z, 1e-5);
 }
+
+/** A player's settings without a view: what a player has before its settings are ready. */
+class FNoPlayerSettings : public INorvaSettingsPlayerSettingsSource
+{
+public:
+	FNorvaSettingsPlayerView* GetPlayerView() const override { return nullptr; }
+	int32 GetSettingsChangeCount() const override { return 0; }
+};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -247,12 +255,12 @@ TEST_F(FInputModifiersTest, MissingOrWrongKindSettingsLetInputThroughAndAreRepor
 	ExpectValue(Stick->ModifyRaw(Input(), FInputActionValue(0.6f), 0.1f), EInputActionValueType::Axis1D, FVector(0.5, 0.0, 0.0));
 
 	// Without settings for the player (or without a player input) everything passes unchanged.
-	NorvaSettingsInput::UnregisterPlayerSettings(Player());
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), MakeShared<FNoPlayerSettings>());
 	UNorvaSettingsSensitivityModifier* Fresh = MakeSensitivity();
 	ASSERT_TRUE(Set(Sensitivity, "3"));
 	EXPECT_EQ(Fresh->ModifyRaw(Input(), Look, 0.1f), Look);
 	EXPECT_EQ(Fresh->ModifyRaw(nullptr, Look, 0.1f), Look);
-	NorvaSettingsInput::RegisterPlayerSettings(Player(), Settings);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), Settings);
 	ExpectValue(Fresh->ModifyRaw(Input(), Look, 0.1f), EInputActionValueType::Axis2D, FVector(1.2, -0.6, 0.0));
 }
 

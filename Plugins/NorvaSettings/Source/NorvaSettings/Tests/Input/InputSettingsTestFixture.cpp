@@ -44,16 +44,13 @@ void FInputSettingsTest::Start()
 	ASSERT_TRUE(Loop.Init());
 	Frame();
 	ASSERT_NE(Input(), nullptr);
-	NorvaSettingsInput::RegisterPlayerSettings(Player(), Settings);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), Settings);
 }
 
 void FInputSettingsTest::TearDown()
 {
 	Problems.End();
-	if (Player())
-	{
-		NorvaSettingsInput::UnregisterPlayerSettings(Player());
-	}
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), nullptr);
 	Loop.Exit();
 	Keep.Empty();
 	CollectGarbage();

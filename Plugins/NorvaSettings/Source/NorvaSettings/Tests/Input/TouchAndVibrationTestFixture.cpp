@@ -9,10 +9,17 @@ FTestPlayerObjects::FTestPlayerObjects(ULocalPlayer* InPlayer)
 	: Player(InPlayer), Touch(MakeUnique<FNorvaSettingsTouchInterface>(InPlayer)),
 	  Vibration(MakeUnique<FNorvaSettingsVibrationPreview>(InPlayer)), Reader(MakeUnique<FNorvaSettingsModifierSettingReader>())
 {
-	NorvaSettings::RegisterPlayerInput(*this);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerInput(Player, this);
 }
 
-FTestPlayerObjects::~FTestPlayerObjects() { NorvaSettings::UnregisterPlayerInput(*this); }
+FTestPlayerObjects::~FTestPlayerObjects()
+{
+	const UTestGamePlayerSettingsSubsystem* Subsystem = UTestGamePlayerSettingsSubsystem::Get(Player);
+	if (Subsystem && Subsystem->GetPlayerInput() == this)
+	{
+		UTestGamePlayerSettingsSubsystem::SetTestPlayerInput(Player, nullptr);
+	}
+}
 
 FTestPlayerObjects& FTouchAndVibrationTest::RegisterPlayerObjects()
 {
@@ -28,6 +35,8 @@ void FTouchAndVibrationTest::SetUp()
 		"bAlwaysShowTouchInterface=True\n"}});
 	Clock.Emplace();
 	FSlateApplication::Create();
+	// The player's objects are the test's own: its settings subsystem keeps none.
+	UTestGamePlayerSettingsSubsystem::bSuppressed = true;
 	FEngineLoop::FInitOptions Options;
 	Options.GameModeClass = ATouchCountingGameMode::StaticClass();
 	ASSERT_TRUE(Loop.Init(Options));
@@ -39,6 +48,7 @@ void FTouchAndVibrationTest::TearDown()
 {
 	Objects.Reset();
 	Loop.Exit();
+	UTestGamePlayerSettingsSubsystem::bSuppressed = false;
 	Keep.Empty();
 	CollectGarbage();
 	FSlateApplication::Shutdown();

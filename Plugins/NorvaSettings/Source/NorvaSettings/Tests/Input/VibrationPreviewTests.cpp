@@ -135,11 +135,7 @@ TEST_F(FTouchAndVibrationTest, TheVibrationBindingsTestIsAvailableAboveZeroAndPl
 		EXPECT_EQ(bTestAvailable, bAvailable) << Value;
 	}
 
-	// The player's settings subsystem registers its own preview; a player without one plays nothing.
-	if (INorvaSettingsPlayerInput* Owner = NorvaSettings::FindPlayerInput(Player()))
-	{
-		NorvaSettings::UnregisterPlayerInput(*Owner);
-	}
+	// A player without a vibration preview plays nothing.
 	Binding->CallPlayValuePreview(Context, "0.5");
 	EXPECT_EQ(Plays().Num(), 0) << "no vibration preview for the player";
 
