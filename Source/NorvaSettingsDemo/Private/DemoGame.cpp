@@ -63,7 +63,7 @@ bool StartGame()
 	InitGameTextLocalization();
 	FSlateApplication::Create();
 	const TCHAR* CommandLine = FCommandLine::Get();
-	if (FParse::Value(CommandLine, TEXT("-Screenshot="), ScreenshotFile) && !ScreenshotFile.empty())
+	if (FParse::Value(CommandLine, TEXT("-Screenshot="), ScreenshotFile) && !ScreenshotFile.IsEmpty())
 	{
 		ScreenshotRenderer = FSlateCairoRenderer::Create();
 		if (!ScreenshotRenderer)
@@ -99,7 +99,7 @@ bool StartGame()
 		FString Error;
 		if (!World || !World->Listen() || !(NetClient = FInProcessNetClient::Join(World, Error)))
 		{
-			GetTerminal().PrintLine("NorvaSettingsDemo: couldn't run a listen server with a client: " + (Error.empty() ? FString("the world does not listen") : Error));
+			GetTerminal().PrintLine("NorvaSettingsDemo: couldn't run a listen server with a client: " + (Error.IsEmpty() ? FString("the world does not listen") : Error));
 			return false;
 		}
 		GetTerminal().PrintLine("NorvaSettingsDemo: listening; a client in this process joined with one local player");
@@ -127,10 +127,10 @@ void StopGame()
 		GetTerminal().PrintLine(bSaved ? "NorvaSettingsDemo: screenshot saved to " + ScreenshotFile
 									   : "NorvaSettingsDemo: couldn't save the screenshot to " + ScreenshotFile);
 	}
-	ScreenshotRenderer.reset();
+	ScreenshotRenderer.Reset();
 	bGameStarted = false;
 	// The client leaves while the server's world still runs.
-	NetClient.reset();
+	NetClient.Reset();
 	GetEngineLoop().Exit();
 	FModuleManager::Get().ShutdownAll();
 	FSlateApplication::Shutdown();

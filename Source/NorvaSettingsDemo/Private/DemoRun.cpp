@@ -17,14 +17,12 @@
 #include "Misc/OutputDevice.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
-#include "Misc/StringUtils.h"
 
 #include "DemoTerminal.h"
 
 #include <atomic>
 #include <cstdio>
 #include <iostream>
-#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -39,13 +37,13 @@ FAutoConsoleCommand QuitCommand(
 
 void RunConsoleLine(const FString& Line)
 {
-	const FString Trimmed = StringUtils::TrimStartAndEnd(Line);
-	if (Trimmed.empty())
+	const FString Trimmed = Line.TrimStartAndEnd();
+	if (Trimmed.IsEmpty())
 	{
 		return;
 	}
 	NorvaDemo::GetTerminal().PrintLine("> " + Trimmed);
-	IConsoleManager::Get().ProcessUserConsoleInput(Trimmed.c_str(), NorvaDemo::GetTerminal(), NorvaDemo::GetConsoleWorld());
+	IConsoleManager::Get().ProcessUserConsoleInput(*Trimmed, NorvaDemo::GetTerminal(), NorvaDemo::GetConsoleWorld());
 }
 
 // Reads console lines on a thread of its own and hands them to the game
@@ -53,11 +51,11 @@ void RunConsoleLine(const FString& Line)
 class FStandardInputReader
 {
 public:
-	explicit FStandardInputReader(bool bExitAtEnd) : Done(std::make_shared<std::atomic<bool>>(false))
+	explicit FStandardInputReader(bool bExitAtEnd) : Done(MakeShared<std::atomic<bool>>(false))
 	{
 		// A blocking read cannot be interrupted: the thread owns only what it captures.
 		std::thread([bExitAtEnd, Done = Done] {
-			std::string Line;
+			FString Line;
 			while (std::getline(std::cin, Line))
 			{
 				AsyncTask(ENamedThreads::GameThread, [Line] { RunConsoleLine(Line); });
@@ -72,13 +70,13 @@ public:
 	bool IsDone() const { return *Done; }
 
 private:
-	std::shared_ptr<std::atomic<bool>> Done;
+	TSharedPtr<std::atomic<bool>> Done;
 };
 } // namespace
 
 int NorvaDemo::Run(int ArgC, char** ArgV)
 {
-	FCommandLine::Set(FCommandLine::BuildFromArgV(nullptr, ArgC, ArgV, nullptr).c_str());
+	FCommandLine::Set(*FCommandLine::BuildFromArgV(nullptr, ArgC, ArgV, nullptr));
 	const TCHAR* CommandLine = FCommandLine::Get();
 	FCoreFrame::InitGameThread();
 
@@ -88,7 +86,7 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
 	FString SavedDir;
 	// A path runs to the end of the value: folder names may hold ',' and ')'.
-	if (FParse::Value(CommandLine, TEXT("-SavedDir="), SavedDir, false) && !SavedDir.empty())
+	if (FParse::Value(CommandLine, TEXT("-SavedDir="), SavedDir, false) && !SavedDir.IsEmpty())
 	{
 		FPaths::SetProjectSavedDir(SavedDir);
 	}
@@ -125,10 +123,10 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 
 	// Without a frame limit the run lasts as long as its input; with one,
 	// a terminal may still type commands in the meantime.
-	std::unique_ptr<FStandardInputReader> Reader;
+	TUniquePtr<FStandardInputReader> Reader;
 	if (!IsEngineExitRequested() && (FrameLimit < 0 || isatty(STDIN_FILENO)))
 	{
-		Reader = std::make_unique<FStandardInputReader>(FrameLimit < 0);
+		Reader = MakeUnique<FStandardInputReader>(FrameLimit < 0);
 	}
 
 	constexpr double RealTimeFrame = 1.0 / 60.0;
@@ -153,7 +151,7 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 	}
 
 	NorvaDemo::StopGame();
-	Terminal.PrintLine("NorvaSettingsDemo: exited after " + std::to_string(Frames) + " frames");
+	Terminal.PrintLine(FString::Printf(TEXT("NorvaSettingsDemo: exited after %d frames"), Frames));
 	Terminal.Detach();
 	std::fflush(stdout);
 	if (Reader && !Reader->IsDone())

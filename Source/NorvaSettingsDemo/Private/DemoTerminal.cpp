@@ -44,7 +44,7 @@ void FTerminal::Detach()
 
 void FTerminal::PrintLine(const FString& Line)
 {
-	std::fwrite(Line.data(), 1, Line.size(), stdout);
+	std::fwrite(*Line, 1, size_t(Line.Len()), stdout);
 	std::fputc('\n', stdout);
 	std::fflush(stdout);
 }

@@ -18,6 +18,10 @@ using UTF8CHAR = char;
 using UTF16CHAR = char16_t;
 
 #define TEXT(x) x
+#define MIN_int32 ((int32)0x80000000)
+#define MAX_int32 ((int32)0x7fffffff)
+#define MIN_int64 ((int64)0x8000000000000000)
+#define MAX_int64 ((int64)0x7fffffffffffffff)
 #define INDEX_NONE (-1)
 #define FORCEINLINE inline
 #define UE_ARRAY_COUNT(a) (sizeof(a) / sizeof((a)[0]))

@@ -24,7 +24,7 @@ void UNorvaSettingsCoreInputDeviceSubsystem::Initialize(FSubsystemCollectionBase
 
 	const UNorvaSettingsCoreSettings* Settings = GetDefault<UNorvaSettingsCoreSettings>();
 	const ULocalPlayer* LocalPlayer = GetLocalPlayer<ULocalPlayer>();
-	Tracker = std::make_shared<FNorvaSettingsCoreInputMethodTracker>(
+	Tracker = MakeShared<FNorvaSettingsCoreInputMethodTracker>(
 		LocalPlayer ? LocalPlayer->GetPlatformUserId() : PLATFORMUSERID_NONE);
 	if (Settings)
 	{
@@ -35,7 +35,7 @@ void UNorvaSettingsCoreInputDeviceSubsystem::Initialize(FSubsystemCollectionBase
 
 	if (FSlateApplication::IsInitialized())
 	{
-		PreProcessor = std::make_shared<FNorvaSettingsCoreInputPreProcessor>(Tracker);
+		PreProcessor = MakeShared<FNorvaSettingsCoreInputPreProcessor>(Tracker);
 		FSlateApplication::Get().RegisterInputPreProcessor(PreProcessor, EInputPreProcessorType::Game, INDEX_NONE);
 	}
 }
@@ -46,12 +46,12 @@ void UNorvaSettingsCoreInputDeviceSubsystem::Deinitialize()
 	{
 		FSlateApplication::Get().UnregisterInputPreProcessor(PreProcessor);
 	}
-	PreProcessor.reset();
+	PreProcessor.Reset();
 	if (Tracker)
 	{
 		Tracker->OnChanged.RemoveAll(this);
 	}
-	Tracker.reset();
+	Tracker.Reset();
 
 	Super::Deinitialize();
 }

@@ -5,8 +5,6 @@
 #include "CoreGlobals.h"
 #include "GameFramework/InputDeviceSubsystem.h"
 
-#include <cmath>
-
 namespace
 {
 /** What the engine's input-device subsystem last saw the device as; false without an engine. */
@@ -74,7 +72,7 @@ void FNorvaSettingsCoreInputMethodTracker::HandleKeyDown(const FKey& Key, FInput
 void FNorvaSettingsCoreInputMethodTracker::HandleAnalogInput(
 	const FKey& Key, float AnalogValue, FInputDeviceId DeviceId, FPlatformUserId PlatformUser)
 {
-	if (!IsOwnInput(PlatformUser) || !Key.IsGamepadKey() || !(std::fabs(AnalogValue) >= AnalogSwitchThreshold))
+	if (!IsOwnInput(PlatformUser) || !Key.IsGamepadKey() || !(FMath::Abs(AnalogValue) >= AnalogSwitchThreshold))
 	{
 		return;
 	}
@@ -122,7 +120,7 @@ void FNorvaSettingsCoreInputMethodTracker::HandleMouseMove(
 			return;
 		}
 	}
-	const double Distance = std::sqrt(double(CursorDelta.X) * double(CursorDelta.X) + double(CursorDelta.Y) * double(CursorDelta.Y));
+	const double Distance = FMath::Sqrt(double(CursorDelta.X) * double(CursorDelta.X) + double(CursorDelta.Y) * double(CursorDelta.Y));
 	// Written so that a distance that is not a number moves nothing.
 	if (!(Distance > double(MouseMoveDistance)))
 	{

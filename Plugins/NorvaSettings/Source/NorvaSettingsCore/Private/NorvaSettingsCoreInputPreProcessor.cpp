@@ -12,7 +12,7 @@ FNorvaSettingsCoreInputPreProcessor::FNorvaSettingsCoreInputPreProcessor(
 
 TSharedPtr<FNorvaSettingsCoreInputMethodTracker> FNorvaSettingsCoreInputPreProcessor::PinTracker() const
 {
-	return IsInGameThread() ? Tracker.lock() : nullptr;
+	return IsInGameThread() ? Tracker.Pin() : nullptr;
 }
 
 void FNorvaSettingsCoreInputPreProcessor::Tick(const float /*DeltaTime*/, FSlateApplication& /*SlateApp*/, TSharedRef<ICursor> /*Cursor*/)

@@ -4,7 +4,6 @@
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "NorvaSettingsCoreKeyboardLayoutMonitor.h"
 
-
 namespace
 {
 constexpr const char* DisplayNamespace = "NorvaSettingsCoreKeyNames";
@@ -331,5 +330,12 @@ FText NorvaSettingsCore::GetModifierKeyName(const FKey& Key)
 
 void NorvaSettingsCore::SetKeyDisplayNameProvider(FNorvaSettingsCoreKeyDisplayNameProvider Provider)
 {
-	ProviderSlot() = Provider ? std::make_shared<const FNorvaSettingsCoreKeyDisplayNameProvider>(std::move(Provider)) : nullptr;
+	if (Provider)
+	{
+		ProviderSlot() = MakeShared<const FNorvaSettingsCoreKeyDisplayNameProvider>(std::move(Provider));
+	}
+	else
+	{
+		ProviderSlot().Reset();
+	}
 }

@@ -111,7 +111,7 @@ FNorvaSettingsCoreKeyboardLayout FNorvaSettingsCoreKeyboardLayout::Build(
 	INorvaSettingsCoreKeyboardLayoutSource& Source, const FString& LayoutId)
 {
 	FNorvaSettingsCoreKeyboardLayout Table;
-	if (LayoutId.empty())
+	if (LayoutId.IsEmpty())
 	{
 		return Table;
 	}
@@ -143,7 +143,7 @@ FNorvaSettingsCoreKeyboardLayout FNorvaSettingsCoreKeyboardLayout::Build(
 		{
 			// The engine names keys it does not know by the character they type.
 			const FString Name = CharacterToUtf8(uint32(Info.Character) & 0xFFFF);
-			if (!Name.empty())
+			if (!Name.IsEmpty())
 			{
 				Entry.State = FNorvaSettingsCoreKeyboardLayoutEntry::StateCharacterKey;
 				Entry.Key = FKey(FName(Name));
@@ -242,18 +242,18 @@ void FNorvaSettingsCoreKeyboardLayoutMonitor::RemoveListener(FDelegateHandle Han
 
 void FNorvaSettingsCoreKeyboardLayoutMonitor::RemoveMessageHook()
 {
-	if (const TSharedPtr<FWindowsApplication> Application = MessageHookApplication.lock())
+	if (const TSharedPtr<FWindowsApplication> Application = MessageHookApplication.Pin())
 	{
 		Application->RemoveMessageHandler(*this);
 	}
-	MessageHookApplication.reset();
+	MessageHookApplication.Reset();
 }
 
 void FNorvaSettingsCoreKeyboardLayoutMonitor::Refresh()
 {
 	CachedLayoutFrame = NoFrame;
 	const FString LayoutId = GetCurrentLayoutId();
-	if (!StringUtils::EqualsIgnoreCase(LayoutId, AnnouncedLayoutId))
+	if (!LayoutId.Equals(AnnouncedLayoutId, ESearchCase::IgnoreCase))
 	{
 		AnnouncedLayoutId = LayoutId;
 		LayoutListeners.Broadcast();
@@ -293,7 +293,7 @@ FText NorvaSettingsCore::GetKeyCharacterText(const FKey& Key)
 	}
 
 	const FString LayoutId = GetKeyboardLayoutId();
-	if (!LayoutId.empty())
+	if (!LayoutId.IsEmpty())
 	{
 		const FNorvaSettingsCoreKeyboardLayout& Table = GetKeyboardLayoutTable(LayoutId);
 		const int32 Position = Table.FindKey(Key);
@@ -329,7 +329,7 @@ bool NorvaSettingsCore::GetKeyForLayout(const FKey& Key, const FString& LayoutId
 {
 	OutKey = Key;
 	const int32 Position = GetPhysicalKeyIndex(Key);
-	if (Position == 0 || LayoutId.empty())
+	if (Position == 0 || LayoutId.IsEmpty())
 	{
 		return false;
 	}
@@ -345,7 +345,7 @@ bool NorvaSettingsCore::GetKeyForLayout(const FKey& Key, const FString& LayoutId
 bool NorvaSettingsCore::IsKeyOnCurrentLayout(const FKey& Key)
 {
 	const FString LayoutId = GetKeyboardLayoutId();
-	if (LayoutId.empty() || !IsLayoutKey(Key))
+	if (LayoutId.IsEmpty() || !IsLayoutKey(Key))
 	{
 		return true;
 	}
@@ -366,7 +366,7 @@ void NorvaSettingsCore::RefreshKeyboardLayout() { FNorvaSettingsCoreKeyboardLayo
 
 bool NorvaSettingsCore::Private::GetSingleCharacter(const FString& Text, uint32& OutCharacter)
 {
-	if (Text.empty() || !StringUtils::IsValidUtf8(Text) || StringUtils::CodePointCount(Text) != 1)
+	if (Text.IsEmpty() || !StringUtils::IsValidUtf8(Text) || StringUtils::CodePointCount(Text) != 1)
 	{
 		return false;
 	}
@@ -392,7 +392,7 @@ bool NorvaSettingsCore::Private::GetSingleCharacter(const FString& Text, uint32&
 		Character = Lead & 0x07;
 		Length = 4;
 	}
-	for (size_t I = 1; I < Length && I < Text.size(); ++I)
+	for (size_t I = 1; I < Length && I < size_t(Text.Len()); ++I)
 	{
 		Character = (Character << 6) | (uint8(Text[I]) & 0x3F);
 	}

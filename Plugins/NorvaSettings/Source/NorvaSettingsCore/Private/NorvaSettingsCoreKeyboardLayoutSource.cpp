@@ -6,14 +6,12 @@
 
 #include "HAL/PlatformKeyboardLayout.h"
 
-#include <cstdio>
-
 namespace
 {
 /** Reads a layout id written by GetCurrentLayoutId; 0 for anything that is not plain hexadecimal. */
 uint64 ParseLayoutHandle(const FString& LayoutId)
 {
-	if (LayoutId.empty() || LayoutId.size() > 16)
+	if (LayoutId.IsEmpty() || LayoutId.Len() > 16)
 	{
 		return 0;
 	}
@@ -52,9 +50,7 @@ public:
 		{
 			return FString();
 		}
-		char Buffer[32];
-		std::snprintf(Buffer, sizeof(Buffer), "%llX", static_cast<unsigned long long>(KeyboardLayoutHandleValue(Layout)));
-		return FString(Buffer);
+		return FString::Printf(TEXT("%llX"), static_cast<unsigned long long>(KeyboardLayoutHandleValue(Layout)));
 	}
 
 	bool GetKeyInfo(const FString& LayoutId, uint32 ScanCode, FNorvaSettingsCoreLayoutKeyInfo& OutInfo) override
@@ -87,5 +83,5 @@ public:
 
 TUniquePtr<INorvaSettingsCoreKeyboardLayoutSource> NorvaSettingsCore::Private::CreatePlatformKeyboardLayoutSource()
 {
-	return std::make_unique<FPlatformKeyboardLayoutSource>();
+	return MakeUnique<FPlatformKeyboardLayoutSource>();
 }

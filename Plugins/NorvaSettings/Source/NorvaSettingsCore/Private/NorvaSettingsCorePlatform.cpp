@@ -21,14 +21,14 @@ TAutoConsoleVariable<int32> CVarSteamDeck(TEXT("norvasettingscore.steamdeck"), -
 /** Bytes and UTF-16 units of the code point that starts at Pos. */
 struct FCodePointStep
 {
-	size_t Bytes = 0;
+	int32 Bytes = 0;
 	int32 Units = 0;
 };
 
 /** An encoded surrogate (ED A0..BF 80..BF), as text converted from unpaired UTF-16 holds; 1 high, 2 low, 0 none. */
-int32 EncodedSurrogateAt(std::string_view Text, size_t Pos)
+int32 EncodedSurrogateAt(const FString& Text, int32 Pos)
 {
-	if (Pos + 2 >= Text.size() || uint8(Text[Pos]) != 0xED)
+	if (Pos + 2 >= Text.Len() || uint8(Text[Pos]) != 0xED)
 	{
 		return 0;
 	}
@@ -41,7 +41,7 @@ int32 EncodedSurrogateAt(std::string_view Text, size_t Pos)
 	return Second < 0xB0 ? 1 : 2;
 }
 
-FCodePointStep CodePointAt(std::string_view Text, size_t Pos)
+FCodePointStep CodePointAt(const FString& Text, int32 Pos)
 {
 	// A high surrogate directly followed by a low one is one code point, as in UTF-16.
 	if (const int32 Surrogate = EncodedSurrogateAt(Text, Pos))
@@ -52,7 +52,7 @@ FCodePointStep CodePointAt(std::string_view Text, size_t Pos)
 		}
 		return {3, 1};
 	}
-	const size_t Bytes = StringUtils::CodePointLengthAt(Text, Pos);
+	const int32 Bytes = int32(StringUtils::CodePointLengthAt(Text, size_t(Pos)));
 	return {Bytes, Bytes == 4 ? 2 : 1};
 }
 } // namespace
@@ -63,7 +63,7 @@ namespace Private
 {
 bool DetectSteamDeck()
 {
-	const FString Value = StringUtils::TrimStartAndEnd(FPlatformMisc::GetEnvironmentVariable(TEXT("SteamDeck")));
+	const FString Value = FPlatformMisc::GetEnvironmentVariable(TEXT("SteamDeck")).TrimStartAndEnd();
 	if (Value == TEXT("1"))
 	{
 		return true;
@@ -77,8 +77,7 @@ bool DetectSteamDeck()
 		return true;
 	}
 	const FString Brand = FPlatformFacts::GetCPUBrand();
-	return StringUtils::FindIgnoreCase(Brand, TEXT("AMD Custom APU 0405")) != std::string_view::npos ||
-		StringUtils::FindIgnoreCase(Brand, TEXT("AMD Custom APU 0932")) != std::string_view::npos;
+	return Brand.Contains(TEXT("AMD Custom APU 0405"), ESearchCase::IgnoreCase) || Brand.Contains(TEXT("AMD Custom APU 0932"), ESearchCase::IgnoreCase);
 }
 } // namespace Private
 
@@ -155,7 +154,7 @@ bool HasConcreteSubclass(const UClass* Class)
 		}
 		// A Blueprint's skeleton and reinstancing classes exist only while it compiles.
 		const FString Name = Candidate->GetName();
-		if (StringUtils::StartsWithIgnoreCase(Name, TEXT("SKEL_")) || StringUtils::StartsWithIgnoreCase(Name, TEXT("REINST_")))
+		if (Name.StartsWith(TEXT("SKEL_"), ESearchCase::IgnoreCase) || Name.StartsWith(TEXT("REINST_"), ESearchCase::IgnoreCase))
 		{
 			continue;
 		}
@@ -167,7 +166,7 @@ bool HasConcreteSubclass(const UClass* Class)
 int32 CountCodePoints(const FString& Text)
 {
 	int32 Count = 0;
-	for (size_t Pos = 0; Pos < Text.size(); Pos += CodePointAt(Text, Pos).Bytes)
+	for (int32 Pos = 0; Pos < Text.Len(); Pos += CodePointAt(Text, Pos).Bytes)
 	{
 		++Count;
 	}
@@ -176,18 +175,18 @@ int32 CountCodePoints(const FString& Text)
 
 FString LeftCodePoints(const FString& Text, int32 Count)
 {
-	size_t Pos = 0;
-	for (int32 Index = 0; Index < Count && Pos < Text.size(); ++Index)
+	int32 Pos = 0;
+	for (int32 Index = 0; Index < Count && Pos < Text.Len(); ++Index)
 	{
 		Pos += CodePointAt(Text, Pos).Bytes;
 	}
-	return Text.substr(0, Pos);
+	return Text.Left(Pos);
 }
 
 int32 GetLastCodePointLength(const FString& Text)
 {
 	int32 Units = 0;
-	for (size_t Pos = 0; Pos < Text.size();)
+	for (int32 Pos = 0; Pos < Text.Len();)
 	{
 		const FCodePointStep Step = CodePointAt(Text, Pos);
 		Units = Step.Units;

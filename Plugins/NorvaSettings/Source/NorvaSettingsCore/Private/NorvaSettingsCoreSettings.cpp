@@ -2,15 +2,12 @@
 
 #include "NorvaSettingsCoreLimits.h"
 
-#include "Misc/StringUtils.h"
-
 UNorvaSettingsCoreSettings::UNorvaSettingsCoreSettings()
 {
 	using EFamily = ENorvaSettingsCoreGamepadFamily;
 	CategoryName = FName(TEXT("Plugins"));
 
 	// Exact names of the engine's and the platforms' device classes first, then parts of product names.
-	DeviceFamilies.clear();
 	DeviceFamilies = {
 		{TEXT("XInputController"), false, EFamily::Xbox},
 		{TEXT("XInputInterface"), false, EFamily::Xbox},
@@ -50,14 +47,13 @@ const FNorvaSettingsCoreDeviceFamilyName* FindRow(const FString& HardwareName, c
 {
 	for (const FNorvaSettingsCoreDeviceFamilyName& Row : DeviceFamilies)
 	{
-		if (Row.bMatchPartOfName != bPartOfName || Row.Name.empty())
+		if (Row.bMatchPartOfName != bPartOfName || Row.Name.IsEmpty())
 		{
 			continue;
 		}
 		const bool bMatches = bPartOfName
-			? StringUtils::FindIgnoreCase(HardwareName, Row.Name) != std::string_view::npos ||
-				StringUtils::FindIgnoreCase(InputClassName, Row.Name) != std::string_view::npos
-			: StringUtils::EqualsIgnoreCase(HardwareName, Row.Name) || StringUtils::EqualsIgnoreCase(InputClassName, Row.Name);
+			? HardwareName.Contains(Row.Name, ESearchCase::IgnoreCase) || InputClassName.Contains(Row.Name, ESearchCase::IgnoreCase)
+			: HardwareName.Equals(Row.Name, ESearchCase::IgnoreCase) || InputClassName.Equals(Row.Name, ESearchCase::IgnoreCase);
 		if (bMatches)
 		{
 			return &Row;

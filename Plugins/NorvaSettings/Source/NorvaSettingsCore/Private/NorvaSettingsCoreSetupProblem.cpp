@@ -88,7 +88,7 @@ bool FNorvaSettingsCoreSetupProblem::Report() const
 	}
 	if (Capture)
 	{
-		Capture->Problems.push_back(*this);
+		Capture->Problems.Add(*this);
 	}
 
 #if !(UE_BUILD_SHIPPING || UE_BUILD_TEST)
@@ -158,17 +158,17 @@ bool ReportSetupProblem(const UObject* Context, int32 Severity, const FText& Mes
 
 void AddSetupProblem(TArray<FNorvaSettingsCoreSetupProblem>& List, const FNorvaSettingsCoreSetupProblem& Problem)
 {
-	List.push_back(Problem);
+	List.Add(Problem);
 }
 
 void AddSetupError(TArray<FNorvaSettingsCoreSetupProblem>& List, const FText& Message, const FText& Fix, const UObject* Context)
 {
-	List.emplace_back(EMessageSeverity::Error, Message, Fix, Context);
+	List.Emplace(EMessageSeverity::Error, Message, Fix, Context);
 }
 
 void AddSetupWarning(TArray<FNorvaSettingsCoreSetupProblem>& List, const FText& Message, const FText& Fix, const UObject* Context)
 {
-	List.emplace_back(EMessageSeverity::Warning, Message, Fix, Context);
+	List.Emplace(EMessageSeverity::Warning, Message, Fix, Context);
 }
 
 FName GetMessageLogName()

@@ -4,7 +4,6 @@
 
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
-#include "Misc/StringUtils.h"
 
 namespace
 {
@@ -101,7 +100,7 @@ bool ReadNonZero(EPreference Preference)
 
 bool SameNarration(const FNorvaSettingsCoreNarrationPreferences& A, const FNorvaSettingsCoreNarrationPreferences& B)
 {
-	return A.bEnabled == B.bEnabled && StringUtils::EqualsIgnoreCase(A.Voice, B.Voice) && A.Rate == B.Rate && A.Volume == B.Volume &&
+	return A.bEnabled == B.bEnabled && A.Voice.Equals(B.Voice, ESearchCase::IgnoreCase) && A.Rate == B.Rate && A.Volume == B.Volume &&
 		A.bBrief == B.bBrief;
 }
 
@@ -162,7 +161,7 @@ namespace NorvaSettingsCore
 FString GetUITheme()
 {
 	const IConsoleVariable* Variable = Find(EPreference::Theme);
-	return Variable ? StringUtils::TrimStartAndEnd(Variable->GetString()) : FString();
+	return Variable ? Variable->GetString().TrimStartAndEnd() : FString();
 }
 
 float GetUIMotion()
@@ -189,8 +188,8 @@ bool IsNarrationEnabled()
 FString GetNarrationVoice()
 {
 	const IConsoleVariable* Variable = Find(EPreference::NarrationVoice);
-	FString Voice = Variable ? StringUtils::TrimStartAndEnd(Variable->GetString()) : FString();
-	return Voice.empty() ? FString(TEXT("Auto")) : Voice;
+	FString Voice = Variable ? Variable->GetString().TrimStartAndEnd() : FString();
+	return Voice.IsEmpty() ? FString(TEXT("Auto")) : Voice;
 }
 
 float GetNarrationRate()
@@ -229,7 +228,7 @@ FString GetProjectTheme()
 	{
 		return FString();
 	}
-	return StringUtils::TrimStartAndEnd(Theme);
+	return Theme.TrimStartAndEnd();
 }
 
 void SetUIHighContrast(bool bHighContrast)

@@ -12,8 +12,6 @@
 #include "Internationalization/Text.h"
 #include "Misc/CoreDelegates.h"
 
-#include <array>
-
 /** What the layout source reports for one scan code. */
 struct FNorvaSettingsCoreLayoutKeyInfo
 {
@@ -60,7 +58,7 @@ struct FNorvaSettingsCoreKeyboardLayout
 {
 	static constexpr int32 NumScanCodes = 87;
 
-	std::array<FNorvaSettingsCoreKeyboardLayoutEntry, NumScanCodes> Entries;
+	FNorvaSettingsCoreKeyboardLayoutEntry Entries[NumScanCodes];
 
 	/** Scan codes of the main typing block: 2-13, 16-27, 30-41, 43-53 and 86. */
 	static bool IsTypingBlockPosition(int32 ScanCode);

@@ -23,8 +23,8 @@ public:
 	UFUNCTION()
 	void HandleInputMethodChanged(ENorvaSettingsCoreInputMethod InputMethod, ENorvaSettingsCoreGamepadFamily GamepadFamily)
 	{
-		Calls.emplace_back(InputMethod, GamepadFamily);
+		Calls.Emplace(InputMethod, GamepadFamily);
 	}
 
-	TArray<std::pair<ENorvaSettingsCoreInputMethod, ENorvaSettingsCoreGamepadFamily>> Calls;
+	TArray<TPair<ENorvaSettingsCoreInputMethod, ENorvaSettingsCoreGamepadFamily>> Calls;
 };

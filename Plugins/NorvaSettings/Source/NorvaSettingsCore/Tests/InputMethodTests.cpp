@@ -51,7 +51,7 @@ protected:
 
 	void MakeTracker(FPlatformUserId User)
 	{
-		Tracker = std::make_shared<FNorvaSettingsCoreInputMethodTracker>(User);
+		Tracker = MakeShared<FNorvaSettingsCoreInputMethodTracker>(User);
 		Tracker->DeviceFamilies = GetDefault<UNorvaSettingsCoreSettings>()->DeviceFamilies;
 		Tracker->GetFrameNumber = [this] { return Frame; };
 		Tracker->IsTouchInterfaceShown = [this] { return bTouchInterfaceShown; };
@@ -149,16 +149,16 @@ TEST_F(InputMethodTrackerTest, IgnoreNextMouseMoveCoversThisFrameAndTheNextTwo)
 			Frame = MoveFrame;
 			MoveMouse(10.0, 0.0);
 		}
-		EXPECT_EQ(Tracker->InputMethod, C.Expected) << "moves from frame " << C.MoveFrames.front();
+		EXPECT_EQ(Tracker->InputMethod, C.Expected) << "moves from frame " << C.MoveFrames[0];
 		EXPECT_FALSE(Tracker->bIgnoreNextMouseMove);
 	}
 }
 
 TEST_F(InputMethodTrackerTest, TheMouseMoveFilterHoldsGamepadWithoutUsingTheIgnoredMove)
 {
-	TArray<std::pair<FVector2D, int32>> Asked;
+	TArray<TPair<FVector2D, int32>> Asked;
 	Tracker->SetMouseMoveFilter([&Asked](const FVector2D& Position, int32 SlateUser) {
-		Asked.emplace_back(Position, SlateUser);
+		Asked.Emplace(Position, SlateUser);
 		return true;
 	});
 	StartOn(EMethod::Gamepad);
@@ -166,15 +166,15 @@ TEST_F(InputMethodTrackerTest, TheMouseMoveFilterHoldsGamepadWithoutUsingTheIgno
 	Tracker->HandleMouseMove(FVector2D(50.0, 0.0), FVector2D(7.0, 8.0), 2, FirstUser);
 	EXPECT_EQ(Tracker->InputMethod, EMethod::Gamepad);
 	EXPECT_TRUE(Tracker->bIgnoreNextMouseMove);
-	ASSERT_EQ(Asked.size(), 1u);
-	EXPECT_EQ(Asked[0].first, FVector2D(7.0, 8.0));
-	EXPECT_EQ(Asked[0].second, 2);
+	ASSERT_EQ(Asked.Num(), 1);
+	EXPECT_EQ(Asked[0].Key, FVector2D(7.0, 8.0));
+	EXPECT_EQ(Asked[0].Value, 2);
 
 	// The filter only speaks while the method is Gamepad.
 	StartOn(EMethod::Touch);
 	Frame = 200;
 	MoveMouse(50.0, 0.0);
-	EXPECT_EQ(Asked.size(), 1u);
+	EXPECT_EQ(Asked.Num(), 1);
 	EXPECT_EQ(Tracker->InputMethod, EMethod::KeyboardMouse);
 }
 
@@ -300,7 +300,7 @@ protected:
 	{
 		InputMethodTrackerTest::SetUp();
 		FSlateApplication::Create();
-		PreProcessor = std::make_shared<FNorvaSettingsCoreInputPreProcessor>(Tracker);
+		PreProcessor = MakeShared<FNorvaSettingsCoreInputPreProcessor>(Tracker);
 		ASSERT_TRUE(FSlateApplication::Get().RegisterInputPreProcessor(PreProcessor));
 	}
 	void TearDown() override { FSlateApplication::Shutdown(); }
@@ -366,7 +366,7 @@ TEST_F(InputPreProcessorTest, DoesNothingOffTheGameThreadOrWithoutItsTracker)
 	EXPECT_EQ(Tracker->InputMethod, EMethod::KeyboardMouse);
 	EXPECT_EQ(Changes, 0);
 
-	Tracker.reset();
+	Tracker.Reset();
 	EXPECT_FALSE(Slate().ProcessKeyDownEvent(Key));
 	EXPECT_FALSE(Slate().ProcessMouseMoveEvent(
 		FPointerEvent(DefaultDevice, 0, FVector2D(40, 5), FVector2D(5, 5), TSet<FKey>(), FKey(), 0.0f, FModifierKeysState())));
@@ -406,7 +406,7 @@ protected:
 		FSlateApplication::Get().ProcessMouseButtonDownEvent(FPointerEvent(DefaultDevice, 0, FVector2D(5, 5), FVector2D(5, 5),
 			TSet<FKey>{EKeys::LeftMouseButton}, EKeys::LeftMouseButton, 0.0f, FModifierKeysState()));
 	}
-	const TArray<std::pair<EMethod, EFamily>>& Announced() const { return Listener->Calls; }
+	const TArray<TPair<EMethod, EFamily>>& Announced() const { return Listener->Calls; }
 
 	FScopedSteamDeck NotSteamDeck{false};
 	FEngineLoop Loop;
@@ -420,7 +420,7 @@ TEST_F(InputDeviceSubsystemTest, AnnouncesMethodAndFamilyChangesAndPointerChange
 {
 	EXPECT_TRUE(FSlateApplication::Get().FindInputPreProcessorByDebugName("NorvaSettingsCoreInputDevices"));
 	EXPECT_EQ(Subsystem->GetInputMethod(), EMethod::KeyboardMouse);
-	EXPECT_TRUE(Announced().empty());
+	EXPECT_TRUE(Announced().IsEmpty());
 
 	const FInputDeviceId Pad = Connect("XInputInterface", "XboxOneController");
 	// The pre-processor consumes nothing: the key goes on to the game's input.
@@ -432,19 +432,19 @@ TEST_F(InputDeviceSubsystemTest, AnnouncesMethodAndFamilyChangesAndPointerChange
 	Subsystem->GetInputDeviceNames(InputClassName, HardwareName);
 	EXPECT_EQ(InputClassName, FName("XInputInterface"));
 	EXPECT_EQ(HardwareName, FName("XboxOneController"));
-	ASSERT_EQ(Announced().size(), 1u);
-	EXPECT_EQ(Announced()[0], std::make_pair(EMethod::Gamepad, EFamily::Xbox));
+	ASSERT_EQ(Announced().Num(), 1);
+	EXPECT_EQ(Announced()[0], MakeTuple(EMethod::Gamepad, EFamily::Xbox));
 	EXPECT_EQ(StateChanges, 1);
 
 	Click();
 	EXPECT_TRUE(Subsystem->IsUsingMousePointer());
-	EXPECT_EQ(Announced().size(), 2u);
+	EXPECT_EQ(Announced().Num(), 2);
 	EXPECT_EQ(StateChanges, 2);
 
 	// Keys after the pointer: only the pointer flag changed.
 	ProcessKey(EKeys::A, DefaultDevice);
 	EXPECT_FALSE(Subsystem->IsUsingMousePointer());
-	EXPECT_EQ(Announced().size(), 2u);
+	EXPECT_EQ(Announced().Num(), 2);
 	EXPECT_EQ(StateChanges, 3);
 
 	// IgnoreNextMouseMove reaches the tracker.
@@ -457,25 +457,25 @@ TEST_F(InputDeviceSubsystemTest, AFamilyOverrideHidesDetectedFamilies)
 	const FInputDeviceId Xbox = Connect("XInputInterface", "XboxOneController");
 	const FInputDeviceId Switch = Connect("GameInputInterface", "Switch Pro Controller");
 	ProcessKey(EKeys::Gamepad_FaceButton_Bottom, Xbox);
-	ASSERT_EQ(Announced().size(), 1u);
+	ASSERT_EQ(Announced().Num(), 1);
 
 	Subsystem->SetGamepadFamilyOverride(EFamily::PlayStation);
 	EXPECT_EQ(Subsystem->GetGamepadFamily(), EFamily::PlayStation);
-	ASSERT_EQ(Announced().size(), 2u);
-	EXPECT_EQ(Announced()[1], std::make_pair(EMethod::Gamepad, EFamily::PlayStation));
+	ASSERT_EQ(Announced().Num(), 2);
+	EXPECT_EQ(Announced()[1], MakeTuple(EMethod::Gamepad, EFamily::PlayStation));
 	EXPECT_EQ(NorvaSettingsCore::GetKeyDisplayNameForPlayer(EKeys::Gamepad_Special_Left, FirstPlayer).ToString(), "Create");
 
 	ProcessKey(EKeys::Gamepad_FaceButton_Bottom, Switch);
 	EXPECT_EQ(Subsystem->GetDetectedGamepadFamily(), EFamily::Nintendo);
 	EXPECT_EQ(Subsystem->GetGamepadFamily(), EFamily::PlayStation);
-	EXPECT_EQ(Announced().size(), 2u);
+	EXPECT_EQ(Announced().Num(), 2);
 
 	Subsystem->SetGamepadFamilyOverride({});
 	EXPECT_EQ(Subsystem->GetGamepadFamily(), EFamily::Nintendo);
-	EXPECT_EQ(Announced().size(), 3u);
+	EXPECT_EQ(Announced().Num(), 3);
 	// Setting what is already in force announces nothing.
 	Subsystem->SetGamepadFamilyOverride(EFamily::Nintendo);
-	EXPECT_EQ(Announced().size(), 3u);
+	EXPECT_EQ(Announced().Num(), 3);
 }
 
 TEST_F(InputDeviceSubsystemTest, EachPlayerKeepsItsOwnMethod)
@@ -491,7 +491,7 @@ TEST_F(InputDeviceSubsystemTest, EachPlayerKeepsItsOwnMethod)
 	ProcessKey(EKeys::Gamepad_FaceButton_Bottom, SecondPad);
 	EXPECT_EQ(Second->GetInputMethod(), EMethod::Gamepad);
 	EXPECT_EQ(Subsystem->GetInputMethod(), EMethod::KeyboardMouse);
-	EXPECT_TRUE(Announced().empty());
+	EXPECT_TRUE(Announced().IsEmpty());
 }
 
 TEST_F(InputDeviceSubsystemTest, AfterDeinitializeTheAnswersAreTheDefaults)
@@ -506,9 +506,9 @@ TEST_F(InputDeviceSubsystemTest, AfterDeinitializeTheAnswersAreTheDefaults)
 	Second->SetGamepadFamilyOverride(EFamily::Xbox);
 
 	// Leaving, the player takes its pre-processor along.
-	const size_t PreProcessors = FSlateApplication::Get().GetInputPreProcessors().size();
+	const int32 PreProcessors = FSlateApplication::Get().GetInputPreProcessors().Num();
 	ASSERT_TRUE(Loop.GetGameInstance()->RemoveLocalPlayer(SecondPlayer));
-	EXPECT_EQ(FSlateApplication::Get().GetInputPreProcessors().size(), PreProcessors - 1);
+	EXPECT_EQ(FSlateApplication::Get().GetInputPreProcessors().Num(), PreProcessors - 1);
 
 	EXPECT_FALSE(Second->GetTracker());
 	EXPECT_EQ(Second->GetInputMethod(), EMethod::KeyboardMouse);
@@ -564,9 +564,9 @@ TEST_F(InputDeviceSubsystemTest, NewPlayersCopyTheProjectSettings)
 	const TSharedPtr<FNorvaSettingsCoreInputMethodTracker> Tracker =
 		UNorvaSettingsCoreInputDeviceSubsystem::Get(SecondPlayer)->GetTracker();
 	EXPECT_EQ(Tracker->AnalogSwitchThreshold, 0.05f);
-	ASSERT_EQ(Tracker->DeviceFamilies.size(), 1u);
+	ASSERT_EQ(Tracker->DeviceFamilies.Num(), 1);
 	// Players made earlier keep what they copied.
 	EXPECT_EQ(Subsystem->GetTracker()->AnalogSwitchThreshold, 0.5f);
-	EXPECT_EQ(Subsystem->GetTracker()->DeviceFamilies.size(), 15u);
+	EXPECT_EQ(Subsystem->GetTracker()->DeviceFamilies.Num(), 15);
 }
 } // namespace

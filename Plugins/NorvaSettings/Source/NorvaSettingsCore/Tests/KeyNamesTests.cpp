@@ -152,7 +152,7 @@ TEST_F(KeyNamesTest, KeyboardAndMouseKeysFollowTheLayout)
 
 TEST_F(KeyNamesTest, ModifierNames)
 {
-	const std::pair<FKey, const char*> Cases[] = {{EKeys::LeftControl, "Ctrl"}, {EKeys::RightControl, "Ctrl"},
+	const TPair<FKey, const char*> Cases[] = {{EKeys::LeftControl, "Ctrl"}, {EKeys::RightControl, "Ctrl"},
 		{EKeys::LeftShift, "Shift"}, {EKeys::RightShift, "Shift"}, {EKeys::LeftAlt, "Alt"}, {EKeys::RightAlt, "Alt"},
 		{EKeys::LeftCommand, "Cmd"}, {EKeys::RightCommand, "Cmd"}, {EKeys::A, ""}, {EKeys::CapsLock, ""}, {FKey(), ""}};
 	for (const auto& [Key, Name] : Cases)

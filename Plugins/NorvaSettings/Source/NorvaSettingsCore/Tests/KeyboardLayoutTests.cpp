@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace
 {
 const TCHAR* const TickerName = FNorvaSettingsCoreKeyboardLayoutMonitor::LayoutChangedTickerName;
@@ -55,15 +53,13 @@ protected:
 	{
 		HKL Layout = nullptr;
 		EXPECT_TRUE(IPlatformKeyboardLayout::Get().FindKeyboardLayout(Name, Layout)) << Name;
-		char Buffer[32];
-		std::snprintf(Buffer, sizeof(Buffer), "%llX", static_cast<unsigned long long>(KeyboardLayoutHandleValue(Layout)));
-		return Buffer;
+		return FString::Printf(TEXT("%llX"), static_cast<unsigned long long>(KeyboardLayoutHandleValue(Layout)));
 	}
 
 	FDelegateHandle Listen(int32& Count)
 	{
-		Listeners.push_back(NorvaSettingsCore::AddKeyboardLayoutListener(FSimpleDelegate::CreateLambda([&Count] { ++Count; })));
-		return Listeners.back();
+		Listeners.Add(NorvaSettingsCore::AddKeyboardLayoutListener(FSimpleDelegate::CreateLambda([&Count] { ++Count; })));
+		return Listeners.Last();
 	}
 
 	static TSharedPtr<FWindowsApplication> StartSlate()
@@ -84,17 +80,17 @@ public:
 	FString GetCurrentLayoutId() override { return "1"; }
 	bool GetKeyInfo(const FString& /*LayoutId*/, uint32 ScanCode, FNorvaSettingsCoreLayoutKeyInfo& OutInfo) override
 	{
-		Asked.push_back(ScanCode);
-		auto It = Keys.find(ScanCode);
-		if (It == Keys.end())
+		Asked.Add(ScanCode);
+		const FNorvaSettingsCoreLayoutKeyInfo* Found = Keys.Find(ScanCode);
+		if (!Found)
 		{
 			return false;
 		}
-		OutInfo = It->second;
+		OutInfo = *Found;
 		return true;
 	}
 
-	std::map<uint32, FNorvaSettingsCoreLayoutKeyInfo> Keys;
+	TMap<uint32, FNorvaSettingsCoreLayoutKeyInfo> Keys;
 	TArray<uint32> Asked;
 };
 
@@ -102,7 +98,7 @@ TEST_F(KeyboardLayoutTest, LookUpTables)
 {
 	using namespace NorvaSettingsCore;
 
-	const std::pair<uint32, FKey> Characters[] = {{'A', EKeys::A}, {'Z', EKeys::Z}, {'a', FKey()}, {'0', EKeys::Zero},
+	const TPair<uint32, FKey> Characters[] = {{'A', EKeys::A}, {'Z', EKeys::Z}, {'a', FKey()}, {'0', EKeys::Zero},
 		{'9', EKeys::Nine}, {' ', EKeys::SpaceBar}, {'`', EKeys::Tilde}, {'~', FKey()}, {'#', FKey()}, {167, EKeys::Section},
 		{224, EKeys::A_AccentGrave}, {231, EKeys::C_Cedille}, {232, EKeys::E_AccentGrave}, {233, EKeys::E_AccentAigu},
 		{0xF6, FKey()}};
@@ -111,7 +107,7 @@ TEST_F(KeyboardLayoutTest, LookUpTables)
 		EXPECT_EQ(GetKeyForCharacter(Character), Key) << Character;
 	}
 
-	const std::pair<FKey, int32> Positions[] = {{EKeys::One, 2}, {EKeys::Nine, 10}, {EKeys::Zero, 11}, {EKeys::Equals, 13},
+	const TPair<FKey, int32> Positions[] = {{EKeys::One, 2}, {EKeys::Nine, 10}, {EKeys::Zero, 11}, {EKeys::Equals, 13},
 		{EKeys::Q, 16}, {EKeys::RightBracket, 27}, {EKeys::A, 30}, {EKeys::Semicolon, 39}, {EKeys::Tilde, 41},
 		{EKeys::Backslash, 43}, {EKeys::Z, 44}, {EKeys::M, 50}, {EKeys::Slash, 53}, {EKeys::SpaceBar, 0}, {EKeys::F1, 0},
 		{EKeys::Ampersand, 0}};
@@ -120,14 +116,14 @@ TEST_F(KeyboardLayoutTest, LookUpTables)
 		EXPECT_EQ(GetPhysicalKeyIndex(Key), Position) << Key.ToString();
 	}
 
-	const std::pair<uint32, bool> Displayable[] = {{32, false}, {33, true}, {126, true}, {127, false}, {160, false},
+	const TPair<uint32, bool> Displayable[] = {{32, false}, {33, true}, {126, true}, {127, false}, {160, false},
 		{161, true}, {173, false}, {591, true}, {592, false}, {600, false}, {601, true}, {602, false}};
 	for (const auto& [Character, bDisplayable] : Displayable)
 	{
 		EXPECT_EQ(IsDisplayableCharacter(Character), bDisplayable) << Character;
 	}
 
-	const std::pair<uint32, uint32> Upper[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {';', ';'}, {224, 192}, {246, 214},
+	const TPair<uint32, uint32> Upper[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {';', ';'}, {224, 192}, {246, 214},
 		{247, 247}, {248, 216}, {254, 222}, {255, 376}, {305, 73}, {601, 399}, {256, 256}, {257, 256}, {311, 310},
 		{313, 313}, {314, 313}, {328, 327}, {331, 330}, {376, 376}, {378, 377}, {382, 381}, {383, 383}, {0xDF, 0xDF}};
 	for (const auto& [Character, Expected] : Upper)
@@ -135,7 +131,7 @@ TEST_F(KeyboardLayoutTest, LookUpTables)
 		EXPECT_EQ(ToUpperCharacter(Character), Expected) << Character;
 	}
 
-	const std::pair<FKey, bool> LayoutKeys[] = {{EKeys::A, true}, {EKeys::One, true}, {EKeys::Semicolon, true},
+	const TPair<FKey, bool> LayoutKeys[] = {{EKeys::A, true}, {EKeys::One, true}, {EKeys::Semicolon, true},
 		{EKeys::Quote, true}, {EKeys::Section, true}, {EKeys::E_AccentAigu, true}, {EKeys::SpaceBar, false},
 		{EKeys::F1, false}, {EKeys::Enter, false}, {EKeys::NumPadOne, false}, {EKeys::Gamepad_FaceButton_Bottom, false},
 		{EKeys::LeftMouseButton, false}, {EKeys::Touch1, false}, {FKey("NoSuchKey"), false}, {FKey(), false}};
@@ -255,17 +251,17 @@ TEST_F(KeyboardLayoutTest, TablesKeepDeadKeysOnlyInOemPositions)
 {
 	FFakeLayoutSource Source;
 	const int32 DeadGrave = int32(0x80000060u);
-	Source.Keys[16] = {16, 'Q', 'Q', u'a'};              // types another letter than its own
-	Source.Keys[26] = {26, 219 /* OEM 4 */, DeadGrave, u'`'};
-	Source.Keys[27] = {27, 'X', DeadGrave, u'`'};         // a dead key outside the OEM keys
-	Source.Keys[39] = {39, 192 /* OEM 3 */, 0xF1, u'\u00F1'};
-	Source.Keys[40] = {40, 'K', 0xF1, u'\u00F1'};         // no engine key and no OEM key
-	Source.Keys[41] = {41, 220, 0, u'x'};                 // no character: typed text kept, nothing else
-	Source.Keys[1] = {1, 27, 27, 27};                     // outside the block: never asked
+	Source.Keys.Add(16, FNorvaSettingsCoreLayoutKeyInfo{16, 'Q', 'Q', u'a'});              // types another letter than its own
+	Source.Keys.Add(26, FNorvaSettingsCoreLayoutKeyInfo{26, 219 /* OEM 4 */, DeadGrave, u'`'});
+	Source.Keys.Add(27, FNorvaSettingsCoreLayoutKeyInfo{27, 'X', DeadGrave, u'`'});         // a dead key outside the OEM keys
+	Source.Keys.Add(39, FNorvaSettingsCoreLayoutKeyInfo{39, 192 /* OEM 3 */, 0xF1, u'\u00F1'});
+	Source.Keys.Add(40, FNorvaSettingsCoreLayoutKeyInfo{40, 'K', 0xF1, u'\u00F1'});         // no engine key and no OEM key
+	Source.Keys.Add(41, FNorvaSettingsCoreLayoutKeyInfo{41, 220, 0, u'x'});                 // no character: typed text kept, nothing else
+	Source.Keys.Add(1, FNorvaSettingsCoreLayoutKeyInfo{1, 27, 27, 27});                     // outside the block: never asked
 
 	const FNorvaSettingsCoreKeyboardLayout Table = FNorvaSettingsCoreKeyboardLayout::Build(Source, "1");
 
-	EXPECT_EQ(Source.Asked.size(), 48u);
+	EXPECT_EQ(Source.Asked.Num(), 48);
 	for (const uint32 ScanCode : Source.Asked)
 	{
 		EXPECT_TRUE(FNorvaSettingsCoreKeyboardLayout::IsTypingBlockPosition(int32(ScanCode))) << ScanCode;
@@ -287,9 +283,9 @@ TEST_F(KeyboardLayoutTest, TablesKeepDeadKeysOnlyInOemPositions)
 	EXPECT_EQ(Table.FindKey(EKeys::Q), 16);
 	EXPECT_EQ(Table.FindKey(FKey()), INDEX_NONE);
 
-	Source.Asked.clear();
+	Source.Asked.Reset();
 	const FNorvaSettingsCoreKeyboardLayout Empty = FNorvaSettingsCoreKeyboardLayout::Build(Source, "");
-	EXPECT_TRUE(Source.Asked.empty());
+	EXPECT_TRUE(Source.Asked.IsEmpty());
 	EXPECT_EQ(Empty.FindKey(EKeys::Q), INDEX_NONE);
 }
 

@@ -34,7 +34,7 @@ protected:
 	void TearDown() override
 	{
 		SteamDeckVariable().Unset(ECVF_SetByConsole);
-		FPlatformMisc::SetEnvironmentVar(TEXT("SteamDeck"), EnvironmentBefore.c_str());
+		FPlatformMisc::SetEnvironmentVar(TEXT("SteamDeck"), *EnvironmentBefore);
 		FPlatformFacts::ResetToSystemDefaults();
 		FPlatformAccessibility::ResetToSystemDefaults();
 		PlatformTesting::SetAccessibilityQueriesFail(false);
@@ -145,7 +145,7 @@ TEST_F(FPlatformFactsTest, TouchInterfaceNeedsSlateAndTheInputSettingOrFakedTouc
 	GConfig->SetBool(Section, TEXT("bAlwaysShowTouchInterface"), true, GInputIni);
 	EXPECT_FALSE(NorvaSettingsCore::IsTouchInterfaceShown()) << "no Slate application";
 
-	FSlateApplication::Create(std::make_shared<GenericApplication>());
+	FSlateApplication::Create(MakeShared<GenericApplication>());
 	EXPECT_TRUE(NorvaSettingsCore::IsTouchInterfaceShown());
 	GConfig->SetBool(Section, TEXT("bAlwaysShowTouchInterface"), false, GInputIni);
 	EXPECT_FALSE(NorvaSettingsCore::IsTouchInterfaceShown());

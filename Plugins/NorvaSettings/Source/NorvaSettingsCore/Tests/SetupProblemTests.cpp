@@ -21,7 +21,7 @@ int32 RunNumber = 0;
 
 FString Unique(const char* Source)
 {
-	return FString(Source) + " (run " + std::to_string(RunNumber) + ")";
+	return FString(Source) + " (run " + FString::FromInt(RunNumber) + ")";
 }
 
 FText Loc(const char* Key, const char* Source)
@@ -42,7 +42,7 @@ protected:
 	{
 		++RunNumber;
 		Handle = FNorvaSettingsCoreSetupProblems::Get().Listeners.AddLambda(
-			[this](const FNorvaSettingsCoreSetupProblem& Problem) { Delivered.push_back(Problem); });
+			[this](const FNorvaSettingsCoreSetupProblem& Problem) { Delivered.Add(Problem); });
 		FOnScreenDebugMessages::Get().Clear();
 	}
 	void TearDown() override
@@ -64,7 +64,7 @@ protected:
 	{
 		UObject* Object = NewObject<UObject>(GetTransientPackage(), FName(Name));
 		Object->AddToRoot(); // kept until the test destroys it, whatever collections run meanwhile
-		Objects.push_back(Object);
+		Objects.Add(Object);
 		return Object;
 	}
 
@@ -94,7 +94,7 @@ TEST_F(FSetupProblemTest, EachDistinctProblemIsDeliveredOnce)
 
 	EXPECT_TRUE(NorvaSettingsCore::ReportSetupProblem(Setting, EMessageSeverity::Error, Message, Fix));
 	EXPECT_FALSE(NorvaSettingsCore::ReportSetupProblem(Setting, EMessageSeverity::Error, Message, Fix));
-	ASSERT_EQ(Delivered.size(), 1u) << "a repeat calls no listener";
+	ASSERT_EQ(Delivered.Num(), 1) << "a repeat calls no listener";
 	EXPECT_EQ(Delivered[0].Severity, EMessageSeverity::Error);
 	EXPECT_EQ(Delivered[0].Context.Get(), Setting);
 	EXPECT_EQ(Delivered[0].Message.ToString(), Unique("The setting has no tag."));
@@ -123,9 +123,9 @@ TEST_F(FSetupProblemTest, EachDistinctProblemIsDeliveredOnce)
 	};
 	for (const FCase& Case : Cases)
 	{
-		const size_t Before = Delivered.size();
+		const int32 Before = Delivered.Num();
 		EXPECT_EQ(NorvaSettingsCore::ReportSetupProblem(Case.Context, Case.Severity, Case.Message, Case.Fix), Case.bDelivered) << Case.What;
-		EXPECT_EQ(Delivered.size(), Before + (Case.bDelivered ? 1 : 0)) << Case.What;
+		EXPECT_EQ(Delivered.Num(), Before + (Case.bDelivered ? 1 : 0)) << Case.What;
 	}
 }
 
@@ -147,7 +147,7 @@ TEST_F(FSetupProblemTest, DestroyedContextsCountAsNone)
 
 	EXPECT_TRUE(ForFirst.Report());
 	EXPECT_FALSE(ForSecond.Report());
-	ASSERT_EQ(Delivered.size(), 1u);
+	ASSERT_EQ(Delivered.Num(), 1);
 	EXPECT_EQ(Delivered[0].Context.Get(), nullptr) << "delivered with the empty context";
 }
 
@@ -163,11 +163,11 @@ TEST_F(FSetupProblemTest, ReportsFromOtherThreadsAreDeliveredAtTheNextFrame)
 	});
 	Worker.join();
 	EXPECT_EQ(Results.load(), 0) << "posted, not delivered";
-	EXPECT_TRUE(Delivered.empty()) << "nothing happens on the calling thread";
+	EXPECT_TRUE(Delivered.IsEmpty()) << "nothing happens on the calling thread";
 
 	FCoreFrame::BeginFrame(0.0);
 	FCoreFrame::EndFrame();
-	ASSERT_EQ(Delivered.size(), 1u);
+	ASSERT_EQ(Delivered.Num(), 1);
 	EXPECT_EQ(Delivered[0].Message.ToString(), Message.ToString());
 	EXPECT_EQ(Delivered[0].Severity, EMessageSeverity::Warning);
 
@@ -181,7 +181,7 @@ TEST_F(FSetupProblemTest, ReportsFromOtherThreadsAreDeliveredAtTheNextFrame)
 	CollectGarbage();
 	FCoreFrame::BeginFrame(0.0);
 	FCoreFrame::EndFrame();
-	ASSERT_EQ(Delivered.size(), 2u);
+	ASSERT_EQ(Delivered.Num(), 2);
 	EXPECT_EQ(Delivered[1].Context.Get(), nullptr);
 }
 
@@ -204,18 +204,18 @@ TEST_F(FSetupProblemTest, CaptureDeliversEarlierProblemsAgainAndKeepsItsOwnSet)
 			FNorvaSettingsCoreSetupProblemCapture Inner;
 			Inner.Begin();
 			EXPECT_TRUE(NorvaSettingsCore::ReportSetupProblem(nullptr, EMessageSeverity::Warning, During, Fix));
-			EXPECT_EQ(Inner.Problems.size(), 1u);
+			EXPECT_EQ(Inner.Problems.Num(), 1);
 		} // destroyed while active: the outer capture resumes
 		EXPECT_EQ(FNorvaSettingsCoreSetupProblems::Get().ActiveCapture, &Capture);
 
 		Capture.End();
-		ASSERT_EQ(Capture.Problems.size(), 2u);
+		ASSERT_EQ(Capture.Problems.Num(), 2);
 		EXPECT_EQ(Capture.Problems[0].Message.ToString(), Earlier.ToString());
 		EXPECT_EQ(Capture.Problems[1].Severity, EMessageSeverity::Warning);
 		EXPECT_EQ(Capture.Seen.Num(), 2u);
 	}
 	EXPECT_EQ(FNorvaSettingsCoreSetupProblems::Get().ActiveCapture, nullptr);
-	EXPECT_EQ(Delivered.size(), 4u) << "captured problems reach the listeners too";
+	EXPECT_EQ(Delivered.Num(), 4) << "captured problems reach the listeners too";
 
 	EXPECT_TRUE(NorvaSettingsCore::ReportSetupProblem(nullptr, EMessageSeverity::Warning, During, Fix))
 		<< "what a capture saw did not enter the hub's set";
@@ -233,13 +233,13 @@ TEST_F(FSetupProblemTest, ListBuildersAppendWithoutReporting)
 	NorvaSettingsCore::AddSetupWarning(List, Message, Fix);
 	NorvaSettingsCore::AddSetupProblem(List, FNorvaSettingsCoreSetupProblem(EMessageSeverity::Warning, Fix, Message, Collection));
 
-	ASSERT_EQ(List.size(), 4u) << "no de-duplication";
+	ASSERT_EQ(List.Num(), 4) << "no de-duplication";
 	EXPECT_EQ(List[0].Severity, EMessageSeverity::Error);
 	EXPECT_EQ(List[1].Context.Get(), Collection);
 	EXPECT_EQ(List[2].Severity, EMessageSeverity::Warning);
 	EXPECT_EQ(List[2].Context.Get(), nullptr);
 	EXPECT_EQ(List[3].Message.ToString(), Fix.ToString());
-	EXPECT_TRUE(Delivered.empty());
+	EXPECT_TRUE(Delivered.IsEmpty());
 
 	EXPECT_TRUE(List[0].Report()) << "a listed problem has not been delivered yet";
 }
@@ -266,10 +266,10 @@ TEST_F(FSetupProblemTest, DeliveredProblemsReachTheLogsAndTheScreen)
 		Binding, EMessageSeverity::Error, Loc("Logged", "The binding needs a Toggle setting."), Loc("LoggedFix", "Use a Toggle setting.")));
 
 	EXPECT_EQ(FMessageLogStore::Get().NumMessages(Listing, EMessageSeverity::Error), ErrorsBefore + 1) << "the repeat logs nothing";
-	const FString Entry = FMessageLogStore::Get().GetMessages(Listing).back()->ToText().ToString();
-	EXPECT_NE(Entry.find(Unique("The binding needs a Toggle setting.")), FString::npos) << Entry;
-	EXPECT_NE(Entry.find(Unique("Use a Toggle setting.")), FString::npos) << Entry;
-	EXPECT_NE(Entry.find(Binding->GetPathName()), FString::npos) << Entry;
+	const FString Entry = FMessageLogStore::Get().GetMessages(Listing).Last()->ToText().ToString();
+	EXPECT_NE(Entry.Find(Unique("The binding needs a Toggle setting."), ESearchCase::CaseSensitive), INDEX_NONE) << Entry;
+	EXPECT_NE(Entry.Find(Unique("Use a Toggle setting."), ESearchCase::CaseSensitive), INDEX_NONE) << Entry;
+	EXPECT_NE(Entry.Find(Binding->GetPathName(), ESearchCase::CaseSensitive), INDEX_NONE) << Entry;
 
 	int32 ErrorLines = 0;
 	for (const FRecordingOutputDevice::FLine& Line : Log.GetLines())
@@ -289,7 +289,7 @@ TEST_F(FSetupProblemTest, DeliveredProblemsReachTheLogsAndTheScreen)
 		nullptr, EMessageSeverity::Warning, Loc("LoggedQuiet", "The row class is missing."), Loc("LoggedQuietFix", "Set a row class.")));
 	EXPECT_EQ(FOnScreenDebugMessages::Get().Num(), 1);
 	EXPECT_EQ(Log.Count(Unique("The row class is missing.")), 1);
-	EXPECT_EQ(FMessageLogStore::Get().GetMessages(Listing).back()->GetSeverity(), EMessageSeverity::Warning);
+	EXPECT_EQ(FMessageLogStore::Get().GetMessages(Listing).Last()->GetSeverity(), EMessageSeverity::Warning);
 
 	if (Engine)
 	{

@@ -63,13 +63,13 @@ protected:
 	/** Counts broadcasts of one of the three events for the rest of the test. */
 	int32& Count(FSimpleMulticastDelegate& Event)
 	{
-		Counters.push_back(std::make_unique<int32>(0));
-		int32* Counter = Counters.back().get();
-		Listeners.emplace_back(&Event, Event.AddLambda([Counter] { ++*Counter; }));
+		Counters.Add(MakeUnique<int32>(0));
+		int32* Counter = Counters.Last().Get();
+		Listeners.Emplace(&Event, Event.AddLambda([Counter] { ++*Counter; }));
 		return *Counter;
 	}
 
-	TArray<std::unique_ptr<int32>> Counters;
+	TArray<TUniquePtr<int32>> Counters;
 	TArray<TPair<FSimpleMulticastDelegate*, FDelegateHandle>> Listeners;
 };
 } // namespace
@@ -255,7 +255,7 @@ TEST_F(FUIPreferencesTest, ConsoleLinesAsTheDemoRunsThemChangeThePreferences)
 	FRecordingOutputDevice Ar;
 	for (const FString& Line : NorvaConsole::SplitExecCmds("norva.ui.contrast 1; norva.ui.motion 0; norva.ui.narration.voice \"Windows:Zira\""))
 	{
-		EXPECT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(Line.c_str(), Ar, nullptr)) << Line;
+		EXPECT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(*Line, Ar, nullptr)) << Line;
 	}
 	EXPECT_TRUE(NorvaSettingsCore::IsUIHighContrast());
 	EXPECT_TRUE(NorvaSettingsCore::IsUIMotionReduced());

@@ -14,7 +14,7 @@ namespace
 {
 bool SameText(const FString& A, const FString& B)
 {
-	return StringUtils::EqualsIgnoreCase(A, B);
+	return A.Equals(B, ESearchCase::IgnoreCase);
 }
 
 /** The device of the game instance's world, when it has one with a valid id. */
@@ -36,11 +36,11 @@ constexpr const TCHAR* SwitchReason = TEXT("Norva Settings Output Device");
 
 bool FNorvaSettingsAudioDeviceList::operator==(const FNorvaSettingsAudioDeviceList& Other) const
 {
-	if (Devices.size() != Other.Devices.size() || !SameText(CurrentId, Other.CurrentId) || !SameText(CurrentName, Other.CurrentName))
+	if (Devices.Num() != Other.Devices.Num() || !SameText(CurrentId, Other.CurrentId) || !SameText(CurrentName, Other.CurrentName))
 	{
 		return false;
 	}
-	for (size_t Index = 0; Index < Devices.size(); ++Index)
+	for (int32 Index = 0; Index < Devices.Num(); ++Index)
 	{
 		const FNorvaSettingsAudioDevice& A = Devices[Index];
 		const FNorvaSettingsAudioDevice& B = Other.Devices[Index];
@@ -81,7 +81,7 @@ void FNorvaSettingsEngineAudioDeviceBackend::ListOutputDevices(TFunction<void(co
 		{
 			for (const Audio::FAudioPlatformDeviceInfo& Info : Cache->GetAllActiveOutputDevices())
 			{
-				List.Devices.push_back(FNorvaSettingsAudioDevice{Info.DeviceId, Info.Name, Info.bIsSystemDefault});
+				List.Devices.Add(FNorvaSettingsAudioDevice{Info.DeviceId, Info.Name, Info.bIsSystemDefault});
 			}
 		}
 		const Audio::FAudioPlatformDeviceInfo Current = Platform->GetPlatformDeviceInfo();
@@ -110,7 +110,7 @@ void FNorvaSettingsEngineAudioDeviceBackend::SwitchOutputDevice(const FString& I
 // ---------------------------------------------------------------------------
 // Watcher
 
-FNorvaSettingsAudioDeviceWatcher::FNorvaSettingsAudioDeviceWatcher() : AliveToken(std::make_shared<bool>(true)) {}
+FNorvaSettingsAudioDeviceWatcher::FNorvaSettingsAudioDeviceWatcher() : AliveToken(MakeShared<bool>(true)) {}
 
 FNorvaSettingsAudioDeviceWatcher::~FNorvaSettingsAudioDeviceWatcher() = default;
 
@@ -121,7 +121,7 @@ void FNorvaSettingsAudioDeviceWatcher::InstallBackend(TSharedPtr<INorvaSettingsA
 	Snapshot = FNorvaSettingsAudioDeviceList();
 	bHasList = false;
 	bSwitching = false;
-	PendingId.clear();
+	PendingId.Empty();
 	Refresh();
 }
 
@@ -134,7 +134,7 @@ void FNorvaSettingsAudioDeviceWatcher::Refresh()
 	// Keep the back end alive for the call: a callback may install another.
 	const TSharedPtr<INorvaSettingsAudioDeviceBackend> Current = Backend;
 	Current->ListOutputDevices([Weak = TWeakPtr<bool>(AliveToken), this, ListGeneration = Generation](const FNorvaSettingsAudioDeviceList& List) {
-		if (Weak.expired() || ListGeneration != Generation)
+		if (!Weak.IsValid() || ListGeneration != Generation)
 		{
 			return;
 		}
@@ -151,7 +151,7 @@ void FNorvaSettingsAudioDeviceWatcher::OnDevicesListed(const FNorvaSettingsAudio
 	{
 		NamesSeen.Add(Device.Id, Device.Name);
 	}
-	if (!Snapshot.CurrentId.empty())
+	if (!Snapshot.CurrentId.IsEmpty())
 	{
 		NamesSeen.Add(Snapshot.CurrentId, Snapshot.CurrentName);
 	}
@@ -173,7 +173,7 @@ bool FNorvaSettingsAudioDeviceWatcher::CanSwitch() const
 
 void FNorvaSettingsAudioDeviceWatcher::ApplyPendingOutputDevice()
 {
-	if (RequestedId.empty() || !CanSwitch())
+	if (RequestedId.IsEmpty() || !CanSwitch())
 	{
 		return;
 	}
@@ -189,7 +189,7 @@ void FNorvaSettingsAudioDeviceWatcher::StartOutputDeviceSwitch(const FString& Id
 	PendingId = Id;
 	const TSharedPtr<INorvaSettingsAudioDeviceBackend> Current = Backend;
 	Current->SwitchOutputDevice(Id, [Weak = TWeakPtr<bool>(AliveToken), this, SwitchGeneration = Generation](bool bAccepted) {
-		if (Weak.expired() || SwitchGeneration != Generation)
+		if (!Weak.IsValid() || SwitchGeneration != Generation)
 		{
 			return;
 		}
@@ -203,12 +203,12 @@ void FNorvaSettingsAudioDeviceWatcher::StartOutputDeviceSwitch(const FString& Id
 
 void FNorvaSettingsAudioDeviceWatcher::RequestOutputDevice(const FString& Id)
 {
-	if (Id.empty())
+	if (Id.IsEmpty())
 	{
 		return;
 	}
 	RequestedId = SameText(Id, SystemDefaultId) ? FString() : Id;
-	if (RequestedId.empty())
+	if (RequestedId.IsEmpty())
 	{
 		if (CanSwitch() && !Snapshot.bCurrentIsSystemDefault)
 		{
@@ -243,7 +243,7 @@ const FNorvaSettingsAudioDevice* FNorvaSettingsAudioDeviceWatcher::FindDevice(co
 
 bool FNorvaSettingsAudioDeviceWatcher::HasOutputDeviceList() const
 {
-	return Backend && Backend->HasAudioDevice() && bHasList && !Snapshot.Devices.empty();
+	return Backend && Backend->HasAudioDevice() && bHasList && !Snapshot.Devices.IsEmpty();
 }
 
 bool FNorvaSettingsAudioDeviceWatcher::IsDeviceShared() const

@@ -18,8 +18,6 @@
 #include "Sound/SoundSubmix.h"
 #include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
 
-#include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -31,7 +29,7 @@ const FName ValueName("Value");
 const FName FadeTimeName("FadeTime");
 
 /** Several game instances on one device set the main volume in turn; the last pair is in force. */
-using FMainVolumeStack = TArray<std::pair<const FNorvaSettingsAudioApplier*, float>>;
+using FMainVolumeStack = TArray<TPair<const FNorvaSettingsAudioApplier*, float>>;
 TMap<Audio::FDeviceId, FMainVolumeStack>& MainVolumeStacks()
 {
 	// Never destroyed: appliers torn down while the program's statics go may still leave their stack.
@@ -47,9 +45,9 @@ FNorvaSettingsBackgroundVolumeState& BackgroundVolume()
 template <class T>
 void AddUnique(TArray<TWeakObjectPtr<T>>& List, T* Object)
 {
-	if (std::none_of(List.begin(), List.end(), [Object](const TWeakObjectPtr<T>& Known) { return Known.Get() == Object; }))
+	if (!List.ContainsByPredicate([Object](const TWeakObjectPtr<T>& Known) { return Known.Get() == Object; }))
 	{
-		List.emplace_back(Object);
+		List.Emplace(Object);
 	}
 }
 
@@ -119,7 +117,7 @@ FNorvaSettingsAudioApplier::~FNorvaSettingsAudioApplier()
 	// An applier never leaves a pair behind in a stack.
 	for (auto& [Id, Stack] : MainVolumeStacks())
 	{
-		std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
+		Stack.RemoveAll([this](const auto& Pair) { return Pair.Key == this; });
 	}
 }
 
@@ -161,8 +159,8 @@ void FNorvaSettingsAudioApplier::SetMainVolume(float Volume)
 		return;
 	}
 	FMainVolumeStack& Stack = MainVolumeStacks().FindOrAdd(Device->GetDeviceID());
-	std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
-	Stack.emplace_back(this, Volume);
+	Stack.RemoveAll([this](const auto& Pair) { return Pair.Key == this; });
+	Stack.Emplace(this, Volume);
 	Device->SetSubmixOutputVolume(&Device->GetMainSubmixObject(), Volume);
 	MainVolumeSet.Add(Device->GetDeviceID());
 }
@@ -321,14 +319,14 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 			if (FMainVolumeStack* StackPtr = MainVolumeStacks().Find(Id))
 			{
 				FMainVolumeStack& Stack = *StackPtr;
-				const bool bWasInForce = !Stack.empty() && Stack.back().first == this;
-				std::erase_if(Stack, [this](const auto& Pair) { return Pair.first == this; });
+				const bool bWasInForce = !Stack.IsEmpty() && Stack.Last().Key == this;
+				Stack.RemoveAll([this](const auto& Pair) { return Pair.Key == this; });
 				// Only the pair in force decides the device's volume.
 				if (bWasInForce)
 				{
-					Device->SetSubmixOutputVolume(&Device->GetMainSubmixObject(), Stack.empty() ? 1.0f : Stack.back().second);
+					Device->SetSubmixOutputVolume(&Device->GetMainSubmixObject(), Stack.IsEmpty() ? 1.0f : Stack.Last().Value);
 				}
-				if (Stack.empty())
+				if (Stack.IsEmpty())
 				{
 					MainVolumeStacks().Remove(Id);
 				}
@@ -368,10 +366,10 @@ bool UNorvaSettingsAudioSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 void UNorvaSettingsAudioSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
-	Applier = std::make_shared<FNorvaSettingsAudioApplier>(this);
-	DeviceWatcher = std::make_unique<FNorvaSettingsAudioDeviceWatcher>();
+	Applier = MakeShared<FNorvaSettingsAudioApplier>(this);
+	DeviceWatcher = MakeUnique<FNorvaSettingsAudioDeviceWatcher>();
 	WatcherChangedHandle = DeviceWatcher->OnChanged.AddUObject(this, &UNorvaSettingsAudioSubsystem::ApplyOutputDevicesChanged);
-	DeviceWatcher->InstallBackend(std::make_shared<FNorvaSettingsEngineAudioDeviceBackend>(GetGameInstance()));
+	DeviceWatcher->InstallBackend(MakeShared<FNorvaSettingsEngineAudioDeviceBackend>(GetGameInstance()));
 	WorldRegisteredHandle = FAudioDeviceWorldDelegates::OnWorldRegisteredToAudioDevice.AddUObject(this, &UNorvaSettingsAudioSubsystem::OnWorldRegistered);
 	if (UAudioDeviceNotificationSubsystem* Notifications = GEngine ? UAudioDeviceNotificationSubsystem::Get() : nullptr)
 	{
@@ -406,7 +404,7 @@ void UNorvaSettingsAudioSubsystem::Deinitialize()
 	if (Applier)
 	{
 		Applier->RestoreAll();
-		Applier.reset();
+		Applier.Reset();
 	}
 	FNorvaSettingsBackgroundVolumeState& Background = BackgroundVolume();
 	if (Background.Owner.Get() == static_cast<UObject*>(this))
@@ -415,7 +413,7 @@ void UNorvaSettingsAudioSubsystem::Deinitialize()
 		NorvaSettings::SetUnfocusedVolumeMultiplier(NorvaSettings::GetBaseVolumeMultiplier());
 	}
 	// Late device answers find no watcher.
-	DeviceWatcher.reset();
+	DeviceWatcher.Reset();
 	ClassVolumes.Empty();
 	SubmixVolumes.Empty();
 	BusVolumes.Empty();
@@ -456,7 +454,7 @@ void UNorvaSettingsAudioSubsystem::OnDeviceNotification(const FString&)
 
 void UNorvaSettingsAudioSubsystem::SetMainVolume(float Volume)
 {
-	MainVolume = std::max(Volume, 0.0f);
+	MainVolume = FMath::Max(Volume, 0.0f);
 	bMainVolumeSet = true;
 	if (Applier)
 	{
@@ -474,7 +472,7 @@ void UNorvaSettingsAudioSubsystem::SetClassVolume(USoundClass* SoundClass, float
 	{
 		SoundMix = NewObject<USoundMix>(this, USoundMix::StaticClass(), FName("NorvaSettingsVolumes"), RF_Transient);
 	}
-	const float Stored = std::max(Volume, 0.0f);
+	const float Stored = FMath::Max(Volume, 0.0f);
 	ClassVolumes.Add(SoundClass, Stored);
 	if (Applier)
 	{
@@ -488,7 +486,7 @@ void UNorvaSettingsAudioSubsystem::SetSubmixVolume(USoundSubmix* Submix, float V
 	{
 		return;
 	}
-	const float Stored = std::clamp(Volume, 0.0f, 1.0f);
+	const float Stored = FMath::Clamp(Volume, 0.0f, 1.0f);
 	SubmixVolumes.Add(Submix, Stored);
 	if (Applier)
 	{
@@ -502,7 +500,7 @@ void UNorvaSettingsAudioSubsystem::SetBusVolume(UObject* Bus, float Volume)
 	{
 		return;
 	}
-	const float Stored = std::clamp(Volume, 0.0f, 1.0f);
+	const float Stored = FMath::Clamp(Volume, 0.0f, 1.0f);
 	BusVolumes.Add(Bus, Stored);
 	if (Applier)
 	{
@@ -626,11 +624,11 @@ namespace NorvaSettings
 float GetBaseVolumeMultiplier()
 {
 	FNorvaSettingsBackgroundVolumeState& State = BackgroundVolume();
-	if (!State.BaseMultiplier)
+	if (!State.BaseMultiplier.IsSet())
 	{
-		State.BaseMultiplier = std::clamp(FApp::GetUnfocusedVolumeMultiplier(), 0.0f, 1.0f);
+		State.BaseMultiplier = FMath::Clamp(FApp::GetUnfocusedVolumeMultiplier(), 0.0f, 1.0f);
 	}
-	return *State.BaseMultiplier;
+	return State.BaseMultiplier.GetValue();
 }
 
 void SetUnfocusedVolumeMultiplier(float Value)
@@ -649,9 +647,9 @@ void SetUnfocusedVolumeMultiplier(float Value)
 	// The engine's setter wrote the entry; the player's choice belongs to the settings file only.
 	if (GConfig && State.bEntryCaptured)
 	{
-		if (State.EntryText)
+		if (State.EntryText.IsSet())
 		{
-			GConfig->SetString("Audio", "UnfocusedVolumeMultiplier", *State.EntryText, GEngineIni);
+			GConfig->SetString("Audio", "UnfocusedVolumeMultiplier", *State.EntryText.GetValue(), GEngineIni);
 		}
 		else
 		{
@@ -663,7 +661,7 @@ void SetUnfocusedVolumeMultiplier(float Value)
 void SetBackgroundVolume(UNorvaSettingsAudioSubsystem* Subsystem, float Volume)
 {
 	GetBaseVolumeMultiplier();
-	SetUnfocusedVolumeMultiplier(std::clamp(Volume, 0.0f, 1.0f));
+	SetUnfocusedVolumeMultiplier(FMath::Clamp(Volume, 0.0f, 1.0f));
 	BackgroundVolume().Owner = Subsystem;
 }
 
@@ -725,26 +723,26 @@ bool CheckBusMixSignature(const UFunction* Function, bool bWithValue)
 		Bus,
 		Float,
 	};
-	TArray<std::pair<FName, EKind>> Expected = {{WorldContextName, EKind::AnyObject}, {BusName, EKind::Bus}};
+	TArray<TPair<FName, EKind>> Expected = {{WorldContextName, EKind::AnyObject}, {BusName, EKind::Bus}};
 	if (bWithValue)
 	{
-		Expected.emplace_back(ValueName, EKind::Float);
+		Expected.Emplace(ValueName, EKind::Float);
 	}
-	Expected.emplace_back(FadeTimeName, EKind::Float);
+	Expected.Emplace(FadeTimeName, EKind::Float);
 	const TArray<FProperty*>& Parameters = Function->GetParameters();
-	if (Parameters.size() != Expected.size())
+	if (Parameters.Num() != Expected.Num())
 	{
 		return false;
 	}
-	for (size_t Index = 0; Index < Expected.size(); ++Index)
+	for (int32 Index = 0; Index < Expected.Num(); ++Index)
 	{
 		const FProperty* Parameter = Parameters[Index];
-		if (!Parameter || Parameter->GetFName() != Expected[Index].first || Parameter->HasAnyPropertyFlags(CPF_ReturnParm))
+		if (!Parameter || Parameter->GetFName() != Expected[Index].Key || Parameter->HasAnyPropertyFlags(CPF_ReturnParm))
 		{
 			return false;
 		}
-		const auto* Object = dynamic_cast<const FObjectPropertyBase*>(Parameter);
-		switch (Expected[Index].second)
+		const FObjectPropertyBase* Object = CastField<FObjectPropertyBase>(Parameter);
+		switch (Expected[Index].Value)
 		{
 		case EKind::AnyObject:
 			if (!Object)
@@ -759,7 +757,7 @@ bool CheckBusMixSignature(const UFunction* Function, bool bWithValue)
 			}
 			break;
 		case EKind::Float:
-			if (!dynamic_cast<const FFloatProperty*>(Parameter))
+			if (!CastField<FFloatProperty>(Parameter))
 			{
 				return false;
 			}
@@ -777,18 +775,19 @@ void CallBusMixFunction(UFunction* Function, UWorld* World, UObject* Bus, TOptio
 	{
 		return;
 	}
-	TArray<uint8> Block(size_t(std::max(Function->ParmsSize, 1)), 0);
-	uint8* Parms = Block.data();
+	TArray<uint8> Block;
+	Block.SetNumZeroed(FMath::Max(Function->ParmsSize, 1));
+	uint8* Parms = Block.GetData();
 	for (FProperty* Parameter : Function->GetParameters())
 	{
 		Parameter->InitializeValue_InContainer(Parms);
-		if (const auto* Object = dynamic_cast<const FObjectPropertyBase*>(Parameter))
+		if (const FObjectPropertyBase* Object = CastField<FObjectPropertyBase>(Parameter))
 		{
 			Object->SetObjectPropertyValue_InContainer(Parms, Parameter->GetFName() == WorldContextName ? static_cast<UObject*>(World) : Bus);
 		}
-		else if (const auto* Float = dynamic_cast<const FFloatProperty*>(Parameter))
+		else if (const FFloatProperty* Float = CastField<FFloatProperty>(Parameter))
 		{
-			Float->SetPropertyValue_InContainer(Parms, Parameter->GetFName() == ValueName && Value ? *Value : 0.0f);
+			Float->SetPropertyValue_InContainer(Parms, Parameter->GetFName() == ValueName && Value.IsSet() ? Value.GetValue() : 0.0f);
 		}
 	}
 	Target->ProcessEvent(Function, Parms);

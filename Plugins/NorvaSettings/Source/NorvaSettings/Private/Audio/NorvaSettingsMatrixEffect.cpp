@@ -47,7 +47,7 @@ bool IsIdentity(const TArray<float>& Gains, int32 NumChannels)
 	{
 		for (int32 Out = 0; Out < NumChannels; ++Out)
 		{
-			if (Gains[size_t(In * NumChannels + Out)] != (In == Out ? 1.0f : 0.0f))
+			if (Gains[In * NumChannels + Out] != (In == Out ? 1.0f : 0.0f))
 			{
 				return false;
 			}
@@ -59,9 +59,10 @@ bool IsIdentity(const TArray<float>& Gains, int32 NumChannels)
 
 TArray<float> FNorvaSettingsMatrixEffect::BuildMatrix(ENorvaSettingsMatrixMode InMode, int32 NumChannels)
 {
-	const int32 N = std::max(NumChannels, 0);
-	TArray<float> Matrix(size_t(N) * size_t(N), 0.0f);
-	const auto At = [&](int32 In, int32 Out) -> float& { return Matrix[size_t(In * N + Out)]; };
+	const int32 N = FMath::Max(NumChannels, 0);
+	TArray<float> Matrix;
+	Matrix.Init(0.0f, N * N);
+	const auto At = [&](int32 In, int32 Out) -> float& { return Matrix[In * N + Out]; };
 	const FChannelRoles Roles = RolesFor(N);
 	if (InMode == ENorvaSettingsMatrixMode::MonoDownmix)
 	{
@@ -110,8 +111,8 @@ void FNorvaSettingsMatrixEffect::OnProcessAudio(const FSoundEffectSubmixInputDat
 	{
 		return;
 	}
-	const size_t Samples = size_t(N) * size_t(Frames);
-	if (InData.AudioBuffer->size() < Samples || OutData.AudioBuffer->size() < Samples)
+	const int64 Samples = int64(N) * int64(Frames);
+	if (InData.AudioBuffer->Num() < Samples || OutData.AudioBuffer->Num() < Samples)
 	{
 		return;
 	}
@@ -126,22 +127,22 @@ void FNorvaSettingsMatrixEffect::OnProcessAudio(const FSoundEffectSubmixInputDat
 		AppliedMode = Wanted;
 		AppliedChannels = N;
 	}
-	if (Gains.size() != size_t(N) * size_t(N))
+	if (Gains.Num() != N * N)
 	{
 		return;
 	}
-	if (PreviousGains.size() != Gains.size())
+	if (PreviousGains.Num() != Gains.Num())
 	{
 		// No ramp after a change of channel count.
 		PreviousGains = Gains;
 	}
-	const float* In = InData.AudioBuffer->data();
-	float* Out = OutData.AudioBuffer->data();
+	const float* In = InData.AudioBuffer->GetData();
+	float* Out = OutData.AudioBuffer->GetData();
 	if (PreviousGains != Gains && N <= MaxRampedChannels)
 	{
 		float Step[MaxRampedChannels * MaxRampedChannels];
 		float Current[MaxRampedChannels * MaxRampedChannels];
-		for (size_t Index = 0; Index < Gains.size(); ++Index)
+		for (int32 Index = 0; Index < Gains.Num(); ++Index)
 		{
 			Step[Index] = (Gains[Index] - PreviousGains[Index]) / float(Frames);
 			Current[Index] = PreviousGains[Index];
@@ -149,7 +150,7 @@ void FNorvaSettingsMatrixEffect::OnProcessAudio(const FSoundEffectSubmixInputDat
 		for (int32 Frame = 0; Frame < Frames; ++Frame)
 		{
 			MixFrame(In + size_t(Frame) * size_t(N), Out + size_t(Frame) * size_t(N), N, Current);
-			for (size_t Index = 0; Index < Gains.size(); ++Index)
+			for (int32 Index = 0; Index < Gains.Num(); ++Index)
 			{
 				Current[Index] += Step[Index];
 			}
@@ -165,7 +166,7 @@ void FNorvaSettingsMatrixEffect::OnProcessAudio(const FSoundEffectSubmixInputDat
 	}
 	for (int32 Frame = 0; Frame < Frames; ++Frame)
 	{
-		MixFrame(In + size_t(Frame) * size_t(N), Out + size_t(Frame) * size_t(N), N, Gains.data());
+		MixFrame(In + size_t(Frame) * size_t(N), Out + size_t(Frame) * size_t(N), N, Gains.GetData());
 	}
 }
 

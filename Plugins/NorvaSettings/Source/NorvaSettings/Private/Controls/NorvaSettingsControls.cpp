@@ -8,13 +8,12 @@
 #include "InputMappingContext.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/ConfigCacheIni.h"
-#include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "PlayerMappableKeySettings.h"
 
-#include <algorithm>
+#include "Algo/Sort.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsControls"
 
@@ -38,7 +37,7 @@ void ReportWarning(const UObject* Context, const FText& Message, const FText& Fi
 
 FKey NorvaSettings::SwapKey(ENorvaSettingsKeySwap Swap, const FKey& Key)
 {
-	static const TArray<std::pair<FKey, FKey>> StickPairs = {
+	static const TArray<TPair<FKey, FKey>> StickPairs = {
 		{EKeys::Gamepad_Left2D, EKeys::Gamepad_Right2D},
 		{EKeys::Gamepad_LeftX, EKeys::Gamepad_RightX},
 		{EKeys::Gamepad_LeftY, EKeys::Gamepad_RightY},
@@ -48,7 +47,7 @@ FKey NorvaSettings::SwapKey(ENorvaSettingsKeySwap Swap, const FKey& Key)
 		{EKeys::Gamepad_LeftStick_Right, EKeys::Gamepad_RightStick_Right},
 		{EKeys::Gamepad_LeftThumbstick, EKeys::Gamepad_RightThumbstick},
 	};
-	static const TArray<std::pair<FKey, FKey>> ShoulderPairs = {
+	static const TArray<TPair<FKey, FKey>> ShoulderPairs = {
 		{EKeys::Gamepad_LeftShoulder, EKeys::Gamepad_RightShoulder},
 		{EKeys::Gamepad_LeftTrigger, EKeys::Gamepad_RightTrigger},
 		{EKeys::Gamepad_LeftTriggerAxis, EKeys::Gamepad_RightTriggerAxis},
@@ -74,7 +73,7 @@ TArray<FKey> FNorvaSettingsColumnSummary::GetUsedKeys() const
 	{
 		for (const FKey& Key : ContextKeys)
 		{
-			NorvaSettings::AddUnique(Keys, Key);
+			Keys.AddUnique(Key);
 		}
 	}
 	return Keys;
@@ -82,12 +81,12 @@ TArray<FKey> FNorvaSettingsColumnSummary::GetUsedKeys() const
 
 bool FNorvaSettingsMappingSummary::SharesGroupWith(const TArray<FName>& Groups) const
 {
-	return std::any_of(ConflictGroups.begin(), ConflictGroups.end(), [&](FName G) { return NorvaSettings::Contains(Groups, G); });
+	return ConflictGroups.ContainsByPredicate([&](FName G) { return Groups.Contains(G); });
 }
 
 int32 NorvaSettings::FindSummary(const TArray<FNorvaSettingsMappingSummary>& Summaries, FName MappingName)
 {
-	for (int32 I = 0; I < int32(Summaries.size()); ++I)
+	for (int32 I = 0; I < Summaries.Num(); ++I)
 	{
 		if (Summaries[I].MappingName == MappingName)
 		{
@@ -105,7 +104,7 @@ TArray<FKey> NorvaSettings::GetReservedKeys()
 	if (GConfig && GConfig->GetBool("/Script/Engine.InputSettings", "bF11TogglesFullscreen", bF11TogglesFullscreen, GInputIni) &&
 		bF11TogglesFullscreen)
 	{
-		AddUnique(Keys, EKeys::F11);
+		Keys.AddUnique(EKeys::F11);
 	}
 	return Keys;
 }
@@ -155,19 +154,19 @@ TArray<FNorvaSettingsContextUse> FNorvaSettingsControls::CollectContextUses() co
 	{
 		if (Context)
 		{
-			Registered.push_back(Context.Get());
+			Registered.Add(Context.Get());
 		}
 	}
 	auto IsUsed = [&](const UInputMappingContext* Context) {
-		return std::any_of(Uses.begin(), Uses.end(), [&](const FNorvaSettingsContextUse& Use) { return Use.Context == Context; });
+		return Uses.ContainsByPredicate([&](const FNorvaSettingsContextUse& Use) { return Use.Context == Context; });
 	};
 	for (const FNorvaSettingsMappingContextEntry& Entry : Project()->MappingContexts)
 	{
 		// Only what is loaded already: collecting never loads.
 		UInputMappingContext* Context = Cast<UInputMappingContext>(Entry.Context.ToSoftObjectPath().ResolveObject());
-		if (Context && !IsUsed(Context) && NorvaSettings::Contains(Registered, Context))
+		if (Context && !IsUsed(Context) && Registered.Contains(Context))
 		{
-			Uses.push_back({Context, Entry.ConflictGroup});
+			Uses.Add({Context, Entry.ConflictGroup});
 		}
 	}
 	TArray<UInputMappingContext*> Others;
@@ -175,22 +174,21 @@ TArray<FNorvaSettingsContextUse> FNorvaSettingsControls::CollectContextUses() co
 	{
 		if (!IsUsed(Context))
 		{
-			NorvaSettings::AddUnique(Others, Context);
+			Others.AddUnique(Context);
 		}
 	}
-	std::stable_sort(Others.begin(), Others.end(), [](const UInputMappingContext* A, const UInputMappingContext* B) {
-		return StringUtils::CompareIgnoreCase(A->GetPathName(), B->GetPathName()) < 0;
+	Algo::StableSort(Others, [](const UInputMappingContext* A, const UInputMappingContext* B) {
+		return A->GetPathName().Compare(B->GetPathName(), ESearchCase::IgnoreCase) < 0;
 	});
 	for (UInputMappingContext* Context : Others)
 	{
-		Uses.push_back({Context, NAME_None});
+		Uses.Add({Context, NAME_None});
 	}
 	return Uses;
 }
 
 TArray<FNorvaSettingsMappingSummary> FNorvaSettingsControls::BuildSummaries() const
 {
-	using NorvaSettings::AddUnique;
 	TArray<FNorvaSettingsMappingSummary> Summaries;
 	const UEnhancedInputUserSettings* Settings = UserSettings.Get();
 	if (!Settings)
@@ -215,8 +213,8 @@ TArray<FNorvaSettingsMappingSummary> FNorvaSettingsControls::BuildSummaries() co
 			int32 Index = NorvaSettings::FindSummary(Summaries, Name);
 			if (Index == INDEX_NONE)
 			{
-				Index = int32(Summaries.size());
-				Summaries.emplace_back().MappingName = Name;
+				Index = Summaries.Num();
+				Summaries.AddDefaulted_GetRef().MappingName = Name;
 			}
 			FNorvaSettingsMappingSummary& Summary = Summaries[Index];
 			if (Summary.DisplayName.IsEmpty())
@@ -231,11 +229,11 @@ TArray<FNorvaSettingsMappingSummary> FNorvaSettingsControls::BuildSummaries() co
 			{
 				Summary.Action = Mapping.Action.Get();
 			}
-			AddUnique(Summary.ConflictGroups, Use.ConflictGroup);
+			Summary.ConflictGroups.AddUnique(Use.ConflictGroup);
 			FNorvaSettingsColumnSummary& ColumnSummary = Summary.Column(Column);
-			AddUnique(ColumnSummary.ContextKeys, Mapping.Key);
+			ColumnSummary.ContextKeys.AddUnique(Mapping.Key);
 			const int32 CountHere = ++CountsInContext[int32(Column)].FindOrAdd(Name);
-			ColumnSummary.MaxKeysPerContext = std::max(ColumnSummary.MaxKeysPerContext, CountHere);
+			ColumnSummary.MaxKeysPerContext = FMath::Max(ColumnSummary.MaxKeysPerContext, CountHere);
 			if (!ColumnSummary.ContextKey.IsValid())
 			{
 				ColumnSummary.ContextKey = Mapping.Key;
@@ -277,7 +275,7 @@ TArray<FNorvaSettingsMappingSummary> FNorvaSettingsControls::BuildSummaries() co
 				ColumnSummary.HardwareDeviceId = PlayerMapping.GetHardwareDeviceId();
 				ColumnSummary.CurrentKey = PlayerMapping.GetCurrentKey();
 			}
-			AddUnique(ColumnSummary.CurrentKeys, PlayerMapping.GetCurrentKey());
+			ColumnSummary.CurrentKeys.AddUnique(PlayerMapping.GetCurrentKey());
 		}
 	}
 
@@ -285,26 +283,19 @@ TArray<FNorvaSettingsMappingSummary> FNorvaSettingsControls::BuildSummaries() co
 	TArray<FString> Categories;
 	auto CategoryIndex = [&](const FNorvaSettingsMappingSummary& Summary) {
 		const FString Category = Summary.DisplayCategory.ToString();
-		for (int32 I = 0; I < int32(Categories.size()); ++I)
-		{
-			if (StringUtils::EqualsIgnoreCase(Categories[I], Category))
-			{
-				return I;
-			}
-		}
-		Categories.push_back(Category);
-		return int32(Categories.size()) - 1;
+		const int32 Known = Categories.IndexOfByPredicate([&](const FString& Seen) { return Seen.Equals(Category, ESearchCase::IgnoreCase); });
+		return Known != INDEX_NONE ? Known : Categories.Add(Category);
 	};
-	TArray<std::pair<int32, int32>> Order;
-	for (int32 I = 0; I < int32(Summaries.size()); ++I)
+	TArray<TPair<int32, int32>> Order;
+	for (int32 I = 0; I < Summaries.Num(); ++I)
 	{
-		Order.push_back({CategoryIndex(Summaries[I]), I});
+		Order.Add({CategoryIndex(Summaries[I]), I});
 	}
-	std::stable_sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+	Algo::StableSort(Order, [](const auto& A, const auto& B) { return A.Key < B.Key; });
 	TArray<FNorvaSettingsMappingSummary> Sorted;
 	for (const auto& [Category, Index] : Order)
 	{
-		Sorted.push_back(std::move(Summaries[Index]));
+		Sorted.Add(std::move(Summaries[Index]));
 	}
 
 	// 8: display keys; layout matching moves keyboard ones.
@@ -328,7 +319,7 @@ bool FNorvaSettingsControls::FindFixedMapping(const TArray<FName>& ConflictGroup
 	}
 	for (const FNorvaSettingsContextUse& Use : CollectContextUses())
 	{
-		if (!NorvaSettings::Contains(ConflictGroups, Use.ConflictGroup))
+		if (!ConflictGroups.Contains(Use.ConflictGroup))
 		{
 			continue;
 		}
@@ -404,19 +395,19 @@ FNorvaSettingsControlRow FNorvaSettingsControls::BuildRow(const TArray<FNorvaSet
 		{
 			continue;
 		}
-		for (int32 Other = 0; Other < int32(Summaries.size()); ++Other)
+		for (int32 Other = 0; Other < Summaries.Num(); ++Other)
 		{
 			const FNorvaSettingsColumnSummary& O = Summaries[Other].Column(Column);
-			if (Other != Index && O.ContextKey.IsValid() && NorvaSettings::Contains(O.GetUsedKeys(), Slot.CurrentKey) &&
+			if (Other != Index && O.ContextKey.IsValid() && O.GetUsedKeys().Contains(Slot.CurrentKey) &&
 				Summaries[Other].SharesGroupWith(Summary.ConflictGroups))
 			{
-				Slot.SharedWith.push_back(Summaries[Other].DisplayName);
+				Slot.SharedWith.Add(Summaries[Other].DisplayName);
 			}
 		}
 		const UInputAction* FixedAction = nullptr;
-		if (!NorvaSettings::Contains(Reserved, Slot.CurrentKey) && FindFixedMapping(Summary.ConflictGroups, Slot.CurrentKey, &FixedAction))
+		if (!Reserved.Contains(Slot.CurrentKey) && FindFixedMapping(Summary.ConflictGroups, Slot.CurrentKey, &FixedAction))
 		{
-			Slot.SharedWith.push_back(ActionNameOrAnother(FixedAction));
+			Slot.SharedWith.Add(ActionNameOrAnother(FixedAction));
 		}
 	}
 	return Row;
@@ -426,22 +417,22 @@ TArray<FNorvaSettingsControlRow> FNorvaSettingsControls::GetControlRows(bool bRe
 {
 	const TArray<FNorvaSettingsMappingSummary> Summaries = BuildSummaries();
 	TArray<FNorvaSettingsControlRow> Rows;
-	for (int32 I = 0; I < int32(Summaries.size()); ++I)
+	for (int32 I = 0; I < Summaries.Num(); ++I)
 	{
-		Rows.push_back(BuildRow(Summaries, I));
+		Rows.Add(BuildRow(Summaries, I));
 	}
 	if (!bReportProblems || !IsReady())
 	{
 		return Rows;
 	}
 	const UObject* ProjectObject = Project();
-	if (CollectContextUses().empty())
+	if (CollectContextUses().IsEmpty())
 	{
 		ReportWarning(ProjectObject,
 			LOCTEXT("NoContexts", "Norva Settings: no mapping context is registered with the player's Enhanced Input settings, so the controls list is empty."),
 			LOCTEXT("NoContextsFix", "Add your mapping contexts in Project Settings > Plugins > Norva Settings > Mapping Contexts."));
 	}
-	else if (Summaries.empty())
+	else if (Summaries.IsEmpty())
 	{
 		ReportWarning(ProjectObject,
 			LOCTEXT("NoMappable", "Norva Settings: the registered mapping contexts have no player-mappable key, so the controls list is empty."),
@@ -499,10 +490,10 @@ TArray<FKey> FNorvaSettingsControls::GetKeysForAction(const UInputAction* Action
 		const FNorvaSettingsColumnSummary& C = Summary.Column(Column);
 		if (Summary.Action == Action && C.ContextKey.IsValid() && C.CurrentKey.IsValid())
 		{
-			NorvaSettings::AddUnique(Keys, C.CurrentKey);
+			Keys.AddUnique(C.CurrentKey);
 		}
 	}
-	if (!Keys.empty())
+	if (!Keys.IsEmpty())
 	{
 		return Keys;
 	}
@@ -513,10 +504,10 @@ TArray<FKey> FNorvaSettingsControls::GetKeysForAction(const UInputAction* Action
 		{
 			if (NorvaSettings::IsRowKey(Key) && NorvaSettings::GetKeyColumn(Key) == Column)
 			{
-				NorvaSettings::AddUnique(Keys, Key);
+				Keys.AddUnique(Key);
 			}
 		}
-		if (!Keys.empty())
+		if (!Keys.IsEmpty())
 		{
 			return Keys;
 		}
@@ -524,13 +515,13 @@ TArray<FKey> FNorvaSettingsControls::GetKeysForAction(const UInputAction* Action
 	TArray<const UInputMappingContext*> Contexts;
 	for (const FNorvaSettingsContextUse& Use : CollectContextUses())
 	{
-		NorvaSettings::AddUnique<const UInputMappingContext*>(Contexts, Use.Context);
+		Contexts.AddUnique(Use.Context);
 	}
 	for (const FNorvaSettingsMappingContextEntry& Entry : Project()->MappingContexts)
 	{
 		if (const UInputMappingContext* Context = Cast<UInputMappingContext>(Entry.Context.ToSoftObjectPath().TryLoad()))
 		{
-			NorvaSettings::AddUnique(Contexts, Context);
+			Contexts.AddUnique(Context);
 		}
 	}
 	for (const UInputMappingContext* Context : Contexts)
@@ -539,7 +530,7 @@ TArray<FKey> FNorvaSettingsControls::GetKeysForAction(const UInputAction* Action
 		{
 			if (Mapping.Action.Get() == Action && NorvaSettings::IsRowKey(Mapping.Key) && NorvaSettings::GetKeyColumn(Mapping.Key) == Column)
 			{
-				NorvaSettings::AddUnique(Keys, Mapping.Key);
+				Keys.AddUnique(Mapping.Key);
 			}
 		}
 	}
@@ -599,12 +590,12 @@ void FNorvaSettingsControls::Refresh()
 	bool bChanged = PrepareOnce();
 
 	const FString LayoutId = NorvaSettingsCore::GetKeyboardLayoutId();
-	if (StoredKeyboardLayout.empty() && !LayoutId.empty())
+	if (StoredKeyboardLayout.IsEmpty() && !LayoutId.IsEmpty())
 	{
 		StoredKeyboardLayout = LayoutId;
 		NotifyStateChanged();
 	}
-	if (!StoredKeyboardLayout.empty())
+	if (!StoredKeyboardLayout.IsEmpty())
 	{
 		bChanged |= ApplyLayoutMoves(FString(), StoredKeyboardLayout);
 	}

@@ -54,21 +54,6 @@ namespace NorvaSettings
 /** Keys that rows and checks consider: valid and neither touch nor gesture. */
 inline bool IsRowKey(const FKey& Key) { return Key.IsValid() && !Key.IsTouch() && !Key.IsGesture(); }
 
-template <class T>
-void AddUnique(TArray<T>& Array, const T& Value)
-{
-	if (std::find(Array.begin(), Array.end(), Value) == Array.end())
-	{
-		Array.push_back(Value);
-	}
-}
-
-template <class T>
-bool Contains(const TArray<T>& Array, const T& Value)
-{
-	return std::find(Array.begin(), Array.end(), Value) != Array.end();
-}
-
 /** The index of a summary by name; INDEX_NONE when there is none. */
 int32 FindSummary(const TArray<FNorvaSettingsMappingSummary>& Summaries, FName MappingName);
 } // namespace NorvaSettings

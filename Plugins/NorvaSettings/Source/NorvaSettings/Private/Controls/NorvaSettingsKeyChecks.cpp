@@ -36,25 +36,25 @@ bool NorvaSettings::IsRightStickKey(const FKey& Key)
 
 FText NorvaSettings::FormatNameList(const TArray<FText>& Names)
 {
-	if (Names.empty())
+	if (Names.IsEmpty())
 	{
 		return FText();
 	}
-	if (Names.size() == 1)
+	if (Names.Num() == 1)
 	{
 		return Names[0];
 	}
 	FText Joined = Names[0];
-	for (size_t I = 1; I + 1 < Names.size(); ++I)
+	for (int32 I = 1; I + 1 < Names.Num(); ++I)
 	{
 		Joined = FText::Format(FText::FromString("{0}{1}{2}"), Joined, LOCTEXT("NameSeparator", ", "), Names[I]);
 	}
-	return FText::Format(LOCTEXT("NamesAnd", "{0} and {1}"), Joined, Names.back());
+	return FText::Format(LOCTEXT("NamesAnd", "{0} and {1}"), Joined, Names.Last());
 }
 
 bool FNorvaSettingsControls::IsKeyTakenByFixedMapping(const TArray<FName>& ConflictGroups, const FKey& Key, const UInputAction** OutAction) const
 {
-	if (NorvaSettings::Contains(NorvaSettings::GetReservedKeys(), Key))
+	if (NorvaSettings::GetReservedKeys().Contains(Key))
 	{
 		return true;
 	}
@@ -96,7 +96,7 @@ FNorvaSettingsKeyCheckResult FNorvaSettingsControls::CheckKey(const TArray<FNorv
 	{
 		return Answer(ECheck::Unchanged);
 	}
-	if (NorvaSettings::Contains(NorvaSettings::GetReservedKeys(), Key))
+	if (NorvaSettings::GetReservedKeys().Contains(Key))
 	{
 		return Answer(ECheck::Reserved, FText::Format(LOCTEXT("Reserved", "{0} is reserved."), KeyName));
 	}
@@ -110,11 +110,11 @@ FNorvaSettingsKeyCheckResult FNorvaSettingsControls::CheckKey(const TArray<FNorv
 	}
 
 	FNorvaSettingsKeyCheckResult Result;
-	for (int32 Other = 0; Other < int32(Summaries.size()); ++Other)
+	for (int32 Other = 0; Other < Summaries.Num(); ++Other)
 	{
 		const FNorvaSettingsMappingSummary& O = Summaries[Other];
 		if (Other == Index || O.MappingName == IgnoredRow || !O.Column(Column).ContextKey.IsValid() ||
-			!NorvaSettings::Contains(O.Column(Column).GetUsedKeys(), Key) || !O.SharesGroupWith(Summary.ConflictGroups))
+			!O.Column(Column).GetUsedKeys().Contains(Key) || !O.SharesGroupWith(Summary.ConflictGroups))
 		{
 			continue;
 		}
@@ -125,14 +125,14 @@ FNorvaSettingsKeyCheckResult FNorvaSettingsControls::CheckKey(const TArray<FNorv
 			Reserved.ConflictingRows = {O.MappingName};
 			return Reserved;
 		}
-		Result.ConflictingRows.push_back(O.MappingName);
+		Result.ConflictingRows.Add(O.MappingName);
 	}
-	if (Result.ConflictingRows.empty())
+	if (Result.ConflictingRows.IsEmpty())
 	{
 		return Answer(ECheck::Accepted);
 	}
 	Result.Result = ECheck::Conflict;
-	if (bDetectSwap && Result.ConflictingRows.size() == 1)
+	if (bDetectSwap && Result.ConflictingRows.Num() == 1)
 	{
 		const int32 OtherIndex = NorvaSettings::FindSummary(Summaries, Result.ConflictingRows[0]);
 		Result.bCanSwap = OtherIndex != INDEX_NONE && Summaries[OtherIndex].Column(Column).IsRebindable() &&
@@ -140,7 +140,7 @@ FNorvaSettingsKeyCheckResult FNorvaSettingsControls::CheckKey(const TArray<FNorv
 			CheckKey(Summaries, Result.ConflictingRows[0], Column, Own.CurrentKey, MappingName, false).Result == ECheck::Accepted;
 	}
 	FText Names;
-	for (size_t I = 0; I < Result.ConflictingRows.size(); ++I)
+	for (int32 I = 0; I < Result.ConflictingRows.Num(); ++I)
 	{
 		const int32 Found = NorvaSettings::FindSummary(Summaries, Result.ConflictingRows[I]);
 		const FText Name = Found != INDEX_NONE ? Summaries[Found].DisplayName : LOCTEXT("AnotherRow", "another action");
@@ -158,7 +158,7 @@ TArray<FNorvaSettingsKeyConflict> FNorvaSettingsControls::FindKeyConflicts() con
 	{
 		// Rows already listed as later rows of a conflict over a key, by key.
 		TMap<FKey, TArray<int32>> Listed;
-		for (int32 First = 0; First < int32(Summaries.size()); ++First)
+		for (int32 First = 0; First < Summaries.Num(); ++First)
 		{
 			const FNorvaSettingsColumnSummary& C = Summaries[First].Column(Column);
 			if (!C.ContextKey.IsValid())
@@ -167,7 +167,7 @@ TArray<FNorvaSettingsKeyConflict> FNorvaSettingsControls::FindKeyConflicts() con
 			}
 			for (const FKey& Key : C.GetUsedKeys())
 			{
-				if (NorvaSettings::Contains(Listed.FindOrAdd(Key), First))
+				if (Listed.FindOrAdd(Key).Contains(First))
 				{
 					continue;
 				}
@@ -175,19 +175,19 @@ TArray<FNorvaSettingsKeyConflict> FNorvaSettingsControls::FindKeyConflicts() con
 				Conflict.Key = Key;
 				Conflict.Column = Column;
 				Conflict.Rows = {Summaries[First].MappingName};
-				for (int32 Later = First + 1; Later < int32(Summaries.size()); ++Later)
+				for (int32 Later = First + 1; Later < Summaries.Num(); ++Later)
 				{
 					const FNorvaSettingsColumnSummary& L = Summaries[Later].Column(Column);
-					if (L.ContextKey.IsValid() && NorvaSettings::Contains(L.GetUsedKeys(), Key) &&
+					if (L.ContextKey.IsValid() && L.GetUsedKeys().Contains(Key) &&
 						Summaries[Later].SharesGroupWith(Summaries[First].ConflictGroups))
 					{
-						Conflict.Rows.push_back(Summaries[Later].MappingName);
-						Listed.FindOrAdd(Key).push_back(Later);
+						Conflict.Rows.Add(Summaries[Later].MappingName);
+						Listed.FindOrAdd(Key).Add(Later);
 					}
 				}
-				if (Conflict.Rows.size() >= 2)
+				if (Conflict.Rows.Num() >= 2)
 				{
-					Conflicts.push_back(Conflict);
+					Conflicts.Add(Conflict);
 				}
 			}
 		}

@@ -6,11 +6,10 @@
 #include "EnhancedPlayerInput.h"
 #include "InputMappingContext.h"
 #include "Kismet/GameplayStatics.h"
-#include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "PlayerMappableKeySettings.h"
 
-#include <algorithm>
+#include "Algo/Sort.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsLayoutBindings"
 
@@ -48,15 +47,14 @@ TArray<FNorvaSettingsControlPreset> NorvaSettings::GetOfferedControlPresets(cons
 		return Offered;
 	}
 	auto IsListed = [&](const FString& Id) {
-		return std::any_of(Offered.begin(), Offered.end(),
-			[&](const FNorvaSettingsControlPreset& P) { return StringUtils::EqualsIgnoreCase(P.ProfileId, Id); });
+		return Offered.ContainsByPredicate([&](const FNorvaSettingsControlPreset& P) { return P.ProfileId.Equals(Id, ESearchCase::IgnoreCase); });
 	};
 	for (const FNorvaSettingsControlPreset& Preset : UNorvaSettingsProjectSettings::Get()->ControlPresets)
 	{
 		const UEnhancedPlayerMappableKeyProfile* Profile = UserSettings->GetKeyProfileWithId(Preset.ProfileId);
 		if (Profile && !IsListed(Profile->GetProfileIdString()))
 		{
-			FNorvaSettingsControlPreset& Copy = Offered.emplace_back(Preset);
+			FNorvaSettingsControlPreset& Copy = Offered.Add_GetRef(Preset);
 			if (Copy.DisplayName.IsEmpty())
 			{
 				Copy.DisplayName = FText::FromString(Preset.ProfileId);
@@ -69,23 +67,23 @@ TArray<FNorvaSettingsControlPreset> NorvaSettings::GetOfferedControlPresets(cons
 		FNorvaSettingsControlPreset Standard;
 		Standard.ProfileId = DefaultId;
 		Standard.DisplayName = LOCTEXT("StandardPreset", "Standard");
-		Offered.insert(Offered.begin(), Standard);
+		Offered.Insert(Standard, 0);
 	}
 	TArray<FString> Others;
 	for (const auto& [Id, Profile] : UserSettings->GetAllSavedKeyProfiles())
 	{
 		if (Profile && !IsListed(Profile->GetProfileIdString()))
 		{
-			Others.push_back(Profile->GetProfileIdString());
+			Others.Add(Profile->GetProfileIdString());
 		}
 	}
-	std::sort(Others.begin(), Others.end(), [](const FString& A, const FString& B) { return StringUtils::CompareIgnoreCase(A, B) < 0; });
+	Algo::Sort(Others, [](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; });
 	for (const FString& Id : Others)
 	{
 		FNorvaSettingsControlPreset Preset;
 		Preset.ProfileId = Id;
 		Preset.DisplayName = FText::FromString(Id);
-		Offered.push_back(Preset);
+		Offered.Add(Preset);
 	}
 	return Offered;
 }
@@ -93,7 +91,7 @@ TArray<FNorvaSettingsControlPreset> NorvaSettings::GetOfferedControlPresets(cons
 FString NorvaSettings::GetDefaultControlPresetId(const UEnhancedInputUserSettings* UserSettings)
 {
 	const TArray<FNorvaSettingsControlPreset> Offered = GetOfferedControlPresets(UserSettings);
-	return Offered.empty() ? GetDefaultKeyProfileId(UserSettings) : Offered[0].ProfileId;
+	return Offered.IsEmpty() ? GetDefaultKeyProfileId(UserSettings) : Offered[0].ProfileId;
 }
 
 bool FNorvaSettingsControls::PrepareOnce()
@@ -114,7 +112,7 @@ bool FNorvaSettingsControls::PrepareOnce()
 		return false;
 	}
 	const FString PresetId = NorvaSettings::GetDefaultControlPresetId(Settings);
-	if (!StringUtils::EqualsIgnoreCase(PresetId, Settings->GetActiveKeyProfileId()) && HasSavedProfile(Settings, PresetId))
+	if (!PresetId.Equals(Settings->GetActiveKeyProfileId(), ESearchCase::IgnoreCase) && HasSavedProfile(Settings, PresetId))
 	{
 		Settings->SetActiveKeyProfile(PresetId);
 		return true;
@@ -137,7 +135,7 @@ TArray<FNorvaSettingsControls::FKeyRecord> FNorvaSettingsControls::CollectKeyRec
 		{
 			for (const FPlayerKeyMapping& Mapping : Row->Mappings)
 			{
-				Records.push_back({Summary.MappingName, Mapping.GetSlot(), Mapping.GetHardwareDeviceId(), Mapping.GetDefaultKey(),
+				Records.Add({Summary.MappingName, Mapping.GetSlot(), Mapping.GetHardwareDeviceId(), Mapping.GetDefaultKey(),
 					Mapping.GetCurrentKey(), Summary.ConflictGroups});
 			}
 		}
@@ -153,23 +151,22 @@ TArray<FKey> FNorvaSettingsControls::ResolveKeyMoves(const TArray<FKeyRecord>& R
 	for (;;)
 	{
 		TArray<FKey> Final;
-		for (size_t I = 0; I < Records.size(); ++I)
+		for (int32 I = 0; I < Records.Num(); ++I)
 		{
-			Final.push_back(Moved[I] ? Proposed[I] : Records[I].CurrentKey);
+			Final.Add(Moved[I] ? Proposed[I] : Records[I].CurrentKey);
 		}
 		bool bRefused = false;
-		for (size_t I = 0; I < Records.size(); ++I)
+		for (int32 I = 0; I < Records.Num(); ++I)
 		{
 			if (!Moved[I])
 			{
 				continue;
 			}
-			bool bTaken = NorvaSettings::Contains(Reserved, Proposed[I]) || FindFixedMapping(Records[I].ConflictGroups, Proposed[I], nullptr);
-			for (size_t J = 0; J < Records.size() && !bTaken; ++J)
+			bool bTaken = Reserved.Contains(Proposed[I]) || FindFixedMapping(Records[I].ConflictGroups, Proposed[I], nullptr);
+			for (int32 J = 0; J < Records.Num() && !bTaken; ++J)
 			{
 				bTaken = J != I && Final[J] == Proposed[I] &&
-					std::any_of(Records[J].ConflictGroups.begin(), Records[J].ConflictGroups.end(),
-						[&](FName G) { return NorvaSettings::Contains(Records[I].ConflictGroups, G); });
+					Records[J].ConflictGroups.ContainsByPredicate([&](FName G) { return Records[I].ConflictGroups.Contains(G); });
 			}
 			if (bTaken)
 			{
@@ -188,7 +185,7 @@ bool FNorvaSettingsControls::ApplyKeyChanges(const TArray<FKeyRecord>& Records, 
 {
 	UEnhancedInputUserSettings* Settings = UserSettings.Get();
 	bool bAnyChanged = false;
-	for (size_t I = 0; Settings && I < Records.size(); ++I)
+	for (int32 I = 0; Settings && I < Records.Num(); ++I)
 	{
 		if (NewKeys[I] == Records[I].CurrentKey)
 		{
@@ -219,8 +216,8 @@ TArray<FKey> FNorvaSettingsControls::GetLayoutKeys(const TArray<FKeyRecord>& Rec
 		FKey OnLayout = Record.DefaultKey;
 		const bool bMoves = IsLayoutMoveKey(Record.DefaultKey) && NorvaSettingsCore::GetKeyForLayout(Record.DefaultKey, LayoutId, OnLayout) &&
 			OnLayout.IsValid() && OnLayout != Record.DefaultKey;
-		Proposed.push_back(bMoves ? OnLayout : Record.DefaultKey);
-		Moved.push_back(bMoves);
+		Proposed.Add(bMoves ? OnLayout : Record.DefaultKey);
+		Moved.Add(bMoves);
 	}
 	return ResolveKeyMoves(AtDefaults, Proposed, Moved);
 }
@@ -228,11 +225,11 @@ TArray<FKey> FNorvaSettingsControls::GetLayoutKeys(const TArray<FKeyRecord>& Rec
 TArray<FKey> FNorvaSettingsControls::PlanLayoutMove(const TArray<FKeyRecord>& Records, const FString& FromLayout, const FString& ToLayout) const
 {
 	TArray<FKey> Before;
-	if (FromLayout.empty())
+	if (FromLayout.IsEmpty())
 	{
 		for (const FKeyRecord& Record : Records)
 		{
-			Before.push_back(Record.DefaultKey);
+			Before.Add(Record.DefaultKey);
 		}
 	}
 	else
@@ -241,11 +238,11 @@ TArray<FKey> FNorvaSettingsControls::PlanLayoutMove(const TArray<FKeyRecord>& Re
 	}
 	const TArray<FKey> After = GetLayoutKeys(Records, ToLayout);
 	TArray<bool> Moved;
-	for (size_t I = 0; I < Records.size(); ++I)
+	for (int32 I = 0; I < Records.Num(); ++I)
 	{
 		// Keys the player chose are never moved.
 		const FKey& Current = Records[I].CurrentKey;
-		Moved.push_back((Current == Records[I].DefaultKey || Current == Before[I]) && Current != After[I]);
+		Moved.Add((Current == Records[I].DefaultKey || Current == Before[I]) && Current != After[I]);
 	}
 	return ResolveKeyMoves(Records, After, Moved);
 }
@@ -258,13 +255,13 @@ bool FNorvaSettingsControls::ApplyLayoutMoves(const FString& FromLayout, const F
 
 void FNorvaSettingsControls::ApplyLayoutDisplayKeys(TArray<FNorvaSettingsMappingSummary>& Summaries) const
 {
-	if (StoredKeyboardLayout.empty())
+	if (StoredKeyboardLayout.IsEmpty())
 	{
 		return;
 	}
 	const TArray<FKeyRecord> Records = CollectKeyRecords(Summaries);
 	const TArray<FKey> LayoutKeys = GetLayoutKeys(Records, StoredKeyboardLayout);
-	for (size_t I = 0; I < Records.size(); ++I)
+	for (int32 I = 0; I < Records.Num(); ++I)
 	{
 		const int32 Index = NorvaSettings::FindSummary(Summaries, Records[I].MappingName);
 		FNorvaSettingsColumnSummary& Keyboard = Summaries[Index].Column(ENorvaSettingsKeyColumn::KeyboardMouse);
@@ -293,7 +290,7 @@ TArray<FKey> FNorvaSettingsControls::ComputeSwapKeys(const TArray<FKeyRecord>& R
 				}
 			}
 		}
-		NewKeys.push_back(Key);
+		NewKeys.Add(Key);
 	}
 	for (const ENorvaSettingsKeySwap Swap : Swaps)
 	{
@@ -329,15 +326,15 @@ bool FNorvaSettingsControls::ReapplySwaps()
 	const TArray<FKeyRecord> Records = CollectKeyRecords();
 	const FString TextBefore = WriteSwapText();
 	const TArray<FKey> Swapped = ComputeSwapKeys(Records);
-	if (!StringUtils::EqualsIgnoreCase(WriteSwapText(), TextBefore))
+	if (!WriteSwapText().Equals(TextBefore, ESearchCase::IgnoreCase))
 	{
 		NotifyStateChanged();
 	}
 	// A swap never puts a key onto a reserved key, a fixed mapping or another moved key of the group.
 	TArray<bool> Moved;
-	for (size_t I = 0; I < Records.size(); ++I)
+	for (int32 I = 0; I < Records.Num(); ++I)
 	{
-		Moved.push_back(Swapped[I] != Records[I].CurrentKey);
+		Moved.Add(Swapped[I] != Records[I].CurrentKey);
 	}
 	return ApplyKeyChanges(Records, ResolveKeyMoves(Records, Swapped, Moved));
 }
@@ -395,15 +392,15 @@ TArray<FNorvaSettingsSwapConflict> FNorvaSettingsControls::GetSwapConflicts(ENor
 	for (const FNorvaSettingsControlRow& Row : GetControlRows(false))
 	{
 		const FKey& Key = Row.Gamepad.CurrentKey;
-		if (!Row.Gamepad.bAvailable || Row.Gamepad.SharedWith.empty() || NorvaSettings::SwapKey(Swap, Key) == Key ||
-			std::any_of(Conflicts.begin(), Conflicts.end(), [&](const FNorvaSettingsSwapConflict& C) { return C.Key == Key; }))
+		if (!Row.Gamepad.bAvailable || Row.Gamepad.SharedWith.IsEmpty() || NorvaSettings::SwapKey(Swap, Key) == Key ||
+			Conflicts.ContainsByPredicate([&](const FNorvaSettingsSwapConflict& C) { return C.Key == Key; }))
 		{
 			continue;
 		}
-		FNorvaSettingsSwapConflict& Conflict = Conflicts.emplace_back();
+		FNorvaSettingsSwapConflict& Conflict = Conflicts.AddDefaulted_GetRef();
 		Conflict.Key = Key;
-		Conflict.Names.push_back(Row.DisplayName);
-		Conflict.Names.insert(Conflict.Names.end(), Row.Gamepad.SharedWith.begin(), Row.Gamepad.SharedWith.end());
+		Conflict.Names.Add(Row.DisplayName);
+		Conflict.Names.Append(Row.Gamepad.SharedWith);
 	}
 	return Conflicts;
 }
@@ -411,7 +408,7 @@ TArray<FNorvaSettingsSwapConflict> FNorvaSettingsControls::GetSwapConflicts(ENor
 bool FNorvaSettingsControls::MatchKeyboardLayout()
 {
 	const FString LayoutId = NorvaSettingsCore::GetKeyboardLayoutId();
-	if (!IsReady() || LayoutId.empty() || StringUtils::EqualsIgnoreCase(LayoutId, StoredKeyboardLayout))
+	if (!IsReady() || LayoutId.IsEmpty() || LayoutId.Equals(StoredKeyboardLayout, ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
@@ -428,13 +425,13 @@ bool FNorvaSettingsControls::MatchKeyboardLayout()
 bool FNorvaSettingsControls::CanMatchKeyboardLayout() const
 {
 	const FString LayoutId = NorvaSettingsCore::GetKeyboardLayoutId();
-	if (!IsReady() || LayoutId.empty() || StoredKeyboardLayout.empty() || StringUtils::EqualsIgnoreCase(LayoutId, StoredKeyboardLayout))
+	if (!IsReady() || LayoutId.IsEmpty() || StoredKeyboardLayout.IsEmpty() || LayoutId.Equals(StoredKeyboardLayout, ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
 	const TArray<FKeyRecord> Records = CollectKeyRecords();
 	const TArray<FKey> Planned = PlanLayoutMove(Records, StoredKeyboardLayout, LayoutId);
-	for (size_t I = 0; I < Records.size(); ++I)
+	for (int32 I = 0; I < Records.Num(); ++I)
 	{
 		if (Planned[I] != Records[I].CurrentKey)
 		{
@@ -451,7 +448,7 @@ bool FNorvaSettingsControls::SetActiveProfile(const FString& ProfileId)
 	{
 		return false;
 	}
-	if (StringUtils::EqualsIgnoreCase(ProfileId, Settings->GetActiveKeyProfileId()))
+	if (ProfileId.Equals(Settings->GetActiveKeyProfileId(), ESearchCase::IgnoreCase))
 	{
 		return true;
 	}
@@ -489,8 +486,8 @@ TArray<FText> FNorvaSettingsControls::GetProfileDifferences(const FString& Profi
 				{
 					continue;
 				}
-				auto Found = std::find_if(Names.begin(), Names.end(), [&](const FNameInfo& Info) { return Info.Name == Name; });
-				FNameInfo& Info = Found != Names.end() ? *Found : Names.emplace_back();
+				FNameInfo* Found = Names.FindByPredicate([&](const FNameInfo& Info) { return Info.Name == Name; });
+				FNameInfo& Info = Found ? *Found : Names.AddDefaulted_GetRef();
 				Info.Name = Name;
 				if (Info.DisplayName.IsEmpty())
 				{
@@ -499,7 +496,7 @@ TArray<FText> FNorvaSettingsControls::GetProfileDifferences(const FString& Profi
 				Info.bIn[Side] = true;
 				if (Mapping.Key.IsValid())
 				{
-					NorvaSettings::AddUnique(Info.Keys[Side], Mapping.Key);
+					Info.Keys[Side].AddUnique(Mapping.Key);
 				}
 			}
 		}
@@ -507,17 +504,17 @@ TArray<FText> FNorvaSettingsControls::GetProfileDifferences(const FString& Profi
 	const TArray<FNorvaSettingsMappingSummary> Summaries = BuildSummaries();
 	auto RowPosition = [&](FName Name) {
 		const int32 Index = NorvaSettings::FindSummary(Summaries, Name);
-		return Index == INDEX_NONE ? int32(Summaries.size()) : Index;
+		return Index == INDEX_NONE ? Summaries.Num() : Index;
 	};
-	std::stable_sort(Names.begin(), Names.end(), [&](const FNameInfo& A, const FNameInfo& B) { return RowPosition(A.Name) < RowPosition(B.Name); });
+	Algo::StableSort(Names, [&](const FNameInfo& A, const FNameInfo& B) { return RowPosition(A.Name) < RowPosition(B.Name); });
 	TArray<FText> Differences;
 	for (const FNameInfo& Info : Names)
 	{
-		const bool bDiffers = Info.bIn[0] != Info.bIn[1] || Info.Keys[0].size() != Info.Keys[1].size() ||
-			std::any_of(Info.Keys[0].begin(), Info.Keys[0].end(), [&](const FKey& Key) { return !NorvaSettings::Contains(Info.Keys[1], Key); });
+		const bool bDiffers = Info.bIn[0] != Info.bIn[1] || Info.Keys[0].Num() != Info.Keys[1].Num() ||
+			Info.Keys[0].ContainsByPredicate([&](const FKey& Key) { return !Info.Keys[1].Contains(Key); });
 		if (bDiffers)
 		{
-			Differences.push_back(Info.DisplayName.IsEmpty() ? FText::FromName(Info.Name) : Info.DisplayName);
+			Differences.Add(Info.DisplayName.IsEmpty() ? FText::FromName(Info.Name) : Info.DisplayName);
 		}
 	}
 	return Differences;

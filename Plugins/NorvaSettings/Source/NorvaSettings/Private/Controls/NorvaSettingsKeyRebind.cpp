@@ -1,7 +1,6 @@
 #include "Controls/NorvaSettingsControls.h"
 
 #include "Controls/NorvaSettingsControlsPrivate.h"
-#include "Misc/StringUtils.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsControls"
 
@@ -9,7 +8,7 @@ FNorvaSettingsProfileSwapState* FNorvaSettingsControls::FindSwapState(const FStr
 {
 	for (auto& [Id, State] : SwapState)
 	{
-		if (StringUtils::EqualsIgnoreCase(Id, ProfileId))
+		if (Id.Equals(ProfileId, ESearchCase::IgnoreCase))
 		{
 			return &State;
 		}

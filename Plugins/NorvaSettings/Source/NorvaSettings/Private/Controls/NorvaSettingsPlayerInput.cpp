@@ -2,18 +2,7 @@
 
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "Definitions/NorvaSettingsValueText.h"
-
-#include <algorithm>
-
-namespace
-{
-TArray<INorvaSettingsPlayerInput*>& Registered()
-{
-	// Never destroyed: a player input may unregister while the program's statics go (an engine held in one).
-	static TArray<INorvaSettingsPlayerInput*>* const Sources = new TArray<INorvaSettingsPlayerInput*>();
-	return *Sources;
-}
-} // namespace
+#include "Subsystems/NorvaSettingsSubsystem.h"
 
 void INorvaSettingsPlayerInput::ApplyControllerPrompts(const FString& PromptsId)
 {
@@ -39,34 +28,8 @@ ENorvaSettingsCoreGamepadFamily INorvaSettingsPlayerInput::GetGamepadFamily() co
 	return InputDevices ? InputDevices->GetGamepadFamily() : ENorvaSettingsCoreGamepadFamily::Generic;
 }
 
-void NorvaSettings::RegisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput)
-{
-	TArray<INorvaSettingsPlayerInput*>& Sources = Registered();
-	const ULocalPlayer* Owner = PlayerInput.GetPlayerInputOwner();
-	Sources.erase(std::remove_if(Sources.begin(), Sources.end(),
-					  [&](INorvaSettingsPlayerInput* Source) { return Source == &PlayerInput || Source->GetPlayerInputOwner() == Owner; }),
-		Sources.end());
-	Sources.push_back(&PlayerInput);
-}
-
-void NorvaSettings::UnregisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput)
-{
-	TArray<INorvaSettingsPlayerInput*>& Sources = Registered();
-	Sources.erase(std::remove(Sources.begin(), Sources.end(), &PlayerInput), Sources.end());
-}
-
 INorvaSettingsPlayerInput* NorvaSettings::FindPlayerInput(const ULocalPlayer* LocalPlayer)
 {
-	if (!LocalPlayer)
-	{
-		return nullptr;
-	}
-	for (INorvaSettingsPlayerInput* Source : Registered())
-	{
-		if (Source->GetPlayerInputOwner() == LocalPlayer)
-		{
-			return Source;
-		}
-	}
-	return nullptr;
+	const UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(LocalPlayer);
+	return Settings ? Settings->GetPlayerInput() : nullptr;
 }

@@ -1,10 +1,9 @@
 #include "Controls/NorvaSettingsControls.h"
 
 #include "Controls/NorvaSettingsControlsPrivate.h"
-#include "Misc/StringUtils.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <algorithm>
+#include "Algo/Sort.h"
 
 namespace
 {
@@ -26,12 +25,12 @@ FString EscapeSwapField(const FString& In)
 	return Out;
 }
 
-bool LessIgnoreCase(const FString& A, const FString& B) { return StringUtils::CompareIgnoreCase(A, B) < 0; }
+bool LessIgnoreCase(const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; }
 
 FString JoinTexts(const TArray<FString>& Parts, char Separator)
 {
 	FString Out;
-	for (size_t I = 0; I < Parts.size(); ++I)
+	for (int32 I = 0; I < Parts.Num(); ++I)
 	{
 		if (I > 0)
 		{
@@ -55,12 +54,12 @@ FString FNorvaSettingsControls::WriteSwapText() const
 		TArray<FString> Names;
 		for (const FName& Name : State.CoveredMappings)
 		{
-			Names.push_back(EscapeSwapField(Name.ToString()));
+			Names.Add(EscapeSwapField(Name.ToString()));
 		}
-		std::sort(Names.begin(), Names.end(), LessIgnoreCase);
-		Entries.push_back(EscapeSwapField(ProfileId) + ":" + std::to_string(State.SwapMask) + ":" + JoinTexts(Names, ','));
+		Algo::Sort(Names, LessIgnoreCase);
+		Entries.Add(EscapeSwapField(ProfileId) + ":" + FString::FromInt(State.SwapMask) + ":" + JoinTexts(Names, ','));
 	}
-	std::sort(Entries.begin(), Entries.end(), LessIgnoreCase);
+	Algo::Sort(Entries, LessIgnoreCase);
 	return JoinTexts(Entries, '|');
 }
 
@@ -71,31 +70,12 @@ const FName ControlPresetKey("ControlPreset");
 const FName KeysKey("Keys");
 const FName KeySwapsKey("KeySwaps");
 
-FString ReplaceAllIgnoreCase(const FString& In, std::string_view From, std::string_view To)
-{
-	FString Out;
-	size_t I = 0;
-	while (I < In.size())
-	{
-		if (In.size() - I >= From.size() && StringUtils::EqualsIgnoreCase(std::string_view(In).substr(I, From.size()), From))
-		{
-			Out += To;
-			I += From.size();
-		}
-		else
-		{
-			Out += In[I++];
-		}
-	}
-	return Out;
-}
-
 FString UnescapeSwapField(const FString& In)
 {
-	FString Out = ReplaceAllIgnoreCase(In, "%2C", ",");
-	Out = ReplaceAllIgnoreCase(Out, "%3A", ":");
-	Out = ReplaceAllIgnoreCase(Out, "%7C", "|");
-	return ReplaceAllIgnoreCase(Out, "%25", "%");
+	return In.Replace(TEXT("%2C"), TEXT(","), ESearchCase::IgnoreCase)
+		.Replace(TEXT("%3A"), TEXT(":"), ESearchCase::IgnoreCase)
+		.Replace(TEXT("%7C"), TEXT("|"), ESearchCase::IgnoreCase)
+		.Replace(TEXT("%25"), TEXT("%"), ESearchCase::IgnoreCase);
 }
 
 // The "Keys" text escapes only what separates its fields and entries.
@@ -130,9 +110,9 @@ int32 HexDigit(char C)
 FString DecodeKeyField(const FString& In)
 {
 	FString Out;
-	for (size_t I = 0; I < In.size(); ++I)
+	for (int32 I = 0; I < In.Len(); ++I)
 	{
-		if (In[I] == '%' && I + 2 < In.size() && HexDigit(In[I + 1]) >= 0 && HexDigit(In[I + 2]) >= 0)
+		if (In[I] == '%' && I + 2 < In.Len() && HexDigit(In[I + 1]) >= 0 && HexDigit(In[I + 2]) >= 0)
 		{
 			Out += char(HexDigit(In[I + 1]) * 16 + HexDigit(In[I + 2]));
 			I += 2;
@@ -149,48 +129,59 @@ FString DecodeKeyField(const FString& In)
 // allowed, reading stops at the first other character, no overflow.
 int64 ReadLeadingInteger(const FString& Text)
 {
-	size_t I = 0;
-	while (I < Text.size() && (Text[I] == ' ' || Text[I] == '\t'))
+	int32 I = 0;
+	while (I < Text.Len() && (Text[I] == ' ' || Text[I] == '\t'))
 	{
 		++I;
 	}
 	bool bNegative = false;
-	if (I < Text.size() && (Text[I] == '+' || Text[I] == '-'))
+	if (I < Text.Len() && (Text[I] == '+' || Text[I] == '-'))
 	{
 		bNegative = Text[I++] == '-';
 	}
 	int64 Value = 0;
-	for (; I < Text.size() && Text[I] >= '0' && Text[I] <= '9'; ++I)
+	for (; I < Text.Len() && Text[I] >= '0' && Text[I] <= '9'; ++I)
 	{
-		Value = std::min<int64>(Value * 10 + (Text[I] - '0'), int64(1) << 40);
+		Value = FMath::Min<int64>(Value * 10 + (Text[I] - '0'), int64(1) << 40);
 	}
 	return bNegative ? -Value : Value;
 }
 
-TArray<FString> Split(const FString& Text, std::string_view Delimiter, bool bCullEmpty)
+TArray<FString> Split(const FString& Text, const TCHAR* Delimiter, bool bCullEmpty)
 {
 	TArray<FString> Parts;
-	StringUtils::ParseIntoArray(Text, Parts, Delimiter, bCullEmpty);
+	Text.ParseIntoArray(Parts, Delimiter, bCullEmpty);
 	return Parts;
 }
 
 bool SameKey(const FNorvaSettingsStoredKey& A, const FNorvaSettingsStoredKey& B)
 {
-	return StringUtils::EqualsIgnoreCase(A.ProfileId, B.ProfileId) && A.MappingName == B.MappingName && A.Slot == B.Slot &&
+	return A.ProfileId.Equals(B.ProfileId, ESearchCase::IgnoreCase) && A.MappingName == B.MappingName && A.Slot == B.Slot &&
 		A.HardwareDeviceId == B.HardwareDeviceId && A.Key.GetFName() == B.Key.GetFName();
 }
 } // namespace
 
 bool FNorvaSettingsStoredKeyMappings::operator==(const FNorvaSettingsStoredKeyMappings& Other) const
 {
-	return StringUtils::EqualsIgnoreCase(ActiveProfileId, Other.ActiveProfileId) && Keys.size() == Other.Keys.size() &&
-		std::equal(Keys.begin(), Keys.end(), Other.Keys.begin(), SameKey) && StringUtils::EqualsIgnoreCase(SwapText, Other.SwapText);
+	if (!ActiveProfileId.Equals(Other.ActiveProfileId, ESearchCase::IgnoreCase) || Keys.Num() != Other.Keys.Num() ||
+		!SwapText.Equals(Other.SwapText, ESearchCase::IgnoreCase))
+	{
+		return false;
+	}
+	for (int32 Index = 0; Index < Keys.Num(); ++Index)
+	{
+		if (!SameKey(Keys[Index], Other.Keys[Index]))
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 void FNorvaSettingsStoredKeyMappings::SortKeys()
 {
-	std::stable_sort(Keys.begin(), Keys.end(), [](const FNorvaSettingsStoredKey& A, const FNorvaSettingsStoredKey& B) {
-		if (const int32 ById = StringUtils::CompareIgnoreCase(A.ProfileId, B.ProfileId))
+	Algo::StableSort(Keys, [](const FNorvaSettingsStoredKey& A, const FNorvaSettingsStoredKey& B) {
+		if (const int32 ById = A.ProfileId.Compare(B.ProfileId, ESearchCase::IgnoreCase))
 		{
 			return ById < 0;
 		}
@@ -208,7 +199,7 @@ void FNorvaSettingsControls::ReadSwapText(const FString& Text)
 	for (const FString& Part : Split(Text, "|", true))
 	{
 		const TArray<FString> Fields = Split(Part, ":", false);
-		if (Fields.size() != 3 || Fields[0].empty())
+		if (Fields.Num() != 3 || Fields[0].IsEmpty())
 		{
 			continue;
 		}
@@ -238,7 +229,7 @@ void NorvaSettings::WriteStoredMappingsToSection(const FNorvaSettingsStoredKeyMa
 	for (const FNorvaSettingsStoredKey& Key : Record.Keys)
 	{
 		const FString Device = Key.HardwareDeviceId.IsNone() ? FString() : Key.HardwareDeviceId.ToString();
-		Entries.push_back(JoinTexts({EscapeKeyField(Key.ProfileId), EscapeKeyField(Key.MappingName.ToString()), std::to_string(Key.Slot),
+		Entries.Add(JoinTexts({EscapeKeyField(Key.ProfileId), EscapeKeyField(Key.MappingName.ToString()), FString::FromInt(Key.Slot),
 									EscapeKeyField(Device), EscapeKeyField(NorvaSettings::KeyToText(Key.Key))},
 			':'));
 	}
@@ -252,7 +243,7 @@ bool NorvaSettings::ReadStoredMappingsFromSection(const TMap<FName, FString>& Se
 {
 	OutRecord = FNorvaSettingsStoredKeyMappings();
 	auto* Saved = Section.Find(KeysSavedKey);
-	if (!Saved || !StringUtils::EqualsIgnoreCase(*Saved, "true"))
+	if (!Saved || !Saved->Equals(TEXT("true"), ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
@@ -268,7 +259,7 @@ bool NorvaSettings::ReadStoredMappingsFromSection(const TMap<FName, FString>& Se
 	for (const FString& Entry : !Keys ? TArray<FString>() : Split(*Keys, "|", true))
 	{
 		TArray<FString> Fields = Split(Entry, ":", false);
-		if (Fields.size() != 5)
+		if (Fields.Num() != 5)
 		{
 			continue;
 		}
@@ -281,11 +272,11 @@ bool NorvaSettings::ReadStoredMappingsFromSection(const TMap<FName, FString>& Se
 		{
 			continue;
 		}
-		FNorvaSettingsStoredKey& Stored = OutRecord.Keys.emplace_back();
+		FNorvaSettingsStoredKey& Stored = OutRecord.Keys.AddDefaulted_GetRef();
 		Stored.ProfileId = Fields[0];
 		Stored.MappingName = FName(Fields[1]);
-		Stored.Slot = uint8(std::clamp<int64>(ReadLeadingInteger(Fields[2]), 0, 255));
-		Stored.HardwareDeviceId = Fields[3].empty() ? NAME_None : FName(Fields[3]);
+		Stored.Slot = uint8(FMath::Clamp<int64>(ReadLeadingInteger(Fields[2]), 0, 255));
+		Stored.HardwareDeviceId = Fields[3].IsEmpty() ? NAME_None : FName(Fields[3]);
 		Stored.Key = Key;
 	}
 	return true;
@@ -313,7 +304,7 @@ bool FNorvaSettingsControls::WriteStoredMappings(FNorvaSettingsStoredKeyMappings
 			{
 				if (Mapping.GetCurrentKey() != Mapping.GetDefaultKey())
 				{
-					OutRecord.Keys.push_back({Profile->GetProfileIdString(), Mapping.GetMappingName(), uint8(Mapping.GetSlot()),
+					OutRecord.Keys.Add({Profile->GetProfileIdString(), Mapping.GetMappingName(), uint8(Mapping.GetSlot()),
 						Mapping.GetHardwareDeviceId(), Mapping.GetCurrentKey()});
 				}
 			}
@@ -335,7 +326,7 @@ bool FNorvaSettingsControls::ApplyStoredMappings(const FNorvaSettingsStoredKeyMa
 	SuspendSaves();
 
 	FNorvaSettingsStoredKeyMappings Wanted = Record;
-	if (Wanted.ActiveProfileId.empty() || !Settings->GetKeyProfileWithId(Wanted.ActiveProfileId))
+	if (Wanted.ActiveProfileId.IsEmpty() || !Settings->GetKeyProfileWithId(Wanted.ActiveProfileId))
 	{
 		Wanted.ActiveProfileId = NorvaSettings::GetDefaultControlPresetId(Settings);
 	}
@@ -352,7 +343,7 @@ bool FNorvaSettingsControls::ApplyStoredMappings(const FNorvaSettingsStoredKeyMa
 		}
 		ReadSwapText(Record.SwapText);
 		if (Settings->GetKeyProfileWithId(Wanted.ActiveProfileId) &&
-			!StringUtils::EqualsIgnoreCase(Wanted.ActiveProfileId, Settings->GetActiveKeyProfileId()))
+			!Wanted.ActiveProfileId.Equals(Settings->GetActiveKeyProfileId(), ESearchCase::IgnoreCase))
 		{
 			Settings->SetActiveKeyProfile(Wanted.ActiveProfileId);
 		}

@@ -5,12 +5,7 @@
 #include "GameFramework/PlayerController.h"
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 #include "InputAction.h"
-#include "Misc/StringUtils.h"
 #include "Definitions/NorvaSettingKinds.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <string>
 
 namespace
 {
@@ -34,7 +29,7 @@ ETriggerState EntryState(const FNorvaSettingsToggleStates::FEntry* Entry)
 template <class TList>
 bool HasTriggerFor(const TList& Triggers, const FGameplayTag& Tag)
 {
-	return std::any_of(Triggers.begin(), Triggers.end(), [&Tag](const auto& Trigger) {
+	return Triggers.ContainsByPredicate([&Tag](const auto& Trigger) {
 		const UNorvaSettingsHoldOrToggleTrigger* HoldOrToggle = Cast<UNorvaSettingsHoldOrToggleTrigger>(Trigger.Get());
 		return HoldOrToggle && HoldOrToggle->SettingTag == Tag;
 	});
@@ -63,10 +58,10 @@ FString HoldModeToText(ENorvaSettingsHoldMode Mode)
 
 bool ParseHoldMode(const FString& Text, ENorvaSettingsHoldMode& OutMode)
 {
-	const std::string Trimmed = StringUtils::TrimStartAndEnd(Text);
+	const FString Trimmed = Text.TrimStartAndEnd();
 	for (const ENorvaSettingsHoldMode Mode : {ENorvaSettingsHoldMode::Hold, ENorvaSettingsHoldMode::Toggle, ENorvaSettingsHoldMode::Press})
 	{
-		if (StringUtils::EqualsIgnoreCase(Trimmed, HoldModeToText(Mode)))
+		if (Trimmed.Equals(HoldModeToText(Mode), ESearchCase::IgnoreCase))
 		{
 			OutMode = Mode;
 			return true;
@@ -84,7 +79,7 @@ TArray<ENorvaSettingsHoldMode> GetAllowedHoldModes(float HoldTime, bool bAllowTo
 	TArray<ENorvaSettingsHoldMode> Modes{ENorvaSettingsHoldMode::Hold, ENorvaSettingsHoldMode::Press};
 	if (bAllowToggle)
 	{
-		Modes.push_back(ENorvaSettingsHoldMode::Toggle);
+		Modes.Add(ENorvaSettingsHoldMode::Toggle);
 	}
 	return Modes;
 }
@@ -101,7 +96,7 @@ ENorvaSettingsHoldMode UNorvaSettingsHoldOrToggleTrigger::ReadMode(const UEnhanc
 		return ENorvaSettingsHoldMode::Hold;
 	}
 	const TArray<ENorvaSettingsHoldMode> Allowed = NorvaSettings::GetAllowedHoldModes(HoldTime, bAllowToggle);
-	return std::find(Allowed.begin(), Allowed.end(), Mode) != Allowed.end() ? Mode : ENorvaSettingsHoldMode::Hold;
+	return Allowed.Contains(Mode) ? Mode : ENorvaSettingsHoldMode::Hold;
 }
 
 ETriggerState UNorvaSettingsHoldOrToggleTrigger::UpdateState(const UEnhancedPlayerInput* PlayerInput, FInputActionValue ModifiedValue, float DeltaTime)
@@ -171,9 +166,7 @@ FString UNorvaSettingsHoldOrToggleTrigger::GetDebugState() const
 	FString Text = NorvaSettings::HoldModeToText(CurrentMode);
 	if (HeldTime > 0.0f)
 	{
-		char Progress[64];
-		std::snprintf(Progress, sizeof(Progress), " %.2f/%.2f", double(HeldTime), double(HoldTime));
-		Text += Progress;
+		Text += FString::Printf(TEXT(" %.2f/%.2f"), double(HeldTime), double(HoldTime));
 	}
 	return Text;
 }
@@ -206,8 +199,7 @@ FNorvaSettingsToggleStates::~FNorvaSettingsToggleStates()
 
 FNorvaSettingsToggleStates::FEntry* FNorvaSettingsToggleStates::FindEntry(const FGameplayTag& ModeTag)
 {
-	const auto Found = std::find_if(Entries.begin(), Entries.end(), [&ModeTag](const FEntry& Entry) { return Entry.ModeTag == ModeTag; });
-	return Found == Entries.end() ? nullptr : &*Found;
+	return Entries.FindByPredicate([&ModeTag](const FEntry& Entry) { return Entry.ModeTag == ModeTag; });
 }
 
 const FNorvaSettingsToggleStates::FEntry* FNorvaSettingsToggleStates::FindEntry(const FGameplayTag& ModeTag) const
@@ -221,7 +213,7 @@ void FNorvaSettingsToggleStates::AddToggle(const FGameplayTag& ModeTag, float Ho
 	{
 		return;
 	}
-	FEntry& Entry = Entries.emplace_back();
+	FEntry& Entry = Entries.AddDefaulted_GetRef();
 	Entry.ModeTag = ModeTag;
 	Entry.HoldTime = HoldTime > 0.0f ? HoldTime : 0.0f;
 	Entry.Keeper.Reset(NewObject<UNorvaSettingsToggleKeeper>(GetTransientPackage()));
@@ -234,13 +226,13 @@ void FNorvaSettingsToggleStates::AddToggle(const FGameplayTag& ModeTag, float Ho
 
 void FNorvaSettingsToggleStates::ReleaseToggle(const FGameplayTag& ModeTag)
 {
-	std::erase_if(Entries, [&ModeTag](const FEntry& Entry) { return Entry.ModeTag == ModeTag; });
+	Entries.RemoveAll([&ModeTag](const FEntry& Entry) { return Entry.ModeTag == ModeTag; });
 	StopTickerWhenEmpty();
 }
 
 void FNorvaSettingsToggleStates::ReleaseAll()
 {
-	Entries.clear();
+	Entries.Empty();
 	StopTickerWhenEmpty();
 }
 
@@ -255,7 +247,7 @@ void FNorvaSettingsToggleStates::HandleHoldModeChanged(const FGameplayTag& ModeT
 
 void FNorvaSettingsToggleStates::StopTickerWhenEmpty()
 {
-	if (Entries.empty() && TickerHandle.IsValid())
+	if (Entries.IsEmpty() && TickerHandle.IsValid())
 	{
 		FTSTicker::RemoveTicker(TickerHandle);
 		TickerHandle.Reset();
@@ -269,9 +261,9 @@ bool FNorvaSettingsToggleStates::Tick(float)
 	UEnhancedPlayerInput* Input = Controller ? Cast<UEnhancedPlayerInput>(Controller->PlayerInput.Get()) : nullptr;
 	if (!Input)
 	{
-		Entries.clear();
+		Entries.Empty();
 	}
-	for (size_t Index = Entries.size(); Index-- > 0;)
+	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
 	{
 		FEntry& Entry = Entries[Index];
 		const UInputAction* Action = nullptr;
@@ -289,12 +281,12 @@ bool FNorvaSettingsToggleStates::Tick(float)
 		}
 		if (!Action)
 		{
-			Entries.erase(Entries.begin() + std::ptrdiff_t(Index));
+			Entries.RemoveAt(Index);
 			continue;
 		}
 		Input->InjectInputForAction(Action, FInputActionValue(Action->ValueType, FVector::ZeroVector), {}, {Entry.Keeper.Get()});
 	}
-	if (Entries.empty())
+	if (Entries.IsEmpty())
 	{
 		// Returning false unregisters this ticker.
 		TickerHandle.Reset();
@@ -310,7 +302,7 @@ FString UNorvaSettingsPlayerInput::GetUserSettingsSaveSlotName() const
 	const FString Base = UEnhancedPlayerInput::GetUserSettingsSaveSlotName();
 	const ULocalPlayer* Player = NorvaSettingsInput::GetLocalPlayerOf(this);
 	const int32 User = Player ? Player->GetPlatformUserId().GetInternalId() : 0;
-	return User > 0 ? Base + "_" + std::to_string(User) : Base;
+	return User > 0 ? Base + "_" + FString::FromInt(User) : Base;
 }
 
 // Controllers --------------------------------------------------------------------
@@ -340,6 +332,6 @@ bool HasControllerForPlayer(const ULocalPlayer* LocalPlayer)
 		Mapper.GetAllInputDevicesForUser(LocalPlayer->GetPlatformUserId(), Devices);
 		Default = Mapper.GetDefaultInputDevice();
 	}
-	return std::any_of(Devices.begin(), Devices.end(), [&Default](const FInputDeviceId& Device) { return Device.GetId() >= 0 && Device != Default; });
+	return Devices.ContainsByPredicate([&Default](const FInputDeviceId& Device) { return Device.GetId() >= 0 && Device != Default; });
 }
 } // namespace NorvaSettings

@@ -4,16 +4,12 @@
 #include "Input/NorvaSettingsPlayerSettingsSource.h"
 #include "Engine/LocalPlayer.h"
 #include "InputAction.h"
-#include "Misc/StringUtils.h"
 #include "Definitions/NorvaSetting.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Model/NorvaSettingsPlayerView.h"
 #include "Definitions/NorvaSettingsTags.h"
 #include "Definitions/NorvaSettingsValueText.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -31,9 +27,9 @@ namespace NorvaSettingsInput
 {
 void AddUsedTag(TArray<FGameplayTag>& InOutTags, const FGameplayTag& Tag)
 {
-	if (Tag.IsValid() && std::find(InOutTags.begin(), InOutTags.end(), Tag) == InOutTags.end())
+	if (Tag.IsValid())
 	{
-		InOutTags.push_back(Tag);
+		InOutTags.AddUnique(Tag);
 	}
 }
 } // namespace NorvaSettingsInput
@@ -49,7 +45,7 @@ bool FNorvaSettingsSettingRead::Read(
 		return false;
 	}
 	const TSharedPtr<INorvaSettingsPlayerSettingsSource> Found = NorvaSettingsInput::FindPlayerSettings(Player);
-	const TSharedPtr<INorvaSettingsPlayerSettingsSource> Cached = Subsystem.lock();
+	const TSharedPtr<INorvaSettingsPlayerSettingsSource> Cached = Subsystem.Pin();
 	if (LocalPlayer.Get() != Player || !Cached || Cached != Found || Tag != InTag)
 	{
 		LocalPlayer = Player;
@@ -222,13 +218,13 @@ FInputActionValue UNorvaSettingsStickModifier::ModifyRaw(const UEnhancedPlayerIn
 	if (Type == EInputActionValueType::Axis1D)
 	{
 		const float X = float(V.X);
-		const float Shaped = NorvaSettings::ShapeMagnitude(std::fabs(X), Shape);
+		const float Shaped = NorvaSettings::ShapeMagnitude(FMath::Abs(X), Shape);
 		return FInputActionValue(Type, FVector(X < 0.0f ? -Shaped : Shaped, 0.0, 0.0));
 	}
 	const float X = float(V.X);
 	const float Y = float(V.Y);
 	const float Z = Type == EInputActionValueType::Axis3D ? float(V.Z) : 0.0f;
-	const float Length = std::sqrt(X * X + Y * Y + Z * Z);
+	const float Length = FMath::Sqrt(X * X + Y * Y + Z * Z);
 	if (!(Length >= 0.000001f))
 	{
 		return FInputActionValue(Type, FVector::ZeroVector);
@@ -251,8 +247,8 @@ namespace NorvaSettings
 float ShapeMagnitude(float Magnitude, const FNorvaSettingsStickShape& Shape)
 {
 	// NaN inputs count as 0 (clamping alone would pass them through).
-	const auto Clamp01 = [](float Value) { return Value >= 0.0f ? std::min(Value, 1.0f) : 0.0f; };
-	const float M = Clamp01(std::fabs(Magnitude));
+	const auto Clamp01 = [](float Value) { return Value >= 0.0f ? FMath::Min(Value, 1.0f) : 0.0f; };
+	const float M = Clamp01(FMath::Abs(Magnitude));
 	const float Inner = Clamp01(Shape.InnerDeadZone);
 	const float Limit = Clamp01(1.0f - Shape.OuterDeadZone);
 	if (!(Limit > Inner))
@@ -265,14 +261,14 @@ float ShapeMagnitude(float Magnitude, const FNorvaSettingsStickShape& Shape)
 		return T;
 	}
 	const float Exponent = Shape.CurveExponent >= 0.01f ? Shape.CurveExponent : 0.01f;
-	return std::pow(T, Exponent);
+	return FMath::Pow(T, Exponent);
 }
 
 FVector2D ShapeStick(const FVector2D& Value, const FNorvaSettingsStickShape& Shape)
 {
 	const float X = float(Value.X);
 	const float Y = float(Value.Y);
-	const float Length = std::sqrt(X * X + Y * Y);
+	const float Length = FMath::Sqrt(X * X + Y * Y);
 	if (!(Length >= 0.000001f))
 	{
 		return FVector2D(0.0, 0.0);
@@ -283,16 +279,16 @@ FVector2D ShapeStick(const FVector2D& Value, const FNorvaSettingsStickShape& Sha
 
 float CurveExponentOf(const FString& OptionText)
 {
-	const std::string Trimmed = StringUtils::TrimStartAndEnd(OptionText);
-	if (StringUtils::EqualsIgnoreCase(Trimmed, "Low"))
+	const FString Trimmed = OptionText.TrimStartAndEnd();
+	if (Trimmed.Equals(TEXT("Low"), ESearchCase::IgnoreCase))
 	{
 		return 1.5f;
 	}
-	if (StringUtils::EqualsIgnoreCase(Trimmed, "Medium"))
+	if (Trimmed.Equals(TEXT("Medium"), ESearchCase::IgnoreCase))
 	{
 		return 2.0f;
 	}
-	return StringUtils::EqualsIgnoreCase(Trimmed, "High") ? 3.0f : 1.0f;
+	return Trimmed.Equals(TEXT("High"), ESearchCase::IgnoreCase) ? 3.0f : 1.0f;
 }
 } // namespace NorvaSettings
 

@@ -7,8 +7,6 @@
 #include "InputTriggers.h"
 #include "PlayerMappableKeySettings.h"
 
-#include <algorithm>
-
 namespace
 {
 /** The first object of class T among the mapping's list, then the action's. */
@@ -57,8 +55,8 @@ bool FNorvaSettingsModifierSettingReader::Rebuild(const TArray<const UInputMappi
 {
 	const TSet<FGameplayTag> Before = UsedTags;
 	UsedTags.Empty();
-	StickEntries.clear();
-	Users.clear();
+	StickEntries.Empty();
+	Users.Empty();
 
 	TArray<FGameplayTag> Tags;
 	for (const UInputMappingContext* Context : Contexts)
@@ -81,7 +79,7 @@ bool FNorvaSettingsModifierSettingReader::Rebuild(const TArray<const UInputMappi
 			const auto* ActionModifiers = Action ? &Action->Modifiers : nullptr;
 			if (const UNorvaSettingsStickModifier* Stick = FindFirst<UNorvaSettingsStickModifier>(Mapping.Modifiers, ActionModifiers))
 			{
-				FNorvaSettingsStickEntry& Entry = StickEntries.emplace_back();
+				FNorvaSettingsStickEntry& Entry = StickEntries.AddDefaulted_GetRef();
 				Entry.Job = Stick->Job;
 				Entry.DeadZoneTag = Stick->DeadZoneTag;
 				Entry.OuterDeadZoneTag = Stick->OuterDeadZoneTag;
@@ -135,8 +133,7 @@ const FNorvaSettingsHoldModeUser* FNorvaSettingsModifierSettingReader::FindSetti
 	{
 		return nullptr;
 	}
-	const auto Found = std::find_if(Users.begin(), Users.end(), [&](const FNorvaSettingsHoldModeUser& User) { return User.SettingTag == SettingTag; });
-	return Found != Users.end() ? &*Found : nullptr;
+	return Users.FindByPredicate([&](const FNorvaSettingsHoldModeUser& User) { return User.SettingTag == SettingTag; });
 }
 
 void FNorvaSettingsModifierSettingReader::AddHoldModeUsers(const FEnhancedActionKeyMapping& Mapping)
@@ -147,13 +144,13 @@ void FNorvaSettingsModifierSettingReader::AddHoldModeUsers(const FEnhancedAction
 		{
 			const UNorvaSettingsHoldOrToggleTrigger* HoldOrToggle = Cast<UNorvaSettingsHoldOrToggleTrigger>(Trigger.Get());
 			if (!HoldOrToggle || !HoldOrToggle->SettingTag.IsValid() ||
-				std::any_of(Users.begin(), Users.end(), [HoldOrToggle](const FNorvaSettingsHoldModeUser& User) {
+				Users.ContainsByPredicate([HoldOrToggle](const FNorvaSettingsHoldModeUser& User) {
 					return User.SettingTag == HoldOrToggle->SettingTag;
 				}))
 			{
 				continue;
 			}
-			FNorvaSettingsHoldModeUser& User = Users.emplace_back();
+			FNorvaSettingsHoldModeUser& User = Users.AddDefaulted_GetRef();
 			User.SettingTag = HoldOrToggle->SettingTag;
 			User.Action = Action;
 			User.HoldTime = HoldOrToggle->HoldTime;

@@ -2,65 +2,14 @@
 
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
-
-namespace
-{
-struct FRegisteredSource
-{
-	TWeakObjectPtr<ULocalPlayer> LocalPlayer;
-	TWeakPtr<INorvaSettingsPlayerSettingsSource> Source;
-};
-
-TArray<FRegisteredSource>& Registry()
-{
-	// Never destroyed: a player's settings may unregister while the program's statics go (an engine held in one).
-	static TArray<FRegisteredSource>* const Sources = new TArray<FRegisteredSource>();
-	return *Sources;
-}
-
-/** Drops entries whose player or source is gone, so a new player at a reused address never sees them. */
-void Prune()
-{
-	TArray<FRegisteredSource>& Sources = Registry();
-	std::erase_if(Sources, [](const FRegisteredSource& Entry) { return !Entry.LocalPlayer.IsValid() || Entry.Source.expired(); });
-}
-} // namespace
+#include "Subsystems/NorvaSettingsSubsystem.h"
 
 namespace NorvaSettingsInput
 {
-void RegisterPlayerSettings(const ULocalPlayer* LocalPlayer, const TSharedPtr<INorvaSettingsPlayerSettingsSource>& Source)
-{
-	if (!LocalPlayer)
-	{
-		return;
-	}
-	UnregisterPlayerSettings(LocalPlayer);
-	if (Source)
-	{
-		Registry().push_back({const_cast<ULocalPlayer*>(LocalPlayer), Source});
-	}
-}
-
-void UnregisterPlayerSettings(const ULocalPlayer* LocalPlayer)
-{
-	Prune();
-	std::erase_if(Registry(), [LocalPlayer](const FRegisteredSource& Entry) { return Entry.LocalPlayer.Get() == LocalPlayer; });
-}
-
 TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPlayer* LocalPlayer)
 {
-	if (!LocalPlayer)
-	{
-		return nullptr;
-	}
-	for (const FRegisteredSource& Entry : Registry())
-	{
-		if (Entry.LocalPlayer.Get() == LocalPlayer)
-		{
-			return Entry.Source.lock();
-		}
-	}
-	return nullptr;
+	const UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(LocalPlayer);
+	return Settings ? Settings->GetPlayerSettings() : nullptr;
 }
 
 ULocalPlayer* GetLocalPlayerOf(const UPlayerInput* PlayerInput)

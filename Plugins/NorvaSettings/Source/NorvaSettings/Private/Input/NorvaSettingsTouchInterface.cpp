@@ -11,9 +11,6 @@
 #include "UObject/Package.h"
 #include "UObject/SoftObjectPath.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace
 {
 #define TOUCH_TEXT(Key, Text) NSLOCTEXT("NorvaSettingsTouch", Key, Text)
@@ -47,7 +44,7 @@ bool IsRightStickAxis(const FKey& Key) { return Key == EKeys::Gamepad_RightX || 
 double ScaleSize(double Size, float Scale)
 {
 	const double Scaled = Size * Scale;
-	return std::abs(Size) > 1.0 ? std::max(Scaled, 1.0001) : std::min(Scaled, 1.0);
+	return FMath::Abs(Size) > 1.0 ? FMath::Max(Scaled, 1.0001) : FMath::Min(Scaled, 1.0);
 }
 
 void ScaleSize(FVector2D& Size, float Scale)
@@ -71,7 +68,7 @@ void FNorvaSettingsTouchInterface::SetTouchValue(FNorvaSettingsTouchValues& Valu
 	switch (Kind)
 	{
 	case ENorvaSettingsTouchValue::Opacity:
-		Values.Opacity = std::clamp(Value, 0.0f, 1.0f);
+		Values.Opacity = FMath::Clamp(Value, 0.0f, 1.0f);
 		break;
 	case ENorvaSettingsTouchValue::Size:
 		Values.Size = Value > 0.05f ? Value : 0.05f;
@@ -190,9 +187,9 @@ void FNorvaSettingsTouchInterface::Refresh()
 	Copy->ActivationDelay = Source->ActivationDelay;
 	Copy->bPreventRecenter = Source->bPreventRecenter;
 	Copy->StartupDelay = Source->StartupDelay;
-	for (size_t Index = 0; Index < Copy->Controls.size(); ++Index)
+	for (int32 Index = 0; Index < Copy->Controls.Num(); ++Index)
 	{
-		ApplyTouchValuesToControl(Copy->Controls[Index], int32(Index), Values);
+		ApplyTouchValuesToControl(Copy->Controls[Index], Index, Values);
 	}
 	Controller->ActivateTouchInterface(Copy);
 	Controller->SetVirtualJoystickVisibility(!IsHiddenNow());
@@ -240,9 +237,9 @@ bool FNorvaSettingsTouchInterface::HasLookControl() const
 	{
 		return false;
 	}
-	for (size_t Index = 0; Index < Interface->Controls.size(); ++Index)
+	for (int32 Index = 0; Index < Interface->Controls.Num(); ++Index)
 	{
-		if (IsLookControl(Interface->Controls[Index], int32(Index)))
+		if (IsLookControl(Interface->Controls[Index], Index))
 		{
 			return true;
 		}

@@ -6,8 +6,6 @@
 #include "HAL/PlatformTime.h"
 #include "UObject/Package.h"
 
-#include <algorithm>
-
 const FName FNorvaSettingsVibrationPreview::PulseTag("NorvaSettingsVibrationTest");
 
 namespace
@@ -32,7 +30,7 @@ void FNorvaSettingsVibrationPreview::ApplyStrength(APlayerController* Controller
 		return;
 	}
 	const APlayerController* Default = Controller->GetClass()->GetDefaultObject<APlayerController>();
-	const float Clamped = std::clamp(Strength, 0.0f, 1.0f);
+	const float Clamped = FMath::Clamp(Strength, 0.0f, 1.0f);
 	Controller->ForceFeedbackScale = Clamped * Default->ForceFeedbackScale;
 	Controller->bForceFeedbackEnabled = Default->bForceFeedbackEnabled && Clamped > 0.0f;
 	if (!(Clamped > 0.0f))
@@ -103,7 +101,7 @@ void FNorvaSettingsVibrationPreview::PlayNow(float Strength)
 	if (!Effect)
 	{
 		UForceFeedbackEffect* Pulse = NewObject<UForceFeedbackEffect>(GetTransientPackage(), UForceFeedbackEffect::StaticClass(), NAME_None, RF_Transient);
-		Pulse->ChannelDetails.emplace_back();
+		Pulse->ChannelDetails.AddDefaulted();
 		Effect.Reset(Pulse);
 	}
 	// The controller multiplies what plays by its force-feedback scale, which
@@ -112,8 +110,8 @@ void FNorvaSettingsVibrationPreview::PlayNow(float Strength)
 	// full scale the controller runs at now: it is felt at Strength of full.
 	const float FullScale = Controller->GetClass()->GetDefaultObject<APlayerController>()->ForceFeedbackScale;
 	const float CurrentScale = Controller->ForceFeedbackScale;
-	const float Wanted = std::min(Strength, 1.0f);
-	const float Amplitude = CurrentScale > 0.0f ? std::clamp(Wanted * FullScale / CurrentScale, 0.0f, 1.0f) : Wanted;
+	const float Wanted = FMath::Min(Strength, 1.0f);
+	const float Amplitude = CurrentScale > 0.0f ? FMath::Clamp(Wanted * FullScale / CurrentScale, 0.0f, 1.0f) : Wanted;
 	FRichCurve& Curve = *Effect->ChannelDetails[0].Curve.GetRichCurve();
 	Curve.Reset();
 	Curve.AddKey(0.0f, Amplitude);

@@ -17,7 +17,7 @@ UNorvaSettingsProjectSettings::UNorvaSettingsProjectSettings()
 		TArray<FNorvaSettingsFirstLaunchRow> Result;
 		for (const FGameplayTag& Tag : Tags)
 		{
-			Result.emplace_back(Tag, StepSize);
+			Result.Emplace(Tag, StepSize);
 		}
 		return Result;
 	};

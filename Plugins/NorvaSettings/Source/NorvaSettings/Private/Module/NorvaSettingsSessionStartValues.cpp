@@ -5,8 +5,6 @@
 #include "Definitions/NorvaSetting.h"
 #include "UObject/WeakObjectPtr.h"
 
-#include <algorithm>
-
 namespace
 {
 /** One setting's first applied value for one game instance (none: a context without one). */
@@ -33,7 +31,7 @@ TArray<FSessionStartValue>& SessionStartValues()
 void DropGoneEntries()
 {
 	TArray<FSessionStartValue>& Values = SessionStartValues();
-	Values.erase(std::remove_if(Values.begin(), Values.end(), [](const FSessionStartValue& Entry) { return Entry.IsGone(); }), Values.end());
+	Values.RemoveAll([](const FSessionStartValue& Entry) { return Entry.IsGone(); });
 }
 } // namespace
 
@@ -67,12 +65,12 @@ void FNorvaSettingContext::RecordSessionStartValue(const UNorvaSetting* Setting,
 	Entry.GameInstance = GameInstance.Get();
 	Entry.bHasGameInstance = GameInstance.Get() != nullptr;
 	Entry.Value = Value;
-	SessionStartValues().push_back(std::move(Entry));
+	SessionStartValues().Add(std::move(Entry));
 }
 
 void NorvaSettings::ClearSessionStartValues()
 {
-	TArray<FSessionStartValue>().swap(SessionStartValues());
+	SessionStartValues().Empty();
 }
 
-int32 NorvaSettings::CountSessionStartValues() { return int32(SessionStartValues().size()); }
+int32 NorvaSettings::CountSessionStartValues() { return SessionStartValues().Num(); }

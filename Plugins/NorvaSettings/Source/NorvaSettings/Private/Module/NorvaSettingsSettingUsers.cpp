@@ -1,20 +1,17 @@
 #include "Module/NorvaSettingsSettingUsers.h"
 
-#include <algorithm>
-
 namespace
 {
 using FUserList = TArray<TWeakObjectPtr<const UObject>>;
 
 bool HasLiveUser(const FUserList& List)
 {
-	return std::any_of(List.begin(), List.end(), [](const TWeakObjectPtr<const UObject>& Entry) { return Entry.IsValid(); });
+	return List.ContainsByPredicate([](const TWeakObjectPtr<const UObject>& Entry) { return Entry.IsValid(); });
 }
 
 void DropGone(FUserList& List)
 {
-	List.erase(std::remove_if(List.begin(), List.end(), [](const TWeakObjectPtr<const UObject>& Entry) { return !Entry.IsValid(); }),
-		List.end());
+	List.RemoveAll([](const TWeakObjectPtr<const UObject>& Entry) { return !Entry.IsValid(); });
 }
 } // namespace
 
@@ -26,10 +23,10 @@ void FNorvaSettingsSettingUsers::Add(const FGameplayTag& SettingTag, const UObje
 	}
 	FUserList& List = Users.FindOrAdd(SettingTag.GetTagName());
 	DropGone(List);
-	const bool bHadUser = !List.empty();
-	if (std::none_of(List.begin(), List.end(), [User](const TWeakObjectPtr<const UObject>& Entry) { return Entry.Get() == User; }))
+	const bool bHadUser = !List.IsEmpty();
+	if (!List.ContainsByPredicate([User](const TWeakObjectPtr<const UObject>& Entry) { return Entry.Get() == User; }))
 	{
-		List.push_back(User);
+		List.Emplace(User);
 	}
 	if (!bHadUser)
 	{
@@ -46,10 +43,8 @@ void FNorvaSettingsSettingUsers::Remove(const FGameplayTag& SettingTag, const UO
 	}
 	FUserList& List = *Found;
 	const bool bHadUser = HasLiveUser(List);
-	List.erase(std::remove_if(List.begin(), List.end(),
-				   [User](const TWeakObjectPtr<const UObject>& Entry) { return !Entry.IsValid() || Entry.Get() == User; }),
-		List.end());
-	const bool bHasUser = !List.empty();
+	List.RemoveAll([User](const TWeakObjectPtr<const UObject>& Entry) { return !Entry.IsValid() || Entry.Get() == User; });
+	const bool bHasUser = !List.IsEmpty();
 	if (!bHasUser)
 	{
 		Users.Remove(SettingTag.GetTagName());

@@ -6,7 +6,6 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "HAL/PlatformTime.h"
-#include "Misc/StringUtils.h"
 #include "Network/NorvaSettingsServerPolicy.h"
 #include "Network/NorvaSettingsServerValues.h"
 #include "Definitions/NorvaSetting.h"
@@ -14,15 +13,11 @@
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
-#include <algorithm>
-
 DEFINE_LOG_CATEGORY_STATIC(LogNorvaSettingsServer, Log, All)
 
 namespace
 {
 const FName ComponentName("NorvaSettingsServerValues");
-
-using StringUtils::Printf;
 
 // All players of one machine count as one sender: its connection (a split-screen
 // player's parent connection), else the controller, else the player state.
@@ -84,7 +79,7 @@ void UNorvaSettingsServerSubsystem::OnWorldBeginPlay(UWorld& InWorld)
 		return;
 	}
 	BuildSharedList();
-	if (!SharedSettings.empty())
+	if (!SharedSettings.IsEmpty())
 	{
 		ResolvePolicy();
 	}
@@ -102,8 +97,8 @@ void UNorvaSettingsServerSubsystem::SetServerPolicy(UNorvaSettingsServerPolicy* 
 
 UNorvaSetting* UNorvaSettingsServerSubsystem::FindSharedSetting(const FGameplayTag& SettingTag) const
 {
-	const auto Found = std::find_if(SharedSettings.begin(), SharedSettings.end(), [&](const UNorvaSetting* S) { return S && S->Tag == SettingTag; });
-	return Found == SharedSettings.end() ? nullptr : *Found;
+	UNorvaSetting* const* Found = SharedSettings.FindByPredicate([&](const UNorvaSetting* S) { return S && S->Tag == SettingTag; });
+	return Found ? *Found : nullptr;
 }
 
 void UNorvaSettingsServerSubsystem::BuildSharedList()
@@ -136,7 +131,7 @@ void UNorvaSettingsServerSubsystem::RefreshSharedList()
 {
 	if (bSharedListBuilt && !Collection.IsValid())
 	{
-		SharedSettings.clear();
+		SharedSettings.Empty();
 		OwnCollection = nullptr;
 		bSharedListBuilt = false;
 	}
@@ -184,7 +179,7 @@ void UNorvaSettingsServerSubsystem::VisitPlayerState(APlayerState* PlayerState)
 		return;
 	}
 	RefreshSharedList();
-	if (SharedSettings.empty())
+	if (SharedSettings.IsEmpty())
 	{
 		return;
 	}
@@ -238,9 +233,9 @@ bool UNorvaSettingsServerSubsystem::TakeToken(UObject* Identity)
 	const double Now = Clock ? Clock() : FPlatformTime::Seconds();
 	if (Bucket.LastTime >= 0.0 && Now > Bucket.LastTime)
 	{
-		Bucket.Tokens = std::min(Bucket.Capacity, Bucket.Tokens + (Now - Bucket.LastTime) * Bucket.RefillPerSecond);
+		Bucket.Tokens = FMath::Min(Bucket.Capacity, Bucket.Tokens + (Now - Bucket.LastTime) * Bucket.RefillPerSecond);
 	}
-	Bucket.LastTime = std::max(Now, Bucket.LastTime);
+	Bucket.LastTime = FMath::Max(Now, Bucket.LastTime);
 	if (Bucket.Tokens < 1.0)
 	{
 		return false;
@@ -261,13 +256,14 @@ void UNorvaSettingsServerSubsystem::ReceiveSharedSettings(UNorvaSettingsServerVa
 	const FString PlayerName = Player->GetPlayerName();
 	if (!TakeToken(Identity))
 	{
-		Report(Identity, Printf("Dropped a send of shared settings from %s: more than %.0f sends in a burst.", PlayerName.c_str(), FloodBuckets.FindOrAdd(Identity).Capacity));
+		Report(Identity, FString::Printf(TEXT("Dropped a send of shared settings from %s: more than %.0f sends in a burst."), *PlayerName,
+							 FloodBuckets.FindOrAdd(Identity).Capacity));
 		return;
 	}
-	if (Values.size() > SharedSettings.size())
+	if (Values.Num() > SharedSettings.Num())
 	{
 		Report(Identity,
-			Printf("Dropped a send of %d shared settings from %s: the game shares %d.", int(Values.size()), PlayerName.c_str(), int(SharedSettings.size())));
+			FString::Printf(TEXT("Dropped a send of %d shared settings from %s: the game shares %d."), Values.Num(), *PlayerName, SharedSettings.Num()));
 		return;
 	}
 	for (const FNorvaSettingsNetValue& Submitted : Values)
@@ -276,7 +272,7 @@ void UNorvaSettingsServerSubsystem::ReceiveSharedSettings(UNorvaSettingsServerVa
 		const UNorvaSetting* Setting = FindSharedSetting(Submitted.Tag);
 		if (!Setting)
 		{
-			Report(Identity, Printf("Refused %s from %s: the game does not share that setting.", TagText.c_str(), PlayerName.c_str()));
+			Report(Identity, FString::Printf(TEXT("Refused %s from %s: the game does not share that setting."), *TagText, *PlayerName));
 			continue;
 		}
 		const FNorvaSettingsServerValue* Item = Component->FindItem(Setting->Tag);
@@ -286,7 +282,7 @@ void UNorvaSettingsServerSubsystem::ReceiveSharedSettings(UNorvaSettingsServerVa
 		FText Reason;
 		if (!ReviewRequest(Player, Identity, Setting, Submitted.Value, Current, Normal, Kept, Reason))
 		{
-			Report(Identity, Printf("Refused the value of %s from %s: not a value the setting can have.", TagText.c_str(), PlayerName.c_str()));
+			Report(Identity, FString::Printf(TEXT("Refused the value of %s from %s: not a value the setting can have."), *TagText, *PlayerName));
 			continue;
 		}
 		Component->SetServerValue(Setting, Normal, Kept, Reason);
@@ -310,7 +306,7 @@ bool UNorvaSettingsServerSubsystem::ReviewRequest(APlayerState* Player, UObject*
 	FString PolicyValue = OutNormal;
 	FText PolicyReason;
 	const bool bAccepted = Policy->ReviewValue(Player, Setting->Tag, OutNormal, PolicyValue, PolicyReason);
-	if (PolicyValue.empty())
+	if (PolicyValue.IsEmpty())
 	{
 		PolicyValue = OutNormal;
 	}
@@ -325,10 +321,10 @@ bool UNorvaSettingsServerSubsystem::ReviewRequest(APlayerState* Player, UObject*
 		OutValue = Current;
 		const FString TagText = Setting->Tag.ToString();
 		const FString PlayerName = Player->GetPlayerName();
-		Report(Identity, bAccepted ? Printf("Kept %s for %s at %s: the server policy answered %s, which the setting cannot have.", TagText.c_str(),
-										 PlayerName.c_str(), Current.c_str(), PolicyValue.c_str())
-								   : Printf("Kept %s for %s at %s: the server policy refused %s.", TagText.c_str(), PlayerName.c_str(), Current.c_str(),
-										 OutNormal.c_str()));
+		Report(Identity, bAccepted ? FString::Printf(TEXT("Kept %s for %s at %s: the server policy answered %s, which the setting cannot have."), *TagText,
+										 *PlayerName, *Current, *PolicyValue)
+								   : FString::Printf(TEXT("Kept %s for %s at %s: the server policy refused %s."), *TagText, *PlayerName, *Current,
+										 *OutNormal));
 	}
 	if (OutValue == OutNormal)
 	{
@@ -350,6 +346,6 @@ void UNorvaSettingsServerSubsystem::Report(UObject* Identity, const FString& Mes
 	// A flooding sender must not flood the log too.
 	if (Number == 1 || Number % 100 == 0)
 	{
-		UE_LOG(LogNorvaSettingsServer, Warning, "%s", Message.c_str());
+		UE_LOG(LogNorvaSettingsServer, Warning, "%s", *Message);
 	}
 }

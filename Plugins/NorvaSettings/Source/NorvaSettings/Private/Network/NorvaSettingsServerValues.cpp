@@ -7,12 +7,10 @@
 #include "Definitions/NorvaSetting.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <algorithm>
-
 namespace
 {
 // More values than this in one submission break the protocol.
-constexpr size_t MaxSubmittedValues = 256;
+constexpr int32 MaxSubmittedValues = 256;
 } // namespace
 
 void FNorvaSettingsServerValue::PostReplicatedAdd(const FNorvaSettingsServerValueList& InArraySerializer)
@@ -33,21 +31,19 @@ void FNorvaSettingsServerValue::PostReplicatedChange(const FNorvaSettingsServerV
 
 const FNorvaSettingsServerValue* FNorvaSettingsServerValueList::FindItem(const FGameplayTag& Tag) const
 {
-	const auto Found = std::find_if(Items.begin(), Items.end(), [&Tag](const FNorvaSettingsServerValue& Item) { return Item.Tag == Tag; });
-	return Found == Items.end() ? nullptr : &*Found;
+	return Items.FindByPredicate([&Tag](const FNorvaSettingsServerValue& Item) { return Item.Tag == Tag; });
 }
 
 bool FNorvaSettingsServerValueList::SetItem(const FGameplayTag& Tag, const FString& Value, const FString& Requested, const FText& Reason)
 {
-	auto Found = std::find_if(Items.begin(), Items.end(), [&Tag](const FNorvaSettingsServerValue& Item) { return Item.Tag == Tag; });
-	if (Found != Items.end() && Found->Value == Value && Found->Requested == Requested && Found->Reason.IdenticalTo(Reason))
+	FNorvaSettingsServerValue* Found = Items.FindByPredicate([&Tag](const FNorvaSettingsServerValue& Item) { return Item.Tag == Tag; });
+	if (Found && Found->Value == Value && Found->Requested == Requested && Found->Reason.IdenticalTo(Reason))
 	{
 		return false;
 	}
-	if (Found == Items.end())
+	if (!Found)
 	{
-		Items.emplace_back();
-		Found = Items.end() - 1;
+		Found = &Items.AddDefaulted_GetRef();
 		Found->Tag = Tag;
 	}
 	Found->Value = Value;
@@ -110,12 +106,12 @@ float UNorvaSettingsServerValuesComponent::GetServerFloatValue(FGameplayTag Sett
 FName UNorvaSettingsServerValuesComponent::GetServerOptionValue(FGameplayTag SettingTag) const
 {
 	const FString Value = GetServerValue(SettingTag);
-	return Value.empty() ? NAME_None : FName(Value);
+	return Value.IsEmpty() ? NAME_None : FName(Value);
 }
 
 bool UNorvaSettingsServerValuesComponent::ServerSubmitValues_Validate(const TArray<FNorvaSettingsNetValue>& Values)
 {
-	return Values.size() <= MaxSubmittedValues;
+	return Values.Num() <= MaxSubmittedValues;
 }
 
 void UNorvaSettingsServerValuesComponent::ServerSubmitValues_Implementation(const TArray<FNorvaSettingsNetValue>& Values)

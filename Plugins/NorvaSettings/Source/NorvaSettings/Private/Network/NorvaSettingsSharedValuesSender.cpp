@@ -13,15 +13,12 @@
 #include "Model/NorvaSettingsModel.h"
 #include "Model/NorvaSettingsPlayerView.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace
 {
 constexpr float SendInterval = 0.25f;
 constexpr double AnswerTimeout = 2.0;
 constexpr int32 MaxRetries = 3;
-constexpr int32 Reported = std::numeric_limits<int32>::max();
+constexpr int32 Reported = MAX_int32;
 } // namespace
 
 FNorvaSettingsSharedValuesSender::FNorvaSettingsSharedValuesSender(ULocalPlayer* InLocalPlayer, FNorvaSettingsPlayerView& InView)
@@ -37,11 +34,11 @@ FNorvaSettingsSharedValuesSender::FNorvaSettingsSharedValuesSender(ULocalPlayer*
 		{
 			if (ModelOf(Setting))
 			{
-				SharedSettings.emplace_back(Setting);
+				SharedSettings.Emplace(Setting);
 			}
 		}
 	}
-	if (SharedSettings.empty())
+	if (SharedSettings.IsEmpty())
 	{
 		return;
 	}
@@ -91,7 +88,7 @@ void FNorvaSettingsSharedValuesSender::MarkDirty()
 
 void FNorvaSettingsSharedValuesSender::Schedule()
 {
-	if (bTicking || SharedSettings.empty())
+	if (bTicking || SharedSettings.IsEmpty())
 	{
 		return;
 	}
@@ -102,14 +99,14 @@ void FNorvaSettingsSharedValuesSender::Schedule()
 bool FNorvaSettingsSharedValuesSender::Tick(float)
 {
 	SendStep();
-	const bool bKeep = !SharedSettings.empty() && (!Component.IsValid() || bDirty || ExpectedAnswer != -1);
+	const bool bKeep = !SharedSettings.IsEmpty() && (!Component.IsValid() || bDirty || ExpectedAnswer != -1);
 	bTicking = bKeep;
 	return bKeep;
 }
 
 void FNorvaSettingsSharedValuesSender::PlayerControllerChanged()
 {
-	if (SharedSettings.empty())
+	if (SharedSettings.IsEmpty())
 	{
 		return;
 	}
@@ -215,15 +212,15 @@ void FNorvaSettingsSharedValuesSender::Submit()
 		FNorvaSettingsNetValue Entry;
 		Entry.Tag = Setting->Tag;
 		Entry.Value = Value;
-		Batch.push_back(Entry);
+		Batch.Add(Entry);
 		SentValues.Add(Key, Value);
 	}
-	if (Batch.empty())
+	if (Batch.IsEmpty())
 	{
 		return;
 	}
 	LastSendTime = Clock();
-	ExpectedAnswer = std::max(Bound->GetAnswerCount(), ExpectedAnswer) + 1;
+	ExpectedAnswer = FMath::Max(Bound->GetAnswerCount(), ExpectedAnswer) + 1;
 	if (FirstExpectedAnswer == -1)
 	{
 		FirstExpectedAnswer = ExpectedAnswer;
@@ -268,12 +265,12 @@ void FNorvaSettingsSharedValuesSender::HandleComponentChanged()
 			{
 				UNorvaSetting* Setting = Weak.Get();
 				const FNorvaSettingsServerValue* Item = Setting ? Bound->GetOwnerValues().FindItem(Setting->Tag) : nullptr;
-				if (Item && !Item->Requested.empty() && Item->Requested != Item->Value)
+				if (Item && !Item->Requested.IsEmpty() && Item->Requested != Item->Value)
 				{
-					Kept.push_back(Setting);
+					Kept.Add(Setting);
 				}
 			}
-			if (!Kept.empty())
+			if (!Kept.IsEmpty())
 			{
 				OnServerKeptValues.Broadcast(Kept);
 			}
@@ -290,7 +287,7 @@ bool FNorvaSettingsSharedValuesSender::FindServerOverride(const UNorvaSetting* S
 		return false;
 	}
 	const FNorvaSettingsServerValue* Item = Bound->GetOwnerValues().FindItem(Setting->Tag);
-	if (!Item || Item->Requested.empty() || Item->Value == Item->Requested)
+	if (!Item || Item->Requested.IsEmpty() || Item->Value == Item->Requested)
 	{
 		return false;
 	}

@@ -7,9 +7,6 @@
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Storage/NorvaSettingsStorage.h"
 
-#include <algorithm>
-#include <climits>
-#include <string>
 
 namespace
 {
@@ -37,7 +34,7 @@ int32 FNorvaSettingsFirstLaunchRecord::ReadVersion(UNorvaSettingsStorage* Storag
 	const TMap<FName, FString> Section = ReadRecordSection(Storage);
 	auto* Found = Section.Find(VersionKey);
 	int64 Version = 0;
-	if (!Found || !StringUtils::ParseInteger(*Found, Version) || Version < 0 || Version > INT32_MAX)
+	if (!Found || !StringUtils::ParseInteger(*Found, Version) || Version < 0 || Version > MAX_int32)
 	{
 		return 0;
 	}
@@ -56,7 +53,7 @@ void FNorvaSettingsFirstLaunchRecord::WriteVersion(UNorvaSettingsStorage* Storag
 		return;
 	}
 	TMap<FName, FString> Section = ReadRecordSection(Storage);
-	Section.Add(VersionKey, std::to_string(Version));
+	Section.Add(VersionKey, FString::FromInt(Version));
 	Storage->WriteSection(RecordKey(), Section);
 	Storage->Flush();
 }
@@ -90,23 +87,20 @@ void FNorvaSettingsFirstLaunchStep::GetSettingsToShow(
 		{
 			continue;
 		}
-		if (std::find(InOutSettings.begin(), InOutSettings.end(), Setting) == InOutSettings.end())
-		{
-			InOutSettings.push_back(Setting);
-		}
+		InOutSettings.AddUnique(Setting);
 	}
 }
 
 TArray<int32> NorvaSettings::GetFirstLaunchStepsToShow(const FNorvaSettingsPlayerView& View, const TArray<FNorvaSettingsFirstLaunchStep>& Steps)
 {
 	TArray<int32> Indexes;
-	for (int32 Index = 0; Index < int32(Steps.size()); ++Index)
+	for (int32 Index = 0; Index < Steps.Num(); ++Index)
 	{
 		TArray<UNorvaSetting*> Shown;
-		FNorvaSettingsFirstLaunchStep::GetSettingsToShow(Steps[size_t(Index)], View, Shown);
-		if (!Shown.empty())
+		FNorvaSettingsFirstLaunchStep::GetSettingsToShow(Steps[Index], View, Shown);
+		if (!Shown.IsEmpty())
 		{
-			Indexes.push_back(Index);
+			Indexes.Add(Index);
 		}
 	}
 	return Indexes;

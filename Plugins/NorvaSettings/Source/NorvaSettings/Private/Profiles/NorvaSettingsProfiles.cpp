@@ -8,22 +8,20 @@
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Storage/NorvaSettingsStorage.h"
 
-#include <algorithm>
-#include <climits>
-#include <string>
+#include "Algo/Sort.h"
 
 namespace
 {
 const FName LastIdKey("LastId");
 const FName PlayerProfileKey("Profile");
 /** A stored profile reference longer than this is not one of ours. */
-constexpr size_t MaxStoredProfileIdLength = 1024;
+constexpr int32 MaxStoredProfileIdLength = 1024;
 
 /** The stored key-mappings record of a profile is there ("KeysSaved" is "true"). */
 bool HasStoredMappingsRecord(const TMap<FName, FString>& Section)
 {
 	auto* Found = Section.Find(FName("KeysSaved"));
-	return Found && StringUtils::EqualsIgnoreCase(*Found, "true");
+	return Found && Found->Equals(TEXT("true"), ESearchCase::IgnoreCase);
 }
 
 /** The stored key-mappings form of a profile with nothing to store: default keys, default preset. */
@@ -44,8 +42,8 @@ int32 PlayerNumberOf(const ULocalPlayer* Player)
 /** The decimal number a key stands for, 0 when the key is not its canonical text. */
 int32 CanonicalNumberOf(const FString& Text)
 {
-	const int32 Number = StringUtils::Atoi(Text);
-	return std::to_string(Number) == Text ? Number : 0;
+	const int32 Number = FCString::Atoi(*Text);
+	return FString::FromInt(Number) == Text ? Number : 0;
 }
 } // namespace
 
@@ -71,21 +69,22 @@ bool NorvaSettings::IsForbiddenProfileNameCharacter(char32_t Character)
 FString NorvaSettings::CleanProfileName(const FString& Text, int32 MaxLength)
 {
 	FString Kept;
-	Kept.reserve(Text.size());
-	for (size_t Pos = 0; Pos < Text.size();)
+	Kept.Reserve(Text.Len());
+	for (int32 Pos = 0; Pos < Text.Len();)
 	{
 		size_t Length = 0;
-		const char32_t Character = StringUtils::DecodeCodePointAt(Text, Pos, Length);
+		const char32_t Character = StringUtils::DecodeCodePointAt(Text, size_t(Pos), Length);
+		const int32 Step = FMath::Max(int32(Length), 1);
 		if (!IsForbiddenProfileNameCharacter(Character))
 		{
-			Kept.append(Text, Pos, Length);
+			Kept.Append(*Text + Pos, Step);
 		}
-		Pos += std::max<size_t>(Length, 1);
+		Pos += Step;
 	}
-	FString Clean = StringUtils::TrimStartAndEnd(Kept);
+	FString Clean = Kept.TrimStartAndEnd();
 	if (MaxLength > 0 && NorvaSettingsCore::CountCodePoints(Clean) > MaxLength)
 	{
-		Clean = StringUtils::TrimEnd(NorvaSettingsCore::LeftCodePoints(Clean, MaxLength));
+		Clean = NorvaSettingsCore::LeftCodePoints(Clean, MaxLength).TrimEnd();
 	}
 	return Clean;
 }
@@ -142,19 +141,19 @@ FString FNorvaSettingsProfileNames::CleanName(const FString& Name) const
 
 void FNorvaSettingsProfileNames::Load()
 {
-	Profiles.clear();
+	Profiles.Empty();
 	LastId = 0;
 	TMap<FName, FString> Section;
 	if (UNorvaSettingsStorage* Store = Storage.Get())
 	{
 		Store->ReadSection(ListKey(), Section);
 	}
-	TArray<std::pair<int32, FString>> Candidates;
+	TArray<TPair<int32, FString>> Candidates;
 	for (const auto& [Key, Value] : Section)
 	{
 		if (Key == LastIdKey)
 		{
-			LastId = std::max(LastId, StringUtils::Atoi(Value));
+			LastId = FMath::Max(LastId, FCString::Atoi(*Value));
 			continue;
 		}
 		const int32 Number = CanonicalNumberOf(Key.ToString());
@@ -162,17 +161,17 @@ void FNorvaSettingsProfileNames::Load()
 		{
 			continue;
 		}
-		LastId = std::max(LastId, Number);
+		LastId = FMath::Max(LastId, Number);
 		FString Name = CleanName(Value);
-		if (!Name.empty())
+		if (!Name.IsEmpty())
 		{
-			Candidates.emplace_back(Number, std::move(Name));
+			Candidates.Emplace(Number, std::move(Name));
 		}
 	}
-	std::sort(Candidates.begin(), Candidates.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+	Algo::Sort(Candidates, [](const auto& A, const auto& B) { return A.Key < B.Key; });
 	for (auto& [Number, Name] : Candidates)
 	{
-		if (int32(Profiles.size()) >= Limits.MaxProfiles)
+		if (Profiles.Num() >= Limits.MaxProfiles)
 		{
 			break;
 		}
@@ -185,7 +184,7 @@ void FNorvaSettingsProfileNames::Load()
 				continue;
 			}
 		}
-		Profiles.push_back({FName(std::to_string(Number)), Name});
+		Profiles.Add({FName(FString::FromInt(Number)), Name});
 	}
 }
 
@@ -203,7 +202,7 @@ void FNorvaSettingsProfileNames::WriteList()
 	}
 	if (LastId > 0)
 	{
-		Section.Add(LastIdKey, std::to_string(LastId));
+		Section.Add(LastIdKey, FString::FromInt(LastId));
 	}
 	Store->WriteSection(ListKey(), Section);
 	Store->Flush();
@@ -211,31 +210,31 @@ void FNorvaSettingsProfileNames::WriteList()
 
 bool FNorvaSettingsProfileNames::IsNameTaken(const FString& Name, FName IgnoredId) const
 {
-	return std::any_of(Profiles.begin(), Profiles.end(), [&](const FRecord& Record) {
+	return Profiles.ContainsByPredicate([&](const FRecord& Record) {
 		return Record.Id != IgnoredId && NorvaSettings::AreProfileNamesEqual(Record.Name, Name);
 	});
 }
 
 FString FNorvaSettingsProfileNames::MakeUniqueName(const FString& Pattern, int32 FirstNumber) const
 {
-	const size_t Slot = Pattern.find("{0}");
+	const int32 Slot = Pattern.Find(TEXT("{0}"), ESearchCase::CaseSensitive);
 	// What stands before the number may be shortened; the white space right before it and what follows stay.
-	const FString Before = Slot == FString::npos ? Pattern : Pattern.substr(0, Slot);
-	const FString After = Slot == FString::npos ? FString() : Pattern.substr(Slot + 3);
-	const FString Core = StringUtils::TrimEnd(Before);
-	const FString Gap = Before.substr(Core.size());
+	const FString Before = Slot == INDEX_NONE ? Pattern : Pattern.Left(Slot);
+	const FString After = Slot == INDEX_NONE ? FString() : Pattern.Mid(Slot + 3);
+	const FString Core = Before.TrimEnd();
+	const FString Gap = Before.Mid(Core.Len());
 
 	FString Result;
 	// Every taken name can block at most one number, so one more try than there are profiles always ends.
-	const int64 First = std::max(FirstNumber, 1);
-	for (int64 Number = First; Number <= First + int64(Profiles.size()); ++Number)
+	const int64 First = FMath::Max(FirstNumber, 1);
+	for (int64 Number = First; Number <= First + int64(Profiles.Num()); ++Number)
 	{
-		const FString Digits = Slot == FString::npos ? FString() : std::to_string(Number);
+		const FString Digits = Slot == INDEX_NONE ? FString() : LexToString(Number);
 		Result = Before + Digits + After;
 		if (Limits.NameLength > 0 && NorvaSettingsCore::CountCodePoints(Result) > Limits.NameLength)
 		{
 			const int32 Room = Limits.NameLength - NorvaSettingsCore::CountCodePoints(Gap + Digits + After);
-			Result = CleanName(StringUtils::TrimEnd(NorvaSettingsCore::LeftCodePoints(Core, Room)) + Gap + Digits + After);
+			Result = CleanName(NorvaSettingsCore::LeftCodePoints(Core, Room).TrimEnd() + Gap + Digits + After);
 		}
 		if (!IsNameTaken(Result))
 		{
@@ -260,7 +259,7 @@ FNorvaSettingsProfileNames::FRecord FNorvaSettingsProfileNames::FindByName(const
 const FNorvaSettingsProfileNames::FRecord* FNorvaSettingsProfileNames::FindById(FName Id) const
 {
 	const int32 Index = IndexOf(Id);
-	return Index == INDEX_NONE ? nullptr : &Profiles[size_t(Index)];
+	return Index == INDEX_NONE ? nullptr : &Profiles[Index];
 }
 
 int32 FNorvaSettingsProfileNames::IndexOf(FName Id) const
@@ -269,14 +268,7 @@ int32 FNorvaSettingsProfileNames::IndexOf(FName Id) const
 	{
 		return INDEX_NONE;
 	}
-	for (size_t Index = 0; Index < Profiles.size(); ++Index)
-	{
-		if (Profiles[Index].Id == Id)
-		{
-			return int32(Index);
-		}
-	}
-	return INDEX_NONE;
+	return Profiles.IndexOfByPredicate([Id](const FRecord& Record) { return Record.Id == Id; });
 }
 
 FNorvaSettingsProfileNames::FRecord FNorvaSettingsProfileNames::FirstFreeProfile(const ULocalPlayer* Player) const
@@ -295,16 +287,16 @@ int32 FNorvaSettingsProfileNames::IssueNumber()
 {
 	for (const FRecord& Record : Profiles)
 	{
-		LastId = std::max(LastId, CanonicalNumberOf(Record.Id.ToString()));
+		LastId = FMath::Max(LastId, CanonicalNumberOf(Record.Id.ToString()));
 	}
-	if (LastId < INT32_MAX)
+	if (LastId < MAX_int32)
 	{
 		return ++LastId;
 	}
 	// The counter is spent (a hand-edited file): take the smallest number not in use rather than wrap around.
-	for (int32 Number = 1; Number < INT32_MAX; ++Number)
+	for (int32 Number = 1; Number < MAX_int32; ++Number)
 	{
-		if (IndexOf(FName(std::to_string(Number))) == INDEX_NONE)
+		if (IndexOf(FName(FString::FromInt(Number))) == INDEX_NONE)
 		{
 			return Number;
 		}
@@ -315,7 +307,7 @@ int32 FNorvaSettingsProfileNames::IssueNumber()
 FName FNorvaSettingsProfileNames::Add(const FString& Name)
 {
 	const FString Clean = CleanName(Name);
-	if (Clean.empty())
+	if (Clean.IsEmpty())
 	{
 		return NAME_None;
 	}
@@ -324,13 +316,13 @@ FName FNorvaSettingsProfileNames::Add(const FString& Name)
 	{
 		return NAME_None;
 	}
-	const FName Id(std::to_string(Number));
+	const FName Id(FString::FromInt(Number));
 	if (UNorvaSettingsStorage* Store = Storage.Get())
 	{
 		Store->WriteSection(ProfileKey(Id), {});
 		Store->WriteSection(ProfileKey(Id).ToMeta(), {});
 	}
-	Profiles.push_back({Id, Clean});
+	Profiles.Add({Id, Clean});
 	WriteList();
 	OnNamesChanged.Broadcast();
 	return Id;
@@ -343,7 +335,7 @@ bool FNorvaSettingsProfileNames::Remove(FName Id)
 	{
 		return false;
 	}
-	Profiles.erase(Profiles.begin() + Index);
+	Profiles.RemoveAt(Index);
 	Users.Remove(Id);
 	if (UNorvaSettingsStorage* Store = Storage.Get())
 	{
@@ -396,13 +388,13 @@ bool FNorvaSettingsProfileNames::Rename(FName Id, const FString& Name, const ULo
 {
 	const int32 Index = IndexOf(Id);
 	const FString Clean = CleanName(Name);
-	if (Index == INDEX_NONE || GetOtherUser(Id, Player) || Clean.empty() || IsNameTaken(Clean, Id))
+	if (Index == INDEX_NONE || GetOtherUser(Id, Player) || Clean.IsEmpty() || IsNameTaken(Clean, Id))
 	{
 		return false;
 	}
-	if (Profiles[size_t(Index)].Name != Clean)
+	if (Profiles[Index].Name != Clean)
 	{
-		Profiles[size_t(Index)].Name = Clean;
+		Profiles[Index].Name = Clean;
 		WriteList();
 		OnNamesChanged.Broadcast();
 	}
@@ -432,7 +424,7 @@ FNorvaSettingsProfileStore::FNorvaSettingsProfileStore(ULocalPlayer* InOwner, co
 
 FNorvaSettingsProfileStore::~FNorvaSettingsProfileStore()
 {
-	if (TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock())
+	if (TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin())
 	{
 		List->OnNamesChanged.Remove(NamesChangedHandle);
 	}
@@ -440,7 +432,7 @@ FNorvaSettingsProfileStore::~FNorvaSettingsProfileStore()
 
 bool FNorvaSettingsProfileStore::IsModelBusy() const
 {
-	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock();
+	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.Pin();
 	return !Model || Model->IsConfirmationPending();
 }
 
@@ -474,7 +466,7 @@ void FNorvaSettingsProfileStore::WritePlayerProfileKey()
 
 void FNorvaSettingsProfileStore::Start()
 {
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
 	ULocalPlayer* Player = Owner.Get();
 	if (!List || !Player || !Storage.Get() || !ActiveProfileId.IsNone())
 	{
@@ -486,7 +478,7 @@ void FNorvaSettingsProfileStore::Start()
 	TMap<FName, FString> Meta;
 	ReadSection(PlayerKey.ToMeta(), Meta);
 	auto* Stored = Meta.Find(PlayerProfileKey);
-	if (Stored && (*Stored).size() < MaxStoredProfileIdLength && List->FindById(FName(*Stored)) &&
+	if (Stored && Stored->Len() < MaxStoredProfileIdLength && List->FindById(FName(*Stored)) &&
 		!List->GetOtherUser(FName(*Stored), Player))
 	{
 		// The player's section already holds this profile's values.
@@ -502,7 +494,7 @@ void FNorvaSettingsProfileStore::Start()
 			Chosen = Named.Id;
 			LoadProfile(Chosen);
 		}
-		else if (int32(List->GetProfiles().size()) < List->GetLimits().MaxProfiles)
+		else if (List->GetProfiles().Num() < List->GetLimits().MaxProfiles)
 		{
 			const FString Name = List->IsNameTaken(DefaultName)
 				? List->MakeUniqueName(NSLOCTEXT("NorvaSettingsPlayerProfiles", "NewProfileName", "Profile {0}").ToString(), 1)
@@ -542,7 +534,7 @@ void FNorvaSettingsProfileStore::Stop()
 	}
 	SaveCurrentProfile();
 	FlushStorage();
-	if (TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock())
+	if (TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin())
 	{
 		List->ReleaseUser(ActiveProfileId, Owner.Get());
 	}
@@ -553,7 +545,7 @@ void FNorvaSettingsProfileStore::LoadProfile(FName Id)
 {
 	TMap<FName, FString> Values;
 	ReadSection(FNorvaSettingsProfileNames::ProfileKey(Id), Values);
-	if (TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock())
+	if (TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.Pin())
 	{
 		Model->LoadValuesFromSection(Values);
 	}
@@ -562,8 +554,8 @@ void FNorvaSettingsProfileStore::LoadProfile(FName Id)
 
 bool FNorvaSettingsProfileStore::Switch(FName Id, ENorvaSettingsProfileWaiting Waiting)
 {
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
-	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
+	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.Pin();
 	ULocalPlayer* Player = Owner.Get();
 	if (!List || !Model || !Player || !Storage.Get() || ActiveProfileId.IsNone() || Model->IsConfirmationPending() ||
 		Id == ActiveProfileId || !List->FindById(Id) || List->GetOtherUser(Id, Player))
@@ -593,14 +585,14 @@ bool FNorvaSettingsProfileStore::Switch(FName Id, ENorvaSettingsProfileWaiting W
 
 FName FNorvaSettingsProfileStore::Create(const FString& Name, ENorvaSettingsProfileWaiting Waiting)
 {
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
 	UNorvaSettingsStorage* Store = Storage.Get();
 	if (!List || !Store || ActiveProfileId.IsNone() || IsModelBusy())
 	{
 		return NAME_None;
 	}
 	const FString Clean = List->CleanName(Name);
-	if (Clean.empty() || List->IsNameTaken(Clean) || int32(List->GetProfiles().size()) >= List->GetLimits().MaxProfiles)
+	if (Clean.IsEmpty() || List->IsNameTaken(Clean) || List->GetProfiles().Num() >= List->GetLimits().MaxProfiles)
 	{
 		return NAME_None;
 	}
@@ -622,13 +614,13 @@ FName FNorvaSettingsProfileStore::Create(const FString& Name, ENorvaSettingsProf
 
 bool FNorvaSettingsProfileStore::Rename(FName Id, const FString& Name)
 {
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
 	return List && List->Rename(Id, Name, Owner.Get());
 }
 
 FName FNorvaSettingsProfileStore::PickOtherProfile(FName Id) const
 {
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
 	if (!List)
 	{
 		return NAME_None;
@@ -645,8 +637,8 @@ FName FNorvaSettingsProfileStore::PickOtherProfile(FName Id) const
 
 bool FNorvaSettingsProfileStore::CanDelete(FName Id) const
 {
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
-	if (!List || !List->FindById(Id) || List->GetProfiles().size() < 2 || List->GetOtherUser(Id, Owner.Get()))
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
+	if (!List || !List->FindById(Id) || List->GetProfiles().Num() < 2 || List->GetOtherUser(Id, Owner.Get()))
 	{
 		return false;
 	}
@@ -663,7 +655,7 @@ bool FNorvaSettingsProfileStore::Delete(FName Id)
 	{
 		return false;
 	}
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
 	return List && List->Remove(Id);
 }
 
@@ -682,15 +674,15 @@ void FNorvaSettingsProfileStore::SaveCurrentProfile()
 
 void FNorvaSettingsProfileStore::GetProfiles(TArray<FNorvaSettingsProfileInfo>& OutProfiles) const
 {
-	OutProfiles.clear();
-	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.lock();
+	OutProfiles.Empty();
+	const TSharedPtr<FNorvaSettingsProfileNames> List = Names.Pin();
 	if (!List)
 	{
 		return;
 	}
 	for (const FNorvaSettingsProfileNames::FRecord& Record : List->GetProfiles())
 	{
-		FNorvaSettingsProfileInfo& Row = OutProfiles.emplace_back();
+		FNorvaSettingsProfileInfo& Row = OutProfiles.AddDefaulted_GetRef();
 		Row.Id = Record.Id;
 		Row.Name = FText::FromString(Record.Name);
 		Row.bActive = Record.Id == ActiveProfileId;
@@ -702,13 +694,13 @@ FNorvaSettingsProfileInfo FNorvaSettingsProfileStore::GetActiveProfile() const
 {
 	TArray<FNorvaSettingsProfileInfo> Rows;
 	GetProfiles(Rows);
-	const auto Active = std::find_if(Rows.begin(), Rows.end(), [](const FNorvaSettingsProfileInfo& Row) { return Row.bActive; });
-	return Active == Rows.end() ? FNorvaSettingsProfileInfo() : *Active;
+	const FNorvaSettingsProfileInfo* Active = Rows.FindByPredicate([](const FNorvaSettingsProfileInfo& Row) { return Row.bActive; });
+	return Active ? *Active : FNorvaSettingsProfileInfo();
 }
 
 int32 FNorvaSettingsProfileStore::CountWaitingChanges() const
 {
-	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock();
+	const TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.Pin();
 	if (!Model)
 	{
 		return 0;
@@ -756,7 +748,7 @@ void FNorvaSettingsProfileStore::LoadStoredMappings(FName Id)
 	}
 	bMappingsPending = false;
 	Controls->ApplyMappingsFromSection(Meta);
-	if (TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.lock())
+	if (TSharedPtr<FNorvaSettingsModel> Model = PlayerModel.Pin())
 	{
 		Model->RefreshFromEngine();
 	}

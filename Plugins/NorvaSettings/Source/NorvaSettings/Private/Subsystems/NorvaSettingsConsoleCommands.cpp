@@ -9,7 +9,6 @@
 #include "Engine/World.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/OutputDevice.h"
-#include "Misc/StringUtils.h"
 #include "Definitions/NorvaSetting.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Profiles/NorvaSettingsFirstLaunch.h"
@@ -18,26 +17,24 @@
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 
-#include <limits>
-
 namespace NorvaSettingsConsole
 {
 EPlayerArgument TakePlayerArgument(TArray<FString>& Args, int32& OutIndex, FString& OutBadArgument)
 {
-	static constexpr std::string_view Prefix = "player=";
+	static const FString Prefix = TEXT("player=");
 	EPlayerArgument Result = EPlayerArgument::None;
-	for (size_t Index = Args.size(); Index-- > 0;)
+	for (int32 Index = Args.Num() - 1; Index >= 0; --Index)
 	{
 		const FString Argument = Args[Index];
-		if (Argument.size() < Prefix.size() || !StringUtils::EqualsIgnoreCase(std::string_view(Argument).substr(0, Prefix.size()), Prefix))
+		if (!Argument.StartsWith(Prefix, ESearchCase::IgnoreCase))
 		{
 			continue;
 		}
-		Args.erase(Args.begin() + ptrdiff_t(Index));
-		const std::string_view Text = std::string_view(Argument).substr(Prefix.size());
+		Args.RemoveAt(Index);
+		const FString Text = Argument.RightChop(Prefix.Len());
 		// The sign and the leading digits (saturating); a number past int32 names no player and is refused.
-		const int64 Value = StringUtils::IsNumeric(Text) ? StringUtils::Atoi64(Text) : std::numeric_limits<int64>::max();
-		if (Value > std::numeric_limits<int32>::max() || Value < std::numeric_limits<int32>::min())
+		const int64 Value = Text.IsNumeric() ? FCString::Atoi64(*Text) : MAX_int64;
+		if (Value > MAX_int32 || Value < MIN_int32)
 		{
 			OutBadArgument = Argument;
 			return EPlayerArgument::Bad;
@@ -53,11 +50,10 @@ namespace
 {
 using namespace NorvaSettingsConsole;
 
-
-FString JoinArguments(const TArray<FString>& Args, size_t First)
+FString JoinArguments(const TArray<FString>& Args, int32 First)
 {
 	FString Joined;
-	for (size_t Index = First; Index < Args.size(); ++Index)
+	for (int32 Index = First; Index < Args.Num(); ++Index)
 	{
 		Joined += (Index > First ? " " : "") + Args[Index];
 	}
@@ -79,7 +75,7 @@ const char* ScopeName(ENorvaSettingScope Scope) { return Scope == ENorvaSettingS
 
 FString ConfirmWithin(float Seconds)
 {
-	return StringUtils::Printf("Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert.", double(Seconds));
+	return FString::Printf(TEXT("Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert."), double(Seconds));
 }
 
 using FPlayerCommand = void (*)(UNorvaSettingsSubsystem& Subsystem, FNorvaSettingsPlayerView& View, const TArray<FString>& Args, FOutputDevice& Ar);
@@ -104,15 +100,15 @@ void RunForPlayer(const TArray<FString>& InArgs, UWorld* World, FOutputDevice& A
 	ULocalPlayer* Player = PlayerIndex >= 0 && PlayerIndex < GameInstance->GetNumLocalPlayers() ? GameInstance->GetLocalPlayerByIndex(PlayerIndex) : nullptr;
 	if (!Player)
 	{
-		Ar.Log("norva.settings: there is no local player " + std::to_string(PlayerIndex) + " (this game instance has " +
-			   std::to_string(GameInstance->GetNumLocalPlayers()) + ").");
+		Ar.Log(FString::Printf(TEXT("norva.settings: there is no local player %d (this game instance has %d)."), PlayerIndex,
+			GameInstance->GetNumLocalPlayers()));
 		return;
 	}
 	UNorvaSettingsSubsystem* Subsystem = UNorvaSettingsSubsystem::Get(Player);
 	FNorvaSettingsPlayerView* View = Subsystem ? Subsystem->GetPlayerView() : nullptr;
 	if (!View)
 	{
-		Ar.Log("norva.settings: the settings of local player " + std::to_string(PlayerIndex) + " are not ready.");
+		Ar.Log(FString::Printf(TEXT("norva.settings: the settings of local player %d are not ready."), PlayerIndex));
 		return;
 	}
 	Command(*Subsystem, *View, Args, Ar);
@@ -120,12 +116,12 @@ void RunForPlayer(const TArray<FString>& InArgs, UWorld* World, FOutputDevice& A
 
 void SetCommand(UNorvaSettingsSubsystem& Subsystem, FNorvaSettingsPlayerView& View, const TArray<FString>& Args, FOutputDevice& Ar)
 {
-	if (Args.size() < 2)
+	if (Args.Num() < 2)
 	{
 		Ar.Log("Usage: norva.settings.set <Tag> <Value> [player=N]");
 		return;
 	}
-	const FGameplayTag Tag = FGameplayTag::RequestGameplayTag(FName(Args[0].c_str()), false);
+	const FGameplayTag Tag = FGameplayTag::RequestGameplayTag(FName(*Args[0]), false);
 	const UNorvaSetting* Setting = Tag.IsValid() ? View.FindSetting(Tag) : nullptr;
 	if (!Setting)
 	{
@@ -146,7 +142,7 @@ void ApplyCommand(UNorvaSettingsSubsystem&, FNorvaSettingsPlayerView& View, cons
 {
 	if (View.ApplySettings())
 	{
-		Ar.Log(StringUtils::Printf("Applied. Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert.", View.GetConfirmationSecondsRemaining()));
+		Ar.Log(FString::Printf(TEXT("Applied. Confirm within %.0f s with norva.settings.confirm, or norva.settings.revert."), View.GetConfirmationSecondsRemaining()));
 		return;
 	}
 	Ar.Log(View.IsRestartRequired() ? "Applied. Some values take effect after a restart." : "Applied.");
@@ -166,15 +162,15 @@ void ResetCommand(UNorvaSettingsSubsystem&, FNorvaSettingsPlayerView& View, cons
 {
 	const FString Text = JoinArguments(Args, 0);
 	bool bStarted = false;
-	if (!Text.empty())
+	if (!Text.IsEmpty())
 	{
 		const UNorvaSettingsCollection* Collection = View.GetCollection();
 		int32 Found = INDEX_NONE;
-		for (int32 Index = 0; Collection && Index < int32(Collection->Categories.size()); ++Index)
+		for (int32 Index = 0; Collection && Index < Collection->Categories.Num(); ++Index)
 		{
-			const FNorvaSettingsCategory& Category = Collection->Categories[size_t(Index)];
-			if ((Category.Tag.IsValid() && StringUtils::EqualsIgnoreCase(Category.Tag.GetTagName().ToString(), Text)) ||
-				StringUtils::EqualsIgnoreCase(Category.DisplayName.ToString(), Text))
+			const FNorvaSettingsCategory& Category = Collection->Categories[Index];
+			if ((Category.Tag.IsValid() && Category.Tag.GetTagName().ToString().Equals(Text, ESearchCase::IgnoreCase)) ||
+				Category.DisplayName.ToString().Equals(Text, ESearchCase::IgnoreCase))
 			{
 				Found = Index;
 				break;
@@ -185,7 +181,7 @@ void ResetCommand(UNorvaSettingsSubsystem&, FNorvaSettingsPlayerView& View, cons
 			Ar.Log("norva.settings.reset: no category with the tag or name '" + Text + "' (norva.settings.dump lists them).");
 			return;
 		}
-		const FString Name = Collection->Categories[size_t(Found)].DisplayName.ToString();
+		const FString Name = Collection->Categories[Found].DisplayName.ToString();
 		bStarted = View.ResetCategoryToDefaults(Found);
 		Ar.Log("Category '" + Name + "' is back to its defaults.");
 	}
@@ -210,7 +206,7 @@ void DumpCommand(UNorvaSettingsSubsystem& Subsystem, FNorvaSettingsPlayerView& V
 	}
 	const ULocalPlayer* Player = Subsystem.GetLocalPlayer();
 	Ar.Log("Norva Settings of " + (Player ? Player->GetName() : FString("None")) + " (platform user " +
-		   std::to_string(Player ? Player->GetControllerId() : -1) + "), collection " + Collection->GetPathName());
+		   FString::FromInt(Player ? Player->GetControllerId() : -1) + "), collection " + Collection->GetPathName());
 	for (const FNorvaSettingsCategory& Category : Collection->Categories)
 	{
 		Ar.Log("[" + Category.DisplayName.ToString() + "]" + (Category.Tag.IsValid() ? " " + Category.Tag.GetTagName().ToString() : FString()));
@@ -244,7 +240,7 @@ void DumpCommand(UNorvaSettingsSubsystem& Subsystem, FNorvaSettingsPlayerView& V
 		}
 	}
 	const FString Confirmation =
-		View.IsConfirmationPending() ? StringUtils::Printf("pending, %.1f s left", View.GetConfirmationSecondsRemaining()) : FString("none");
+		View.IsConfirmationPending() ? FString::Printf(TEXT("pending, %.1f s left"), View.GetConfirmationSecondsRemaining()) : FString("none");
 	Ar.Log(FString("Pending changes: ") + (View.HasPendingChanges() ? "yes" : "no") + ". Restart required: " + (View.IsRestartRequired() ? "yes" : "no") +
 		   ". Confirmation: " + Confirmation + ".");
 }

@@ -3,6 +3,7 @@
 #include "Subsystems/NorvaSettingsSharedSubsystemPrivate.h"
 
 #include "Async/Async.h"
+#include "Async/Future.h"
 #include "Audio/NorvaSettingsAudioSubsystem.h"
 #include "CoreGlobals.h"
 #include "Engine/GameInstance.h"
@@ -24,9 +25,6 @@
 #include "Performance/NorvaSettingsPerformanceSubsystem.h"
 #include "Profiles/NorvaSettingsProfiles.h"
 #include "Scalability.h"
-
-#include <chrono>
-#include <future>
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsSharedSubsystem"
 
@@ -63,20 +61,20 @@ void HandleViewportCreated()
 {
 	FDeferredViewportState& State = DeferredState();
 	TArray<TFunction<void()>> Ready;
-	for (int32 Index = int32(State.Entries.size()) - 1; Index >= 0; --Index)
+	for (int32 Index = State.Entries.Num() - 1; Index >= 0; --Index)
 	{
-		FDeferredViewportWork& Entry = State.Entries[size_t(Index)];
+		FDeferredViewportWork& Entry = State.Entries[Index];
 		UGameInstance* GameInstance = Entry.GameInstance.Get();
 		if (!GameInstance || HasViewport(GameInstance))
 		{
 			if (GameInstance)
 			{
-				Ready.push_back(std::move(Entry.Callable));
+				Ready.Add(std::move(Entry.Callable));
 			}
-			State.Entries.erase(State.Entries.begin() + Index);
+			State.Entries.RemoveAt(Index);
 		}
 	}
-	if (State.Entries.empty() && State.Handle.IsValid())
+	if (State.Entries.IsEmpty() && State.Handle.IsValid())
 	{
 		UGameViewportClient::OnViewportCreated().Remove(State.Handle);
 		State.Handle.Reset();
@@ -127,7 +125,7 @@ void DeferUntilViewport(UGameInstance* GameInstance, const UObject* Key, TFuncti
 	}
 	if (!bFound)
 	{
-		State.Entries.push_back({GameInstance, Key, std::move(Callable)});
+		State.Entries.Add({GameInstance, Key, std::move(Callable)});
 	}
 	if (!State.Handle.IsValid())
 	{
@@ -144,8 +142,8 @@ void ShutdownDeferredViewportWork()
 		State.Handle.Reset();
 	}
 	// Dropped unrun: what they would finish belongs to engine objects that are going.
-	TArray<FDeferredViewportWork> Doomed;
-	Doomed.swap(State.Entries);
+	TArray<FDeferredViewportWork> Doomed = std::move(State.Entries);
+	State.Entries.Empty();
 }
 
 bool IsDeferredViewportWorkWaiting() { return DeferredState().Handle.IsValid(); }
@@ -212,7 +210,7 @@ void UNorvaSettingsSharedSubsystem::Initialize(FSubsystemCollectionBase& Collect
 	}
 	Storage = NewObject<UNorvaSettingsStorage>(this, StorageClass);
 
-	ProfileNames = std::make_shared<FNorvaSettingsProfileNames>(Storage.Get());
+	ProfileNames = MakeShared<FNorvaSettingsProfileNames>(Storage.Get());
 	if (Project->bEnableProfiles)
 	{
 		ProfileNames->Load();
@@ -229,9 +227,9 @@ void UNorvaSettingsSharedSubsystem::Initialize(FSubsystemCollectionBase& Collect
 	Config.DevicePlatformName = ComputeDevicePlatformName();
 	Config.ConfirmationTimeoutSeconds = Project->ConfirmationTimeoutSeconds;
 	Config.bApplyDefaultsWhenUnsaved = !bUsingBuiltInLibrary;
-	SharedModel = std::make_shared<FNorvaSettingsModel>(SettingsCollection.Get(), this, Config);
+	SharedModel = MakeShared<FNorvaSettingsModel>(SettingsCollection.Get(), this, Config);
 	SharedModel->Load();
-	ModelWatcher = std::make_unique<FNorvaSettingsModelWatcher>(*SharedModel);
+	ModelWatcher = MakeUnique<FNorvaSettingsModelWatcher>(*SharedModel);
 
 	PlatformChangedHandle = NorvaSettingsCore::OnPlatformChanged().AddUObject(this, &UNorvaSettingsSharedSubsystem::HandlePlatformChanged);
 	EngineExitHandle = FCoreDelegates::OnPreExit.AddUObject(this, &UNorvaSettingsSharedSubsystem::FlushStorage);
@@ -272,8 +270,8 @@ void UNorvaSettingsSharedSubsystem::HandleApplicationWillTerminate()
 	// A console close can raise the notice on another thread: the storage
 	// belongs to the game thread, so the flush is posted there and this
 	// thread waits a bounded time for it before the process goes.
-	auto Done = std::make_shared<std::promise<void>>();
-	std::future<void> Flushed = Done->get_future();
+	const TSharedRef<TPromise<void>> Done = MakeShared<TPromise<void>>();
+	const TFuture<void> Flushed = Done->GetFuture();
 	// A subsystem gone by then (or deinitialised, without storage) flushes nothing.
 	TWeakObjectPtr<UNorvaSettingsSharedSubsystem> WeakThis(this);
 	AsyncTask(ENamedThreads::GameThread, [WeakThis, Done] {
@@ -281,9 +279,9 @@ void UNorvaSettingsSharedSubsystem::HandleApplicationWillTerminate()
 		{
 			Self->FlushStorage();
 		}
-		Done->set_value();
+		Done->SetValue();
 	});
-	Flushed.wait_for(std::chrono::duration<double>(TerminateFlushWaitSeconds));
+	Flushed.WaitFor(TerminateFlushWaitSeconds);
 }
 
 void UNorvaSettingsSharedSubsystem::RefreshSharedModel()
@@ -322,13 +320,13 @@ void UNorvaSettingsSharedSubsystem::Unsubscribe()
 void UNorvaSettingsSharedSubsystem::Deinitialize()
 {
 	Unsubscribe();
-	ModelWatcher.reset();
+	ModelWatcher.Reset();
 	if (SharedModel)
 	{
 		SharedModel->Shutdown();
-		SharedModel.reset();
+		SharedModel.Reset();
 	}
-	ProfileNames.reset();
+	ProfileNames.Reset();
 	SettingsCollection = nullptr;
 	Storage = nullptr;
 	Super::Deinitialize();

@@ -38,7 +38,7 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsSubsystem"
 
-/** What input objects and key bindings find through the local player, for as long as the subsystem lives. */
+/** What input objects and key bindings find through the local player and its subsystem. */
 class FNorvaSettingsPlayerSettingsAccess : public INorvaSettingsPlayerSettingsSource, public INorvaSettingsPlayerInput
 {
 public:
@@ -136,14 +136,14 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 		return;
 	}
 
-	Controls = std::make_unique<FNorvaSettingsControls>(Player);
+	Controls = MakeUnique<FNorvaSettingsControls>(Player);
 	ControlsChangedHandle = Controls->OnChanged.AddUObject(this, &UNorvaSettingsSubsystem::HandleControlsChanged);
-	KeyRebind = std::make_unique<FNorvaSettingsKeyRebind>(*Controls);
-	ModifierSettingReader = std::make_unique<FNorvaSettingsModifierSettingReader>();
+	KeyRebind = MakeUnique<FNorvaSettingsKeyRebind>(*Controls);
+	ModifierSettingReader = MakeUnique<FNorvaSettingsModifierSettingReader>();
 	ModifierSettingReader->Rebuild(CollectMappingContexts());
-	ToggleStates = std::make_unique<FNorvaSettingsToggleStates>(Player);
-	VibrationPreview = std::make_unique<FNorvaSettingsVibrationPreview>(Player);
-	TouchInterface = std::make_unique<FNorvaSettingsTouchInterface>(Player);
+	ToggleStates = MakeUnique<FNorvaSettingsToggleStates>(Player);
+	VibrationPreview = MakeUnique<FNorvaSettingsVibrationPreview>(Player);
+	TouchInterface = MakeUnique<FNorvaSettingsTouchInterface>(Player);
 
 	DeviceConnectionHandle = IPlatformInputDeviceMapper::Get().GetOnInputDeviceConnectionChange().AddWeakLambda(
 		this, [this](EInputDeviceConnectionState, FPlatformUserId User, FInputDeviceId) { HandleDeviceConnection(User); });
@@ -168,19 +168,19 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	Config.DevicePlatformName = ComputeDevicePlatformName();
 	Config.ConfirmationTimeoutSeconds = Project->ConfirmationTimeoutSeconds;
 	Config.bApplyDefaultsWhenUnsaved = true;
-	PlayerModel = std::make_shared<FNorvaSettingsModel>(SharedSubsystem->GetSettingsCollection(), this, Config);
+	PlayerModel = MakeShared<FNorvaSettingsModel>(SharedSubsystem->GetSettingsCollection(), this, Config);
 	PlayerModel->Load();
-	ModelWatcher = std::make_unique<FNorvaSettingsModelWatcher>(*PlayerModel);
+	ModelWatcher = MakeUnique<FNorvaSettingsModelWatcher>(*PlayerModel);
 
 	if (SharedSubsystem->GetProfileNames() && Player && Project->bEnableProfiles)
 	{
-		ProfileStore = std::make_unique<FNorvaSettingsProfileStore>(
-			Player, SharedSubsystem->GetProfileNames(), PlayerModel, Controls.get(), SharedSubsystem->GetStorage());
+		ProfileStore = MakeUnique<FNorvaSettingsProfileStore>(
+			Player, SharedSubsystem->GetProfileNames(), PlayerModel, Controls.Get(), SharedSubsystem->GetStorage());
 		ProfilesChangedHandle = ProfileStore->OnProfilesChanged.AddWeakLambda(this, [this] { OnProfilesChanged.Broadcast(); });
 		ProfileStore->Start();
 	}
 
-	PlayerView = std::make_shared<FNorvaSettingsPlayerView>(SharedSubsystem->GetSharedModelPtr(), PlayerModel, Config.PlatformName, Config.DevicePlatformName);
+	PlayerView = MakeShared<FNorvaSettingsPlayerView>(SharedSubsystem->GetSharedModelPtr(), PlayerModel, Config.PlatformName, Config.DevicePlatformName);
 	ViewChangedHandle = PlayerView->OnSettingChanged.AddUObject(this, &UNorvaSettingsSubsystem::HandleSettingChanged);
 	ViewAppliedHandle = PlayerView->OnSettingsApplied.AddWeakLambda(this, [this](bool bRestart) { OnSettingsApplied.Broadcast(bRestart); });
 	ViewStartedHandle = PlayerView->OnConfirmationStarted.AddWeakLambda(this, [this](float Seconds) { OnConfirmationStarted.Broadcast(Seconds); });
@@ -189,9 +189,7 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 
 	AvailabilityHandle = SharedSubsystem->OnAvailabilityChanged.AddUObject(this, &UNorvaSettingsSubsystem::HandleAvailability);
 
-	PlayerAccess = std::make_shared<FNorvaSettingsPlayerSettingsAccess>(this);
-	NorvaSettingsInput::RegisterPlayerSettings(Player, PlayerAccess);
-	NorvaSettings::RegisterPlayerInput(*PlayerAccess);
+	PlayerAccess = MakeShared<FNorvaSettingsPlayerSettingsAccess>(this);
 
 	CreateSharedValuesSender();
 }
@@ -220,9 +218,9 @@ void UNorvaSettingsSubsystem::RestoreControlsState(const FNorvaSettingsStorageKe
 		}
 		TMap<FName, FString> Section;
 		Target->ReadSection(MetaKey, Section);
-		for (const auto& [Key, Value] : {std::pair<FName, const FString*>{KeyboardLayoutKey, &LayoutId}, {KeySwapsKey, &SwapText}})
+		for (const auto& [Key, Value] : {TPair<FName, const FString*>{KeyboardLayoutKey, &LayoutId}, {KeySwapsKey, &SwapText}})
 		{
-			if (Value->empty())
+			if (Value->IsEmpty())
 			{
 				Section.Remove(Key);
 			}
@@ -239,12 +237,7 @@ void UNorvaSettingsSubsystem::RestoreControlsState(const FNorvaSettingsStorageKe
 void UNorvaSettingsSubsystem::Deinitialize()
 {
 	DestroySharedValuesSender();
-	if (PlayerAccess)
-	{
-		NorvaSettings::UnregisterPlayerInput(*PlayerAccess);
-		NorvaSettingsInput::UnregisterPlayerSettings(GetLocalPlayer());
-		PlayerAccess.reset();
-	}
+	PlayerAccess.Reset();
 	if (PlayerView)
 	{
 		PlayerView->CancelConfirmations();
@@ -252,9 +245,9 @@ void UNorvaSettingsSubsystem::Deinitialize()
 		PlayerView->OnSettingsApplied.Remove(ViewAppliedHandle);
 		PlayerView->OnConfirmationStarted.Remove(ViewStartedHandle);
 		PlayerView->OnConfirmationEnded.Remove(ViewEndedHandle);
-		PlayerView.reset();
+		PlayerView.Reset();
 	}
-	ModelWatcher.reset();
+	ModelWatcher.Reset();
 	if (PlayerModel)
 	{
 		PlayerModel->Shutdown();
@@ -263,13 +256,13 @@ void UNorvaSettingsSubsystem::Deinitialize()
 	{
 		ProfileStore->OnProfilesChanged.Remove(ProfilesChangedHandle);
 		ProfileStore->Stop();
-		ProfileStore.reset();
+		ProfileStore.Reset();
 	}
-	PlayerModel.reset();
+	PlayerModel.Reset();
 	if (KeyRebind)
 	{
 		KeyRebind->Cancel();
-		KeyRebind.reset();
+		KeyRebind.Reset();
 	}
 	UnbindUserSettings();
 	if (UEnhancedInputLocalPlayerSubsystem* EnhancedInput = EnhancedInputSubsystem.Get())
@@ -282,14 +275,14 @@ void UNorvaSettingsSubsystem::Deinitialize()
 		Controls->OnChanged.Remove(ControlsChangedHandle);
 		Controls->OnStateChanged = nullptr;
 		Controls->Reset();
-		Controls.reset();
+		Controls.Reset();
 	}
 	IPlatformInputDeviceMapper::Get().GetOnInputDeviceConnectionChange().Remove(DeviceConnectionHandle);
 	DeviceConnectionHandle.Reset();
-	ToggleStates.reset();
-	VibrationPreview.reset();
-	TouchInterface.reset();
-	ModifierSettingReader.reset();
+	ToggleStates.Reset();
+	VibrationPreview.Reset();
+	TouchInterface.Reset();
+	ModifierSettingReader.Reset();
 	if (UNorvaSettingsCoreInputDeviceSubsystem* InputDevices = GetInputDeviceSubsystem())
 	{
 		InputDevices->OnInputStateChanged.Remove(InputStateHandle);
@@ -310,7 +303,7 @@ void UNorvaSettingsSubsystem::Deinitialize()
 /** The sender works for the local player on the view (which outlives it); its news fires OnServerValuesChanged. */
 void UNorvaSettingsSubsystem::CreateSharedValuesSender()
 {
-	SharedValuesSender = std::make_unique<FNorvaSettingsSharedValuesSender>(GetLocalPlayer(), *PlayerView);
+	SharedValuesSender = MakeUnique<FNorvaSettingsSharedValuesSender>(GetLocalPlayer(), *PlayerView);
 	ServerValuesHandle = SharedValuesSender->OnServerValuesChanged.AddWeakLambda(this, [this] { OnServerValuesChanged.Broadcast(); });
 }
 
@@ -321,7 +314,7 @@ void UNorvaSettingsSubsystem::DestroySharedValuesSender()
 	{
 		SharedValuesSender->OnServerValuesChanged.Remove(ServerValuesHandle);
 		ServerValuesHandle.Reset();
-		SharedValuesSender.reset();
+		SharedValuesSender.Reset();
 	}
 }
 
@@ -499,9 +492,9 @@ TArray<const UInputMappingContext*> UNorvaSettingsSubsystem::CollectMappingConte
 	for (const FNorvaSettingsMappingContextEntry& Entry : ProjectSettings()->MappingContexts)
 	{
 		const UInputMappingContext* Context = Entry.Context.LoadSynchronous();
-		if (Context && std::find(Contexts.begin(), Contexts.end(), Context) == Contexts.end())
+		if (Context)
 		{
-			Contexts.push_back(Context);
+			Contexts.AddUnique(Context);
 		}
 	}
 	return Contexts;
@@ -794,7 +787,7 @@ FName UNorvaSettingsSubsystem::GetOptionValue(FGameplayTag SettingTag) const
 {
 	const UNorvaSetting* Setting = LookUpKind(SettingTag, TEXT("Get Option Value"), UNorvaSettingChoice::StaticClass(), KindText(TEXT("ChoiceKind")));
 	FString Value;
-	return Setting && PlayerView->GetValue(Setting, Value) && !Value.empty() ? FName(Value.c_str()) : NAME_None;
+	return Setting && PlayerView->GetValue(Setting, Value) && !Value.IsEmpty() ? FName(*Value) : NAME_None;
 }
 
 bool UNorvaSettingsSubsystem::SetOptionValue(FGameplayTag SettingTag, FName OptionId)
@@ -893,7 +886,7 @@ FText UNorvaSettingsSubsystem::ResolveSubtitleText(const FText& Text) const
 {
 	FString Culture;
 	bool bFound = false;
-	for (const FNorvaSettingsModel* Model : {PlayerModel.get(), SharedSubsystem ? SharedSubsystem->GetSharedModel() : nullptr})
+	for (const FNorvaSettingsModel* Model : {PlayerModel.Get(), SharedSubsystem ? SharedSubsystem->GetSharedModel() : nullptr})
 	{
 		if (!Model || bFound)
 		{
@@ -908,7 +901,7 @@ FText UNorvaSettingsSubsystem::ResolveSubtitleText(const FText& Text) const
 			}
 		}
 	}
-	if (!bFound || Culture.empty() || FName(Culture.c_str()) == FName("MatchText"))
+	if (!bFound || Culture.IsEmpty() || FName(*Culture) == FName("MatchText"))
 	{
 		return Text;
 	}
@@ -952,6 +945,10 @@ void UNorvaSettingsSubsystem::IgnoreNextMouseMove()
 	}
 }
 
+INorvaSettingsPlayerInput* UNorvaSettingsSubsystem::GetPlayerInput() const { return PlayerAccess.Get(); }
+
+TSharedPtr<INorvaSettingsPlayerSettingsSource> UNorvaSettingsSubsystem::GetPlayerSettings() const { return PlayerAccess; }
+
 bool UNorvaSettingsSubsystem::HasController() const { return NorvaSettings::HasControllerForPlayer(GetLocalPlayer()); }
 
 void UNorvaSettingsSubsystem::ApplyControllerPrompts(const FString& PromptsId)
@@ -986,7 +983,7 @@ FKey UNorvaSettingsSubsystem::GetPromptKeyForAction(const UInputAction* Action) 
 	const ENorvaSettingsKeyColumn Column =
 		GetInputMethod() == ENorvaSettingsCoreInputMethod::Gamepad ? ENorvaSettingsKeyColumn::Gamepad : ENorvaSettingsKeyColumn::KeyboardMouse;
 	const TArray<FKey> Keys = GetKeysForAction(Action, Column);
-	return Keys.empty() ? FKey() : Keys.front();
+	return Keys.IsEmpty() ? FKey() : Keys[0];
 }
 
 TArray<FKey> UNorvaSettingsSubsystem::GetReservedKeys() const { return ProjectSettings()->ReservedKeys; }
@@ -1096,16 +1093,16 @@ FNorvaSettingsProfileInfo UNorvaSettingsSubsystem::GetActiveProfile() const
 
 FName UNorvaSettingsSubsystem::CreateProfile(const FString& Name, ENorvaSettingsProfileWaiting WaitingChanges)
 {
-	return ProfileStore ? ProfileStore->CreateProfile(PlayerView.get(), Name, WaitingChanges) : NAME_None;
+	return ProfileStore ? ProfileStore->CreateProfile(PlayerView.Get(), Name, WaitingChanges) : NAME_None;
 }
 
 bool UNorvaSettingsSubsystem::SwitchProfile(FName ProfileId, ENorvaSettingsProfileWaiting WaitingChanges)
 {
-	return ProfileStore && ProfileStore->SwitchProfile(PlayerView.get(), ProfileId, WaitingChanges);
+	return ProfileStore && ProfileStore->SwitchProfile(PlayerView.Get(), ProfileId, WaitingChanges);
 }
 
 bool UNorvaSettingsSubsystem::RenameProfile(FName ProfileId, const FString& Name) { return ProfileStore && ProfileStore->Rename(ProfileId, Name); }
-bool UNorvaSettingsSubsystem::DeleteProfile(FName ProfileId) { return ProfileStore && ProfileStore->DeleteProfile(PlayerView.get(), ProfileId); }
+bool UNorvaSettingsSubsystem::DeleteProfile(FName ProfileId) { return ProfileStore && ProfileStore->DeleteProfile(PlayerView.Get(), ProfileId); }
 bool UNorvaSettingsSubsystem::CanDeleteProfile(FName ProfileId) const { return ProfileStore && ProfileStore->CanDelete(ProfileId); }
 
 bool UNorvaSettingsSubsystem::IsProfileNameTaken(const FString& Name, FName IgnoredProfileId) const

@@ -8,7 +8,6 @@
 
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
-#include "Misc/StringUtils.h"
 #include "UObject/WeakObjectPtr.h"
 
 class UGameInstance;

@@ -136,7 +136,7 @@ public:
 	ENorvaSettingsAudioOutputMode GetOutputMode() const { return OutputMode; }
 	/** The matrix mode the current values ask for. */
 	ENorvaSettingsMatrixMode GetMatrixMode() const;
-	FNorvaSettingsAudioDeviceWatcher* GetDeviceWatcher() const { return DeviceWatcher.get(); }
+	FNorvaSettingsAudioDeviceWatcher* GetDeviceWatcher() const { return DeviceWatcher.Get(); }
 
 	/** The watcher's snapshot changed, the engine reported a device change, or a world of this game instance got a device. */
 	TMulticastDelegate<void()> OnOutputDevicesChanged;

@@ -2,9 +2,9 @@
 // What the key, control and input-usage bindings need of one local player:
 // the player's controls, touch controls, vibration preview and modifier
 // reader, the controller-prompt override and the gamepad family. The
-// per-player settings subsystem provides it and registers itself for its
-// player while it lives; a binding finds it from its call context's local
-// player and does nothing when no one is registered.
+// per-player settings subsystem provides it for its player; a binding finds
+// it through its call context's local player and that player's subsystem,
+// and does nothing when the player has none.
 
 #include "CoreMinimal.h"
 #include "NorvaSettingsCoreSettings.h"
@@ -43,10 +43,6 @@ public:
 
 namespace NorvaSettings
 {
-/** Makes the source the one of its player (replacing an earlier one of that player). Game thread only. */
-void RegisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput);
-/** Must be called before the source goes away. */
-void UnregisterPlayerInput(INorvaSettingsPlayerInput& PlayerInput);
-/** The source registered for the player; null for a null player or when none is. */
+/** What the player's per-player settings subsystem gives; null for a null player or one without that subsystem. Game thread only. */
 INorvaSettingsPlayerInput* FindPlayerInput(const ULocalPlayer* LocalPlayer);
 } // namespace NorvaSettings

@@ -2,10 +2,10 @@
 // What input objects (modifiers, triggers) need of a local player's settings:
 // the player's view, a counter of the setting changes it saw (so cached reads
 // know when they are stale), the player's toggle states and what the
-// player's mapping contexts read of the settings. The per-player
-// settings owner implements it and registers itself for its local player;
-// input objects find it by the local player of the player input they run in.
-// Game thread only.
+// player's mapping contexts read of the settings. The per-player settings
+// subsystem provides it for its local player; input objects find it through
+// the local player of the player input they run in and that player's
+// subsystem. Game thread only.
 
 #include "CoreMinimal.h"
 
@@ -32,11 +32,7 @@ public:
 
 namespace NorvaSettingsInput
 {
-/** Makes Source the settings of LocalPlayer (replacing an earlier one); held weakly. */
-void RegisterPlayerSettings(const ULocalPlayer* LocalPlayer, const TSharedPtr<INorvaSettingsPlayerSettingsSource>& Source);
-/** Forgets the settings of LocalPlayer. */
-void UnregisterPlayerSettings(const ULocalPlayer* LocalPlayer);
-/** The registered settings of LocalPlayer; null when none or when they are gone. */
+/** What the player's per-player settings subsystem gives; null for a null player or one without that subsystem. */
 TSharedPtr<INorvaSettingsPlayerSettingsSource> FindPlayerSettings(const ULocalPlayer* LocalPlayer);
 /** The local player a player input works for (through its controller); null when it has none. */
 ULocalPlayer* GetLocalPlayerOf(const UPlayerInput* PlayerInput);

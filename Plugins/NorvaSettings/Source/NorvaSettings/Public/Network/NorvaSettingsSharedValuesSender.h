@@ -44,7 +44,7 @@ public:
 	bool FindServerOverride(const UNorvaSetting* Setting, FString& OutValue, FText& OutReason) const;
 
 	/** No setting of the player is network-shared: the sender never sends. */
-	bool IsIdle() const { return SharedSettings.empty(); }
+	bool IsIdle() const { return SharedSettings.IsEmpty(); }
 	UNorvaSettingsServerValuesComponent* GetComponent() const;
 
 	/** The component changed or another one was bound. */

@@ -44,7 +44,7 @@ public:
 
 	UNorvaSettingsStorage* GetStorage() const { return Storage; }
 	/** The shared scope's model; null before Initialize and after Deinitialize. */
-	FNorvaSettingsModel* GetSharedModel() const { return SharedModel.get(); }
+	FNorvaSettingsModel* GetSharedModel() const { return SharedModel.Get(); }
 	const TSharedPtr<FNorvaSettingsModel>& GetSharedModelPtr() const { return SharedModel; }
 	/** The profile list; null before Initialize and after Deinitialize. */
 	const TSharedPtr<FNorvaSettingsProfileNames>& GetProfileNames() const { return ProfileNames; }

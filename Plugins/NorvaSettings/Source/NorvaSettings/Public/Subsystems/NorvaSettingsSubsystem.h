@@ -21,6 +21,8 @@
 
 class FNorvaSettingsControls;
 class FNorvaSettingsKeyRebind;
+class INorvaSettingsPlayerInput;
+class INorvaSettingsPlayerSettingsSource;
 class FNorvaSettingsModel;
 class FNorvaSettingsModelWatcher;
 class FNorvaSettingsModifierSettingReader;
@@ -255,16 +257,16 @@ public:
 	// Native entry points ------------------------------------------------------------------
 
 	/** The player's view; null while the settings are not ready. */
-	FNorvaSettingsPlayerView* GetPlayerView() const { return PlayerView.get(); }
-	FNorvaSettingsModel* GetPlayerModel() const { return PlayerModel.get(); }
-	FNorvaSettingsControls* GetControls() const { return Controls.get(); }
-	FNorvaSettingsToggleStates* GetToggleStates() const { return ToggleStates.get(); }
-	FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return ModifierSettingReader.get(); }
-	FNorvaSettingsTouchInterface* GetTouchInterface() const { return TouchInterface.get(); }
-	FNorvaSettingsVibrationPreview* GetVibrationPreview() const { return VibrationPreview.get(); }
+	FNorvaSettingsPlayerView* GetPlayerView() const { return PlayerView.Get(); }
+	FNorvaSettingsModel* GetPlayerModel() const { return PlayerModel.Get(); }
+	FNorvaSettingsControls* GetControls() const { return Controls.Get(); }
+	FNorvaSettingsToggleStates* GetToggleStates() const { return ToggleStates.Get(); }
+	FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return ModifierSettingReader.Get(); }
+	FNorvaSettingsTouchInterface* GetTouchInterface() const { return TouchInterface.Get(); }
+	FNorvaSettingsVibrationPreview* GetVibrationPreview() const { return VibrationPreview.Get(); }
 	/** Sends the player's network-shared values to the server and reports the server's; null while not ready. */
-	FNorvaSettingsSharedValuesSender* GetSharedValuesSender() const { return SharedValuesSender.get(); }
-	FNorvaSettingsProfileStore* GetProfileStore() const { return ProfileStore.get(); }
+	FNorvaSettingsSharedValuesSender* GetSharedValuesSender() const { return SharedValuesSender.Get(); }
+	FNorvaSettingsProfileStore* GetProfileStore() const { return ProfileStore.Get(); }
 	UNorvaSettingsSharedSubsystem* GetSharedSubsystem() const { return SharedSubsystem; }
 	/** Goes up on every setting change reported for this player. */
 	int32 GetChangeCount() const { return ChangeCount; }
@@ -272,6 +274,10 @@ public:
 	UNorvaSettingsCoreInputDeviceSubsystem* GetInputDeviceSubsystem() const;
 	/** Gamepad family override from a Controller Prompts id; "Auto" or an unknown id clears it. */
 	void ApplyControllerPrompts(const FString& PromptsId);
+	/** The player's objects as key, control and input-usage bindings find them; null while the player has none. */
+	virtual INorvaSettingsPlayerInput* GetPlayerInput() const;
+	/** The player's settings as input modifiers and triggers read them; null while the player has none. */
+	virtual TSharedPtr<INorvaSettingsPlayerSettingsSource> GetPlayerSettings() const;
 
 	// INorvaSettingsContextProvider ------------------------------------------------------
 	void GetContext(FNorvaSettingContext& OutContext) const override;
@@ -338,7 +344,7 @@ private:
 	TUniquePtr<FNorvaSettingsSharedValuesSender> SharedValuesSender;
 	TUniquePtr<FNorvaSettingsVibrationPreview> VibrationPreview;
 	TUniquePtr<FNorvaSettingsTouchInterface> TouchInterface;
-	/** What input objects and bindings find through the local player; registered while this lives. */
+	/** What input objects and bindings find through the local player and this subsystem. */
 	TSharedPtr<class FNorvaSettingsPlayerSettingsAccess> PlayerAccess;
 
 	FDelegateHandle DeviceConnectionHandle;

@@ -25,7 +25,7 @@ protected:
 		FSettingsModelTest::SetUp();
 		FNorvaSettingsModuleState::Get().BackgroundVolume = FNorvaSettingsBackgroundVolumeState();
 		Audio::FScriptedAudioMixerPlatform::Get().Reset();
-		Loop = std::make_unique<FEngineLoop>();
+		Loop = MakeUnique<FEngineLoop>();
 		ASSERT_TRUE(Loop->Init());
 		Audio = UNorvaSettingsAudioSubsystem::Get(Loop->GetGameInstance());
 		ASSERT_NE(Audio, nullptr);
@@ -33,7 +33,7 @@ protected:
 
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		for (const char* Plugin : {"AudioModulation", "AudioModulationChanged"})
 		{
 			IPluginManager::Get().UnmountPlugin(Plugin);
@@ -67,23 +67,23 @@ protected:
 
 	/** The messages of ValidateSetup with the setting's display name, with their severities. */
 	template <class TBinding>
-	static TArray<std::pair<int32, FString>> Validate(const TBinding* Binding)
+	static TArray<TPair<int32, FString>> Validate(const TBinding* Binding)
 	{
 		TArray<FNorvaSettingsCoreSetupProblem> Found;
 		const UNorvaSetting* Setting = Binding->GetOwningSetting();
 		Binding->ValidateSetup(Setting, FText::FromString("Music"), Found);
-		TArray<std::pair<int32, FString>> Messages;
+		TArray<TPair<int32, FString>> Messages;
 		for (const FNorvaSettingsCoreSetupProblem& Problem : Found)
 		{
 			EXPECT_EQ(Problem.Context.Get(), Setting);
-			Messages.emplace_back(Problem.Severity, Problem.Message.ToString());
+			Messages.Emplace(Problem.Severity, Problem.Message.ToString());
 		}
 		return Messages;
 	}
 
 	FAudioDevice* Device() const { return Loop->GetWorld()->GetAudioDevice().GetAudioDevice(); }
 
-	std::unique_ptr<FEngineLoop> Loop;
+	TUniquePtr<FEngineLoop> Loop;
 	UNorvaSettingsAudioSubsystem* Audio = nullptr;
 	FNorvaSettingsSettingUsers Users;
 };

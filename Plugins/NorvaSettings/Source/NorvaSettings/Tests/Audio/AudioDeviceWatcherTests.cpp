@@ -22,26 +22,26 @@ public:
 	bool bHasDevice = true;
 	bool bShared = false;
 	TArray<TFunction<void(const FNorvaSettingsAudioDeviceList&)>> Listings;
-	TArray<std::pair<FString, TFunction<void(bool)>>> Switches;
+	TArray<TPair<FString, TFunction<void(bool)>>> Switches;
 
 	bool HasAudioDevice() const override { return bHasDevice; }
 	bool IsDeviceShared() const override { return bShared; }
-	void ListOutputDevices(TFunction<void(const FNorvaSettingsAudioDeviceList&)> Callback) override { Listings.push_back(std::move(Callback)); }
-	void SwitchOutputDevice(const FString& Id, TFunction<void(bool)> Callback) override { Switches.emplace_back(Id, std::move(Callback)); }
+	void ListOutputDevices(TFunction<void(const FNorvaSettingsAudioDeviceList&)> Callback) override { Listings.Add(std::move(Callback)); }
+	void SwitchOutputDevice(const FString& Id, TFunction<void(bool)> Callback) override { Switches.Emplace(Id, std::move(Callback)); }
 
 	/** Answers the oldest waiting listing. */
 	void List(const FNorvaSettingsAudioDeviceList& Snapshot)
 	{
-		ASSERT_FALSE(Listings.empty());
-		auto Callback = std::move(Listings.front());
-		Listings.erase(Listings.begin());
+		ASSERT_FALSE(Listings.IsEmpty());
+		auto Callback = std::move(Listings[0]);
+		Listings.RemoveAt(0);
 		Callback(Snapshot);
 	}
 	void Answer(bool bAccepted)
 	{
-		ASSERT_FALSE(Switches.empty());
-		auto Callback = std::move(Switches.front().second);
-		Switches.erase(Switches.begin());
+		ASSERT_FALSE(Switches.IsEmpty());
+		auto Callback = std::move(Switches[0].Value);
+		Switches.RemoveAt(0);
 		Callback(bAccepted);
 	}
 };
@@ -51,8 +51,8 @@ class FAudioDeviceWatcherTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Backend = std::make_shared<FScriptedBackend>();
-		Watcher = std::make_unique<FNorvaSettingsAudioDeviceWatcher>();
+		Backend = MakeShared<FScriptedBackend>();
+		Watcher = MakeUnique<FNorvaSettingsAudioDeviceWatcher>();
 		Watcher->OnChanged.AddLambda([this] { ++Changes; });
 		Watcher->InstallBackend(Backend);
 	}
@@ -62,11 +62,11 @@ protected:
 	{
 		FNorvaSettingsAudioDeviceList List;
 		List.Devices = {Device("{speakers}", "Speakers", true), Device("{headset}", "Headset")};
-		List.Devices.insert(List.Devices.end(), Extra.begin(), Extra.end());
+		List.Devices.Append(Extra);
 		List.CurrentId = CurrentId;
 		for (const FNorvaSettingsAudioDevice& Listed : List.Devices)
 		{
-			if (StringUtils::EqualsIgnoreCase(Listed.Id, CurrentId))
+			if (Listed.Id.Equals(CurrentId, ESearchCase::IgnoreCase))
 			{
 				List.CurrentName = Listed.Name;
 				List.bCurrentIsSystemDefault = Listed.bIsSystemDefault;
@@ -83,53 +83,53 @@ protected:
 
 TEST_F(FAudioDeviceWatcherTest, AnUnpluggedDeviceIsSwitchedToWhenItArrives)
 {
-	ASSERT_EQ(Backend->Listings.size(), 1u) << "installing the back end refreshes";
+	ASSERT_EQ(Backend->Listings.Num(), 1) << "installing the back end refreshes";
 	Backend->List(Snapshot());
 	EXPECT_TRUE(Watcher->HasOutputDeviceList());
 	EXPECT_EQ(Changes, 1);
 
 	Watcher->RequestOutputDevice("{dock}");
-	EXPECT_TRUE(Backend->Switches.empty()) << "not listed: no switch";
+	EXPECT_TRUE(Backend->Switches.IsEmpty()) << "not listed: no switch";
 	EXPECT_EQ(Watcher->GetRequestedId(), "{dock}");
 
 	Watcher->Refresh();
 	Backend->List(Snapshot("{speakers}", {Device("{dock}", "Dock")}));
-	ASSERT_EQ(Backend->Switches.size(), 1u);
-	EXPECT_EQ(Backend->Switches[0].first, "{dock}");
+	ASSERT_EQ(Backend->Switches.Num(), 1);
+	EXPECT_EQ(Backend->Switches[0].Key, "{dock}");
 	EXPECT_TRUE(Watcher->IsSwitching());
 	Backend->Answer(true);
 	EXPECT_TRUE(Watcher->IsSwitching()) << "accepted: over when a snapshot shows it";
 	Watcher->Refresh();
 	Backend->List(Snapshot("{DOCK}", {Device("{dock}", "Dock")}));
 	EXPECT_FALSE(Watcher->IsSwitching());
-	EXPECT_TRUE(Backend->Switches.empty()) << "already current";
+	EXPECT_TRUE(Backend->Switches.IsEmpty()) << "already current";
 }
 
 TEST_F(FAudioDeviceWatcherTest, ARefusalKeepsTheRequestForTheNextSnapshot)
 {
 	Backend->List(Snapshot());
 	Watcher->RequestOutputDevice("{headset}");
-	ASSERT_EQ(Backend->Switches.size(), 1u);
+	ASSERT_EQ(Backend->Switches.Num(), 1);
 	Backend->Answer(false);
 	EXPECT_FALSE(Watcher->IsSwitching());
 	EXPECT_EQ(Watcher->GetRequestedId(), "{headset}");
 	Watcher->Refresh();
 	Backend->List(Snapshot());
-	EXPECT_EQ(Backend->Switches.size(), 1u) << "tried again";
+	EXPECT_EQ(Backend->Switches.Num(), 1) << "tried again";
 }
 
 TEST_F(FAudioDeviceWatcherTest, SystemDefaultSwitchesOnlyAwayFromAnotherDevice)
 {
 	Backend->List(Snapshot());
 	Watcher->RequestOutputDevice(FNorvaSettingsAudioDeviceWatcher::SystemDefaultId);
-	EXPECT_TRUE(Backend->Switches.empty());
+	EXPECT_TRUE(Backend->Switches.IsEmpty());
 	EXPECT_EQ(Watcher->GetRequestedId(), "");
 
 	Watcher->Refresh();
 	Backend->List(Snapshot("{headset}"));
 	Watcher->RequestOutputDevice("systemdefault");
-	ASSERT_EQ(Backend->Switches.size(), 1u);
-	EXPECT_EQ(Backend->Switches[0].first, "") << "the mixer's system default";
+	ASSERT_EQ(Backend->Switches.Num(), 1);
+	EXPECT_EQ(Backend->Switches[0].Key, "") << "the mixer's system default";
 
 	Watcher->RequestOutputDevice("");
 	EXPECT_EQ(Watcher->GetRequestedId(), "") << "an empty text changes nothing";
@@ -138,12 +138,12 @@ TEST_F(FAudioDeviceWatcherTest, SystemDefaultSwitchesOnlyAwayFromAnotherDevice)
 TEST_F(FAudioDeviceWatcherTest, NoSwitchWithoutADeviceOrOnASharedOne)
 {
 	Backend->List(Snapshot());
-	for (const auto& [bHasDevice, bShared] : {std::pair{false, false}, std::pair{true, true}})
+	for (const auto& [bHasDevice, bShared] : {TPair<bool, bool>{false, false}, TPair<bool, bool>{true, true}})
 	{
 		Backend->bHasDevice = bHasDevice;
 		Backend->bShared = bShared;
 		Watcher->RequestOutputDevice("{headset}");
-		EXPECT_TRUE(Backend->Switches.empty());
+		EXPECT_TRUE(Backend->Switches.IsEmpty());
 	}
 	EXPECT_FALSE(Watcher->HasOutputDeviceList() && !Backend->bHasDevice);
 }
@@ -160,13 +160,13 @@ TEST_F(FAudioDeviceWatcherTest, ChangesCountOnlyRealDifferences)
 	FNorvaSettingsAudioDeviceList Shouted = Snapshot();
 	for (FNorvaSettingsAudioDevice& Listed : Shouted.Devices)
 	{
-		Listed.Id = StringUtils::ToUpper(Listed.Id);
-		Listed.Name = StringUtils::ToUpper(Listed.Name);
+		Listed.Id = Listed.Id.ToUpper();
+		Listed.Name = Listed.Name.ToUpper();
 	}
 	Shouted.CurrentName = "SPEAKERS";
 	Shouted.bCurrentIsSystemDefault = false;
 	FNorvaSettingsAudioDeviceList Reordered = Snapshot();
-	std::swap(Reordered.Devices[0], Reordered.Devices[1]);
+	Reordered.Devices.Swap(0, 1);
 	for (const FCase& Case : {FCase{"same", Snapshot(), 1}, FCase{"letter case", Shouted, 1}, FCase{"order", Reordered, 2},
 			 FCase{"current", Snapshot("{headset}"), 3}})
 	{
@@ -198,17 +198,17 @@ TEST_F(FAudioDeviceWatcherTest, LateAnswersAreDroppedAfterANewBackEndOrTheWatche
 	Watcher->Refresh();
 	// A new back end: the old one's waiting answers belong to a past generation.
 	const TSharedPtr<FScriptedBackend> Old = Backend;
-	Backend = std::make_shared<FScriptedBackend>();
+	Backend = MakeShared<FScriptedBackend>();
 	Watcher->InstallBackend(Backend);
 	EXPECT_FALSE(Watcher->HasList());
 	EXPECT_FALSE(Watcher->IsSwitching());
 	Old->List(Snapshot("{headset}"));
 	Old->Answer(false);
 	EXPECT_FALSE(Watcher->HasList());
-	EXPECT_EQ(Watcher->GetSnapshot().Devices.size(), 0u);
+	EXPECT_EQ(Watcher->GetSnapshot().Devices.Num(), 0);
 
 	Watcher->Refresh();
-	Watcher.reset();
+	Watcher.Reset();
 	Backend->List(Snapshot()); // must not touch the destroyed watcher
 	Backend->List(Snapshot());
 }
@@ -236,10 +236,10 @@ TEST_F(FEngineAudioBackendTest, ListsAndSwitchesOnTheAudioThread)
 
 	TOptional<FNorvaSettingsAudioDeviceList> Listed;
 	Backend.ListOutputDevices([&](const FNorvaSettingsAudioDeviceList& List) { Listed = List; });
-	EXPECT_FALSE(Listed.has_value()) << "answered on the game thread later";
+	EXPECT_FALSE(Listed.IsSet()) << "answered on the game thread later";
 	NorvaSettingsTest::SettleAudioThread();
-	ASSERT_TRUE(Listed.has_value());
-	ASSERT_EQ(Listed->Devices.size(), 2u);
+	ASSERT_TRUE(Listed.IsSet());
+	ASSERT_EQ(Listed->Devices.Num(), 2);
 	EXPECT_EQ(Listed->Devices[1].Name, "Headset");
 	EXPECT_EQ(Listed->CurrentName, "Speakers");
 	EXPECT_TRUE(Listed->bCurrentIsSystemDefault);
@@ -248,18 +248,18 @@ TEST_F(FEngineAudioBackendTest, ListsAndSwitchesOnTheAudioThread)
 	Backend.SwitchOutputDevice("{headset}", [&](bool bAccepted) { Answer = bAccepted; });
 	NorvaSettingsTest::SettleAudioThread();
 	EXPECT_EQ(Answer, TOptional<bool>(true));
-	ASSERT_FALSE(Platform.GetSwapRequests().empty());
-	EXPECT_EQ(Platform.GetSwapRequests().back().Reason, "Norva Settings Output Device");
-	EXPECT_FALSE(Platform.GetSwapRequests().back().bForce);
+	ASSERT_FALSE(Platform.GetSwapRequests().IsEmpty());
+	EXPECT_EQ(Platform.GetSwapRequests().Last().Reason, "Norva Settings Output Device");
+	EXPECT_FALSE(Platform.GetSwapRequests().Last().bForce);
 	EXPECT_EQ(Platform.GetPlatformDeviceInfo().DeviceId, "{headset}");
 
 	FNorvaSettingsEngineAudioDeviceBackend Without(nullptr);
 	EXPECT_FALSE(Without.HasAudioDevice());
-	Listed.reset();
-	Answer.reset();
+	Listed.Reset();
+	Answer.Reset();
 	Without.ListOutputDevices([&](const FNorvaSettingsAudioDeviceList& List) { Listed = List; });
 	Without.SwitchOutputDevice("{headset}", [&](bool bAccepted) { Answer = bAccepted; });
-	ASSERT_TRUE(Listed.has_value()) << "answered at once";
-	EXPECT_TRUE(Listed->Devices.empty());
+	ASSERT_TRUE(Listed.IsSet()) << "answered at once";
+	EXPECT_TRUE(Listed->Devices.IsEmpty());
 	EXPECT_EQ(Answer, TOptional<bool>(false));
 }

@@ -36,7 +36,7 @@ private:
 		{
 			OutValue = *Value;
 		}
-		return Value.has_value();
+		return Value.IsSet();
 	}
 };
 
@@ -82,7 +82,7 @@ protected:
 	/** The mixer lists exactly these devices, the first current; the subsystem has read the list. */
 	void ListDevices(const TArray<Audio::FAudioPlatformDeviceInfo>& Devices)
 	{
-		Audio::FScriptedAudioMixerPlatform::Get().SetOutputDevices(Devices, Devices.front().DeviceId);
+		Audio::FScriptedAudioMixerPlatform::Get().SetOutputDevices(Devices, Devices[0].DeviceId);
 		Audio->GetDeviceWatcher()->Refresh();
 		NorvaSettingsTest::SettleAudioThread();
 	}
@@ -92,7 +92,7 @@ protected:
 		TArray<FString> Result;
 		for (const FNorvaSettingOption& Option : Options)
 		{
-			Result.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+			Result.Add(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
 		}
 		return Result;
 	}
@@ -140,7 +140,7 @@ TEST_F(FAudioOutputBindingsTest, OutputModeOptionsByChannelCountAndSpatialisatio
 		Values.Current = FString(FString(Case.SavedStereo) == "current" ? "Stereo" : "Auto");
 		Values.Running = FString(FString(Case.SavedStereo) == "running" ? "Stereo" : "Auto");
 		EXPECT_EQ(OptionsOf(Binding, WithValues()), Case.Options);
-		EXPECT_EQ(Binding->CallIsSupported(WithValues()), Case.Options.size() > 1);
+		EXPECT_EQ(Binding->CallIsSupported(WithValues()), Case.Options.Num() > 1);
 	}
 
 	// Without a game instance no device is known: only a saved Stereo joins "Auto".
@@ -196,12 +196,12 @@ TEST_F(FAudioOutputBindingsTest, MonoOutputModeAndDynamicRangeReachTheSubsystem)
 	{
 		FNorvaSettingOption Option;
 		Option.Id = FName(Id);
-		RangeSetting->Options.push_back(Option);
+		RangeSetting->Options.Add(Option);
 	}
 	const auto Problems = Validate(Range);
-	ASSERT_EQ(Problems.size(), 1u);
-	EXPECT_EQ(Problems[0], std::make_pair(int32(EMessageSeverity::Error), FString("Music: the option Id Night is not a dynamic range.")));
-	EXPECT_TRUE(Validate(Mono).empty());
+	ASSERT_EQ(Problems.Num(), 1);
+	EXPECT_EQ(Problems[0], MakeTuple(int32(EMessageSeverity::Error), FString("Music: the option Id Night is not a dynamic range.")));
+	EXPECT_TRUE(Validate(Mono).IsEmpty());
 	EXPECT_FALSE(Mono->IsPerPlayer());
 	EXPECT_FALSE(Range->ProvidesOptions());
 	EXPECT_TRUE(Mode->ProvidesOptions());
@@ -239,7 +239,7 @@ TEST_F(FAudioOutputBindingsTest, DeviceOptionsSortIgnoringCaseAndKeepASavedDevic
 		Values.Running = Case.Running;
 		Values.Current = Case.Current;
 		TArray<FString> Expected = Listed;
-		Expected.insert(Expected.end(), Case.Extra.begin(), Case.Extra.end());
+		Expected.Append(Case.Extra);
 		EXPECT_EQ(OptionsOf(Binding, WithValues()), Expected);
 	}
 
@@ -247,20 +247,20 @@ TEST_F(FAudioOutputBindingsTest, DeviceOptionsSortIgnoringCaseAndKeepASavedDevic
 	struct FFactCase
 	{
 		const char* Value;
-		TOptional<std::pair<ENorvaSettingFactStyle, FString>> Fact;
+		TOptional<TPair<ENorvaSettingFactStyle, FString>> Fact;
 	};
-	for (const FFactCase& Case : {FFactCase{"SystemDefault", std::make_pair(ENorvaSettingFactStyle::Info, FString("Playing through: speakers."))},
-			 FFactCase{"", std::make_pair(ENorvaSettingFactStyle::Info, FString("Playing through: speakers."))},
-			 FFactCase{"{phones}", std::make_pair(ENorvaSettingFactStyle::Warning, FString("Not connected. Playing through speakers until it is back."))},
+	for (const FFactCase& Case : {FFactCase{"SystemDefault", MakeTuple(ENorvaSettingFactStyle::Info, FString("Playing through: speakers."))},
+			 FFactCase{"", MakeTuple(ENorvaSettingFactStyle::Info, FString("Playing through: speakers."))},
+			 FFactCase{"{phones}", MakeTuple(ENorvaSettingFactStyle::Warning, FString("Not connected. Playing through speakers until it is back."))},
 			 FFactCase{"{C}", {}}})
 	{
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context(), Case.Value, Facts);
-		ASSERT_EQ(Facts.size(), Case.Fact ? 1u : 0u) << Case.Value;
-		if (Case.Fact)
+		ASSERT_EQ(Facts.Num(), Case.Fact.IsSet() ? 1 : 0) << Case.Value;
+		if (Case.Fact.IsSet())
 		{
-			EXPECT_EQ(Facts[0].Style, Case.Fact->first);
-			EXPECT_EQ(Facts[0].Text.ToString(), Case.Fact->second);
+			EXPECT_EQ(Facts[0].Style, Case.Fact->Key);
+			EXPECT_EQ(Facts[0].Text.ToString(), Case.Fact->Value);
 		}
 	}
 
@@ -278,12 +278,13 @@ TEST_F(FAudioOutputBindingsTest, DeviceOptionsSortIgnoringCaseAndKeepASavedDevic
 	EXPECT_EQ(Default, "SystemDefault");
 
 	// The editor's shared device: one fact says why nothing happens.
-	Audio->GetDeviceWatcher()->InstallBackend(std::make_shared<FSharedDeviceBackend>());
+	Audio->GetDeviceWatcher()->InstallBackend(MakeShared<FSharedDeviceBackend>());
 	TArray<FNorvaSettingFact> Facts;
 	Binding->CallGetFacts(Context(), "{phones}", Facts);
-	ASSERT_EQ(Facts.size(), 1u);
+	ASSERT_EQ(Facts.Num(), 1);
 	EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Info);
-	EXPECT_EQ(Facts[0].Text.ToString().rfind("In the editor this has no effect while Play in Editor uses the editor's audio device.", 0), 0u);
+	EXPECT_TRUE(Facts[0].Text.ToString().StartsWith(
+		"In the editor this has no effect while Play in Editor uses the editor's audio device.", ESearchCase::CaseSensitive));
 
 	FNorvaSettingContext NoGame = Context();
 	NoGame.GameInstance = nullptr;
@@ -306,10 +307,10 @@ TEST_F(FAudioOutputBindingsTest, BackgroundAudioNeverWritesTheConfigEntry)
 		ASSERT_TRUE(Binding->CallGetDefaultValue(Context(), Default));
 		EXPECT_EQ(Default, Case.Default) << Case.Engine;
 	}
-	for (const std::pair<float, const char*>& Lower : {std::make_pair(0.25f, "Lower to 25 %"), std::make_pair(0.125f, "Lower to 13 %")})
+	for (const TPair<float, const char*>& Lower : {MakeTuple(0.25f, "Lower to 25 %"), MakeTuple(0.125f, "Lower to 13 %")})
 	{
-		Binding->LowerVolume = Lower.first;
-		EXPECT_EQ(OptionsOf(Binding, Context()), (TArray<FString>{"Play=Keep Playing", FString("Lower=") + Lower.second, "Mute=Mute"}));
+		Binding->LowerVolume = Lower.Key;
+		EXPECT_EQ(OptionsOf(Binding, Context()), (TArray<FString>{"Play=Keep Playing", FString("Lower=") + Lower.Value, "Mute=Mute"}));
 	}
 
 	// With and without an entry of the player's own in the engine configuration.
@@ -328,7 +329,7 @@ TEST_F(FAudioOutputBindingsTest, BackgroundAudioNeverWritesTheConfigEntry)
 			Binding->CallApplyValue(Context(), Case.Value);
 			EXPECT_FLOAT_EQ(FApp::GetUnfocusedVolumeMultiplier(), Case.Multiplier) << Case.Value;
 			FString Text;
-			EXPECT_EQ(GConfig->GetString("Audio", "UnfocusedVolumeMultiplier", Text, GEngineIni), Entry.has_value()) << Case.Value;
+			EXPECT_EQ(GConfig->GetString("Audio", "UnfocusedVolumeMultiplier", Text, GEngineIni), Entry.IsSet()) << Case.Value;
 			EXPECT_EQ(Text, Entry ? *Entry : FString()) << Case.Value;
 		}
 		EXPECT_FLOAT_EQ(NorvaSettings::GetBaseVolumeMultiplier(), 0.8f);
@@ -341,14 +342,14 @@ TEST_F(FAudioOutputBindingsTest, BackgroundAudioNeverWritesTheConfigEntry)
 	TArray<FNorvaSettingFact> Facts;
 	Binding->CallGetFacts(Context(), "Play", Facts);
 	GIsEditor = false;
-	ASSERT_EQ(Facts.size(), 1u);
+	ASSERT_EQ(Facts.Num(), 1);
 	EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Info);
-	Facts.clear();
+	Facts.Empty();
 	Binding->CallGetFacts(Context(), "Play", Facts);
-	EXPECT_TRUE(Facts.empty()) << "a packaged game shows no fact";
+	EXPECT_TRUE(Facts.IsEmpty()) << "a packaged game shows no fact";
 
 	// The subsystem gives the engine's own multiplier back when it goes.
-	Loop.reset();
+	Loop.Reset();
 	EXPECT_FLOAT_EQ(FApp::GetUnfocusedVolumeMultiplier(), 0.8f);
 	FString Text;
 	ASSERT_TRUE(GConfig->GetString("Audio", "UnfocusedVolumeMultiplier", Text, GEngineIni));

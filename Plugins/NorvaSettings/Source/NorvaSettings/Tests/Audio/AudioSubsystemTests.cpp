@@ -50,7 +50,7 @@ protected:
 			Made->DestroyWorld(false);
 			Made->RemoveFromRoot();
 		}
-		Extra.clear();
+		Extra.Empty();
 		FEngineTestFixture::TearDown();
 		for (const char* Plugin : {"AudioModulation", "AudioModulationChanged"})
 		{
@@ -71,13 +71,13 @@ protected:
 		UGameInstance* Instance = NewObject<UGameInstance>(GEngine);
 		Instance->InitializeStandalone();
 		Instance->Init();
-		Extra.emplace_back(Instance, Instance->GetWorld());
+		Extra.Emplace(Instance, Instance->GetWorld());
 		return UNorvaSettingsAudioSubsystem::Get(Instance);
 	}
-	void ShutDownExtra(size_t Index)
+	void ShutDownExtra(int32 Index)
 	{
 		auto [Instance, Made] = Extra[Index];
-		Extra.erase(Extra.begin() + Index);
+		Extra.RemoveAt(Index);
 		Instance->Shutdown();
 		Made->DestroyWorld(false);
 		Made->RemoveFromRoot();
@@ -106,7 +106,7 @@ protected:
 	UNorvaSettingsAudioSubsystem* Subsystem = nullptr;
 	TStrongObjectPtr<USoundClass> Class;
 	TStrongObjectPtr<USoundSubmix> Submix;
-	TArray<std::pair<UGameInstance*, UWorld*>> Extra;
+	TArray<TPair<UGameInstance*, UWorld*>> Extra;
 	FAudioDevice* StoppingDevice = nullptr;
 };
 } // namespace
@@ -138,7 +138,7 @@ TEST_F(FAudioSubsystemTest, VolumesAreClampedOnlyWhereTheyMustBe)
 	}
 	EXPECT_EQ(Device()->GetSoundMixModifierCount(Subsystem->SoundMix), 1) << "the mix is pushed once per device";
 	EXPECT_EQ(Subsystem->SoundMix->GetName(), "NorvaSettingsVolumes");
-	const NorvaAudioStandIns::FBusMixCall& Last = NorvaAudioStandIns::GetCalls().back();
+	const NorvaAudioStandIns::FBusMixCall& Last = NorvaAudioStandIns::GetCalls().Last();
 	EXPECT_EQ(Last.WorldContextObject.Get(), World());
 	EXPECT_FLOAT_EQ(Last.FadeTime, 0.0f);
 }
@@ -147,7 +147,7 @@ TEST_F(FAudioSubsystemTest, TwoGameInstancesOnOneDeviceUnwindTheMainVolumeInOrde
 {
 	UNorvaSettingsAudioSubsystem* Second = AddGameInstance();
 	ASSERT_NE(Second, nullptr);
-	ASSERT_EQ(Extra[0].second->GetAudioDevice().GetAudioDevice(), Device());
+	ASSERT_EQ(Extra[0].Value->GetAudioDevice().GetAudioDevice(), Device());
 	Subsystem->SetMainVolume(0.3f);
 	Second->SetMainVolume(0.6f);
 	EXPECT_FLOAT_EQ(MainVolume(), 0.6f);
@@ -191,7 +191,7 @@ TEST_F(FAudioSubsystemTest, OutputTreatmentsChooseTheMatrixCompressorAndBinaural
 		EXPECT_EQ(Subsystem->MatrixPreset->GetMode(), Case.Matrix);
 		EXPECT_EQ(Subsystem->NightModePreset->Settings.bBypass, !Case.bNight);
 		EXPECT_EQ(Device()->IsUsingBinauralForAllSpatialSounds(), Case.bBinaural);
-		EXPECT_EQ(Device()->GetMasterSubmixEffects().size(), 2u) << "inserted once";
+		EXPECT_EQ(Device()->GetMasterSubmixEffects().Num(), 2) << "inserted once";
 	}
 	const FSubmixEffectDynamicsProcessorSettings& Night = Subsystem->NightModePreset->Settings;
 	EXPECT_FLOAT_EQ(Night.ThresholdDb, -24.0f);
@@ -212,7 +212,7 @@ TEST_F(FAudioSubsystemTest, NothingIsInsertedUntilSomethingIsSwitchedOn)
 {
 	Subsystem->SetMonoAudio(false);
 	Subsystem->SetOutputMode(EMode::Auto);
-	EXPECT_TRUE(Device()->GetMasterSubmixEffects().empty());
+	EXPECT_TRUE(Device()->GetMasterSubmixEffects().IsEmpty());
 	EXPECT_EQ(Subsystem->MatrixPreset, nullptr);
 }
 
@@ -232,10 +232,10 @@ TEST_F(FAudioSubsystemTest, ShutdownGivesTheDeviceBackAsItWas)
 		EXPECT_FLOAT_EQ(MainVolume(), 1.0f);
 		EXPECT_EQ(Device()->GetSoundMixModifierCount(Mix), 0);
 		EXPECT_FLOAT_EQ(Device()->GetSubmixOutputVolume(Submix.Get()), 1.0f);
-		EXPECT_TRUE(Device()->GetMasterSubmixEffects().empty());
+		EXPECT_TRUE(Device()->GetMasterSubmixEffects().IsEmpty());
 		EXPECT_FALSE(Device()->IsUsingBinauralForAllSpatialSounds());
-		EXPECT_FALSE(NorvaAudioStandIns::GetGlobalBusMixValue(Bus.Get()).has_value());
-		EXPECT_EQ(NorvaAudioStandIns::GetCalls().back().Function, "ClearGlobalBusMixValue");
+		EXPECT_FALSE(NorvaAudioStandIns::GetGlobalBusMixValue(Bus.Get()).IsSet());
+		EXPECT_EQ(NorvaAudioStandIns::GetCalls().Last().Function, "ClearGlobalBusMixValue");
 	});
 }
 
@@ -282,7 +282,7 @@ TEST_F(FAudioSubsystemTest, DeviceNotificationsRefreshTheListAndOutputFactsFollo
 	Loop->RunFrames(1, 0.1);
 	EXPECT_GE(Changes, 1);
 	NorvaSettingsTest::SettleAudioThread();
-	EXPECT_EQ(Subsystem->GetOutputDevices().Devices.size(), 2u);
+	EXPECT_EQ(Subsystem->GetOutputDevices().Devices.Num(), 2);
 
 	Subsystem->RequestOutputDevice("{surround}");
 	NorvaSettingsTest::SettleAudioThread();
@@ -312,7 +312,7 @@ TEST_F(FAudioSubsystemTest, ControlBusesNeedTheModulationLibraryWithItsExactPara
 		EXPECT_EQ(NorvaSettings::FindClearGlobalBusMixValue(), nullptr);
 		Subsystem->SetBusVolume(NotABus.Get(), 0.5f);
 		EXPECT_TRUE(Subsystem->BusVolumes.IsEmpty());
-		EXPECT_TRUE(NorvaAudioStandIns::GetCalls().empty());
+		EXPECT_TRUE(NorvaAudioStandIns::GetCalls().IsEmpty());
 	}
 	EXPECT_EQ(NorvaSettings::GetSoundControlBusClass(), nullptr) << "without the plug-in no bus class is found";
 	ASSERT_TRUE(IPluginManager::Get().MountPlugin("AudioModulation"));
@@ -323,15 +323,15 @@ TEST_F(FAudioSubsystemTest, ControlBusesNeedTheModulationLibraryWithItsExactPara
 	TStrongObjectPtr<USoundControlBus> Bus(NewObject<USoundControlBus>());
 	EXPECT_EQ(NorvaSettings::ResolveControlBus(TSoftObjectPtr<UObject>(Bus.Get())), Bus.Get());
 	Subsystem->SetBusVolume(NotABus.Get(), 0.5f);
-	EXPECT_TRUE(NorvaAudioStandIns::GetCalls().empty()) << "stored, but only a bus is applied";
+	EXPECT_TRUE(NorvaAudioStandIns::GetCalls().IsEmpty()) << "stored, but only a bus is applied";
 
 	// Changed before shutdown: the clearing is skipped rather than called with the wrong parameters.
 	Subsystem->SetBusVolume(Bus.Get(), 0.5f);
-	ASSERT_EQ(NorvaAudioStandIns::GetCalls().size(), 1u);
+	ASSERT_EQ(NorvaAudioStandIns::GetCalls().Num(), 1);
 	IPluginManager::Get().UnmountPlugin("AudioModulation");
 	ASSERT_TRUE(IPluginManager::Get().MountPlugin("AudioModulationChanged"));
 	StopEngine();
-	EXPECT_EQ(NorvaAudioStandIns::GetCalls().size(), 1u);
+	EXPECT_EQ(NorvaAudioStandIns::GetCalls().Num(), 1);
 }
 
 TEST_F(FAudioSubsystemTest, BackgroundVolumeNeverStaysInTheEngineConfiguration)
@@ -343,9 +343,9 @@ TEST_F(FAudioSubsystemTest, BackgroundVolumeNeverStaysInTheEngineConfiguration)
 		for (float Volume : {1.0f, 0.5f, 0.0f, 7.0f, -2.0f})
 		{
 			NorvaSettings::SetBackgroundVolume(Subsystem, Volume);
-			EXPECT_FLOAT_EQ(FApp::GetUnfocusedVolumeMultiplier(), std::clamp(Volume, 0.0f, 1.0f));
+			EXPECT_FLOAT_EQ(FApp::GetUnfocusedVolumeMultiplier(), FMath::Clamp(Volume, 0.0f, 1.0f));
 			FString Text;
-			EXPECT_EQ(GConfig->GetString("Audio", "UnfocusedVolumeMultiplier", Text, GEngineIni), Entry.has_value());
+			EXPECT_EQ(GConfig->GetString("Audio", "UnfocusedVolumeMultiplier", Text, GEngineIni), Entry.IsSet());
 			if (Entry)
 			{
 				EXPECT_EQ(Text, *Entry);

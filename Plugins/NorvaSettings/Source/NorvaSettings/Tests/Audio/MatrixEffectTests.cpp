@@ -16,8 +16,8 @@ constexpr float H = 0.70710677f;
 /** Runs one buffer through the effect. */
 TArray<float> Process(FNorvaSettingsMatrixEffect& Effect, const TArray<float>& Input, int32 NumChannels)
 {
-	TArray<float> Output(Input.size(), -99.0f);
-	FSoundEffectSubmixInputData In{NumChannels > 0 ? int32(Input.size()) / NumChannels : 0, NumChannels, &Input};
+	TArray<float> Output(Input.Num(), -99.0f);
+	FSoundEffectSubmixInputData In{NumChannels > 0 ? int32(Input.Num()) / NumChannels : 0, NumChannels, &Input};
 	FSoundEffectSubmixOutputData Out{NumChannels, &Output};
 	Effect.OnProcessAudio(In, Out);
 	return Output;
@@ -25,8 +25,8 @@ TArray<float> Process(FNorvaSettingsMatrixEffect& Effect, const TArray<float>& I
 
 void ExpectNear(const TArray<float>& Actual, const TArray<float>& Expected)
 {
-	ASSERT_EQ(Actual.size(), Expected.size());
-	for (size_t Index = 0; Index < Actual.size(); ++Index)
+	ASSERT_EQ(Actual.Num(), Expected.Num());
+	for (int32 Index = 0; Index < Actual.Num(); ++Index)
 	{
 		EXPECT_NEAR(Actual[Index], Expected[Index], 1e-6) << "sample " << Index;
 	}
@@ -60,14 +60,14 @@ TEST(MatrixEffectTest, ModesFoldEachChannelCount)
 	{
 		SCOPED_TRACE(Case.Name);
 		FNorvaSettingsMatrixEffect Effect(Case.Mode);
-		const int32 N = int32(Case.Frame.size());
+		const int32 N = int32(Case.Frame.Num());
 		// Two frames, the second the negation of the first.
 		TArray<float> Input = Case.Frame;
 		TArray<float> Expected = Case.Expected;
-		for (size_t Index = 0; Index < Case.Frame.size(); ++Index)
+		for (int32 Index = 0; Index < Case.Frame.Num(); ++Index)
 		{
-			Input.push_back(-Case.Frame[Index]);
-			Expected.push_back(-Case.Expected[Index]);
+			Input.Add(-Case.Frame[Index]);
+			Expected.Add(-Case.Expected[Index]);
 		}
 		ExpectNear(Process(Effect, Input, N), Expected);
 	}
@@ -78,8 +78,8 @@ TEST(MatrixEffectTest, IdentityCopiesTheInputExactly)
 	FNorvaSettingsMatrixEffect Effect(EMode::PassThrough);
 	const TArray<float> Input = {1e-30f, -0.0f, 3.4e38f, 0.1f};
 	const TArray<float> Output = Process(Effect, Input, 2);
-	ASSERT_EQ(Output.size(), Input.size());
-	for (size_t Index = 0; Index < Input.size(); ++Index)
+	ASSERT_EQ(Output.Num(), Input.Num());
+	for (int32 Index = 0; Index < Input.Num(); ++Index)
 	{
 		EXPECT_EQ(std::memcmp(&Output[Index], &Input[Index], sizeof(float)), 0) << "sample " << Index;
 	}
@@ -121,7 +121,7 @@ TEST(MatrixEffectTest, EmptyBuffersLeaveTheOutputUntouched)
 	FNorvaSettingsMatrixEffect Effect(EMode::MonoDownmix);
 	const TArray<float> Input = {1, 2};
 	TArray<float> Output = {7, 7};
-	for (const auto& [Frames, Channels] : {std::pair{0, 2}, std::pair{1, 0}, std::pair{-1, 2}})
+	for (const auto& [Frames, Channels] : {TPair<int32, int32>{0, 2}, TPair<int32, int32>{1, 0}, TPair<int32, int32>{-1, 2}})
 	{
 		FSoundEffectSubmixInputData In{Frames, Channels, &Input};
 		FSoundEffectSubmixOutputData Out{Channels, &Output};
@@ -150,7 +150,7 @@ TEST(MatrixEffectTest, PresetPushesOnlyAChangedModeToItsLiveInstances)
 	Preset->SetMode(EMode::MonoDownmix);
 	EXPECT_EQ(Effect->GetMode(), EMode::MonoDownmix);
 
-	Effect.reset();
+	Effect.Reset();
 	Preset->SetMode(EMode::PassThrough);
 	EXPECT_EQ(Preset->GetNumInstances(), 0);
 	TStrongObjectPtr<USoundEffectPreset> Made(Preset->CreateNewPreset(GetTransientPackage(), NAME_None, RF_NoFlags));

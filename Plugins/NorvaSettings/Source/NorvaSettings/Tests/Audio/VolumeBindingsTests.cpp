@@ -32,7 +32,7 @@ public:
 		const FString Package = "/Game/Audio/" + Name;
 		T* Object = NewObject<T>(GetTransientPackage(), T::StaticClass(), FName(Name));
 		FAssetStore::Get().Register(Package, Object);
-		Paths.push_back(Package);
+		Paths.Add(Package);
 		return Object;
 	}
 	static FSoftObjectPath PathOf(const FString& Name) { return FSoftObjectPath("/Game/Audio/" + Name + "." + Name); }
@@ -131,7 +131,7 @@ TEST_F(FVolumeBindingsTest, ValueTextsAcrossEveryTarget)
 		EXPECT_EQ(NorvaAudioStandIns::GetGlobalBusMixValue(Ambience), TOptional<float>(Case.Clamped));
 	}
 	EXPECT_EQ(Audio->ClassVolumes.Num(), 2u);
-	EXPECT_FLOAT_EQ(NorvaAudioStandIns::GetCalls().back().FadeTime, 0.0f);
+	EXPECT_FLOAT_EQ(NorvaAudioStandIns::GetCalls().Last().FadeTime, 0.0f);
 
 	// No game instance: nothing to reach, nothing changes.
 	FNorvaSettingContext Without = Context();
@@ -234,15 +234,15 @@ TEST_F(FVolumeBindingsTest, ControlBusWithTheModulationPluginAbsentMatchingOrCha
 		const auto Problems = Validate(Binding);
 		if (Case.Problem)
 		{
-			ASSERT_EQ(Problems.size(), 1u);
-			EXPECT_EQ(Problems[0], std::make_pair(Case.Severity, FString(Case.Problem)));
+			ASSERT_EQ(Problems.Num(), 1);
+			EXPECT_EQ(Problems[0], MakeTuple(Case.Severity, FString(Case.Problem)));
 		}
 		else
 		{
-			EXPECT_TRUE(Problems.empty());
+			EXPECT_TRUE(Problems.IsEmpty());
 		}
 		RunTime.End();
-		ASSERT_EQ(int32(RunTime.Problems.size()), Case.RunTimeReports) << "asked three times, reported once";
+		ASSERT_EQ(int32(RunTime.Problems.Num()), Case.RunTimeReports) << "asked three times, reported once";
 		if (Case.RunTimeReports)
 		{
 			EXPECT_EQ(RunTime.Problems[0].Message.ToString(),
@@ -259,13 +259,13 @@ TEST_F(FVolumeBindingsTest, ControlBusWithTheModulationPluginAbsentMatchingOrCha
 	Binding->Bus = TSoftObjectPtr<UObject>(Assets.Add<USoundClass>("Music"));
 	EXPECT_FALSE(Binding->CallIsSupported(Context()));
 	Binding->CallApplyValue(Context(), "0.5");
-	EXPECT_TRUE(NorvaAudioStandIns::GetCalls().empty());
+	EXPECT_TRUE(NorvaAudioStandIns::GetCalls().IsEmpty());
 	EXPECT_EQ(Binding->GetTargetName().ToString(), "Control Bus Volume (Music)");
 }
 
 TEST_F(FVolumeBindingsTest, SetupProblemsForMissingTargetsAndTheChannelKind)
 {
-	using FMessages = TArray<std::pair<int32, FString>>;
+	using FMessages = TArray<TPair<int32, FString>>;
 	constexpr int32 Info = EMessageSeverity::Info;
 	constexpr int32 Warning = EMessageSeverity::Warning;
 	struct FCase
@@ -297,9 +297,9 @@ TEST_F(FVolumeBindingsTest, SetupProblemsForMissingTargetsAndTheChannelKind)
 	UNorvaSettingSoundClassVolumeBinding* OnToggle = MakeBound<UNorvaSettingSoundClassVolumeBinding, UNorvaSettingToggle>();
 	OnToggle->GetOwningSetting()->Scope = ENorvaSettingScope::PerPlayer;
 	const FMessages OnToggleProblems = Validate(OnToggle);
-	ASSERT_EQ(OnToggleProblems.size(), 3u);
-	EXPECT_NE(OnToggleProblems[0].second.find("Per Player"), FString::npos);
-	EXPECT_NE(OnToggleProblems[1].second.find("binding works with a"), FString::npos);
+	ASSERT_EQ(OnToggleProblems.Num(), 3);
+	EXPECT_NE(OnToggleProblems[0].Value.Find("Per Player", ESearchCase::CaseSensitive), INDEX_NONE);
+	EXPECT_NE(OnToggleProblems[1].Value.Find("binding works with a", ESearchCase::CaseSensitive), INDEX_NONE);
 
 	UNorvaSettingVOIPVolumeBinding* Voice = MakeBound<UNorvaSettingVOIPVolumeBinding>();
 	{
@@ -308,17 +308,17 @@ TEST_F(FVolumeBindingsTest, SetupProblemsForMissingTargetsAndTheChannelKind)
 	}
 	{
 		FScopedVoiceChatClass VoiceChat(FScopedAssets::PathOf("NotThere"));
-		EXPECT_TRUE(Validate(Voice).empty()) << "an unloadable path is not reported";
+		EXPECT_TRUE(Validate(Voice).IsEmpty()) << "an unloadable path is not reported";
 	}
-	EXPECT_TRUE(Validate(MakeBound<UNorvaSettingMainVolumeBinding>()).empty());
+	EXPECT_TRUE(Validate(MakeBound<UNorvaSettingMainVolumeBinding>()).IsEmpty());
 
 	UNorvaSettingChannelBinding* OnChoice = MakeBound<UNorvaSettingChannelBinding, UNorvaSettingChoice>();
 	OnChoice->GetOwningSetting()->Scope = ENorvaSettingScope::PerPlayer;
 	const FMessages ChannelProblems = Validate(OnChoice);
-	ASSERT_EQ(ChannelProblems.size(), 1u) << "no engine checks for the channel";
-	EXPECT_EQ(ChannelProblems[0].first, EMessageSeverity::Error);
-	EXPECT_EQ(ChannelProblems[0].second, "Music is a " + OnChoice->GetOwningSetting()->GetKindName().ToString() + ", but the Channel binding works with a Slider setting.");
-	EXPECT_TRUE(Validate(MakeBound<UNorvaSettingChannelBinding>()).empty());
+	ASSERT_EQ(ChannelProblems.Num(), 1) << "no engine checks for the channel";
+	EXPECT_EQ(ChannelProblems[0].Key, EMessageSeverity::Error);
+	EXPECT_EQ(ChannelProblems[0].Value, "Music is a " + OnChoice->GetOwningSetting()->GetKindName().ToString() + ", but the Channel binding works with a Slider setting.");
+	EXPECT_TRUE(Validate(MakeBound<UNorvaSettingChannelBinding>()).IsEmpty());
 }
 
 TEST_F(FVolumeBindingsTest, AudioObjectsAndTheChannelOfferedWhileInUse)
@@ -361,7 +361,7 @@ TEST_F(FVolumeBindingsTest, AVolumeSettingAppliedByTheModelReachesTheDevice)
 	UNorvaSettingSlider* Setting = Collection.AddSlider("Test.Audio.Main", ENorvaSettingApplyMode::Immediate, 1.0f);
 	Setting->SetBinding(NewObject<UNorvaSettingMainVolumeBinding>(Setting, UNorvaSettingMainVolumeBinding::StaticClass(), FName("Binding")));
 	Provider.GameInstance = Loop->GetGameInstance();
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	EXPECT_TRUE(Model->SetValue(Setting, "0.35"));
 	EXPECT_FLOAT_EQ(Audio->GetMainVolume(), 0.35f);

@@ -161,7 +161,7 @@ TEST_F(FCalibrationBindingsTest, StickTestNeedsAStickModifierAndAController)
 	// Support: the player's mapping contexts use the framework's stick modifier.
 	EXPECT_FALSE(Sticks->CallIsSupported(ForPlayer)) << "no player settings";
 	const TSharedPtr<FFakePlayerSettings> PlayerSettings = std::make_shared<FFakePlayerSettings>();
-	NorvaSettingsInput::RegisterPlayerSettings(ForPlayer.LocalPlayer, PlayerSettings);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(ForPlayer.LocalPlayer, PlayerSettings);
 	PlayerSettings->bHasReader = false;
 	EXPECT_FALSE(Sticks->CallIsSupported(ForPlayer)) << "contexts not read yet";
 	PlayerSettings->bHasReader = true;
@@ -169,7 +169,7 @@ TEST_F(FCalibrationBindingsTest, StickTestNeedsAStickModifierAndAController)
 	PlayerSettings->Reader.StickEntries.emplace_back();
 	EXPECT_TRUE(Sticks->CallIsSupported(ForPlayer));
 	EXPECT_FALSE(Sticks->CallIsSupported(Context())) << "a shared context has no player";
-	NorvaSettingsInput::UnregisterPlayerSettings(ForPlayer.LocalPlayer);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(ForPlayer.LocalPlayer, nullptr);
 
 	// Lock: a controller for this player.
 	FText Reason;

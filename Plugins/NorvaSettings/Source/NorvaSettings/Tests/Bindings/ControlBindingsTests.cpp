@@ -49,7 +49,7 @@ class FControlBindingsTest : public FControlsTest, public INorvaSettingsPlayerIn
 protected:
 	void TearDown() override
 	{
-		NorvaSettings::UnregisterPlayerInput(*this);
+		UTestGamePlayerSettingsSubsystem::SetTestPlayerInput(Loop.GetFirstLocalPlayer(), nullptr);
 		GetMutableDefault<UEnhancedInputDeveloperSettings>()->bEnableUserSettings = true;
 		FControlsTest::TearDown();
 	}
@@ -61,7 +61,7 @@ protected:
 	void StartPlayer()
 	{
 		Start();
-		NorvaSettings::RegisterPlayerInput(*this);
+		UTestGamePlayerSettingsSubsystem::SetTestPlayerInput(Loop.GetFirstLocalPlayer(), this);
 		Context.LocalPlayer = Loop.GetFirstLocalPlayer();
 	}
 

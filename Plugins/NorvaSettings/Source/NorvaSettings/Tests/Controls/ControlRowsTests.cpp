@@ -1,12 +1,13 @@
 #include "Controls/ControlsTestFixture.h"
 
+#include "Algo/Count.h"
 #include "GameFramework/PlayerController.h"
 
 TEST_F(FControlsTest, NotReadyAnswersNothing)
 {
 	Start();
 	EXPECT_FALSE(Controls->IsReady());
-	EXPECT_TRUE(Controls->GetControlRows(true).empty());
+	EXPECT_TRUE(Controls->GetControlRows(true).IsEmpty());
 	FNorvaSettingsControlRow Untouched;
 	Untouched.MappingName = "Kept";
 	EXPECT_FALSE(Controls->FindControlRow("Jump", Untouched));
@@ -16,7 +17,7 @@ TEST_F(FControlsTest, NotReadyAnswersNothing)
 	EXPECT_FALSE(Controls->SaveKeySettings());
 	Controls->FlushPendingSave();
 	EXPECT_EQ(Saves.GetSaveCount(), 0);
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(FControlsTest, RowsFollowTheMappingsOfTheContexts)
@@ -48,8 +49,8 @@ TEST_F(FControlsTest, RowsFollowTheMappingsOfTheContexts)
 	TArray<FString> Categories;
 	for (const FNorvaSettingsControlRow& Row : Rows)
 	{
-		Names.push_back(Row.MappingName.ToString());
-		Categories.push_back(Row.DisplayCategory.ToString());
+		Names.Add(Row.MappingName.ToString());
+		Categories.Add(Row.DisplayCategory.ToString());
 	}
 	// Grouped by category in order of first occurrence; "moving" is "Moving"; no category is
 	// its own group headed "General", apart from the category named "General".
@@ -75,20 +76,20 @@ TEST_F(FControlsTest, RowsFollowTheMappingsOfTheContexts)
 
 	const TArray<FString> Problems = ProblemMessages();
 	auto Mentions = [&](const char* Id, const char* Name) {
-		return std::count_if(Problems.begin(), Problems.end(), [&](const FString& M) {
-			return M.find(Id) != FString::npos && M.find(Name) != FString::npos;
+		return Algo::CountIf(Problems, [&](const FString& M) {
+			return M.Find(Id, ESearchCase::CaseSensitive) != INDEX_NONE && M.Find(Name, ESearchCase::CaseSensitive) != INDEX_NONE;
 		});
 	};
 	EXPECT_EQ(Mentions("several keys of one kind", "Move"), 1);
 	EXPECT_EQ(Mentions("has no Display Name", "Use"), 1);
 	EXPECT_EQ(Mentions("has no Display Name", "Wave"), 1);
-	EXPECT_EQ(Problems.size(), 3u);
+	EXPECT_EQ(Problems.Num(), 3);
 
 	// Without the flag nothing is reported.
-	Capture.Problems.clear();
+	Capture.Problems.Empty();
 	Capture.Seen.Empty();
 	Controls->GetControlRows(false);
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(FControlsTest, ContextOrderDefaultsAndSharedKeysFollowTheConflictGroups)
@@ -121,21 +122,23 @@ TEST_F(FControlsTest, ContextOrderDefaultsAndSharedKeysFollowTheConflictGroups)
 	TArray<FString> Names;
 	for (const FNorvaSettingsControlRow& Row : Controls->GetControlRows(true))
 	{
-		Names.push_back(Row.MappingName.ToString());
+		Names.Add(Row.MappingName.ToString());
 	}
 	EXPECT_EQ(Names, (TArray<FString>{"Jump", "Crouch", "Horn", "Emote", "Back"}));
 
 	// Space in two groups is no sharing; C is shared by the two group-less contexts only.
-	EXPECT_TRUE(Row("Horn").KeyboardMouse.SharedWith.empty());
-	EXPECT_TRUE(Row("Crouch").KeyboardMouse.SharedWith.empty());
+	EXPECT_TRUE(Row("Horn").KeyboardMouse.SharedWith.IsEmpty());
+	EXPECT_TRUE(Row("Crouch").KeyboardMouse.SharedWith.IsEmpty());
 	EXPECT_EQ(Texts(Row("Emote").KeyboardMouse.SharedWith), TArray<FString>{"Back"});
 	EXPECT_EQ(Texts(Row("Back").KeyboardMouse.SharedWith), TArray<FString>{"Emote"});
 
 	// The Jump row's contexts give different first keys: reported, the first context's key is the default.
 	EXPECT_EQ(Row("Jump").KeyboardMouse.DefaultKey, EKeys::SpaceBar);
 	const TArray<FString> Problems = ProblemMessages();
-	EXPECT_EQ(std::count_if(Problems.begin(), Problems.end(),
-				  [](const FString& M) { return M.find("different default keys") != FString::npos && M.find("Jump") != FString::npos; }),
+	EXPECT_EQ(Algo::CountIf(Problems,
+				  [](const FString& M) {
+					  return M.Contains("different default keys", ESearchCase::CaseSensitive) && M.Contains("Jump", ESearchCase::CaseSensitive);
+				  }),
 		1);
 
 	// A fixed mapping in the row's group is named by its action's description.
@@ -163,18 +166,18 @@ TEST_F(FControlsTest, KeysForAnActionComeFromRowsThenEnhancedInputThenTheContext
 	AddProjectContext(OnFoot);
 	Connect();
 	Subsystem()->AddMappingContext(OnFoot, 0);
-	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.push_back({});
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.Add({});
 
 	SetPlayerKey("Jump", EKeys::SpaceBar, EKeys::J);
 	EXPECT_EQ(Controls->GetKeysForAction(Jump, ENorvaSettingsKeyColumn::KeyboardMouse), TArray<FKey>{EKeys::J});
 	EXPECT_EQ(Controls->GetKeysForAction(Fire, ENorvaSettingsKeyColumn::KeyboardMouse), TArray<FKey>{EKeys::LeftMouseButton});
-	EXPECT_TRUE(Controls->GetKeysForAction(Fire, ENorvaSettingsKeyColumn::Gamepad).empty());
+	EXPECT_TRUE(Controls->GetKeysForAction(Fire, ENorvaSettingsKeyColumn::Gamepad).IsEmpty());
 	// Not applied, not registered: only the project's list knows the context.
 	FNorvaSettingsMappingContextEntry Entry;
 	Entry.Context = Unregistered;
-	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.push_back(Entry);
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.Add(Entry);
 	EXPECT_EQ(Controls->GetKeysForAction(Map, ENorvaSettingsKeyColumn::Gamepad), TArray<FKey>{EKeys::Gamepad_Special_Left});
-	EXPECT_TRUE(Controls->GetKeysForAction(nullptr, ENorvaSettingsKeyColumn::Gamepad).empty());
+	EXPECT_TRUE(Controls->GetKeysForAction(nullptr, ENorvaSettingsKeyColumn::Gamepad).IsEmpty());
 
 	FKey Default;
 	EXPECT_TRUE(NorvaSettings::FindMappingDefaultKey("Jump", ENorvaSettingsKeyColumn::KeyboardMouse, Default));
@@ -190,14 +193,14 @@ TEST_F(FControlsTest, AContextThatDoesNotLoadIsAnErrorAndTheRestIsRegistered)
 	OnFoot->MapKey(Jump, EKeys::SpaceBar);
 	FNorvaSettingsMappingContextEntry Missing;
 	Missing.Context = TSoftObjectPtr<UInputMappingContext>(FSoftObjectPath("/Game/Input/IMC_Gone.IMC_Gone"));
-	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.push_back(Missing);
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.Add(Missing);
 	AddProjectContext(OnFoot);
 	Connect();
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	EXPECT_EQ(Capture.Problems[0].Severity, int32(EMessageSeverity::Error));
-	EXPECT_NE(Capture.Problems[0].Message.ToString().find("/Game/Input/IMC_Gone.IMC_Gone"), FString::npos);
+	EXPECT_NE(Capture.Problems[0].Message.ToString().Find("/Game/Input/IMC_Gone.IMC_Gone", ESearchCase::CaseSensitive), INDEX_NONE);
 	EXPECT_TRUE(Settings()->IsMappingContextRegistered(OnFoot));
-	EXPECT_EQ(Controls->GetControlRows(false).size(), 1u);
+	EXPECT_EQ(Controls->GetControlRows(false).Num(), 1);
 }
 
 TEST_F(FControlsTest, ASaveWithoutAPlayerInputIsRetriedLater)
@@ -220,16 +223,16 @@ TEST_F(FControlsTest, EmptyListsSayWhyWhenAsked)
 {
 	Start();
 	Connect();
-	EXPECT_TRUE(Controls->GetControlRows(true).empty());
-	ASSERT_EQ(Capture.Problems.size(), 1u);
-	EXPECT_NE(Capture.Problems[0].Message.ToString().find("no mapping context is registered"), FString::npos);
+	EXPECT_TRUE(Controls->GetControlRows(true).IsEmpty());
+	ASSERT_EQ(Capture.Problems.Num(), 1);
+	EXPECT_NE(Capture.Problems[0].Message.ToString().Find("no mapping context is registered", ESearchCase::CaseSensitive), INDEX_NONE);
 	EXPECT_EQ(Capture.Problems[0].Context.Get(), UNorvaSettingsProjectSettings::Get());
 
 	UInputMappingContext* Fixed = MakeContext("IMC_OnlyFixed");
 	Fixed->MapKey(MakeAction("IA_Fixed", nullptr, nullptr, "", "Pause"), EKeys::P);
 	Settings()->RegisterInputMappingContext(Fixed);
-	EXPECT_TRUE(Controls->GetControlRows(true).empty());
-	ASSERT_EQ(Capture.Problems.size(), 2u);
-	EXPECT_NE(Capture.Problems[1].Message.ToString().find("have no player-mappable key"), FString::npos);
+	EXPECT_TRUE(Controls->GetControlRows(true).IsEmpty());
+	ASSERT_EQ(Capture.Problems.Num(), 2);
+	EXPECT_NE(Capture.Problems[1].Message.ToString().Find("have no player-mappable key", ESearchCase::CaseSensitive), INDEX_NONE);
 	EXPECT_EQ(Capture.Problems[1].Severity, int32(EMessageSeverity::Warning));
 }

@@ -17,9 +17,9 @@ void FControlsTest::SetUp()
 	SavedContexts = ProjectSettings->MappingContexts;
 	SavedReservedKeys = ProjectSettings->ReservedKeys;
 	SavedPresets = ProjectSettings->ControlPresets;
-	ProjectSettings->MappingContexts.clear();
+	ProjectSettings->MappingContexts.Empty();
 	ProjectSettings->ReservedKeys = {EKeys::Escape};
-	ProjectSettings->ControlPresets.clear();
+	ProjectSettings->ControlPresets.Empty();
 	Capture.Begin();
 	IPlatformKeyboardLayout::Get().SetKeyboardLayoutSetting("us");
 }
@@ -33,7 +33,7 @@ void FControlsTest::UseLayout(const char* Name)
 void FControlsTest::Start(const FString& ExtraInputIni)
 {
 	EngineTestState::Reset();
-	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+	Project.Emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
 		"[/Script/Engine.InputSettings]\n"
 		"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n" +
 			ExtraInputIni +
@@ -45,7 +45,7 @@ void FControlsTest::Start(const FString& ExtraInputIni)
 	FGameWindowFacts::Set(FVector2D(0, 0), FVector2D(1280, 720));
 	ASSERT_TRUE(Loop.Init());
 	Loop.RunFrames(1, 0.1);
-	Controls = std::make_unique<FNorvaSettingsControls>(Loop.GetFirstLocalPlayer());
+	Controls = MakeUnique<FNorvaSettingsControls>(Loop.GetFirstLocalPlayer());
 	Controls->OnChanged.AddLambda([this] { ++ChangedCount; });
 }
 
@@ -58,9 +58,9 @@ void FControlsTest::Connect()
 void FControlsTest::TearDown()
 {
 	Capture.End();
-	Controls.reset();
+	Controls.Reset();
 	Loop.Exit();
-	Keep.clear();
+	Keep.Empty();
 	CollectGarbage();
 	IPlatformFeaturesModule::Get().SetSaveGameSystem(nullptr);
 	IPlatformKeyboardLayout::Get().SetKeyboardLayoutSetting("us");
@@ -68,7 +68,7 @@ void FControlsTest::TearDown()
 	ProjectSettings->MappingContexts = SavedContexts;
 	ProjectSettings->ReservedKeys = SavedReservedKeys;
 	ProjectSettings->ControlPresets = SavedPresets;
-	Project.reset();
+	Project.Reset();
 	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
 	EngineTestState::Reset();
 }
@@ -94,14 +94,14 @@ UInputAction* FControlsTest::MakeAction(const char* Name, const char* MappingNam
 		KeySettings->DisplayCategory = FText::FromString(Category);
 		Action->PlayerMappableKeySettings = KeySettings;
 	}
-	Keep.emplace_back(Action);
+	Keep.Emplace(Action);
 	return Action;
 }
 
 UInputMappingContext* FControlsTest::MakeContext(const char* Name)
 {
 	UInputMappingContext* Context = NewObject<UInputMappingContext>(GetTransientPackage(), FName(Name));
-	Keep.emplace_back(Context);
+	Keep.Emplace(Context);
 	return Context;
 }
 
@@ -110,7 +110,7 @@ void FControlsTest::AddProjectContext(UInputMappingContext* Context, FName Confl
 	FNorvaSettingsMappingContextEntry Entry;
 	Entry.Context = Context;
 	Entry.ConflictGroup = ConflictGroup;
-	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.push_back(Entry);
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts.Add(Entry);
 }
 
 FNorvaSettingsControlRow FControlsTest::Row(const char* MappingName) const
@@ -140,7 +140,7 @@ TArray<FString> FControlsTest::Texts(const TArray<FText>& In)
 	TArray<FString> Out;
 	for (const FText& Text : In)
 	{
-		Out.push_back(Text.ToString());
+		Out.Add(Text.ToString());
 	}
 	return Out;
 }

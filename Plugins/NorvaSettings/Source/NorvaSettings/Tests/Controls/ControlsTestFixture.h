@@ -15,6 +15,7 @@
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "PlayerMappableKeySettings.h"
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -52,10 +53,10 @@ protected:
 	void UseLayout(const char* Name);
 	TArray<FString> ProblemMessages() const;
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	FMemorySaveGameSystem Saves;
 	FEngineLoop Loop;
-	std::unique_ptr<FNorvaSettingsControls> Controls;
+	TUniquePtr<FNorvaSettingsControls> Controls;
 	TArray<TStrongObjectPtr<UObject>> Keep;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
 	int32 ChangedCount = 0;

@@ -129,7 +129,7 @@ TEST_F(FKeyChecksTest, F11IsReservedWhileTheEngineTogglesFullScreenWithIt)
 TEST_F(FKeyChecksTest, ConflictsListEachSharedKeyOncePerColumnKeyboardFirst)
 {
 	const TArray<FNorvaSettingsKeyConflict> Conflicts = Controls->FindKeyConflicts();
-	ASSERT_EQ(Conflicts.size(), 2u);
+	ASSERT_EQ(Conflicts.Num(), 2);
 	EXPECT_EQ(Conflicts[0].Key, EKeys::G);
 	EXPECT_EQ(Conflicts[0].Column, KB);
 	EXPECT_EQ(Conflicts[0].Rows, (TArray<FName>{"Dance", "Emote"}));
@@ -180,7 +180,7 @@ TEST(KeyPredicatesTest, NameListsJoinTheLastNameWithAnd)
 		TArray<FText> Texts;
 		for (const char* Name : Names)
 		{
-			Texts.push_back(FText::FromString(Name));
+			Texts.Add(FText::FromString(Name));
 		}
 		return NorvaSettings::FormatNameList(Texts).ToString();
 	};

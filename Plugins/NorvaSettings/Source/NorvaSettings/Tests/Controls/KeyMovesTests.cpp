@@ -13,7 +13,7 @@ TArray<FString> PresetIds(const TArray<FNorvaSettingsControlPreset>& Presets)
 	TArray<FString> Out;
 	for (const FNorvaSettingsControlPreset& Preset : Presets)
 	{
-		Out.push_back(Preset.ProfileId + "=" + Preset.DisplayName.ToString());
+		Out.Add(Preset.ProfileId + "=" + Preset.DisplayName.ToString());
 	}
 	return Out;
 }
@@ -44,7 +44,7 @@ protected:
 TEST_F(FKeyMovesTest, OfferedPresetsPutTheProjectsFirstThenTheDefaultAtTheFrontThenTheRest)
 {
 	Start();
-	EXPECT_TRUE(NorvaSettings::GetOfferedControlPresets(nullptr).empty());
+	EXPECT_TRUE(NorvaSettings::GetOfferedControlPresets(nullptr).IsEmpty());
 	EXPECT_EQ(NorvaSettings::GetDefaultKeyProfileId(nullptr), "InputUserSettings.Profiles.Default");
 	CreateProfile("Southpaw");
 	CreateProfile("zeta");
@@ -70,7 +70,7 @@ TEST_F(FKeyMovesTest, APlayerNeverSavedStartsOnTheDefaultPresetAndSwitchesSaveOn
 	UInputAction* Jump = MakeAction("IA_PJump", "Jump", "Jump");
 	OnFoot->MapKey(Jump, EKeys::SpaceBar);
 	FInputMappingContextMappingData Southpaw;
-	Southpaw.Mappings.emplace_back(Jump, EKeys::Enter);
+	Southpaw.Mappings.Emplace(Jump, EKeys::Enter);
 	OnFoot->MappingProfileOverrides.Add("Southpaw", Southpaw);
 	AddProjectContext(OnFoot);
 	CreateProfile("Southpaw");
@@ -89,7 +89,7 @@ TEST_F(FKeyMovesTest, APlayerNeverSavedStartsOnTheDefaultPresetAndSwitchesSaveOn
 	EXPECT_EQ(ChangedCount, ChangesBefore + 1);
 	EXPECT_EQ(KeyboardKey("Jump"), EKeys::SpaceBar);
 	EXPECT_EQ(Texts(Controls->GetProfileDifferences("InputUserSettings.Profiles.Default", "Southpaw")), TArray<FString>{"Jump"});
-	EXPECT_TRUE(Controls->GetProfileDifferences("Southpaw", "Southpaw").empty());
+	EXPECT_TRUE(Controls->GetProfileDifferences("Southpaw", "Southpaw").IsEmpty());
 }
 
 TEST_F(FKeyMovesTest, AnEarlierSaveKeepsTheActiveProfile)
@@ -136,8 +136,8 @@ protected:
 
 TEST_F(FKeySwapTest, TheStickSwapCoversMappingsAddedLaterAndSwitchesEverythingBack)
 {
-	TArray<std::pair<FString, FString>> States;
-	Controls->OnStateChanged = [&](const FString& Layout, const FString& Swaps) { States.push_back({Layout, Swaps}); };
+	TArray<TPair<FString, FString>> States;
+	Controls->OnStateChanged = [&](const FString& Layout, const FString& Swaps) { States.Add({Layout, Swaps}); };
 	EXPECT_TRUE(Controls->CanSwapKeys(ENorvaSettingsKeySwap::Sticks));
 	Controls->SetKeySwap(ENorvaSettingsKeySwap::Sticks, true);
 	EXPECT_EQ(PadKey("Move"), EKeys::Gamepad_Right2D);
@@ -147,8 +147,8 @@ TEST_F(FKeySwapTest, TheStickSwapCoversMappingsAddedLaterAndSwitchesEverythingBa
 	EXPECT_EQ(Row("Move").Gamepad.MovedBy, ENorvaSettingsKeyMove::SwapSticks);
 	EXPECT_FALSE(Row("Move").Gamepad.bCustomized);
 	EXPECT_EQ(Controls->CountCustomizedKeys(), 0);
-	ASSERT_FALSE(States.empty());
-	EXPECT_EQ(States.back().second, "InputUserSettings.Profiles.Default:1:Aim,Crouch,Fire,Jump,Look,Move");
+	ASSERT_FALSE(States.IsEmpty());
+	EXPECT_EQ(States.Last().Value, "InputUserSettings.Profiles.Default:1:Aim,Crouch,Fire,Jump,Look,Move");
 
 	// A context registered later: its stick key joins the swap, the others are not swapped twice.
 	Settings()->RegisterInputMappingContext(Later);
@@ -187,14 +187,14 @@ TEST_F(FKeySwapTest, TheShoulderSwapAndWhatEachSwapIsOfferedFor)
 	EXPECT_FALSE(Controls->CanSwapKeys(ENorvaSettingsKeySwap::Sticks));
 
 	// Keys that rows share and a swap would move are listed once, with every name.
-	EXPECT_TRUE(Controls->GetSwapConflicts(ENorvaSettingsKeySwap::ShoulderButtons).empty());
+	EXPECT_TRUE(Controls->GetSwapConflicts(ENorvaSettingsKeySwap::ShoulderButtons).IsEmpty());
 	SetPlayerKey("Jump", EKeys::Gamepad_FaceButton_Bottom, EKeys::Gamepad_LeftShoulder);
 	SetPlayerKey("Crouch", EKeys::Gamepad_LeftThumbstick, EKeys::Gamepad_LeftShoulder);
 	const TArray<FNorvaSettingsSwapConflict> Conflicts = Controls->GetSwapConflicts(ENorvaSettingsKeySwap::ShoulderButtons);
-	ASSERT_EQ(Conflicts.size(), 1u);
+	ASSERT_EQ(Conflicts.Num(), 1);
 	EXPECT_EQ(Conflicts[0].Key, EKeys::Gamepad_LeftShoulder);
 	EXPECT_EQ(Texts(Conflicts[0].Names), (TArray<FString>{"Jump", "Crouch"}));
-	EXPECT_TRUE(Controls->GetSwapConflicts(ENorvaSettingsKeySwap::Sticks).empty());
+	EXPECT_TRUE(Controls->GetSwapConflicts(ENorvaSettingsKeySwap::Sticks).IsEmpty());
 }
 
 class FLayoutMatchTest : public FKeyMovesTest
@@ -205,17 +205,17 @@ protected:
 		FKeyMovesTest::SetUp();
 		Start();
 		UInputMappingContext* OnFoot = MakeContext("IMC_Layout");
-		const TArray<std::pair<const char*, FKey>> Rows = {{"Forward", EKeys::W}, {"Left", EKeys::A}, {"Use", EKeys::E},
+		const TArray<TPair<const char*, FKey>> Rows = {{"Forward", EKeys::W}, {"Left", EKeys::A}, {"Use", EKeys::E},
 			{"Map", EKeys::M}, {"Chosen", EKeys::Q}, {"Fire", EKeys::LeftMouseButton}, {"Zoom", EKeys::MouseScrollUp}};
 		for (const auto& [Name, Key] : Rows)
 		{
-			OnFoot->MapKey(MakeAction((FString("IA_L") + Name).c_str(), Name, Name), Key);
+			OnFoot->MapKey(MakeAction(*(FString("IA_L") + Name), Name, Name), Key);
 		}
 		OnFoot->MapKey(MakeAction("IA_LJump", "Jump", "Jump"), EKeys::Gamepad_FaceButton_Bottom);
 		// A fixed mapping on the key M moves to on a French keyboard.
 		OnFoot->MapKey(MakeAction("IA_LChat", nullptr, nullptr, "", "Chat"), EKeys::Comma);
 		AddProjectContext(OnFoot);
-		Controls->OnStateChanged = [this](const FString& Layout, const FString&) { Layouts.push_back(Layout); };
+		Controls->OnStateChanged = [this](const FString& Layout, const FString&) { Layouts.Add(Layout); };
 	}
 
 	TArray<FString> Layouts;
@@ -235,7 +235,7 @@ TEST_F(FLayoutMatchTest, FromUsToFrenchMovesUnchangedKeysToTheirPlaceAndKeepsCho
 	EXPECT_TRUE(Controls->CanMatchKeyboardLayout());
 	EXPECT_TRUE(Controls->MatchKeyboardLayout());
 	EXPECT_EQ(Controls->StoredKeyboardLayout, French);
-	EXPECT_EQ(Layouts.back(), French);
+	EXPECT_EQ(Layouts.Last(), French);
 	EXPECT_EQ(KeyboardKey("Forward"), EKeys::Z);
 	EXPECT_EQ(KeyboardKey("Left"), EKeys::Q);
 	EXPECT_EQ(KeyboardKey("Use"), EKeys::E);

@@ -24,19 +24,19 @@ protected:
 		OnFoot->MapKey(Move, EKeys::S);
 		AddProjectContext(OnFoot);
 		Connect();
-		Rebind = std::make_unique<FNorvaSettingsKeyRebind>(*Controls);
+		Rebind = MakeUnique<FNorvaSettingsKeyRebind>(*Controls);
 		Rebind->OnRebindStateChanged.AddLambda([this] { ++StateChanges; });
 	}
 	void TearDown() override
 	{
-		Rebind.reset();
+		Rebind.Reset();
 		FControlsTest::TearDown();
 	}
 
 	UNorvaSettingsTestUserSettings* TestSettings() const { return Cast<UNorvaSettingsTestUserSettings>(Settings()); }
 	FKey Key(const char* Name) const { return Row(Name).KeyboardMouse.CurrentKey; }
 
-	std::unique_ptr<FNorvaSettingsKeyRebind> Rebind;
+	TUniquePtr<FNorvaSettingsKeyRebind> Rebind;
 	int32 StateChanges = 0;
 };
 

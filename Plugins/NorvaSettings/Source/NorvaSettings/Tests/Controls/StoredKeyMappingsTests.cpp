@@ -41,7 +41,7 @@ TEST(StoredKeyMappingsTextTest, RecordsRoundTripThroughTheSectionWithEscapedIds)
 	EXPECT_TRUE(NorvaSettings::ReadStoredMappingsFromSection(Section, Read));
 	Section.Add("KeysSaved", "yes");
 	EXPECT_FALSE(NorvaSettings::ReadStoredMappingsFromSection(Section, Read));
-	EXPECT_TRUE(Read.Keys.empty());
+	EXPECT_TRUE(Read.Keys.IsEmpty());
 	EXPECT_FALSE(NorvaSettings::ReadStoredMappingsFromSection({}, Read));
 }
 
@@ -69,7 +69,7 @@ TEST(StoredKeyMappingsTextTest, SlotsAreClampedAndMalformedKeysSkipped)
 		TArray<int32> Slots;
 		for (const FNorvaSettingsStoredKey& Key : Read.Keys)
 		{
-			Slots.push_back(Key.Slot);
+			Slots.Add(Key.Slot);
 		}
 		EXPECT_EQ(Slots, Case.Slots);
 	}
@@ -140,7 +140,7 @@ TEST_F(FStoredKeyMappingsTest, TheRecordHoldsCustomizedKeysOfEveryProfile)
 	FNorvaSettingsStoredKeyMappings Record;
 	ASSERT_TRUE(Controls->WriteStoredMappings(Record));
 	EXPECT_EQ(Record.ActiveProfileId, "InputUserSettings.Profiles.Default");
-	ASSERT_EQ(Record.Keys.size(), 2u);
+	ASSERT_EQ(Record.Keys.Num(), 2);
 	EXPECT_EQ(Record.Keys[0].ProfileId, "InputUserSettings.Profiles.Default");
 	EXPECT_EQ(Record.Keys[0].Key, EKeys::J);
 	EXPECT_EQ(Record.Keys[1].ProfileId, "Lefty:1");
@@ -148,13 +148,13 @@ TEST_F(FStoredKeyMappingsTest, TheRecordHoldsCustomizedKeysOfEveryProfile)
 
 	Controls->Reset();
 	EXPECT_FALSE(Controls->WriteStoredMappings(Record));
-	EXPECT_TRUE(Record.Keys.empty());
+	EXPECT_TRUE(Record.Keys.IsEmpty());
 }
 
 TEST_F(FStoredKeyMappingsTest, ApplyingARecordSetsKeysSwapsAndProfileAndAnEqualOneDoesNothing)
 {
 	TArray<FString> SwapTexts;
-	Controls->OnStateChanged = [&](const FString&, const FString& Swaps) { SwapTexts.push_back(Swaps); };
+	Controls->OnStateChanged = [&](const FString&, const FString& Swaps) { SwapTexts.Add(Swaps); };
 	FNorvaSettingsStoredKeyMappings Current;
 	Controls->WriteStoredMappings(Current);
 	const int32 SavesBefore = Saves.GetSaveCount();
@@ -162,7 +162,7 @@ TEST_F(FStoredKeyMappingsTest, ApplyingARecordSetsKeysSwapsAndProfileAndAnEqualO
 	EXPECT_TRUE(Controls->ApplyStoredMappings(Current));
 	EXPECT_EQ(Saves.GetSaveCount(), SavesBefore);
 	EXPECT_EQ(ChangedCount, ChangesBefore);
-	EXPECT_TRUE(SwapTexts.empty());
+	EXPECT_TRUE(SwapTexts.IsEmpty());
 
 	FNorvaSettingsStoredKeyMappings Record;
 	Record.ActiveProfileId = "lefty:1";
@@ -176,8 +176,8 @@ TEST_F(FStoredKeyMappingsTest, ApplyingARecordSetsKeysSwapsAndProfileAndAnEqualO
 	EXPECT_EQ(Row("Look").Gamepad.CurrentKey, EKeys::Gamepad_Right2D);
 	EXPECT_EQ(Saves.GetSaveCount(), SavesBefore + 1);
 	EXPECT_EQ(ChangedCount, ChangesBefore + 1);
-	ASSERT_FALSE(SwapTexts.empty());
-	EXPECT_EQ(SwapTexts.back(), "Lefty%3A1:1:Jump,Look,Move%2CForward");
+	ASSERT_FALSE(SwapTexts.IsEmpty());
+	EXPECT_EQ(SwapTexts.Last(), "Lefty%3A1:1:Jump,Look,Move%2CForward");
 
 	// An empty active profile goes to the default control preset; the old keys are reset.
 	Controls->DesiredSwaps[int32(ENorvaSettingsKeySwap::Sticks)] = false;

@@ -39,8 +39,8 @@ protected:
 		FInputSettingsTest::SetUp();
 		Mode = Collection.AddChoice("Test.Input.AimMode", {"Hold", "Toggle", "Press"});
 		Start();
-		Toggles = std::make_unique<FNorvaSettingsToggleStates>(Player());
-		Settings->ToggleStates = Toggles.get();
+		Toggles = MakeUnique<FNorvaSettingsToggleStates>(Player());
+		Settings->ToggleStates = Toggles.Get();
 		// What the player's settings owner does when a setting changes.
 		ChangedHandle = View->OnSettingChanged.AddLambda([this](UNorvaSetting* Setting, const FString& Value) {
 			if (Toggles)
@@ -53,7 +53,7 @@ protected:
 	{
 		View->OnSettingChanged.Remove(ChangedHandle);
 		Settings->ToggleStates = nullptr;
-		Toggles.reset();
+		Toggles.Reset();
 		FInputSettingsTest::TearDown();
 	}
 
@@ -61,13 +61,13 @@ protected:
 	UInputAction* MapAction(float HoldTime, bool bAllowToggle)
 	{
 		++Mapped;
-		UInputAction* Action = MakeAction(("HoldAction" + std::to_string(Mapped)).c_str());
-		Context = MakeContext(("HoldContext" + std::to_string(Mapped)).c_str());
+		UInputAction* Action = MakeAction(*("HoldAction" + FString::FromInt(Mapped)));
+		Context = MakeContext(*("HoldContext" + FString::FromInt(Mapped)));
 		Trigger = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Context);
 		Trigger->SettingTag = Mode->Tag;
 		Trigger->HoldTime = HoldTime;
 		Trigger->bAllowToggle = bAllowToggle;
-		Context->MapKey(Action, EKeys::E).Triggers.push_back(Trigger);
+		Context->MapKey(Action, EKeys::E).Triggers.Add(Trigger);
 		Subsystem()->AddMappingContext(Context, 0);
 		Frame();
 		return Action;
@@ -114,7 +114,7 @@ protected:
 	UNorvaSettingChoice* Mode = nullptr;
 	UInputMappingContext* Context = nullptr;
 	UNorvaSettingsHoldOrToggleTrigger* Trigger = nullptr;
-	std::unique_ptr<FNorvaSettingsToggleStates> Toggles;
+	TUniquePtr<FNorvaSettingsToggleStates> Toggles;
 	FDelegateHandle ChangedHandle;
 	int32 Mapped = 0;
 };
@@ -143,8 +143,8 @@ TEST_F(FHoldOrToggleTest, ScenariosOverFrames)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(FString(Case.Mode) + " " + std::to_string(Case.HoldTime) + " " + Case.Script);
-		Settings->ToggleStates = Case.bToggleStates ? Toggles.get() : nullptr;
+		SCOPED_TRACE(FString(Case.Mode) + " " + LexToString(Case.HoldTime) + " " + Case.Script);
+		Settings->ToggleStates = Case.bToggleStates ? Toggles.Get() : nullptr;
 		ASSERT_TRUE(Set(Mode, Case.Mode));
 		const UInputAction* Action = MapAction(Case.HoldTime, Case.bAllowToggle);
 		EXPECT_EQ(Run(Action, Case.Script), Case.Expected);
@@ -181,7 +181,7 @@ TEST_F(FHoldOrToggleTest, AHoldInProgressSurvivesAMappingRebuild)
 		const UInputAction* Action = MapAction(Case.HoldTime, false);
 		EXPECT_EQ(Run(Action, "P."), Case.BeforeStates);
 
-		Subsystem()->AddMappingContext(MakeContext(("LaterContext" + std::to_string(Mapped)).c_str()), 1);
+		Subsystem()->AddMappingContext(MakeContext(*("LaterContext" + FString::FromInt(Mapped))), 1);
 		FString After = Run(Action, ".");
 		EXPECT_EQ(Input()->GetDebugText(), Action->GetName() + " E: " + Case.DebugText + "\n");
 		After += Run(Action, "..");
@@ -221,18 +221,18 @@ TEST_F(FHoldOrToggleTest, AToggledActionCarriesAZeroValueAndEndsWithItsSettingOr
 	Subsystem()->RemoveMappingContext(Context);
 	EXPECT_EQ(Run(Action, ".."), "NN");
 	EXPECT_FALSE(Toggles->FindToggle(Mode->Tag));
-	EXPECT_TRUE(Toggles->GetEntries().empty());
+	EXPECT_TRUE(Toggles->GetEntries().IsEmpty());
 }
 
 TEST_F(FHoldOrToggleTest, ToggleStatesKeepOneEntryPerTagAndReleaseTheirKeepers)
 {
 	const FGameplayTag Other = MakeTestTag("Test.Input.SprintMode");
 	Toggles->AddToggle(FGameplayTag(), 0.0f);
-	EXPECT_TRUE(Toggles->GetEntries().empty());
+	EXPECT_TRUE(Toggles->GetEntries().IsEmpty());
 	Toggles->AddToggle(Mode->Tag, -3.0f);
 	Toggles->AddToggle(Mode->Tag, 2.0f);
 	Toggles->AddToggle(Other, 0.5f);
-	ASSERT_EQ(Toggles->GetEntries().size(), 2u);
+	ASSERT_EQ(Toggles->GetEntries().Num(), 2);
 	EXPECT_EQ(Toggles->GetEntries()[0].HoldTime, 0.0f);
 	EXPECT_EQ(Toggles->GetEntries()[1].HoldTime, 0.5f);
 	TWeakObjectPtr<UNorvaSettingsToggleKeeper> Keeper = Toggles->GetEntries()[0].Keeper.Get();
@@ -245,7 +245,7 @@ TEST_F(FHoldOrToggleTest, ToggleStatesKeepOneEntryPerTagAndReleaseTheirKeepers)
 	Frame();
 	EXPECT_FALSE(Toggles->FindToggle(Other));
 	Toggles->AddToggle(Other, 0.0f);
-	Toggles.reset();
+	Toggles.Reset();
 	Settings->ToggleStates = nullptr;
 	Frame();
 }
@@ -260,18 +260,18 @@ TEST_F(FHoldOrToggleTest, TheReaderFindsOneUserPerHoldModeSetting)
 	AimTrigger->bAllowToggle = true;
 	UNorvaSettingsHoldOrToggleTrigger* Again = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Aim);
 	Again->SettingTag = Mode->Tag;
-	Aim->Triggers.push_back(AimTrigger);
+	Aim->Triggers.Add(AimTrigger);
 	UNorvaSettingsHoldOrToggleTrigger* CrouchTrigger = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Crouch);
 	CrouchTrigger->SettingTag = MakeTestTag("Test.Input.CrouchMode");
 	UInputMappingContext* OnFoot = MakeContext("OnFoot");
 	OnFoot->MapKey(Aim, EKeys::E);
-	OnFoot->MapKey(Aim, EKeys::Gamepad_LeftTrigger).Triggers.push_back(Again);
-	OnFoot->MapKey(Crouch, EKeys::C).Triggers.push_back(CrouchTrigger);
+	OnFoot->MapKey(Aim, EKeys::Gamepad_LeftTrigger).Triggers.Add(Again);
+	OnFoot->MapKey(Crouch, EKeys::C).Triggers.Add(CrouchTrigger);
 
 	FNorvaSettingsModifierSettingReader Reader;
 	EXPECT_TRUE(Reader.Rebuild({OnFoot}));
 	EXPECT_TRUE(Reader.IsTagUsed(Mode->Tag));
-	ASSERT_EQ(Reader.Users.size(), 2u);
+	ASSERT_EQ(Reader.Users.Num(), 2);
 	const FNorvaSettingsHoldModeUser* AimUser = Reader.FindUser(Aim);
 	ASSERT_NE(AimUser, nullptr);
 	EXPECT_EQ(AimUser->SettingTag, Mode->Tag);
@@ -287,14 +287,14 @@ TEST_F(FHoldOrToggleTest, TheReaderFindsOneUserPerHoldModeSetting)
 TEST_F(FHoldOrToggleTest, TheInputSaveSlotIsPerPlatformUser)
 {
 	UNorvaSettingsPlayerInput* PlayerInput = NewObject<UNorvaSettingsPlayerInput>(Player()->PlayerController.Get());
-	Keep.emplace_back(PlayerInput);
+	Keep.Emplace(PlayerInput);
 	EXPECT_EQ(PlayerInput->GetUserSettingsSaveSlotName(), "EnhancedInputUserSettings");
 	const FPlatformUserId Before = Player()->GetPlatformUserId();
 	Player()->SetPlatformUserId(FPlatformUserId::CreateFromInternalId(1));
 	EXPECT_EQ(PlayerInput->GetUserSettingsSaveSlotName(), "EnhancedInputUserSettings_1");
 	Player()->SetPlatformUserId(Before);
 	UNorvaSettingsPlayerInput* Unowned = NewObject<UNorvaSettingsPlayerInput>(GetTransientPackage());
-	Keep.emplace_back(Unowned);
+	Keep.Emplace(Unowned);
 	EXPECT_EQ(Unowned->GetUserSettingsSaveSlotName(), "EnhancedInputUserSettings");
 }
 
@@ -307,11 +307,11 @@ TEST_F(FHoldOrToggleTest, AControllerIsADeviceOtherThanTheDefaultOne)
 		NorvaSettings::SetInputDeviceListFunction([&Ids, &Default](FPlatformUserId, TArray<FInputDeviceId>& OutDevices, FInputDeviceId& OutDefault) {
 			for (const int32 Id : Ids)
 			{
-				OutDevices.push_back(FInputDeviceId::CreateFromInternalId(Id));
+				OutDevices.Add(FInputDeviceId::CreateFromInternalId(Id));
 			}
 			OutDefault = Default;
 		});
-		EXPECT_EQ(NorvaSettings::HasControllerForPlayer(Player()), bExpected) << Ids.size();
+		EXPECT_EQ(NorvaSettings::HasControllerForPlayer(Player()), bExpected) << Ids.Num();
 	}
 	NorvaSettings::SetInputDeviceListFunction(nullptr);
 	EXPECT_FALSE(NorvaSettings::HasControllerForPlayer(nullptr));

@@ -25,6 +25,14 @@ void ExpectValue(const FInputActionValue& Value, EInputActionValueType Type, con
 	EXPECT_NEAR(Value.GetAxis3D().Y, Expected.Y, 1e-5);
 	EXPECT_NEAR(Value.GetAxis3D().Z, Expected.Z, 1e-5);
 }
+
+/** A player's settings without a view: what a player has before its settings are ready. */
+class FNoPlayerSettings : public INorvaSettingsPlayerSettingsSource
+{
+public:
+	FNorvaSettingsPlayerView* GetPlayerView() const override { return nullptr; }
+	int32 GetSettingsChangeCount() const override { return 0; }
+};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -49,8 +57,8 @@ TEST(StickShapingTest, MagnitudesFollowTheDeadZonesAndTheCurve)
 		{0.5f, 0.6f, 1.0f, 0.5f, 1.0f},   // overlapping zones switch at the inner edge
 		{0.5f, 0.6f, 1.0f, 0.49f, 0.0f},
 		{0.0f, 1.0f, 1.0f, 0.0f, 0.0f},   // overlapping at 0: no input is still 0
-		{0.0f, 0.0f, 0.0f, 0.25f, std::pow(0.25f, 0.01f)}, // the exponent is at least 0.01
-		{0.0f, 0.0f, -2.0f, 0.25f, std::pow(0.25f, 0.01f)},
+		{0.0f, 0.0f, 0.0f, 0.25f, FMath::Pow(0.25f, 0.01f)}, // the exponent is at least 0.01
+		{0.0f, 0.0f, -2.0f, 0.25f, FMath::Pow(0.25f, 0.01f)},
 		{-1.0f, -1.0f, 1.0f, 0.4f, 0.4f}, // zones clamp to 0..1
 		{0.2f, 0.0f, 1.0f, NaN, 0.0f},    // a NaN stick is at rest
 		{NaN, NaN, 1.0f, 0.5f, 1.0f},     // NaN zones: inner 0 and limit 0 overlap
@@ -104,7 +112,7 @@ protected:
 	UNorvaSettingsSensitivityModifier* MakeSensitivity()
 	{
 		UNorvaSettingsSensitivityModifier* Modifier = NewObject<UNorvaSettingsSensitivityModifier>(GetTransientPackage());
-		Keep.emplace_back(Modifier);
+		Keep.Emplace(Modifier);
 		Modifier->SettingTag = Sensitivity->Tag;
 		Modifier->VerticalSettingTag = Vertical->Tag;
 		Modifier->AimSettingTag = Aim->Tag;
@@ -113,7 +121,7 @@ protected:
 	UNorvaSettingsStickModifier* MakeStick(ENorvaSettingsStickJob Job = ENorvaSettingsStickJob::Movement, UObject* Outer = nullptr)
 	{
 		UNorvaSettingsStickModifier* Modifier = NewObject<UNorvaSettingsStickModifier>(Outer ? Outer : GetTransientPackage());
-		Keep.emplace_back(Modifier);
+		Keep.Emplace(Modifier);
 		Modifier->Job = Job;
 		Modifier->DeadZoneTag = DeadZone->Tag;
 		Modifier->OuterDeadZoneTag = this->Outer->Tag;
@@ -123,7 +131,7 @@ protected:
 	UNorvaSettingsInvertModifier* MakeInvert()
 	{
 		UNorvaSettingsInvertModifier* Modifier = NewObject<UNorvaSettingsInvertModifier>(GetTransientPackage());
-		Keep.emplace_back(Modifier);
+		Keep.Emplace(Modifier);
 		Modifier->InvertYTag = InvertY->Tag;
 		return Modifier;
 	}
@@ -167,7 +175,7 @@ TEST_F(FInputModifiersTest, SensitivityScalesByOverallVerticalAndAimWhileAiming)
 	Modifier->GetUsedSettingTags(Used);
 	EXPECT_EQ(Used, (TArray<FGameplayTag>{Sensitivity->Tag, Vertical->Tag, Aim->Tag}));
 	Modifier->AimAction = nullptr;
-	Used.clear();
+	Used.Empty();
 	Modifier->GetUsedSettingTags(Used);
 	EXPECT_EQ(Used, (TArray<FGameplayTag>{Sensitivity->Tag, Vertical->Tag}));
 }
@@ -193,7 +201,7 @@ TEST_F(FInputModifiersTest, StickShapesThroughThePlayersMappingsAndFollowsChange
 	Start();
 	UInputAction* Move = MakeAction("MoveX", EInputActionValueType::Axis1D);
 	UInputMappingContext* Context = MakeContext("OnFoot");
-	Context->MapKey(Move, EKeys::Gamepad_LeftX).Modifiers.push_back(MakeStick(ENorvaSettingsStickJob::Movement, Context));
+	Context->MapKey(Move, EKeys::Gamepad_LeftX).Modifiers.Add(MakeStick(ENorvaSettingsStickJob::Movement, Context));
 	Subsystem()->AddMappingContext(Context, 0);
 
 	Axis(EKeys::Gamepad_LeftX, -0.6f);
@@ -247,12 +255,12 @@ TEST_F(FInputModifiersTest, MissingOrWrongKindSettingsLetInputThroughAndAreRepor
 	ExpectValue(Stick->ModifyRaw(Input(), FInputActionValue(0.6f), 0.1f), EInputActionValueType::Axis1D, FVector(0.5, 0.0, 0.0));
 
 	// Without settings for the player (or without a player input) everything passes unchanged.
-	NorvaSettingsInput::UnregisterPlayerSettings(Player());
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), MakeShared<FNoPlayerSettings>());
 	UNorvaSettingsSensitivityModifier* Fresh = MakeSensitivity();
 	ASSERT_TRUE(Set(Sensitivity, "3"));
 	EXPECT_EQ(Fresh->ModifyRaw(Input(), Look, 0.1f), Look);
 	EXPECT_EQ(Fresh->ModifyRaw(nullptr, Look, 0.1f), Look);
-	NorvaSettingsInput::RegisterPlayerSettings(Player(), Settings);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), Settings);
 	ExpectValue(Fresh->ModifyRaw(Input(), Look, 0.1f), EInputActionValueType::Axis2D, FVector(1.2, -0.6, 0.0));
 }
 
@@ -265,7 +273,7 @@ TEST_F(FInputModifiersTest, CachedReadsRefreshOnlyAfterASettingsChange)
 	// A change the player's settings did not report is not seen: the cache answers.
 	Settings->View = nullptr;
 	ExpectValue(Modifier->ModifyRaw(Input(), Look, 0.1f), EInputActionValueType::Axis1D, FVector(1.0, 0.0, 0.0));
-	Settings->View = View.get();
+	Settings->View = View.Get();
 	ASSERT_TRUE(Set(Sensitivity, "2.5"));
 	ExpectValue(Modifier->ModifyRaw(Input(), Look, 0.1f), EInputActionValueType::Axis1D, FVector(2.5, 0.0, 0.0));
 }
@@ -279,22 +287,22 @@ TEST_F(FInputModifiersTest, ReaderListsUsedTagsAndSticksInContextOrder)
 	UInputAction* Move = MakeAction("Move", EInputActionValueType::Axis2D, "Move");
 	UInputAction* Look = MakeAction("Look", EInputActionValueType::Axis2D);
 	UNorvaSettingsSensitivityModifier* LookSensitivity = MakeSensitivity();
-	Look->Modifiers.push_back(LookSensitivity);
-	Look->Modifiers.push_back(MakeInvert());
+	Look->Modifiers.Add(LookSensitivity);
+	Look->Modifiers.Add(MakeInvert());
 
 	UInputMappingContext* First = MakeContext("First");
 	FEnhancedActionKeyMapping& LookMapping = First->MapKey(Look, EKeys::Gamepad_RightX);
-	LookMapping.Modifiers.push_back(MakeStick(ENorvaSettingsStickJob::Camera, First));
-	First->MapKey(Move, EKeys::Gamepad_Left2D).Modifiers.push_back(MakeStick(ENorvaSettingsStickJob::Movement, First));
+	LookMapping.Modifiers.Add(MakeStick(ENorvaSettingsStickJob::Camera, First));
+	First->MapKey(Move, EKeys::Gamepad_Left2D).Modifiers.Add(MakeStick(ENorvaSettingsStickJob::Movement, First));
 	UInputMappingContext* Second = MakeContext("Second");
 	UNorvaSettingsStickModifier* LaterCamera = MakeStick(ENorvaSettingsStickJob::Camera, Second);
 	LaterCamera->DeadZoneTag = Aim->Tag;
-	Second->MapKey(Look, EKeys::Gamepad_Right2D).Modifiers.push_back(LaterCamera);
+	Second->MapKey(Look, EKeys::Gamepad_Right2D).Modifiers.Add(LaterCamera);
 
 	FNorvaSettingsModifierSettingReader Reader;
 	EXPECT_TRUE(Reader.Rebuild({First, nullptr, Second}));
 	EXPECT_EQ(Reader.UsedTags, (TSet<FGameplayTag>{Sensitivity->Tag, Vertical->Tag, InvertY->Tag, DeadZone->Tag, Outer->Tag, Curve->Tag, Aim->Tag}));
-	ASSERT_EQ(Reader.StickEntries.size(), 3u);
+	ASSERT_EQ(Reader.StickEntries.Num(), 3);
 	const FNorvaSettingsStickEntry* Camera = Reader.FindStickEntry(ENorvaSettingsStickJob::Camera);
 	ASSERT_NE(Camera, nullptr);
 	EXPECT_EQ(Camera, &Reader.StickEntries[0]);

@@ -21,7 +21,7 @@ FTestPlayerSettings::~FTestPlayerSettings()
 void FInputSettingsTest::SetUp()
 {
 	EngineTestState::Reset();
-	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+	Project.Emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
 		"[/Script/Engine.InputSettings]\n"
 		"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"}});
 	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
@@ -37,32 +37,29 @@ void FInputSettingsTest::Start()
 	FNorvaSettingsModelConfig Config;
 	Config.Storage = Storage.Get();
 	Config.PlatformName = FName("Windows");
-	Model = std::make_shared<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
+	Model = MakeShared<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
 	Model->Load();
-	View = std::make_shared<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
-	Settings = std::make_shared<FTestPlayerSettings>(View.get());
+	View = MakeShared<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
+	Settings = MakeShared<FTestPlayerSettings>(View.Get());
 	ASSERT_TRUE(Loop.Init());
 	Frame();
 	ASSERT_NE(Input(), nullptr);
-	NorvaSettingsInput::RegisterPlayerSettings(Player(), Settings);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), Settings);
 }
 
 void FInputSettingsTest::TearDown()
 {
 	Problems.End();
-	if (Player())
-	{
-		NorvaSettingsInput::UnregisterPlayerSettings(Player());
-	}
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Player(), nullptr);
 	Loop.Exit();
-	Keep.clear();
+	Keep.Empty();
 	CollectGarbage();
-	Settings.reset();
-	View.reset();
-	Model.reset();
+	Settings.Reset();
+	View.Reset();
+	Model.Reset();
 	FSlateApplication::Shutdown();
 	IPlatformFeaturesModule::Get().SetSaveGameSystem(nullptr);
-	Project.reset();
+	Project.Reset();
 	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
 	EngineTestState::Reset();
 }

@@ -2,7 +2,7 @@
 // Input objects over real Enhanced Input with a player's settings: an engine
 // with its first local player, Slate feeding the game viewport, a scripted
 // settings collection in one model seen through a player view, and a test
-// source of the player's settings registered for that player.
+// source of the player's settings standing in for the player's subsystem's.
 
 #include "Engine/LocalPlayer.h"
 #include "EngineLoop.h"
@@ -17,6 +17,7 @@
 #include "Storage/NorvaSettingsStorage.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "Bindings/ScriptedTestBinding.h"
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -49,7 +50,7 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	/** Builds the model and view on the collection as it stands, starts the engine and registers the player's settings. */
+	/** Builds the model and view on the collection as it stands, starts the engine and gives the player's subsystem the test's settings. */
 	void Start();
 
 	ULocalPlayer* Player() const { return Loop.GetFirstLocalPlayer(); }
@@ -71,7 +72,7 @@ protected:
 	/** Problems delivered during the test whose message contains the text. */
 	int32 CountProblems(const FString& Part) const;
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	FMemorySaveGameSystem Saves;
 	FEngineLoop Loop;
 	TArray<TStrongObjectPtr<UObject>> Keep;

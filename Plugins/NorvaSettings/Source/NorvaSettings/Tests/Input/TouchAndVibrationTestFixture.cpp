@@ -6,28 +6,37 @@
 #include "TestSupport/EngineTestState.h"
 
 FTestPlayerObjects::FTestPlayerObjects(ULocalPlayer* InPlayer)
-	: Player(InPlayer), Touch(std::make_unique<FNorvaSettingsTouchInterface>(InPlayer)),
-	  Vibration(std::make_unique<FNorvaSettingsVibrationPreview>(InPlayer)), Reader(std::make_unique<FNorvaSettingsModifierSettingReader>())
+	: Player(InPlayer), Touch(MakeUnique<FNorvaSettingsTouchInterface>(InPlayer)),
+	  Vibration(MakeUnique<FNorvaSettingsVibrationPreview>(InPlayer)), Reader(MakeUnique<FNorvaSettingsModifierSettingReader>())
 {
-	NorvaSettings::RegisterPlayerInput(*this);
+	UTestGamePlayerSettingsSubsystem::SetTestPlayerInput(Player, this);
 }
 
-FTestPlayerObjects::~FTestPlayerObjects() { NorvaSettings::UnregisterPlayerInput(*this); }
+FTestPlayerObjects::~FTestPlayerObjects()
+{
+	const UTestGamePlayerSettingsSubsystem* Subsystem = UTestGamePlayerSettingsSubsystem::Get(Player);
+	if (Subsystem && Subsystem->GetPlayerInput() == this)
+	{
+		UTestGamePlayerSettingsSubsystem::SetTestPlayerInput(Player, nullptr);
+	}
+}
 
 FTestPlayerObjects& FTouchAndVibrationTest::RegisterPlayerObjects()
 {
-	Objects = std::make_unique<FTestPlayerObjects>(Player());
+	Objects = MakeUnique<FTestPlayerObjects>(Player());
 	return *Objects;
 }
 
 void FTouchAndVibrationTest::SetUp()
 {
 	EngineTestState::Reset();
-	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
+	Project.Emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
 		"[/Script/Engine.InputSettings]\n"
 		"bAlwaysShowTouchInterface=True\n"}});
-	Clock.emplace();
+	Clock.Emplace();
 	FSlateApplication::Create();
+	// The player's objects are the test's own: its settings subsystem keeps none.
+	UTestGamePlayerSettingsSubsystem::bSuppressed = true;
 	FEngineLoop::FInitOptions Options;
 	Options.GameModeClass = ATouchCountingGameMode::StaticClass();
 	ASSERT_TRUE(Loop.Init(Options));
@@ -37,13 +46,14 @@ void FTouchAndVibrationTest::SetUp()
 
 void FTouchAndVibrationTest::TearDown()
 {
-	Objects.reset();
+	Objects.Reset();
 	Loop.Exit();
-	Keep.clear();
+	UTestGamePlayerSettingsSubsystem::bSuppressed = false;
+	Keep.Empty();
 	CollectGarbage();
 	FSlateApplication::Shutdown();
-	Clock.reset();
-	Project.reset();
+	Clock.Reset();
+	Project.Reset();
 	EngineTestState::Reset();
 }
 
@@ -59,7 +69,7 @@ UTouchInterface* FTouchAndVibrationTest::MakeInterface(const TArray<FTouchInputC
 	Interface->ActiveOpacity = 0.8f;
 	Interface->InactiveOpacity = 0.4f;
 	Interface->TimeUntilReset = 3.0f;
-	Keep.emplace_back(Interface);
+	Keep.Emplace(Interface);
 	return Interface;
 }
 

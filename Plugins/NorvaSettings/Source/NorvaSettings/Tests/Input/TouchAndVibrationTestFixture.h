@@ -1,8 +1,8 @@
 #pragma once
 // An engine whose first local player has a controller (one that counts its
-// touch-interface activations), with Slate running and
-// the project showing touch controls; the platform clock is the test's, moved
-// by every frame.
+// touch-interface activations) and an idle settings subsystem, with Slate
+// running and the project showing touch controls; the platform clock is the
+// test's, moved by every frame.
 
 #include "Controls/NorvaSettingsPlayerInput.h"
 #include "EngineLoop.h"
@@ -14,6 +14,7 @@
 #include "Input/NorvaSettingsTouchInterface.h"
 #include "Input/NorvaSettingsVibrationPreview.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "Subsystems/SharedSubsystemTestTypes.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -22,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-/** The per-player objects the input-usage bindings reach, as the player's settings owner would hold them. */
+/** The per-player objects the input-usage bindings reach, standing in for those of the player's settings subsystem while they live. */
 class FTestPlayerObjects : public INorvaSettingsPlayerInput
 {
 public:
@@ -31,14 +32,14 @@ public:
 
 	ULocalPlayer* GetPlayerInputOwner() const override { return Player; }
 	FNorvaSettingsControls* GetPlayerControls() const override { return nullptr; }
-	FNorvaSettingsTouchInterface* GetPlayerTouchInterface() const override { return Touch.get(); }
-	FNorvaSettingsVibrationPreview* GetPlayerVibrationPreview() const override { return Vibration.get(); }
-	FNorvaSettingsModifierSettingReader* GetPlayerModifierReader() const override { return Reader.get(); }
+	FNorvaSettingsTouchInterface* GetPlayerTouchInterface() const override { return Touch.Get(); }
+	FNorvaSettingsVibrationPreview* GetPlayerVibrationPreview() const override { return Vibration.Get(); }
+	FNorvaSettingsModifierSettingReader* GetPlayerModifierReader() const override { return Reader.Get(); }
 
 	ULocalPlayer* Player = nullptr;
-	std::unique_ptr<FNorvaSettingsTouchInterface> Touch;
-	std::unique_ptr<FNorvaSettingsVibrationPreview> Vibration;
-	std::unique_ptr<FNorvaSettingsModifierSettingReader> Reader;
+	TUniquePtr<FNorvaSettingsTouchInterface> Touch;
+	TUniquePtr<FNorvaSettingsVibrationPreview> Vibration;
+	TUniquePtr<FNorvaSettingsModifierSettingReader> Reader;
 };
 
 class FTouchAndVibrationTest : public ::testing::Test
@@ -57,12 +58,12 @@ protected:
 	/** A stick control of the given centre X and visual size, on the key (none: keyless). */
 	static FTouchInputControl MakeControl(double CenterX, double VisualSize, const FKey& Key = FKey());
 
-	/** Makes the first player's touch interface, vibration preview and modifier reader and registers them. */
+	/** Makes the first player's touch interface, vibration preview and modifier reader, standing in for its subsystem's. */
 	FTestPlayerObjects& RegisterPlayerObjects();
 
-	std::optional<FScopedTestProject> Project;
-	std::optional<FScopedTestClock> Clock;
+	TOptional<FScopedTestProject> Project;
+	TOptional<FScopedTestClock> Clock;
 	FEngineLoop Loop;
 	TArray<TStrongObjectPtr<UObject>> Keep;
-	std::unique_ptr<FTestPlayerObjects> Objects;
+	TUniquePtr<FTestPlayerObjects> Objects;
 };

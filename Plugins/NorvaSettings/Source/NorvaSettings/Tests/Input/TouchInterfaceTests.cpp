@@ -87,7 +87,7 @@ TEST(TouchValuesTest, SizesScaleWithinTheirUnitAndLeftHandedMirrorsTheCentre)
 
 	FNorvaSettingsTouchValues LeftHanded;
 	LeftHanded.bLeftHanded = true;
-	for (const auto& [Center, Mirrored] : {std::pair{0.25, -0.25}, std::pair{0.0, 1.0}, std::pair{-0.1, 0.1}})
+	for (const auto& [Center, Mirrored] : {TPair<double, double>{0.25, -0.25}, TPair<double, double>{0.0, 1.0}, TPair<double, double>{-0.1, 0.1}})
 	{
 		FTouchInputControl Control;
 		Control.Center = FVector2D(Center, 0.8);
@@ -152,7 +152,7 @@ TEST_F(FTouchAndVibrationTest, RefreshActivatesAScaledCopyAndLeavesTheGamesInter
 	EXPECT_NE(Copy, Game);
 	EXPECT_EQ(Controller()->CurrentTouchInterface.Get(), Copy);
 	EXPECT_TRUE(Copy->HasAnyFlags(RF_Transient));
-	ASSERT_EQ(Copy->Controls.size(), 2u);
+	ASSERT_EQ(Copy->Controls.Num(), 2);
 	EXPECT_EQ(Copy->Controls[0].VisualSize.X, 60.0);
 	EXPECT_EQ(Copy->Controls[0].Center.X, -0.25);
 	EXPECT_EQ(Copy->Controls[0].InputScale.X, 1.0) << "the move stick";
@@ -186,7 +186,7 @@ TEST_F(FTouchAndVibrationTest, TheGamesOwnInterfaceWinsUntilItIsCleared)
 	Touch.UseTouchInterface(Own);
 	EXPECT_EQ(Touch.GetTouchInterface(), Own);
 	EXPECT_TRUE(Touch.HasLookControl());
-	EXPECT_EQ(Touch.GetActiveCopy()->Controls.size(), 2u);
+	EXPECT_EQ(Touch.GetActiveCopy()->Controls.Num(), 2);
 
 	// Something else activates an interface: a handed-over one still wins at the next refresh.
 	Controller()->ActivateTouchInterface(Started);
@@ -200,7 +200,7 @@ TEST_F(FTouchAndVibrationTest, TheGamesOwnInterfaceWinsUntilItIsCleared)
 	Controller()->ActivateTouchInterface(Started);
 	Touch.Refresh();
 	EXPECT_EQ(Touch.GetTouchInterface(), Started) << "the controller's current interface becomes the source again";
-	EXPECT_EQ(Touch.GetActiveCopy()->Controls.size(), 1u);
+	EXPECT_EQ(Touch.GetActiveCopy()->Controls.Num(), 1);
 }
 
 TEST_F(FTouchAndVibrationTest, AGamepadHidesTheControlsAndBackOnlyTheGameKeepsThemHidden)

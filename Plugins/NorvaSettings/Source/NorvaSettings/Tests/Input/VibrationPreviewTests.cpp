@@ -15,17 +15,17 @@ TEST_F(FTouchAndVibrationTest, PulsesStartAtLeastTheIntervalApartAndZeroCancelsT
 	FNorvaSettingsVibrationPreview Preview(Player());
 	const double Start = FPlatformTime::Seconds();
 	Preview.Play(0.6f);
-	ASSERT_EQ(Plays().size(), 1u) << "the first pulse plays at once";
+	ASSERT_EQ(Plays().Num(), 1) << "the first pulse plays at once";
 	EXPECT_EQ(Plays()[0].Seconds, Start);
 
 	Frames(1, 0.05);
 	Preview.Play(0.7f);
-	EXPECT_EQ(Plays().size(), 1u);
+	EXPECT_EQ(Plays().Num(), 1);
 	EXPECT_TRUE(Preview.IsPending());
 	Frames(1, 0.05);
-	EXPECT_EQ(Plays().size(), 1u) << "0.10 s after the first";
+	EXPECT_EQ(Plays().Num(), 1) << "0.10 s after the first";
 	Frames(1, 0.05);
-	ASSERT_EQ(Plays().size(), 2u) << "0.15 s after the first, 0.10 s after it was asked for";
+	ASSERT_EQ(Plays().Num(), 2) << "0.15 s after the first, 0.10 s after it was asked for";
 	EXPECT_NEAR(Plays()[1].Seconds - Start, 0.15, 1e-9);
 	EXPECT_FLOAT_EQ(Plays()[1].StartIntensity, 0.7f);
 	EXPECT_FALSE(Preview.IsPending());
@@ -36,12 +36,12 @@ TEST_F(FTouchAndVibrationTest, PulsesStartAtLeastTheIntervalApartAndZeroCancelsT
 	Preview.Play(0.0f);
 	EXPECT_FALSE(Preview.IsPending());
 	Frames(5, 0.05);
-	EXPECT_EQ(Plays().size(), 2u);
-	EXPECT_EQ(Controller()->ActiveForceFeedbackEffects.size(), 0u) << "the 0.3 s pulse is over";
+	EXPECT_EQ(Plays().Num(), 2);
+	EXPECT_EQ(Controller()->ActiveForceFeedbackEffects.Num(), 0) << "the 0.3 s pulse is over";
 
 	// Long enough after the last pulse, a new one plays at once again.
 	Preview.Play(0.5f);
-	EXPECT_EQ(Plays().size(), 3u);
+	EXPECT_EQ(Plays().Num(), 3);
 }
 
 TEST_F(FTouchAndVibrationTest, DraggingPlaysOnePulsePerIntervalTheLastWithTheLatestStrength)
@@ -55,13 +55,13 @@ TEST_F(FTouchAndVibrationTest, DraggingPlaysOnePulsePerIntervalTheLastWithTheLat
 		Frames(1, 0.05);
 	}
 	Frames(4, 0.05);
-	ASSERT_EQ(Plays().size(), 5u) << "at 0, 0.15, 0.30, 0.45 and 0.60 s";
-	for (size_t Index = 1; Index < Plays().size(); ++Index)
+	ASSERT_EQ(Plays().Num(), 5) << "at 0, 0.15, 0.30, 0.45 and 0.60 s";
+	for (int32 Index = 1; Index < Plays().Num(); ++Index)
 	{
 		EXPECT_GE(Plays()[Index].Seconds - Plays()[Index - 1].Seconds, 0.15 - 1e-9);
 	}
-	EXPECT_NEAR(Plays().back().Seconds - Start, 0.60, 1e-9) << "the step at 0.45 s came just after a pulse";
-	EXPECT_FLOAT_EQ(Plays().back().StartIntensity, 1.0f) << "the last pulse has the latest value";
+	EXPECT_NEAR(Plays().Last().Seconds - Start, 0.60, 1e-9) << "the step at 0.45 s came just after a pulse";
+	EXPECT_FLOAT_EQ(Plays().Last().StartIntensity, 1.0f) << "the last pulse has the latest value";
 	EXPECT_FLOAT_EQ(Plays()[1].StartIntensity, 0.3f) << "the value waiting when the interval ended";
 }
 
@@ -69,7 +69,7 @@ TEST_F(FTouchAndVibrationTest, APulseIsFeltAtThePreviewedStrengthWhateverTheCont
 {
 	FNorvaSettingsVibrationPreview Preview(Player());
 	Preview.Play(0.5f);
-	ASSERT_EQ(Plays().size(), 1u);
+	ASSERT_EQ(Plays().Num(), 1);
 	EXPECT_FLOAT_EQ(Plays()[0].StartIntensity, 0.5f) << "half of the controller's full strength";
 	EXPECT_EQ(Plays()[0].Parameters.Tag, FName("NorvaSettingsVibrationTest"));
 	EXPECT_FALSE(Plays()[0].Parameters.bLooping);
@@ -86,14 +86,14 @@ TEST_F(FTouchAndVibrationTest, APulseIsFeltAtThePreviewedStrengthWhateverTheCont
 	Controller()->ForceFeedbackScale = 0.4f;
 	Frames(3, 0.1);
 	Preview.Play(0.4f);
-	ASSERT_EQ(Plays().size(), 2u);
+	ASSERT_EQ(Plays().Num(), 2);
 	EXPECT_FLOAT_EQ(Plays()[1].StartIntensity, 0.4f);
 	EXPECT_EQ(Preview.GetEffect(), Effect) << "one effect, reused";
-	EXPECT_EQ(Controller()->ActiveForceFeedbackEffects.size(), 1u);
+	EXPECT_EQ(Controller()->ActiveForceFeedbackEffects.Num(), 1);
 	// More than the controller now gives cannot be felt: the pulse plays at full amplitude.
 	Frames(4, 0.1);
 	Preview.Play(0.8f);
-	EXPECT_FLOAT_EQ(Plays().back().StartIntensity, 0.4f);
+	EXPECT_FLOAT_EQ(Plays().Last().StartIntensity, 0.4f);
 	CollectGarbage();
 	EXPECT_EQ(Preview.GetEffect(), Effect) << "kept alive";
 }
@@ -107,12 +107,12 @@ TEST_F(FTouchAndVibrationTest, AWaitingPulseEndsWithThePreviewAndNothingPlaysWit
 		EXPECT_TRUE(Preview.IsPending());
 	}
 	Frames(5, 0.05);
-	EXPECT_EQ(Plays().size(), 1u) << "the destroyed preview's ticker is gone";
+	EXPECT_EQ(Plays().Num(), 1) << "the destroyed preview's ticker is gone";
 
 	FNorvaSettingsVibrationPreview Orphan(nullptr);
 	Orphan.Play(1.0f);
 	EXPECT_EQ(Orphan.GetEffect(), nullptr);
-	EXPECT_EQ(Plays().size(), 1u);
+	EXPECT_EQ(Plays().Num(), 1);
 }
 
 TEST_F(FTouchAndVibrationTest, TheVibrationBindingsTestIsAvailableAboveZeroAndPlaysTheValuesStrength)
@@ -120,12 +120,13 @@ TEST_F(FTouchAndVibrationTest, TheVibrationBindingsTestIsAvailableAboveZeroAndPl
 	UNorvaSettingSlider* Setting = NewObject<UNorvaSettingSlider>(GetTransientPackage());
 	UNorvaSettingVibrationBinding* Binding = NewObject<UNorvaSettingVibrationBinding>(Setting);
 	Setting->SetBinding(Binding);
-	Keep.emplace_back(Setting);
+	Keep.Emplace(Setting);
 	FNorvaSettingContext Context;
 	Context.LocalPlayer = Player();
 
-	for (const auto& [Value, bAvailable] : {std::pair{"0.5", true}, std::pair{"1", true}, std::pair{"0", false}, std::pair{"-0.2", false},
-			 std::pair{"strong", false}, std::pair{"", false}})
+	using FCase = TPair<const char*, bool>;
+	for (const auto& [Value, bAvailable] : {FCase{"0.5", true}, FCase{"1", true}, FCase{"0", false}, FCase{"-0.2", false}, FCase{"strong", false},
+			 FCase{"", false}})
 	{
 		FText Label;
 		bool bTestAvailable = !bAvailable;
@@ -134,22 +135,18 @@ TEST_F(FTouchAndVibrationTest, TheVibrationBindingsTestIsAvailableAboveZeroAndPl
 		EXPECT_EQ(bTestAvailable, bAvailable) << Value;
 	}
 
-	// The player's settings subsystem registers its own preview; a player without one plays nothing.
-	if (INorvaSettingsPlayerInput* Owner = NorvaSettings::FindPlayerInput(Player()))
-	{
-		NorvaSettings::UnregisterPlayerInput(*Owner);
-	}
+	// A player without a vibration preview plays nothing.
 	Binding->CallPlayValuePreview(Context, "0.5");
-	EXPECT_EQ(Plays().size(), 0u) << "no vibration preview for the player";
+	EXPECT_EQ(Plays().Num(), 0) << "no vibration preview for the player";
 
 	RegisterPlayerObjects();
 	Binding->CallPlayValuePreview(Context, "0.5");
-	ASSERT_EQ(Plays().size(), 1u);
+	ASSERT_EQ(Plays().Num(), 1);
 	EXPECT_FLOAT_EQ(Plays()[0].StartIntensity, 0.5f) << "at the previewed strength, not at full strength";
 	Frames(4, 0.05);
 	Binding->CallPreviewPendingValue(Context, "not a number");
-	EXPECT_EQ(Plays().size(), 1u);
+	EXPECT_EQ(Plays().Num(), 1);
 	Binding->CallPreviewPendingValue(Context, "0.25");
-	ASSERT_EQ(Plays().size(), 2u);
+	ASSERT_EQ(Plays().Num(), 2);
 	EXPECT_FLOAT_EQ(Plays()[1].StartIntensity, 0.25f);
 }

@@ -19,13 +19,13 @@ TEST_F(FServerValuesTest, AHostileClientGetsNothingPastThePolicyAndTheHonestOneI
 	UNorvaSettingsServerValuesComponent* HostileOnServer = ServerComponentOf(Hostile->GetConnectionOnServer());
 	UNorvaSettingsServerValuesComponent* HonestOnServer = ServerComponentOf(Honest->GetConnectionOnServer());
 
-	const FString Long(65, 'x');
+	const FString Long = FString::ChrN(65, 'x');
 	const TArray<TArray<FNorvaSettingsNetValue>> Junk = {
 		Values({{"Test.Net.Fov", Long}, {"Test.Net.Aim", Long + "0.5"}}),
 		Values({{"Test.Net.Local", "true"}, {"Norva.Settings.Audio.Master", "1"}}),
 		Values({{"Test.Net.Fov", "nan"}, {"Test.Net.Aim", "1e999"}, {"Test.Net.Crosshair", "yes"}, {"Test.Net.Color", "None"}}),
 		Values({{"Test.Net.Color", "Red\nGreen"}, {"Test.Net.Fov", "(90)"}, {"Test.Net.Aim", ""}, {"Test.Net.Crosshair", "\"true\""}}),
-		TArray<FNorvaSettingsNetValue>(5, Values({{"Test.Net.Fov", "100"}})[0]),
+		Values({{"Test.Net.Fov", "100"}, {"Test.Net.Fov", "100"}, {"Test.Net.Fov", "100"}, {"Test.Net.Fov", "100"}, {"Test.Net.Fov", "100"}}),
 	};
 	FScopedOutputDeviceCapture Log;
 	int32 HonestSent = 0;
@@ -34,7 +34,7 @@ TEST_F(FServerValuesTest, AHostileClientGetsNothingPastThePolicyAndTheHonestOneI
 	{
 		for (int32 Burst = 0; Burst < 10; ++Burst)
 		{
-			HostileCopy->ServerSubmitValues(Junk[size_t(Frame + Burst) % Junk.size()]);
+			HostileCopy->ServerSubmitValues(Junk[(Frame + Burst) % Junk.Num()]);
 		}
 		if (Frame % 8 == 0)
 		{
@@ -55,9 +55,9 @@ TEST_F(FServerValuesTest, AHostileClientGetsNothingPastThePolicyAndTheHonestOneI
 	EXPECT_EQ(OwnerValue(HostileOnServer, Color), "Red");
 	for (const FString& Review : Policy->Reviewed)
 	{
-		EXPECT_TRUE(Review == "Test.Net.Fov=100" || Review.rfind("Test.Net.Aim=0.", 0) == 0) << Review;
+		EXPECT_TRUE(Review == "Test.Net.Fov=100" || Review.StartsWith("Test.Net.Aim=0.", ESearchCase::CaseSensitive)) << Review;
 	}
-	EXPECT_EQ(Policy->Reviewed.size(), size_t(HonestSent) * 2);
+	EXPECT_EQ(Policy->Reviewed.Num(), HonestSent * 2);
 	EXPECT_LE(HostileOnServer->GetAnswerCount(), 8 + 4 * 2 + 1);
 	EXPECT_TRUE(Hostile->GetServerConnection()->IsClosed());
 	// Its flood of refusals left a handful of log lines.

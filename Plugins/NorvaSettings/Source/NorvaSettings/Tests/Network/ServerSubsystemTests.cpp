@@ -6,7 +6,7 @@
 
 namespace
 {
-int32 Count(const FRecordingOutputDevice& Log, const std::string& Fragment) { return Log.Count(Fragment); }
+int32 Count(const FRecordingOutputDevice& Log, const FString& Fragment) { return Log.Count(Fragment); }
 } // namespace
 
 TEST_F(FServerValuesTest, EveryPlayerStateGetsTheDefaultsOfTheSharedSettings)
@@ -21,14 +21,14 @@ TEST_F(FServerValuesTest, EveryPlayerStateGetsTheDefaultsOfTheSharedSettings)
 	EXPECT_FALSE(Host->HasOwnerValues());
 	EXPECT_EQ(Host->GetAnswerCount(), 0);
 
-	ASSERT_EQ(Host->GetOwnerValues().Items.size(), 4u);
+	ASSERT_EQ(Host->GetOwnerValues().Items.Num(), 4);
 	for (const FNorvaSettingsServerValue& Item : Host->GetOwnerValues().Items)
 	{
-		EXPECT_TRUE(Item.Requested.empty()) << Item.Tag.ToString();
+		EXPECT_TRUE(Item.Requested.IsEmpty()) << Item.Tag.ToString();
 		EXPECT_TRUE(Item.Reason.IsEmpty()) << Item.Tag.ToString();
 	}
 	// Only the setting shared with every player is published.
-	ASSERT_EQ(Host->GetPublicValues().Items.size(), 1u);
+	ASSERT_EQ(Host->GetPublicValues().Items.Num(), 1);
 	EXPECT_EQ(Host->GetPublicValues().Items[0].Tag, Fov->Tag);
 	EXPECT_EQ(Host->GetServerValue(Fov->Tag), "90");
 	EXPECT_FLOAT_EQ(Host->GetServerFloatValue(Fov->Tag), 90.0f);
@@ -43,7 +43,7 @@ TEST_F(FServerValuesTest, EveryPlayerStateGetsTheDefaultsOfTheSharedSettings)
 	ASSERT_NE(Second, nullptr) << Error;
 	APlayerState* SecondState = StateOf(Second->PlayerController.Get());
 	EXPECT_NE(UNorvaSettingsServerValuesComponent::FindForPlayerState(SecondState), nullptr);
-	EXPECT_EQ(SecondState->GetInstanceComponents().size(), 1u);
+	EXPECT_EQ(SecondState->GetInstanceComponents().Num(), 1);
 	EXPECT_EQ(UNorvaSettingsServerValuesComponent::FindForPlayerState(nullptr), nullptr);
 }
 
@@ -55,7 +55,7 @@ TEST_F(FServerValuesTest, AGameThatSharesNothingAddsNoComponent)
 	Aim->NetworkShare = ENorvaSettingNetworkShare::Off;
 	ProjectSettings->ServerPolicyClass = UTestServerPolicy::StaticClass();
 	Start(false);
-	EXPECT_TRUE(Server()->GetSharedSettings().empty());
+	EXPECT_TRUE(Server()->GetSharedSettings().IsEmpty());
 	EXPECT_EQ(HostComponent(), nullptr);
 	// The policy is looked for only when something is shared.
 	EXPECT_EQ(Server()->GetServerPolicy(), nullptr);
@@ -217,7 +217,7 @@ TEST_F(FServerValuesTest, ThePolicyDecidesWhatIsKept)
 		// Others see the kept value alone.
 		const FNorvaSettingsServerValue* Public = Host->GetPublicValues().FindItem(Fov->Tag);
 		EXPECT_EQ(Public->Value, Case.Kept);
-		EXPECT_TRUE(Public->Requested.empty());
+		EXPECT_TRUE(Public->Requested.IsEmpty());
 		EXPECT_TRUE(Public->Reason.IsEmpty());
 		EXPECT_EQ(Log.Count("Kept Test.Net.Fov"), Case.Message ? 1 : 0);
 		if (Case.Message)
@@ -228,7 +228,7 @@ TEST_F(FServerValuesTest, ThePolicyDecidesWhatIsKept)
 	// Only well-formed requests reach the policy; without one, values are kept as asked.
 	UNorvaSettingsServerValuesComponent* Host = HostComponent();
 	UTestServerPolicy* Policy = Cast<UTestServerPolicy>(Server()->GetServerPolicy());
-	Policy->Reviewed.clear();
+	Policy->Reviewed.Empty();
 	Clock.Advance(10.0);
 	Host->ServerSubmitValues(Values({{"Test.Net.Fov", "wide"}, {"Test.Net.Local", "true"}, {"Test.Net.Color", "green"}}));
 	EXPECT_EQ(Policy->Reviewed, (TArray<FString>{"Test.Net.Color=Green"}));

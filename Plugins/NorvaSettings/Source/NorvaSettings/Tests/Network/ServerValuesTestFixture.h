@@ -50,8 +50,8 @@ protected:
 
 	void TearDown() override
 	{
-		Clients.clear();
-		Loop.reset();
+		Clients.Empty();
+		Loop = nullptr;
 		ProjectSettings->Collection = SavedCollection;
 		ProjectSettings->ServerPolicyClass = SavedPolicyClass;
 		FAssetStore::Get().Unregister(CollectionPackage);
@@ -75,8 +75,8 @@ protected:
 		FString Error;
 		TUniquePtr<FInProcessNetClient> Client = FInProcessNetClient::Join(World(), Error);
 		EXPECT_TRUE(Client) << Error;
-		Clients.push_back(std::move(Client));
-		return Clients.back().get();
+		Clients.Add(std::move(Client));
+		return Clients.Last().Get();
 	}
 
 	/** A listen server with one client machine of two players; Second is the machine's second player. */
@@ -119,7 +119,7 @@ protected:
 		return Player ? ComponentOf(Player->PlayerController.Get()) : nullptr;
 	}
 
-	static TArray<FNorvaSettingsNetValue> Values(std::initializer_list<std::pair<FString, FString>> List)
+	static TArray<FNorvaSettingsNetValue> Values(std::initializer_list<TPair<FString, FString>> List)
 	{
 		TArray<FNorvaSettingsNetValue> Out;
 		for (const auto& [Tag, Value] : List)
@@ -127,7 +127,7 @@ protected:
 			FNorvaSettingsNetValue Entry;
 			Entry.Tag = MakeTestTag(Tag);
 			Entry.Value = Value;
-			Out.push_back(Entry);
+			Out.Add(Entry);
 		}
 		return Out;
 	}

@@ -3,7 +3,7 @@
 bool UTestServerPolicy::ScriptReviewValue(APlayerState* Player, FGameplayTag SettingTag, const FString& RequestedValue, FString& Value, FText& Reason)
 {
 	(void)Player;
-	Reviewed.push_back(SettingTag.ToString() + "=" + RequestedValue);
+	Reviewed.Add(SettingTag.ToString() + "=" + RequestedValue);
 	if (OnlyTag.IsValid() && SettingTag != OnlyTag)
 	{
 		return true;

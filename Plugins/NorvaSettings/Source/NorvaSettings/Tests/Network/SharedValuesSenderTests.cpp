@@ -18,9 +18,9 @@ class FSenderTest : public FServerValuesTest
 protected:
 	void TearDown() override
 	{
-		Sender.reset();
-		View.reset();
-		Model.reset();
+		Sender.Reset();
+		View.Reset();
+		Model.Reset();
 		FServerValuesTest::TearDown();
 	}
 
@@ -30,15 +30,15 @@ protected:
 		FNorvaSettingsModelConfig Config;
 		Config.Storage = Storage.Get();
 		Config.PlatformName = FName("Windows");
-		Model = std::make_shared<FNorvaSettingsModel>(Settings.Get(), &Provider, Config);
+		Model = MakeShared<FNorvaSettingsModel>(Settings.Get(), &Provider, Config);
 		Model->Load();
-		View = std::make_unique<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
+		View = MakeUnique<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
 		for (const auto& [Setting, Value] : Preset)
 		{
 			View->SetValue(Setting, Value);
 		}
-		Sender = std::make_unique<FNorvaSettingsSharedValuesSender>(Player, *View);
-		Sender->OnServerKeptValues.AddLambda([this](const TArray<UNorvaSetting*>& Kept) { KeptReports.push_back(Kept); });
+		Sender = MakeUnique<FNorvaSettingsSharedValuesSender>(Player, *View);
+		Sender->OnServerKeptValues.AddLambda([this](const TArray<UNorvaSetting*>& Kept) { KeptReports.Add(Kept); });
 	}
 
 	/** A policy that keeps the field of view at 75 at most. */
@@ -55,9 +55,9 @@ protected:
 	FScriptedContextProvider Provider;
 	TStrongObjectPtr<UNorvaSettingsMemoryStorage> Storage;
 	TSharedPtr<FNorvaSettingsModel> Model;
-	std::unique_ptr<FNorvaSettingsPlayerView> View;
-	std::unique_ptr<FNorvaSettingsSharedValuesSender> Sender;
-	TArray<std::pair<UNorvaSetting*, FString>> Preset;
+	TUniquePtr<FNorvaSettingsPlayerView> View;
+	TUniquePtr<FNorvaSettingsSharedValuesSender> Sender;
+	TArray<TPair<UNorvaSetting*, FString>> Preset;
 	TArray<TArray<UNorvaSetting*>> KeptReports;
 };
 } // namespace
@@ -72,33 +72,33 @@ TEST_F(FSenderTest, SendsOnlyWhatChangedAtMostEveryQuarterSecond)
 	EXPECT_EQ(Sender->GetComponent(), HostComponent());
 	// The first submission carries every shared value.
 	EXPECT_EQ(Policy->Reviewed, (TArray<FString>{"Test.Net.Fov=90", "Test.Net.Crosshair=false", "Test.Net.Color=Red", "Test.Net.Aim=0.5"}));
-	Policy->Reviewed.clear();
+	Policy->Reviewed.Empty();
 
 	// Ten changes within a second: a submission at most every 0.25 s, each with the value of that moment.
 	TArray<FString> Set;
 	for (const char* Value : {"0.05", "0.1", "0.15", "0.2", "0.25", "0.3", "0.35", "0.4", "0.45", "0.55"})
 	{
 		View->SetValue(Aim, Value);
-		Set.push_back(FString("Test.Net.Aim=") + Value);
+		Set.Add(FString("Test.Net.Aim=") + Value);
 		Frames(1, 0.1);
 	}
 	Frames(5, 0.1);
-	EXPECT_GE(Policy->Reviewed.size(), 3u);
-	EXPECT_LE(Policy->Reviewed.size(), 5u);
+	EXPECT_GE(Policy->Reviewed.Num(), 3);
+	EXPECT_LE(Policy->Reviewed.Num(), 5);
 	for (const FString& Review : Policy->Reviewed)
 	{
-		EXPECT_NE(std::find(Set.begin(), Set.end(), Review), Set.end()) << Review;
+		EXPECT_TRUE(Set.Contains(Review)) << Review;
 	}
-	EXPECT_EQ(Policy->Reviewed.back(), Set.back());
+	EXPECT_EQ(Policy->Reviewed.Last(), Set.Last());
 	EXPECT_EQ(OwnerValue(HostComponent(), Aim), "0.55");
 	// Settled: nothing more goes.
-	Policy->Reviewed.clear();
+	Policy->Reviewed.Empty();
 	Frames(20, 0.1);
-	EXPECT_TRUE(Policy->Reviewed.empty());
+	EXPECT_TRUE(Policy->Reviewed.IsEmpty());
 	// A setting that is not shared sends nothing.
 	View->SetValue(Local, "true");
 	Frames(5, 0.1);
-	EXPECT_TRUE(Policy->Reviewed.empty());
+	EXPECT_TRUE(Policy->Reviewed.IsEmpty());
 }
 
 TEST_F(FSenderTest, WithoutNetworkingNoOverrideIsReported)
@@ -112,7 +112,7 @@ TEST_F(FSenderTest, WithoutNetworkingNoOverrideIsReported)
 	FString Value;
 	FText Reason;
 	EXPECT_FALSE(Sender->FindServerOverride(Fov, Value, Reason));
-	EXPECT_TRUE(KeptReports.empty());
+	EXPECT_TRUE(KeptReports.IsEmpty());
 }
 
 TEST_F(FSenderTest, AfterTheFirstAnswerTheClientHearsWhatTheServerKept)
@@ -126,7 +126,7 @@ TEST_F(FSenderTest, AfterTheFirstAnswerTheClientHearsWhatTheServerKept)
 	UNorvaSettingsServerValuesComponent* Copy = ClientComponentOf(Client->GetLocalPlayer());
 	ASSERT_NE(Copy, nullptr);
 	EXPECT_EQ(Sender->GetComponent(), Copy);
-	ASSERT_EQ(KeptReports.size(), 1u);
+	ASSERT_EQ(KeptReports.Num(), 1);
 	EXPECT_EQ(KeptReports[0], (TArray<UNorvaSetting*>{Fov}));
 	FString Value;
 	FText Reason;
@@ -139,7 +139,7 @@ TEST_F(FSenderTest, AfterTheFirstAnswerTheClientHearsWhatTheServerKept)
 	// Later answers on the same connection say nothing more.
 	View->SetValue(Fov, "115");
 	Frames(10);
-	EXPECT_EQ(KeptReports.size(), 1u);
+	EXPECT_EQ(KeptReports.Num(), 1);
 }
 
 TEST_F(FSenderTest, TheReportWaitsForTheFirstAnswerWhateverChangesCameBefore)
@@ -170,12 +170,12 @@ TEST_F(FSenderTest, TheReportWaitsForTheFirstAnswerWhateverChangesCameBefore)
 	}
 	EXPECT_EQ(Copy->GetServerValue(Crosshair->Tag), "true");
 	EXPECT_EQ(Copy->GetAnswerCount(), 0);
-	EXPECT_TRUE(KeptReports.empty());
+	EXPECT_TRUE(KeptReports.IsEmpty());
 	// The re-send is answered: that first answer tells what was kept.
 	Frames(60);
 	EXPECT_EQ(Copy->GetAnswerCount(), 1);
 	EXPECT_EQ(OwnerValue(Copy, Fov), "75");
-	ASSERT_EQ(KeptReports.size(), 1u);
+	ASSERT_EQ(KeptReports.Num(), 1);
 	EXPECT_EQ(KeptReports[0], (TArray<UNorvaSetting*>{Fov}));
 }
 
@@ -212,7 +212,7 @@ TEST_F(FSenderTest, ANewPlayerStateIsBoundAndGetsEverythingAgain)
 	UNorvaSettingsServerValuesComponent* First = Sender->GetComponent();
 	ASSERT_NE(First, nullptr);
 	EXPECT_GT(Changed, 0);
-	Policy->Reviewed.clear();
+	Policy->Reviewed.Empty();
 
 	// The player gets a new controller with a new player state.
 	APlayerController* Old = Player->PlayerController.Get();
@@ -224,7 +224,7 @@ TEST_F(FSenderTest, ANewPlayerStateIsBoundAndGetsEverythingAgain)
 	EXPECT_EQ(Sender->GetComponent(), ComponentOf(Player->PlayerController.Get()));
 	Frames(12);
 	EXPECT_EQ(Sender->GetComponent()->GetAnswerCount(), 1);
-	EXPECT_EQ(Policy->Reviewed.size(), 4u);
+	EXPECT_EQ(Policy->Reviewed.Num(), 4);
 }
 
 TEST_F(FSenderTest, NothingSharedLeavesTheSenderIdle)

@@ -140,7 +140,7 @@ TEST_F(FFirstLaunchStepsTest, ShowsOnlySettingsAPlayerCanUse)
 		FNorvaSettingsFirstLaunchStep Step;
 		for (const FGameplayTag& Tag : Tags)
 		{
-			Step.Rows.emplace_back(Tag, 0.0f);
+			Step.Rows.Emplace(Tag, 0.0f);
 		}
 		return Step;
 	};

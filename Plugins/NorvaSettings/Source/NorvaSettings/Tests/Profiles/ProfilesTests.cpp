@@ -40,7 +40,7 @@ struct FTestKeyMappings : INorvaSettingsProfileKeyMappings
 	bool ApplyMappingsFromSection(const TMap<FName, FString>& Section) override
 	{
 		auto* Found = Section.Find(FName("Keys"));
-		Applied.push_back(!Found ? FString("<none>") : *Found);
+		Applied.Add(!Found ? FString("<none>") : *Found);
 		return bReady;
 	}
 };
@@ -72,18 +72,18 @@ protected:
 
 	void TearDown() override
 	{
-		while (!Players.empty())
+		while (!Players.IsEmpty())
 		{
-			StopPlayer(Players.size() - 1);
+			StopPlayer(Players.Num() - 1);
 		}
-		Names.reset();
+		Names.Reset();
 		GameInstance.Reset();
 		FSettingsModelTest::TearDown();
 	}
 
 	void MakeNames(int32 MaxProfiles = 8, int32 NameLength = 24)
 	{
-		Names = std::make_shared<FNorvaSettingsProfileNames>(MemoryStorage.Get(), FNorvaSettingsProfileLimits{MaxProfiles, NameLength});
+		Names = MakeShared<FNorvaSettingsProfileNames>(MemoryStorage.Get(), FNorvaSettingsProfileLimits{MaxProfiles, NameLength});
 		Names->Load();
 	}
 
@@ -94,31 +94,31 @@ protected:
 		{
 			MakeNames();
 		}
-		FProfilePlayer& P = *Players.emplace_back(std::make_unique<FProfilePlayer>());
+		FProfilePlayer& P = *Players.Emplace_GetRef(MakeUnique<FProfilePlayer>());
 		P.Player = NewObject<ULocalPlayer>(GameInstance.Get());
-		const int32 Index = GameInstance->AddLocalPlayer(P.Player, int32(Players.size()) - 1);
+		const int32 Index = GameInstance->AddLocalPlayer(P.Player, Players.Num() - 1);
 		FNorvaSettingsModelConfig Config = MakeConfig(MemoryStorage.Get(), PerPlayer);
 		Config.StorageKey = PlayerKey(Index);
 		P.Model = MakeModelWith(Config);
 		P.Model->Load();
-		P.View = std::make_unique<FNorvaSettingsPlayerView>(nullptr, P.Model, FName("Windows"), NAME_None);
-		P.Store = std::make_unique<FNorvaSettingsProfileStore>(P.Player, Names, P.Model, &P.Keys, MemoryStorage.Get());
+		P.View = MakeUnique<FNorvaSettingsPlayerView>(nullptr, P.Model, FName("Windows"), NAME_None);
+		P.Store = MakeUnique<FNorvaSettingsProfileStore>(P.Player, Names, P.Model, &P.Keys, MemoryStorage.Get());
 		P.Store->OnProfilesChanged.AddLambda([&P] { ++P.ChangedEvents; });
 		P.Store->Start();
 		return P;
 	}
 
 	/** The per-player subsystem's stop: model first, then the store. */
-	void StopPlayer(size_t Index)
+	void StopPlayer(int32 Index)
 	{
 		FProfilePlayer& P = *Players[Index];
-		P.View.reset();
+		P.View.Reset();
 		P.Model->Shutdown();
 		P.Store->Stop();
-		P.Store.reset();
-		P.Model.reset();
+		P.Store.Reset();
+		P.Model.Reset();
 		GameInstance->RemoveLocalPlayer(P.Player);
-		Players.erase(Players.begin() + Index);
+		Players.RemoveAt(Index);
 	}
 
 	TArray<FString> NameList() const
@@ -126,7 +126,7 @@ protected:
 		TArray<FString> List;
 		for (const FNorvaSettingsProfileNames::FRecord& Record : Names->GetProfiles())
 		{
-			List.push_back(Record.Id.ToString() + "=" + Record.Name);
+			List.Add(Record.Id.ToString() + "=" + Record.Name);
 		}
 		return List;
 	}
@@ -256,7 +256,7 @@ TEST_F(FProfilesTest, EachPlayerStartsOnAProfileOfItsOwn)
 
 	TArray<FNorvaSettingsProfileInfo> Rows;
 	First.Store->GetProfiles(Rows);
-	ASSERT_EQ(Rows.size(), 2u);
+	ASSERT_EQ(Rows.Num(), 2);
 	EXPECT_TRUE(Rows[0].bActive);
 	EXPECT_EQ(Rows[0].InUseByPlayer, 0);
 	EXPECT_FALSE(Rows[1].bActive);
@@ -360,11 +360,11 @@ TEST_F(FProfilesTest, DeletingTheActiveProfileSwitchesFirst)
 {
 	FProfilePlayer& P = StartPlayer();
 	EXPECT_FALSE(P.Store->CanDelete(FName("1"))) << "the only profile";
-	EXPECT_FALSE(P.Store->DeleteProfile(P.View.get(), FName("1")));
+	EXPECT_FALSE(P.Store->DeleteProfile(P.View.Get(), FName("1")));
 
 	ASSERT_EQ(P.Store->Create("Second", EWaiting::Apply), FName("2"));
 	ASSERT_TRUE(P.Model->SetValue(Volume, "0.7"));
-	ASSERT_TRUE(P.Store->DeleteProfile(P.View.get(), FName("2")));
+	ASSERT_TRUE(P.Store->DeleteProfile(P.View.Get(), FName("2")));
 	EXPECT_EQ(P.Store->GetActiveProfileId(), FName("1"));
 	EXPECT_EQ(ValueOf(P, Volume), "0.5") << "waiting changes are discarded";
 	EXPECT_EQ(NameList(), TArray<FString>({"1=Player 1"}));
@@ -382,15 +382,15 @@ TEST_F(FProfilesTest, NothingMovesWhileAConfirmationIsOpen)
 	ASSERT_TRUE(P.View->ApplySettings());
 	ASSERT_TRUE(P.View->IsConfirmationPending());
 
-	EXPECT_EQ(P.Store->CreateProfile(P.View.get(), "Third", EWaiting::Apply), NAME_None);
-	EXPECT_FALSE(P.Store->SwitchProfile(P.View.get(), FName("1"), EWaiting::Apply));
-	EXPECT_FALSE(P.Store->DeleteProfile(P.View.get(), FName("2")));
+	EXPECT_EQ(P.Store->CreateProfile(P.View.Get(), "Third", EWaiting::Apply), NAME_None);
+	EXPECT_FALSE(P.Store->SwitchProfile(P.View.Get(), FName("1"), EWaiting::Apply));
+	EXPECT_FALSE(P.Store->DeleteProfile(P.View.Get(), FName("2")));
 	EXPECT_FALSE(P.Store->CanDelete(FName("2")));
-	EXPECT_EQ(NameList().size(), 2u);
+	EXPECT_EQ(NameList().Num(), 2);
 	EXPECT_EQ(P.Store->GetActiveProfileId(), FName("2"));
 
 	ASSERT_TRUE(P.View->ConfirmSettings());
-	EXPECT_EQ(P.Store->CreateProfile(P.View.get(), "Third", EWaiting::Apply), FName("3"));
+	EXPECT_EQ(P.Store->CreateProfile(P.View.Get(), "Third", EWaiting::Apply), FName("3"));
 }
 
 TEST_F(FProfilesTest, CreateAndRenameRefuseBadNames)
@@ -416,7 +416,7 @@ TEST_F(FProfilesTest, KeyMappingsWaitForTheControlsAndTravelWithTheProfile)
 	FProfilePlayer& P = StartPlayer();
 	ASSERT_EQ(P.Store->Create("Second", EWaiting::Apply), FName("2"));
 	EXPECT_TRUE(P.Store->IsMappingsPending()) << "a new profile holds default keys, not applied yet";
-	EXPECT_TRUE(P.Keys.Applied.empty());
+	EXPECT_TRUE(P.Keys.Applied.IsEmpty());
 
 	P.Keys.bReady = true;
 	P.Store->SyncStoredMappings();
@@ -427,11 +427,11 @@ TEST_F(FProfilesTest, KeyMappingsWaitForTheControlsAndTravelWithTheProfile)
 	P.Keys.CurrentKeys = "Jump:Enter";
 	ASSERT_TRUE(P.Store->Switch(FName("1"), EWaiting::Apply));
 	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ProfileKey(FName("2")).ToMeta()).FindChecked(FName("Keys")), "Jump:Enter");
-	EXPECT_EQ(P.Keys.Applied.size(), 1u);
+	EXPECT_EQ(P.Keys.Applied.Num(), 1);
 	P.Store->SyncStoredMappings();
 	EXPECT_EQ(ReadSection(MemoryStorage.Get(), FNorvaSettingsProfileNames::ProfileKey(FName("1")).ToMeta()).FindChecked(FName("Keys")), "Jump:Enter")
 		<< "the first sync records the keys of a profile that has none";
 
 	ASSERT_TRUE(P.Store->Switch(FName("2"), EWaiting::Apply));
-	EXPECT_EQ(P.Keys.Applied.back(), "Jump:Enter");
+	EXPECT_EQ(P.Keys.Applied.Last(), "Jump:Enter");
 }

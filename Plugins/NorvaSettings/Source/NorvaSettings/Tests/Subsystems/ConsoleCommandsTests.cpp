@@ -50,7 +50,7 @@ TEST(NorvaSettingsConsolePlayerArgument, NamesOnePlayerOrRefusesTheArgument)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(Case.Args.empty() ? FString("(none)") : Case.Args.back());
+		SCOPED_TRACE(Case.Args.IsEmpty() ? FString("(none)") : Case.Args.Last());
 		TArray<FString> Args = Case.Args;
 		int32 Index = 0;
 		FString Bad;
@@ -61,7 +61,7 @@ TEST(NorvaSettingsConsolePlayerArgument, NamesOnePlayerOrRefusesTheArgument)
 		}
 		if (Case.Result == EPlayerArgument::Bad)
 		{
-			EXPECT_EQ(Bad.rfind("player=", 0) == 0 || Bad.rfind("PLAYER=", 0) == 0, true);
+			EXPECT_EQ(Bad.StartsWith("player=", ESearchCase::CaseSensitive) || Bad.StartsWith("PLAYER=", ESearchCase::CaseSensitive), true);
 		}
 		else
 		{
@@ -77,19 +77,19 @@ protected:
 	TArray<FString> Run(const FString& Line, UWorld* InWorld = nullptr, bool bUseGameWorld = true)
 	{
 		FRecordingOutputDevice Output;
-		IConsoleManager::Get().ProcessUserConsoleInput(Line.c_str(), Output, bUseGameWorld ? World() : InWorld);
+		IConsoleManager::Get().ProcessUserConsoleInput(*Line, Output, bUseGameWorld ? World() : InWorld);
 		TArray<FString> Lines;
 		for (const FRecordingOutputDevice::FLine& Printed : Output.GetLines())
 		{
-			Lines.push_back(Printed.Text);
+			Lines.Add(Printed.Text);
 		}
 		return Lines;
 	}
 	FString RunOne(const FString& Line)
 	{
 		const TArray<FString> Lines = Run(Line);
-		EXPECT_EQ(Lines.size(), 1u) << Line;
-		return Lines.empty() ? FString() : Lines.front();
+		EXPECT_EQ(Lines.Num(), 1) << Line;
+		return Lines.IsEmpty() ? FString() : Lines[0];
 	}
 };
 
@@ -183,7 +183,7 @@ TEST_F(FConsoleCommandsTest, FirstLaunchResetForgetsTheRecord)
 
 TEST_F(FConsoleCommandsTest, DumpListsEveryRowWithItsValues)
 {
-	Collection.Get()->Categories[1].Settings.push_back(nullptr);
+	Collection.Get()->Categories[1].Settings.Add(nullptr);
 	Collection.AddToggle("", ENorvaSettingApplyMode::Immediate, false, ENorvaSettingScope::PerPlayer, 2);
 	StartEngine();
 	RunOne("norva.settings.set Test.Subsystem.Slider 0.75");
@@ -200,7 +200,7 @@ TEST_F(FConsoleCommandsTest, DumpListsEveryRowWithItsValues)
 		"  (empty row)",
 		"[Game] Test.Subsystem.Category.Audio",
 		"  Test.Subsystem.Shared  Toggle  Shared  OnApply  value=true applied=true saved=true  shows \"On\"",
-		"  " + Collection.Get()->Categories[2].Settings.back()->GetDisplayNameOrTag().ToString() +
+		"  " + Collection.Get()->Categories[2].Settings.Last()->GetDisplayNameOrTag().ToString() +
 			"  ignored: no tag, or a tag another setting already uses",
 		"Pending changes: yes. Restart required: no. Confirmation: none.",
 	};
@@ -221,7 +221,7 @@ TEST_F(FConsoleCommandsTest, ARunKilledDuringAConfirmationStartsWithThePreviousV
 	ASSERT_EQ(RunOne("norva.settings.apply"), "Applied. Confirm within 15 s with norva.settings.confirm, or norva.settings.revert.");
 	// What a process killed now leaves on disk.
 	const FString Left = SettingsFile();
-	ASSERT_FALSE(Left.empty());
+	ASSERT_FALSE(Left.IsEmpty());
 	StopEngine();
 	ASSERT_TRUE(Project->WriteFile("Saved/Config/Windows/NorvaSettings.ini", Left));
 

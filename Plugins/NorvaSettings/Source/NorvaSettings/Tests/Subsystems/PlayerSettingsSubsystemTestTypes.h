@@ -15,24 +15,24 @@ class UPlayerSettingsEventRecorder : public UObject
 
 public:
 	UFUNCTION()
-	void HandleSettingChanged(FGameplayTag SettingTag, FString Value) { Events.push_back("changed " + SettingTag.ToString() + "=" + Value); }
+	void HandleSettingChanged(FGameplayTag SettingTag, FString Value) { Events.Add("changed " + SettingTag.ToString() + "=" + Value); }
 	UFUNCTION()
-	void HandleApplied(bool bRestartRequired) { Events.push_back(bRestartRequired ? "applied, restart" : "applied"); }
+	void HandleApplied(bool bRestartRequired) { Events.Add(bRestartRequired ? "applied, restart" : "applied"); }
 	UFUNCTION()
-	void HandleConfirmationStarted(float TimeoutSeconds) { Events.push_back("confirmation " + std::to_string(int32(TimeoutSeconds + 0.5f)) + " s"); }
+	void HandleConfirmationStarted(float TimeoutSeconds) { Events.Add("confirmation " + FString::FromInt(int32(TimeoutSeconds + 0.5f)) + " s"); }
 	UFUNCTION()
-	void HandleConfirmationEnded(ENorvaSettingsConfirmationResult Result) { Events.push_back("ended " + std::to_string(int32(Result))); }
+	void HandleConfirmationEnded(ENorvaSettingsConfirmationResult Result) { Events.Add("ended " + FString::FromInt(int32(Result))); }
 	UFUNCTION()
-	void HandleAvailabilityChanged() { Events.push_back("availability"); }
+	void HandleAvailabilityChanged() { Events.Add("availability"); }
 	UFUNCTION()
 	void HandleInputMethodChanged(ENorvaSettingsCoreInputMethod InputMethod, ENorvaSettingsCoreGamepadFamily GamepadFamily)
 	{
-		Events.push_back("input " + std::to_string(int32(InputMethod)) + " " + std::to_string(int32(GamepadFamily)));
+		Events.Add("input " + FString::FromInt(int32(InputMethod)) + " " + FString::FromInt(int32(GamepadFamily)));
 	}
 	UFUNCTION()
-	void HandleControlsChanged() { Events.push_back("controls"); }
+	void HandleControlsChanged() { Events.Add("controls"); }
 	UFUNCTION()
-	void HandleServerValuesChanged() { Events.push_back("server values"); }
+	void HandleServerValuesChanged() { Events.Add("server values"); }
 
 	TArray<FString> Events;
 };

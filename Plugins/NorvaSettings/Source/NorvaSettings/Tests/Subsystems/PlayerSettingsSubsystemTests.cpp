@@ -125,7 +125,7 @@ TEST_F(FPlayerSettingsSubsystemTest, TypedCallsCheckTheKindAndWriteValueTexts)
 
 	EXPECT_FALSE(Subsystem->SetValue(Slider->Tag, "loud"));
 	EXPECT_EQ(CountProblems("Norva Settings: 'loud' is not a valid value for 'Test.Subsystem.Slider' (Slider), so the setting did not change."), 1);
-	EXPECT_EQ(Problems.Problems.back().Severity, 3);
+	EXPECT_EQ(Problems.Problems.Last().Severity, 3);
 	EXPECT_EQ(Subsystem->GetValue(Slider->Tag), "1");
 
 	EXPECT_FALSE(Subsystem->SetValue(Action->Tag, "true"));
@@ -190,10 +190,10 @@ TEST_F(FPlayerSettingsSubsystemTest, ALostControllerReleasesTogglesWithoutRebind
 	const FGameplayTag Mode = MakeTestTag("Test.Subsystem.HoldMode");
 	Subsystem->GetToggleStates()->AddToggle(Mode, 0.0f);
 	ASSERT_TRUE(Subsystem->IsToggledOn(Mode));
-	const int32 Applied = int32(Collection.Log.Only("ApplyValue").size());
+	const int32 Applied = int32(Collection.Log.Only("ApplyValue").Num());
 	Subsystem->PlayerControllerChanged(nullptr);
 	EXPECT_FALSE(Subsystem->IsToggledOn(Mode));
-	EXPECT_EQ(int32(Collection.Log.Only("ApplyValue").size()), Applied) << "nothing is applied again without a controller";
+	EXPECT_EQ(int32(Collection.Log.Only("ApplyValue").Num()), Applied) << "nothing is applied again without a controller";
 
 	// A hold-mode setting leaving Toggle ends its toggle.
 	Subsystem->GetToggleStates()->AddToggle(Choice->Tag, 0.0f);
@@ -202,7 +202,7 @@ TEST_F(FPlayerSettingsSubsystemTest, ALostControllerReleasesTogglesWithoutRebind
 
 	// A new controller gets the values again.
 	Subsystem->PlayerControllerChanged(Player()->GetPlayerController(nullptr));
-	EXPECT_GT(int32(Collection.Log.Only("ApplyValue").size()), Applied);
+	EXPECT_GT(int32(Collection.Log.Only("ApplyValue").Num()), Applied);
 }
 
 TEST_F(FPlayerSettingsSubsystemTest, ValuesAreSavedPerPlayerAndReadBackNextRun)
@@ -213,7 +213,7 @@ TEST_F(FPlayerSettingsSubsystemTest, ValuesAreSavedPerPlayerAndReadBackNextRun)
 	EXPECT_TRUE(Settings()->HasPendingChanges());
 	EXPECT_FALSE(Settings()->ApplySettings());
 	StopEngine();
-	EXPECT_NE(SettingsFile().find("[NorvaSettings.Player.0]"), FString::npos);
+	EXPECT_NE(SettingsFile().Find("[NorvaSettings.Player.0]", ESearchCase::CaseSensitive), INDEX_NONE);
 
 	StartEngine();
 	EXPECT_EQ(Settings()->GetValue(Toggle->Tag), "true");
@@ -246,8 +246,8 @@ TEST_F(FPlayerSettingsSubsystemTest, TheControlsKeepTheirLayoutAndSwapsInThePlay
 	ASSERT_TRUE(Controls->OnStateChanged);
 	Controls->OnStateChanged("de", "");
 	const FString File = SettingsFile();
-	EXPECT_NE(File.find("KeyboardLayout=de"), FString::npos);
-	EXPECT_EQ(File.find("KeySwaps"), FString::npos) << "an empty text removes the key";
+	EXPECT_NE(File.Find("KeyboardLayout=de", ESearchCase::CaseSensitive), INDEX_NONE);
+	EXPECT_EQ(File.Find("KeySwaps", ESearchCase::CaseSensitive), INDEX_NONE) << "an empty text removes the key";
 }
 
 TEST_F(FPlayerSettingsSubsystemTest, ProfilesGoThroughThePlayersStore)
@@ -307,10 +307,10 @@ TEST_F(FPlayerSettingsSubsystemTest, TheViewsAndPlayersEventsReachBlueprintListe
 		"confirmation 15 s",
 		"applied",
 		"changed Test.Subsystem.Slider=0.5",
-		"ended " + std::to_string(int32(ENorvaSettingsConfirmationResult::Reverted)),
+		"ended " + FString::FromInt(int32(ENorvaSettingsConfirmationResult::Reverted)),
 		"availability",
 		"controls",
-		"input " + std::to_string(int32(Subsystem->GetInputMethod())) + " " + std::to_string(int32(Subsystem->GetGamepadFamily())),
+		"input " + FString::FromInt(int32(Subsystem->GetInputMethod())) + " " + FString::FromInt(int32(Subsystem->GetGamepadFamily())),
 		"server values",
 	};
 	EXPECT_EQ(Recorder->Events, Expected);
@@ -385,7 +385,7 @@ TEST_F(FPlayerSettingsSubsystemTest, ThePlayerOwnsItsTouchControlsAndVibrationPr
 	// The vibration test plays the player's first vibration setting at its strength.
 	EngineTesting::ResetForceFeedbackPlays();
 	Subsystem->PlayVibrationTest();
-	ASSERT_EQ(EngineTesting::GetForceFeedbackPlays().size(), 1u);
+	ASSERT_EQ(EngineTesting::GetForceFeedbackPlays().Num(), 1);
 	EXPECT_FLOAT_EQ(EngineTesting::GetForceFeedbackPlays()[0].StartIntensity, 0.5f);
 
 	TStrongObjectPtr<UPlayerSettingsEventRecorder> Recorder(NewObject<UPlayerSettingsEventRecorder>());

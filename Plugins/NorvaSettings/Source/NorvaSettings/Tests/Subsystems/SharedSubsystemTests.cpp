@@ -41,7 +41,7 @@ TEST_F(FSharedSubsystemTest, TheGamesConcreteSubclassTakesTheFrameworkClassesPla
 	UNorvaSettingsSharedSubsystem* Subsystem = Shared();
 	ASSERT_NE(Subsystem, nullptr);
 	EXPECT_EQ(Subsystem->GetClass(), UTestGameSharedSubsystem::StaticClass());
-	EXPECT_EQ(GameInstance()->GetSubsystemArray<UNorvaSettingsSharedSubsystem>().size(), 1u);
+	EXPECT_EQ(GameInstance()->GetSubsystemArray<UNorvaSettingsSharedSubsystem>().Num(), 1);
 	EXPECT_EQ(UNorvaSettingsSharedSubsystem::Get(nullptr), nullptr);
 }
 
@@ -176,7 +176,7 @@ TEST_F(FSharedSubsystemTest, TerminateNoticeFromAnotherThreadStillFlushes)
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 	Console.join();
-	EXPECT_NE(SettingsFile().find("Marker=Kept"), FString::npos);
+	EXPECT_NE(SettingsFile().Find("Marker=Kept", ESearchCase::CaseSensitive), INDEX_NONE);
 }
 
 TEST_F(FSharedSubsystemTest, TerminateNoticeOnTheGameThreadFlushesAtOnce)
@@ -186,7 +186,7 @@ TEST_F(FSharedSubsystemTest, TerminateNoticeOnTheGameThreadFlushesAtOnce)
 	Key.bMeta = true;
 	Shared()->GetStorage()->WriteSection(Key, {{FName("Marker"), FString("Now")}});
 	FCoreDelegates::ApplicationWillTerminateDelegate.Broadcast();
-	EXPECT_NE(SettingsFile().find("Marker=Now"), FString::npos);
+	EXPECT_NE(SettingsFile().Find("Marker=Now", ESearchCase::CaseSensitive), INDEX_NONE);
 }
 
 TEST_F(FSharedSubsystemTest, SettingUsersCountOnceAndAnnounceFirstAndLast)
@@ -277,12 +277,12 @@ TEST_F(FSharedSubsystemTest, DeferredWorkRunsOnceWhenTheViewportComes)
 	ASSERT_EQ(GEngine->GameViewport->Viewport, nullptr);
 	TStrongObjectPtr<USettingUserTestObject> Key(NewObject<USettingUserTestObject>());
 	TArray<FString> Ran;
-	NorvaSettings::DeferUntilViewport(GameInstance(), Key.Get(), [&] { Ran.push_back("first"); });
-	NorvaSettings::DeferUntilViewport(GameInstance(), Key.Get(), [&] { Ran.push_back("second"); });
-	NorvaSettings::DeferUntilViewport(nullptr, Key.Get(), [&] { Ran.push_back("no game"); });
+	NorvaSettings::DeferUntilViewport(GameInstance(), Key.Get(), [&] { Ran.Add("first"); });
+	NorvaSettings::DeferUntilViewport(GameInstance(), Key.Get(), [&] { Ran.Add("second"); });
+	NorvaSettings::DeferUntilViewport(nullptr, Key.Get(), [&] { Ran.Add("no game"); });
 	EXPECT_TRUE(NorvaSettings::IsDeferredViewportWorkWaiting());
 	UGameViewportClient::OnViewportCreated().Broadcast();
-	EXPECT_TRUE(Ran.empty()) << "another viewport was made; this game's is still missing";
+	EXPECT_TRUE(Ran.IsEmpty()) << "another viewport was made; this game's is still missing";
 
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
 	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
@@ -290,9 +290,9 @@ TEST_F(FSharedSubsystemTest, DeferredWorkRunsOnceWhenTheViewportComes)
 	EXPECT_FALSE(NorvaSettings::IsDeferredViewportWorkWaiting());
 
 	// With the viewport there the caller did the work itself.
-	NorvaSettings::DeferUntilViewport(GameInstance(), Key.Get(), [&] { Ran.push_back("late"); });
+	NorvaSettings::DeferUntilViewport(GameInstance(), Key.Get(), [&] { Ran.Add("late"); });
 	EXPECT_FALSE(NorvaSettings::IsDeferredViewportWorkWaiting());
-	EXPECT_EQ(Ran.size(), 1u);
+	EXPECT_EQ(Ran.Num(), 1);
 }
 
 TEST_F(FSharedSubsystemTest, DeferredWorkOfAGoneGameInstanceIsDroppedUnrun)

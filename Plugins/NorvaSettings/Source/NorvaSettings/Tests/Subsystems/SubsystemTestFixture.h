@@ -28,7 +28,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop = nullptr;
 		UTestGameSharedSubsystem::bSuppressed = false;
 		Problems.End();
 		FEngineTestFixture::TearDown();
@@ -45,7 +45,7 @@ protected:
 	}
 	void ClearProblems()
 	{
-		Problems.Problems.clear();
+		Problems.Problems.Empty();
 		Problems.Seen.Empty();
 	}
 
@@ -74,17 +74,19 @@ protected:
 		Collection.Get()->Categories[2].Tag = MakeTestTag("Test.Subsystem.Category.Audio");
 
 		static int32 Serial = 0;
-		PackagePath = "/Game/NorvaSettingsTests/SubsystemCollection" + std::to_string(++Serial);
+		PackagePath = "/Game/NorvaSettingsTests/SubsystemCollection" + FString::FromInt(++Serial);
 		ASSERT_TRUE(FAssetStore::Get().Register(PackagePath, Collection.Get()));
 		UNorvaSettingsProjectSettings* Settings = GetMutableDefault<UNorvaSettingsProjectSettings>();
 		SavedCollection = Settings->Collection;
-		const FString Name = PackagePath.substr(PackagePath.rfind('/') + 1);
+		int32 Slash = INDEX_NONE;
+		PackagePath.FindLastChar('/', Slash);
+		const FString Name = PackagePath.Mid(Slash + 1);
 		Settings->Collection = TSoftObjectPtr<UNorvaSettingsCollection>(FSoftObjectPath(PackagePath + "." + Name));
 	}
 
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop = nullptr;
 		GetMutableDefault<UNorvaSettingsProjectSettings>()->Collection = SavedCollection;
 		FAssetStore::Get().Unregister(PackagePath);
 		FSettingsEngineTest::TearDown();
