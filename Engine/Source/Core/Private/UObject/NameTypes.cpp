@@ -163,9 +163,9 @@ FName::FName(std::string_view BaseName, int32 InNumber)
 {
 }
 
-std::string FName::GetPlainNameString() const { return Table().Spelling(Index); }
+FString FName::GetPlainNameString() const { return Table().Spelling(Index); }
 
-std::string FName::ToString() const
+FString FName::ToString() const
 {
 	std::string Out = GetPlainNameString();
 	if (Number != 0)

@@ -3,6 +3,7 @@
 // with, plus a number suffix ("Button_2" is "Button" with number 2).
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 
 #include <functional>
 #include <string>
@@ -21,10 +22,10 @@ public:
 	bool IsNone() const { return Index == 0 && Number == 0; }
 	bool IsValid() const { return true; }
 
-	std::string ToString() const;
-	void ToString(std::string& Out) const { Out = ToString(); }
+	FString ToString() const;
+	void ToString(FString& Out) const { Out = ToString(); }
 	/** The name without its number suffix. */
-	std::string GetPlainNameString() const;
+	FString GetPlainNameString() const;
 	/** Stored number: 0 means no suffix, N means suffix N - 1. */
 	int32 GetNumber() const { return Number; }
 	void SetNumber(int32 InNumber) { Number = InNumber; }
@@ -59,4 +60,4 @@ struct std::hash<FName>
 	size_t operator()(const FName& Name) const noexcept { return GetTypeHash(Name); }
 };
 
-inline std::string LexToString(const FName& Name) { return Name.ToString(); }
+inline FString LexToString(const FName& Name) { return Name.ToString(); }

@@ -225,6 +225,19 @@ void UUserWidget::NativeDestruct()
 
 UWidget* UUserWidget::GetWidgetFromName(const FName& Name) const { return WidgetTree ? WidgetTree->FindWidget(Name) : nullptr; }
 
+void UUserWidget::SetDesiredFocusWidget(UWidget* Widget)
+{
+	// Only a widget of this one's own tree can be its focus target (the engine keeps it by name).
+	DesiredFocusWidgetName = Widget && WidgetTree && WidgetTree->FindWidget(Widget->GetFName()) == Widget ? Widget->GetFName() : NAME_None;
+}
+
+void UUserWidget::SetDesiredFocusWidget(FName WidgetName) { DesiredFocusWidgetName = WidgetName; }
+
+UWidget* UUserWidget::GetDesiredFocusWidget() const
+{
+	return DesiredFocusWidgetName.IsNone() ? nullptr : GetWidgetFromName(DesiredFocusWidgetName);
+}
+
 TSharedRef<SWidget> UUserWidget::RebuildWidget()
 {
 	if (!bInitialized)

@@ -72,6 +72,17 @@ public:
 	bool IsFocusable() const { return bIsFocusable; }
 	UFUNCTION(BlueprintCallable)
 	UWidget* GetWidgetFromName(const FName& Name) const;
+
+	/** The widget that gets focus when this one is given focus (SetFocus, SetUserFocus); none: this one. */
+	void SetDesiredFocusWidget(UWidget* Widget);
+	/** The same, by the name of a widget in this one's tree. */
+	void SetDesiredFocusWidget(FName WidgetName);
+	UFUNCTION(BlueprintCallable)
+	UWidget* GetDesiredFocusWidget() const;
+	UFUNCTION(BlueprintCallable)
+	FName GetDesiredFocusWidgetName() const { return DesiredFocusWidgetName; }
+	/** Where focus given to this widget goes; by default the desired focus widget. */
+	virtual UWidget* NativeGetDesiredFocusTarget() const { return GetDesiredFocusWidget(); }
 	UFUNCTION(BlueprintCallable)
 	UWidget* GetRootWidget() const { return WidgetTree ? WidgetTree->RootWidget : nullptr; }
 
@@ -141,6 +152,7 @@ protected:
 	void OnWidgetRebuilt() override;
 
 private:
+	FName DesiredFocusWidgetName;
 	UPROPERTY(Transient)
 	TArray<UUserWidgetExtension*> Extensions;
 
