@@ -39,7 +39,7 @@ constexpr FPalette HighContrastPalette = {{"000000"}, {"000000", 0.85f}, {"00000
 	{"FFFFFF"}, {"E6E6E6"}, {"A6A6A6"}, {"FFE600"}, {"000000"}, {"FFFFFF"}, {"FFE600"}, {"000000"}, {"000000"}, {"FFFFFF"}, {"FFB000"},
 	{"FF8080"}, {"3DFF7A"}, {"000000"}, {"FFFFFF"}};
 
-struct FStyleSpec
+struct FStyleRow
 {
 	ERole Role;
 	ESlot Slot;
@@ -50,7 +50,7 @@ struct FStyleSpec
 	float LineHeight;
 };
 
-constexpr FStyleSpec EmberStyles[] = {
+constexpr FStyleRow EmberStyles[] = {
 	{ERole::Display, ESlot::Display, "Black", 40.f, 20, ECase::Upper, 1.f},
 	{ERole::Title, ESlot::Display, "Bold", 28.f, 0, ECase::AsWritten, 1.05f},
 	{ERole::Heading, ESlot::Primary, "Bold", 18.f, 0, ECase::AsWritten, 1.f},
@@ -62,36 +62,36 @@ constexpr FStyleSpec EmberStyles[] = {
 	{ERole::Caption, ESlot::Primary, "Medium", 16.f, 0, ECase::AsWritten, 1.2f},
 	{ERole::KeyCap, ESlot::Primary, "Bold", 16.f, 0, ECase::AsWritten, 1.f},
 };
-constexpr FStyleSpec PaperStyles[] = {
+constexpr FStyleRow PaperStyles[] = {
 	{ERole::Display, ESlot::Display, "Bold", 40.f, 0, ECase::AsWritten, 1.f},
 	{ERole::Tab, ESlot::Primary, "Medium", 20.f, 0, ECase::AsWritten, 1.f},
 };
-constexpr FStyleSpec TacticalStyles[] = {
+constexpr FStyleRow TacticalStyles[] = {
 	{ERole::Display, ESlot::Display, "BoldCondensed", 44.f, 60, ECase::Upper, 1.f},
 	{ERole::Tab, ESlot::Primary, "BoldCondensed", 20.f, 80, ECase::Upper, 1.f},
 	{ERole::Heading, ESlot::Primary, "BoldCondensed", 20.f, 100, ECase::Upper, 1.f},
 	{ERole::Button, ESlot::Primary, "BoldCondensed", 20.f, 60, ECase::Upper, 1.f},
 	{ERole::Value, ESlot::Mono, "Regular", 20.f, 0, ECase::AsWritten, 1.f},
 };
-constexpr FStyleSpec NeonStyles[] = {
+constexpr FStyleRow NeonStyles[] = {
 	{ERole::Display, ESlot::Display, "BlackItalic", 42.f, 0, ECase::AsWritten, 1.f},
 	{ERole::Value, ESlot::Primary, "Bold", 20.f, 0, ECase::AsWritten, 1.f},
 };
-constexpr FStyleSpec GlassStyles[] = {
+constexpr FStyleRow GlassStyles[] = {
 	{ERole::Display, ESlot::Display, "Medium", 40.f, 120, ECase::Upper, 1.f},
 	{ERole::Tab, ESlot::Primary, "Medium", 20.f, 0, ECase::AsWritten, 1.f},
 	{ERole::Heading, ESlot::Primary, "Medium", 18.f, 0, ECase::AsWritten, 1.f},
 };
-constexpr FStyleSpec HighContrastStyles[] = {
+constexpr FStyleRow HighContrastStyles[] = {
 	{ERole::Value, ESlot::Primary, "Bold", 20.f, 0, ECase::AsWritten, 1.f},
 };
 
 /** What a preset writes over Ember. */
-struct FPresetSpec
+struct FPresetData
 {
 	const char* Id;
 	const FPalette* Palette;
-	const FStyleSpec* Styles;
+	const FStyleRow* Styles;
 	int32 NumStyles;
 	float RadiusSmall, RadiusMedium, RadiusLarge;
 	float HairlineWidth, ControlOutlineWidth;
@@ -106,7 +106,7 @@ struct FPresetSpec
 };
 
 template <int32 N>
-constexpr int32 Count(const FStyleSpec (&)[N])
+constexpr int32 Count(const FStyleRow (&)[N])
 {
 	return N;
 }
@@ -115,7 +115,7 @@ using EFocus = ENorvaSettingsCoreUIFocusStyle;
 constexpr FHexColor NoColor = {"000000", 0.f};
 
 // In the fixed order of the preset ids.
-const FPresetSpec Presets[] = {
+const FPresetData Presets[] = {
 	{"Ember", &EmberPalette, EmberStyles, Count(EmberStyles), 4.f, 6.f, 8.f, 1.f, 1.f, EFocus::Ring, 2.f, 0.f, {"000000", 0.6f}, NoColor,
 		0.1f, 0.18f, 0.28f, false, 16.f, false},
 	{"Paper", &PaperPalette, PaperStyles, Count(PaperStyles), 8.f, 10.f, 16.f, 1.f, 1.f, EFocus::Bar, 4.f, 0.f, {"3A2E1A", 0.18f}, NoColor,
@@ -143,47 +143,47 @@ FNorvaSettingsCoreUIColors MakePalette(const FPalette& Palette)
 }
 
 /** A rewritten style replaces all six fields of the role. */
-void WriteStyles(FNorvaSettingsCoreUITextRoles& Roles, const FStyleSpec* Styles, int32 NumStyles)
+void WriteStyles(FNorvaSettingsCoreUITextRoles& Roles, const FStyleRow* Styles, int32 NumStyles)
 {
 	for (int32 Index = 0; Index < NumStyles; ++Index)
 	{
-		const FStyleSpec& Spec = Styles[Index];
+		const FStyleRow& Data = Styles[Index];
 		FNorvaSettingsCoreUITextStyle Style;
-		Style.Slot = Spec.Slot;
-		Style.Typeface = FName(Spec.Typeface);
-		Style.Size = Spec.Size;
-		Style.Tracking = Spec.Tracking;
-		Style.Case = Spec.Case;
-		Style.LineHeight = Spec.LineHeight;
-		Roles.SetStyle(Spec.Role, Style);
+		Style.Slot = Data.Slot;
+		Style.Typeface = FName(Data.Typeface);
+		Style.Size = Data.Size;
+		Style.Tracking = Data.Tracking;
+		Style.Case = Data.Case;
+		Style.LineHeight = Data.LineHeight;
+		Roles.SetStyle(Data.Role, Style);
 	}
 }
 
-void WriteSpec(UNorvaSettingsCoreUITheme& Theme, const FPresetSpec& Spec)
+void WritePreset(UNorvaSettingsCoreUITheme& Theme, const FPresetData& Data)
 {
-	Theme.Colors = MakePalette(*Spec.Palette);
-	WriteStyles(Theme.TextRoles, Spec.Styles, Spec.NumStyles);
+	Theme.Colors = MakePalette(*Data.Palette);
+	WriteStyles(Theme.TextRoles, Data.Styles, Data.NumStyles);
 	FNorvaSettingsCoreUIShape& Shape = Theme.Shape;
-	Shape.RadiusSmall = Spec.RadiusSmall;
-	Shape.RadiusMedium = Spec.RadiusMedium;
-	Shape.RadiusLarge = Spec.RadiusLarge;
-	Shape.HairlineWidth = Spec.HairlineWidth;
-	Shape.ControlOutlineWidth = Spec.ControlOutlineWidth;
-	Shape.FocusStyle = Spec.FocusStyle;
-	Shape.FocusWidth = Spec.FocusWidth;
-	Shape.FocusGlow = Spec.FocusGlow;
-	Theme.Elevation.ShadowColor = ToColor(Spec.ShadowColor);
-	Theme.Elevation.BackdropGradientTo = ToColor(Spec.BackdropGradientTo);
+	Shape.RadiusSmall = Data.RadiusSmall;
+	Shape.RadiusMedium = Data.RadiusMedium;
+	Shape.RadiusLarge = Data.RadiusLarge;
+	Shape.HairlineWidth = Data.HairlineWidth;
+	Shape.ControlOutlineWidth = Data.ControlOutlineWidth;
+	Shape.FocusStyle = Data.FocusStyle;
+	Shape.FocusWidth = Data.FocusWidth;
+	Shape.FocusGlow = Data.FocusGlow;
+	Theme.Elevation.ShadowColor = ToColor(Data.ShadowColor);
+	Theme.Elevation.BackdropGradientTo = ToColor(Data.BackdropGradientTo);
 	FNorvaSettingsCoreUIMotion& Motion = Theme.Motion;
-	Motion.DurationFast = Spec.DurationFast;
-	Motion.DurationStandard = Spec.DurationStandard;
-	Motion.DurationSlow = Spec.DurationSlow;
-	Motion.bOvershoot = Spec.bOvershoot;
-	Motion.EnterDistance = Spec.EnterDistance;
-	Theme.bGlyphTints = Spec.bGlyphTints;
+	Motion.DurationFast = Data.DurationFast;
+	Motion.DurationStandard = Data.DurationStandard;
+	Motion.DurationSlow = Data.DurationSlow;
+	Motion.bOvershoot = Data.bOvershoot;
+	Motion.EnterDistance = Data.EnterDistance;
+	Theme.bGlyphTints = Data.bGlyphTints;
 }
 
-/** Every field to Ember's value; Ember's own spec then writes nothing new. */
+/** Every field to Ember's value; Ember's own data then writes nothing new. */
 void ResetToEmber(UNorvaSettingsCoreUITheme& Theme)
 {
 	Theme.Layout = FName("Tabs");
@@ -212,16 +212,16 @@ void ResetToEmber(UNorvaSettingsCoreUITheme& Theme)
 	Theme.Behaviour = FNorvaSettingsCoreUIBehaviour();
 	Theme.PlayerColors = {ToColor({"4C9BF0"}), ToColor({"F2665C"}), ToColor({"6CC24A"}), ToColor({"F5C542"})};
 	Theme.PlayerBadgeText = ToColor({"0F1012"});
-	WriteSpec(Theme, Presets[0]);
+	WritePreset(Theme, Presets[0]);
 }
 
-const FPresetSpec* FindPreset(FName PresetId)
+const FPresetData* FindPreset(FName PresetId)
 {
-	for (const FPresetSpec& Spec : Presets)
+	for (const FPresetData& Data : Presets)
 	{
-		if (PresetId == FName(Spec.Id))
+		if (PresetId == FName(Data.Id))
 		{
-			return &Spec;
+			return &Data;
 		}
 	}
 	return nullptr;
@@ -234,9 +234,9 @@ const TArray<FName>& GetBuiltInPresetIds()
 {
 	static const TArray<FName> Ids = [] {
 		TArray<FName> List;
-		for (const FPresetSpec& Spec : Presets)
+		for (const FPresetData& Data : Presets)
 		{
-			List.Add(FName(Spec.Id));
+			List.Add(FName(Data.Id));
 		}
 		return List;
 	}();
@@ -255,15 +255,15 @@ FText GetPresetDisplayName(FName PresetId)
 
 bool ApplyPreset(UNorvaSettingsCoreUITheme* Theme, FName PresetId)
 {
-	const FPresetSpec* Spec = FindPreset(PresetId);
-	if (!Theme || !Spec)
+	const FPresetData* Data = FindPreset(PresetId);
+	if (!Theme || !Data)
 	{
 		return false;
 	}
 	ResetToEmber(*Theme);
-	WriteSpec(*Theme, *Spec);
+	WritePreset(*Theme, *Data);
 	// The id as the preset list spells it, whatever case the caller used.
-	Theme->SourcePreset = FName(Spec->Id);
+	Theme->SourcePreset = FName(Data->Id);
 	return true;
 }
 } // namespace NorvaSettingsCoreUI
