@@ -13,6 +13,7 @@
 #include "EngineLoop.h"
 #include "EngineTesting.h"
 #include "GameFramework/GameUserSettings.h"
+#include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Definitions/NorvaSettingKinds.h"
@@ -26,8 +27,6 @@
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
-
-#include <filesystem>
 
 namespace
 {
@@ -126,12 +125,12 @@ TEST_F(FDisplayBindingsTest, ResolutionListFollowsTheChosenModeAndMonitor)
 	{
 		SCOPED_TRACE(Case.Name);
 		TArray<FSimulatedDisplay> Displays = Case.Displays;
-		if (Case.WorkArea && !Displays.empty())
+		if (Case.WorkArea && !Displays.IsEmpty())
 		{
-			Displays.front().WorkArea = *Case.WorkArea;
+			Displays[0].WorkArea = *Case.WorkArea;
 		}
 		FRHIFacts::SetDisplays(Displays);
-		if (Displays.empty())
+		if (Displays.IsEmpty())
 		{
 			FRHIFacts::SetMonitors({});
 		}
@@ -150,7 +149,7 @@ TEST_F(FDisplayBindingsTest, ResolutionListFollowsTheChosenModeAndMonitor)
 		TArray<FNorvaSettingOption> Options;
 		const bool bAny = Loose<UNorvaSettingResolutionBinding>()->GetOptions(Context(), Options);
 		EXPECT_EQ(OptionIds(Options), Case.Expected);
-		EXPECT_EQ(bAny, !Case.Expected.empty());
+		EXPECT_EQ(bAny, !Case.Expected.IsEmpty());
 	}
 }
 
@@ -161,7 +160,7 @@ TEST_F(FDisplayBindingsTest, ResolutionTextsAndDefault)
 	UNorvaSettingResolutionBinding* Binding = Loose<UNorvaSettingResolutionBinding>();
 	TArray<FNorvaSettingOption> Options;
 	ASSERT_TRUE(Binding->GetOptions(Context(), Options));
-	EXPECT_EQ(Options.back().DisplayName.ToString(), "1920 x 1080") << "no digit grouping";
+	EXPECT_EQ(Options.Last().DisplayName.ToString(), "1920 x 1080") << "no digit grouping";
 
 	FString Default;
 	ASSERT_TRUE(Binding->GetDefaultValue(Context(), Default));
@@ -213,7 +212,7 @@ TEST_F(FDisplayBindingsTest, CurrentMonitorPrecedence)
 			TArray<FMonitorInfo> Monitors;
 			for (const FNorvaSettingsMonitor& Monitor : NorvaSettings::GetMonitors())
 			{
-				FMonitorInfo& Info = Monitors.emplace_back();
+				FMonitorInfo& Info = Monitors.AddDefaulted_GetRef();
 				Info.ID = Monitor.Id;
 				Info.DisplayRect = FPlatformRect(Monitor.DisplayMin.X, Monitor.DisplayMin.Y, Monitor.DisplayMax.X, Monitor.DisplayMax.Y);
 			}
@@ -222,7 +221,7 @@ TEST_F(FDisplayBindingsTest, CurrentMonitorPrecedence)
 		UserSettings->SetDisplayProperties(Case.DisplayId, Case.DisplayIndex);
 		FString Read;
 		ASSERT_TRUE(Loose<UNorvaSettingMonitorBinding>()->ReadValue(Context(), Read));
-		EXPECT_EQ(Read, std::to_string(Case.Expected));
+		EXPECT_EQ(Read, FString::FromInt(Case.Expected));
 	}
 	FRHIFacts::SetMonitors({});
 	FString Read;
@@ -242,7 +241,7 @@ TEST_F(FDisplayBindingsTest, MonitorOptionsNamesAndSupport)
 	EXPECT_TRUE(Binding->IsSupported(Context()));
 	TArray<FNorvaSettingOption> Options;
 	ASSERT_TRUE(Binding->GetOptions(Context(), Options));
-	ASSERT_EQ(Options.size(), 3u);
+	ASSERT_EQ(Options.Num(), 3);
 	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"0", "1", "2"}));
 	EXPECT_EQ(Options[0].DisplayName.ToString(), "Desk Monitor");
 	EXPECT_EQ(Options[1].DisplayName.ToString(), "LG TV");
@@ -271,7 +270,7 @@ TEST_F(FDisplayBindingsTest, WindowModeValuesAndExclusiveFullscreen)
 	EXPECT_EQ(Options[1].DisplayName.ToString(), "Windowed Fullscreen");
 
 	EngineTesting::SetExclusiveFullscreenSupported(false);
-	Options.clear();
+	Options.Reset();
 	EXPECT_TRUE(Binding->GetOptions(Context(), Options));
 	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Windowed", "WindowedFullscreen"}));
 
@@ -326,7 +325,7 @@ TEST_F(FDisplayBindingsTest, FrameRateLimitAndVSyncValues)
 	Bind<UNorvaSettingFrameRateLimitBinding>(Choice);
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Choice->GetBinding()->ValidateSetup(Choice, FText::FromString("Frame Rate"), Problems);
-	ASSERT_EQ(Problems.size(), 2u);
+	ASSERT_EQ(Problems.Num(), 2);
 	EXPECT_EQ(Problems[0].Message.ToString(), "Frame Rate: the option Id Unlimited is not a number of frames per second.");
 	EXPECT_EQ(Problems[1].Severity, EMessageSeverity::Error);
 
@@ -347,15 +346,15 @@ TEST_F(FDisplayBindingsTest, ConfirmationIsSuggestedForTheScreenChangingBindings
 	Bind<UNorvaSettingWindowModeBinding>(Mode);
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Mode->GetBinding()->ValidateSetup(Mode, FText::FromString("Window Mode"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Severity, EMessageSeverity::Info);
 	EXPECT_EQ(Problems[0].Message.ToString(),
 		"Window Mode: a new Window Mode can leave the screen unreadable, and Needs Confirmation is not ticked, so a wrong choice is not "
 		"reverted by itself.");
-	Problems.clear();
+	Problems.Reset();
 	Mode->bNeedsConfirmation = true;
 	Mode->GetBinding()->ValidateSetup(Mode, FText::FromString("Window Mode"), Problems);
-	EXPECT_TRUE(Problems.empty());
+	EXPECT_TRUE(Problems.IsEmpty());
 }
 
 TEST_F(FDisplayBindingsTest, ResolutionScalePresets)
@@ -365,7 +364,7 @@ TEST_F(FDisplayBindingsTest, ResolutionScalePresets)
 			"(Name=\"Studio\")"},
 		GScalabilityIni);
 	const TArray<FNorvaSettingsResolutionPreset> Presets = NorvaSettings::GetResolutionPresets();
-	ASSERT_EQ(Presets.size(), 4u);
+	ASSERT_EQ(Presets.Num(), 4);
 	EXPECT_FLOAT_EQ(Presets[3].Quality, 100.0f) << "an entry without a quality is 100 %";
 	EXPECT_EQ(NorvaSettings::FindResolutionPreset(Presets, 100.0f, false), 2) << "ties keep the first";
 	EXPECT_EQ(NorvaSettings::FindResolutionPreset(Presets, 67.0f, false), -1);
@@ -413,13 +412,13 @@ TEST_F(FDisplayBindingsTest, BatchStepThroughTheDisplayBindings)
 			 FCase{"exit requested", false, true}})
 	{
 		SCOPED_TRACE(Case.Name);
-		std::filesystem::remove(std::string_view(GGameUserSettingsIni));
+		IFileManager::Get().Delete(GGameUserSettingsIni);
 		if (Case.bVSyncFixedByProject)
 		{
 			GConfig->SetString("SystemSettings", "r.Vsync", "0", GEngineIni);
 		}
 		StartEngine();
-		std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+		TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 		Model->Load();
 		EngineTesting::ResetGameUserSettingsCallCounts();
 		EngineTesting::ResetResolutionRequests();
@@ -441,8 +440,8 @@ TEST_F(FDisplayBindingsTest, BatchStepThroughTheDisplayBindings)
 		EXPECT_FLOAT_EQ(GEngine->GetMaxFPS(), 60.0f);
 		EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
 
-		Model.reset();
-		Loop.reset();
+		Model.Reset();
+		Loop.Reset();
 		NorvaCore::ResetEngineExitRequest();
 		GConfig->RemoveKey("SystemSettings", "r.Vsync", GEngineIni);
 		ResetGameUserSettingsState();
