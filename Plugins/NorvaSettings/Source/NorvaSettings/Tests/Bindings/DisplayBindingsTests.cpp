@@ -17,6 +17,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Module/NorvaSettingsModuleState.h"
@@ -171,7 +172,7 @@ TEST_F(FDisplayBindingsTest, ResolutionTextsAndDefault)
 
 	// Texts that do not parse change nothing and mark no work.
 	UserSettings->SetScreenResolution(FIntPoint(1600, 900));
-	for (const char* Bad : {"0x1080", "1920", "19a0x1080", "x", ""})
+	for (const char* Bad : {"0x1080", "1920", "19a0x1080", "x", "", "1920.7x1080", "3841x2160", "99999999999x99999999999"})
 	{
 		Binding->ApplyValue(Context(), Bad);
 		EXPECT_EQ(UserSettings->GetScreenResolution(), FIntPoint(1600, 900)) << Bad;
@@ -180,6 +181,48 @@ TEST_F(FDisplayBindingsTest, ResolutionTextsAndDefault)
 	Binding->ApplyValue(Context(), "1280X720");
 	EXPECT_EQ(UserSettings->GetScreenResolution(), FIntPoint(1280, 720));
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), ENorvaSettingsGameUserSettingsWork::Resolution);
+}
+
+TEST_F(FDisplayBindingsTest, ResolutionTextsAreWholeSizesThatSomeMonitorOffers)
+{
+	StartEngine();
+	// A portrait monitor with a full-screen mode beyond its desktop: the widest and the tallest offer count.
+	FRHIFacts::SetDisplays({MakeDisplay("A", FIntRect(0, 0, 1920, 1080), true),
+		MakeDisplay("B", FIntRect(1920, 0, 3360, 2560), false, {{1440, 2560, 60}, {5120, 2880, 60}})});
+	struct FCase
+	{
+		const char* Text;
+		TOptional<FIntPoint> Expected;
+	};
+	const FCase Cases[] = {
+		{"1920x1080", FIntPoint(1920, 1080)},
+		{"1440 X 2560", FIntPoint(1440, 2560)},
+		{"5120x2880", FIntPoint(5120, 2880)},
+		{"+800x600", FIntPoint(800, 600)},
+		{"5121x2880", {}},
+		{"5120x2881", {}},
+		{"1920.7x1080", {}},
+		{"1920x1080.0", {}},
+		{"99999999999x99999999999", {}},
+		{"2147483648x1080", {}},
+		{"-1920x1080", {}},
+		{"1e3x600", {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		int32 Width = -7;
+		int32 Height = -7;
+		EXPECT_EQ(NorvaSettings::ParseResolution(Case.Text, Width, Height), Case.Expected.IsSet()) << Case.Text;
+		EXPECT_EQ(FIntPoint(Width, Height), Case.Expected.Get(FIntPoint(-7, -7))) << Case.Text;
+	}
+
+	// Without a monitor that tells its size, a fixed cap stands in.
+	FRHIFacts::SetMonitors({});
+	int32 Width = 0;
+	int32 Height = 0;
+	EXPECT_TRUE(NorvaSettings::ParseResolution("16384x16384", Width, Height));
+	EXPECT_FALSE(NorvaSettings::ParseResolution("16385x1080", Width, Height));
+	EXPECT_FALSE(NorvaSettings::ParseResolution("1920x16385", Width, Height));
 }
 
 TEST_F(FDisplayBindingsTest, CurrentMonitorPrecedence)
