@@ -3,6 +3,7 @@
 #include "Misc/StringUtils.h"
 #include "Bindings/NorvaSettingsEngineServices.h"
 #include "Bindings/NorvaSettingsRendererFacts.h"
+#include "Display/NorvaSettingsDisplay.h"
 #include "Vendor/NorvaSettingsVendorTypes.h"
 
 #include <cmath>
@@ -137,22 +138,41 @@ bool ParseKeyText(const FString& Text, FKey& OutKey)
 
 bool ParseResolution(const FString& Text, int32& OutWidth, int32& OutHeight)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
-	const size_t Split = StringUtils::FindIgnoreCase(Trimmed, "x");
-	if (Split == std::string_view::npos)
+	FString WidthText;
+	FString HeightText;
+	if (!Text.TrimStartAndEnd().Split(TEXT("x"), &WidthText, &HeightText, ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
+	// A whole number (an optional '+', then digits) no larger than the largest mode a monitor offers: a
+	// fraction or an overflowing size read as something else would ask the engine for a window nobody chose.
+	const FIntPoint Largest = GetLargestDisplayMode();
+	const auto ReadSide = [](const FString& Side, int32 Limit, int32& OutSide) {
+		const FString Digits = Side.StartsWith(TEXT("+"), ESearchCase::CaseSensitive) ? Side.RightChop(1) : Side;
+		int64 Value = 0;
+		for (const TCHAR Char : Digits)
+		{
+			if (!FChar::IsDigit(Char))
+			{
+				return false;
+			}
+			Value = Value * 10 + FChar::ConvertCharDigitToInt(Char);
+			if (Value > Limit)
+			{
+				return false;
+			}
+		}
+		if (Digits.IsEmpty() || Value < 1)
+		{
+			return false;
+		}
+		OutSide = int32(Value);
+		return true;
+	};
 	// Each side is trimmed too, so "1920 X 1080" reads as well as "1920x1080".
-	const std::string_view WidthText = StringUtils::TrimView(Trimmed.substr(0, Split));
-	const std::string_view HeightText = StringUtils::TrimView(Trimmed.substr(Split + 1));
-	if (!StringUtils::IsNumeric(WidthText) || !StringUtils::IsNumeric(HeightText))
-	{
-		return false;
-	}
-	const int32 Width = StringUtils::Atoi(WidthText);
-	const int32 Height = StringUtils::Atoi(HeightText);
-	if (Width < 1 || Height < 1)
+	int32 Width = 0;
+	int32 Height = 0;
+	if (!ReadSide(WidthText.TrimStartAndEnd(), Largest.X, Width) || !ReadSide(HeightText.TrimStartAndEnd(), Largest.Y, Height))
 	{
 		return false;
 	}

@@ -1,5 +1,6 @@
 #include "Display/NorvaSettingsDisplay.h"
 
+#include "DisplayMetrics.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "GameFramework/GameUserSettings.h"
@@ -21,6 +22,8 @@ constexpr float DefaultPaperWhiteNits = 203.0f;
 constexpr int32 DefaultPeakNits = 1000;
 /** How long enumerated output luminances stay good. */
 constexpr double LuminanceCacheSeconds = 2.0;
+/** A side of the largest display mode when no monitor reports one. */
+constexpr int32 UnknownDisplayModeSide = 16384;
 
 /** A desktop rectangle; right and bottom exclusive. */
 struct FDesktopRect
@@ -197,6 +200,32 @@ bool GetDefaultSubtitlesEnabled()
 bool HasEngine()
 {
 	return GEngine != nullptr;
+}
+
+FIntPoint GetLargestDisplayMode()
+{
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	FIntPoint Largest(0, 0);
+	// Keeps the larger of each side, within the 32-bit range.
+	const auto Offer = [&Largest](int64 Width, int64 Height) {
+		Largest.X = int32(FMath::Clamp<int64>(Width, Largest.X, 0x7fffffff));
+		Largest.Y = int32(FMath::Clamp<int64>(Height, Largest.Y, 0x7fffffff));
+	};
+	for (const FMonitorInfo& Monitor : Metrics.MonitorInfo)
+	{
+		Offer(Monitor.MaxResolution.X, Monitor.MaxResolution.Y);
+		Offer(Monitor.NativeWidth, Monitor.NativeHeight);
+		FScreenResolutionArray Modes;
+		if (RHIGetAvailableResolutions(Monitor.ID, Modes, true))
+		{
+			for (const FScreenResolutionRHI& Mode : Modes)
+			{
+				Offer(Mode.Width, Mode.Height);
+			}
+		}
+	}
+	return FIntPoint(Largest.X > 0 ? Largest.X : UnknownDisplayModeSide, Largest.Y > 0 ? Largest.Y : UnknownDisplayModeSide);
 }
 
 FNorvaSettingsHDRDisplayInfo GetHDRDisplayInfo()

@@ -193,10 +193,10 @@ TEST_F(FUpscalerBindingsTest, TheDenoiserRunsOnlyWithRayTracingWhereItNeedsIt)
 		UseRayTracing(Row.Hardware);
 		RayTracing = Row.bWithRayTracingSetting ? WithSetting : nullptr;
 		WithSetting->SetBinding(Row.bWithRayTracingSetting ? NewObject<UNorvaSettingRayTracingBinding>(WithSetting) : nullptr);
-		TArray<std::pair<UNorvaSetting*, FString>> Values = {{Upscaler, "DLSS"}, {Denoising, Row.Denoising}};
+		TArray<TPair<UNorvaSetting*, FString>> Values = {{Upscaler, "DLSS"}, {Denoising, Row.Denoising}};
 		if (Row.bWithRayTracingSetting)
 		{
-			Values.push_back({WithSetting, Row.RayTracingValue});
+			Values.Add({WithSetting, Row.RayTracingValue});
 		}
 		Apply(Values);
 		Apply({{Upscaler, "FSR"}});
@@ -254,9 +254,9 @@ TEST_F(FUpscalerBindingsTest, RestartIsJudgedAgainstTheFirstValueAppliedInThisPr
 	Binding->CallGetFacts(Model->MakeContext(), "DLSS", Facts);
 	ASSERT_EQ(FactTexts(Facts), TArray<FString>({"Takes effect after a restart."}));
 	EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Restart);
-	Facts.clear();
+	Facts.Reset();
 	Binding->CallGetFacts(Model->MakeContext(), "FSR", Facts);
-	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Facts.IsEmpty());
 	Apply({{Upscaler, "Default"}});
 	EXPECT_FALSE(Binding->CallIsRestartNeeded(Model->MakeContext())) << "back to the first value";
 
@@ -331,7 +331,7 @@ TEST_F(FUpscalerBindingsTest, QualityFactsGiveTheRenderSizeRoundedHalfUp)
 	FGameWindowFacts::SetNoWindow();
 	TArray<FNorvaSettingFact> Facts;
 	Quality->GetBinding()->CallGetFacts(Model->MakeContext(), "Half", Facts);
-	EXPECT_TRUE(Facts.empty()) << "no output size, no fact";
+	EXPECT_TRUE(Facts.IsEmpty()) << "no output size, no fact";
 }
 
 // ---------------------------------------------------------------------------
@@ -364,9 +364,9 @@ TEST_F(FUpscalerBindingsTest, SetupProblemsNameBadProfileIdsClassesAndMissingPlu
 			"4 Upscaler finds no upscaler plugin, so it stays hidden.",
 		}));
 
-	Problems.clear();
+	Problems.Reset();
 	Denoising->GetBinding()->ValidateSetup(Denoising, FText::FromString("Denoising"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Message.ToString(), "Denoising finds no upscaler plugin with a denoiser, so it stays hidden.");
 	EXPECT_EQ(Problems[0].Fix.ToString(), "Enable a plugin whose upscaler denoises ray-traced lighting (NVIDIA DLSS Ray Reconstruction) to offer it.");
 }

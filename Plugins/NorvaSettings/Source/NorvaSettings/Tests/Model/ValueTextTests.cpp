@@ -121,8 +121,8 @@ TEST(NorvaSettingsValueText, ParseResolutionSplitsAtTheFirstXAndTrimsBothSides)
 	} Cases[] = {
 		{"1920x1080", std::pair(1920, 1080)},
 		{"1920 X 1080", std::pair(1920, 1080)},
-		{"  2560X1440  ", std::pair(2560, 1440)},
-		{"1920.7x1080", std::pair(1920, 1080)}, // numeric, then read as an integer
+		{"  1280X720  ", std::pair(1280, 720)},
+		{"1920.7x1080", std::nullopt}, // whole numbers only
 		{"+800x600", std::pair(800, 600)},
 		{"0x1080", std::nullopt},
 		{"x1080", std::nullopt},
