@@ -384,7 +384,19 @@ void UNorvaSettingOutputDeviceBinding::GetFacts(const FNorvaSettingContext& Cont
 		return;
 	}
 	const FNorvaSettingsAudioDeviceList Devices = Audio->GetOutputDevices();
-	const FText InUse = FText::FromString(Devices.CurrentName);
+	// The mixer may give the device in use no name: a name seen for its id, else the system default when it is
+	// that, else no fact (which would read "Playing through: .").
+	const auto IsBlank = [](const FString& Name) { return Name.TrimStartAndEnd().IsEmpty(); };
+	FString InUseName = Devices.CurrentName;
+	if (IsBlank(InUseName) && !Devices.CurrentId.IsEmpty())
+	{
+		InUseName = Audio->GetOutputDeviceName(Devices.CurrentId);
+	}
+	if (IsBlank(InUseName) && !Devices.bCurrentIsSystemDefault)
+	{
+		return;
+	}
+	const FText InUse = IsBlank(InUseName) ? LOCTEXT("SystemDefault", "System Default") : FText::FromString(InUseName);
 	const FString Id = Value.TrimStartAndEnd();
 	if (IsSystemDefault(Id))
 	{

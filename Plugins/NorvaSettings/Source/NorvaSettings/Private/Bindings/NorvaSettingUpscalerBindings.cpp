@@ -225,7 +225,7 @@ void ApplyUpscalerSettings(const FNorvaSettingContext& Context, const TArray<FNo
 	}
 
 	// 7. The render size, unless the vendor sets it itself.
-	if (ChosenProfile && Quality && !ChosenProfile->Upscaler.bSetsScreenPercentage)
+	if (ChosenProfile && Quality && Quality->HasRenderSize() && !ChosenProfile->Upscaler.bSetsScreenPercentage)
 	{
 		SetConsoleVariableIfChanged(TEXT("r.ScreenPercentage"), FormatNumber(Quality->ScreenPercentage, 2));
 	}
@@ -391,6 +391,19 @@ void UNorvaSettingUpscalerBinding::ValidateSetup(
 					LOCTEXT("BadSupportClassFix", "Write it as /Script/<Module>.<Class>, for example /Script/DLSSBlueprint.DLSSLibrary."), Setting);
 			}
 		}
+		for (const FNorvaSettingsVendorQuality& Quality : Profile.Upscaler.Qualities)
+		{
+			if (!Quality.HasRenderSize())
+			{
+				NorvaSettingsCore::AddSetupError(Problems,
+					FText::Format(LOCTEXT("NoRenderSize",
+									  "{0}: the vendor profile '{1}' gives the quality '{2}' the Screen Percentage {3}, which is no size to render at, so "
+									  "choosing it leaves the screen percentage as it is."),
+						SettingName, Profile.Name, Quality.Label, FText::AsCultureInvariant(StringUtils::SanitizeFloat(Quality.ScreenPercentage, 0))),
+					LOCTEXT("NoRenderSizeFix", "Give every quality a Screen Percentage above 0, such as 66.67 for a quality that renders at two thirds of the width."),
+					Setting);
+			}
+		}
 	}
 	if (!NorvaSettings::FindInstalledUpscalerProfile(NorvaSettings::GetVendorProfiles(this)))
 	{
@@ -553,7 +566,7 @@ void UNorvaSettingUpscalerQualityBinding::GetFacts(const FNorvaSettingContext& C
 {
 	const FNorvaSettingsVendorProfile* Active = NorvaSettings::FindActiveUpscalerProfile(this, Context);
 	const FNorvaSettingsVendorQuality* Quality = Active ? Active->FindQuality(FName(Value.TrimStartAndEnd())) : nullptr;
-	if (!Quality)
+	if (!Quality || !Quality->HasRenderSize())
 	{
 		return;
 	}

@@ -334,6 +334,32 @@ TEST_F(FUpscalerBindingsTest, QualityFactsGiveTheRenderSizeRoundedHalfUp)
 	EXPECT_TRUE(Facts.IsEmpty()) << "no output size, no fact";
 }
 
+TEST_F(FUpscalerBindingsTest, AQualityWithoutARenderSizeNeitherSetsTheScreenPercentageNorTellsOne)
+{
+	Use(FMachine());
+	MakeSettings();
+	FNorvaSettingsVendorProfile NoSize = BuiltIn("NIS");
+	NoSize.Upscaler.Qualities[0].ScreenPercentage = std::numeric_limits<float>::quiet_NaN();
+	NoSize.Upscaler.Qualities[2].ScreenPercentage = 0.0f;
+	NoSize.Upscaler.Qualities[3].ScreenPercentage = -50.0f;
+	Cast<UNorvaSettingUpscalerBinding>(Upscaler->GetBinding())->Profiles = {NoSize};
+	FGameWindowFacts::Set(FVector2D(0, 0), FVector2D(1920, 1080));
+	Apply({{Upscaler, "NIS"}});
+	for (const char* Choice : {"UltraQuality", "Balanced", "Performance"})
+	{
+		SCOPED_TRACE(Choice);
+		Apply({{Quality, "Quality"}});
+		ASSERT_EQ(StateOf("r.ScreenPercentage"), "66.67");
+		Apply({{Quality, Choice}});
+		EXPECT_EQ(StateOf("r.NIS.Upscaling"), "1") << "the upscaler itself still runs";
+		EXPECT_EQ(StateOf("r.ScreenPercentage"), "-") << "released, not set to a size that is none";
+		TArray<FNorvaSettingFact> Facts;
+		Quality->GetBinding()->CallGetFacts(Model->MakeContext(), Choice, Facts);
+		EXPECT_TRUE(Facts.IsEmpty()) << (Facts.IsEmpty() ? FString() : Facts[0].Text.ToString());
+	}
+	FGameWindowFacts::SetNoWindow();
+}
+
 // ---------------------------------------------------------------------------
 // Setup problems
 
@@ -363,6 +389,26 @@ TEST_F(FUpscalerBindingsTest, SetupProblemsNameBadProfileIdsClassesAndMissingPlu
 			"counts as not installed.",
 			"4 Upscaler finds no upscaler plugin, so it stays hidden.",
 		}));
+
+	Problems.Reset();
+	FNorvaSettingsVendorProfile NoSize = BuiltIn("NIS");
+	NoSize.Upscaler.Qualities[0].ScreenPercentage = std::numeric_limits<float>::quiet_NaN();
+	NoSize.Upscaler.Qualities[2].ScreenPercentage = 0.0f;
+	NoSize.Upscaler.Qualities[3].ScreenPercentage = -50.0f;
+	Binding->Profiles = {NoSize};
+	Binding->ValidateSetup(Upscaler, FText::FromString("Upscaler"), Problems);
+	const FString NoSizeFix = "Give every quality a Screen Percentage above 0, such as 66.67 for a quality that renders at two thirds of the width.";
+	ASSERT_EQ(ProblemLines(Problems),
+		TArray<FString>({
+			"1 Upscaler: the vendor profile 'NVIDIA Image Scaling' gives the quality 'Ultra Quality' the Screen Percentage nan, which is no size "
+			"to render at, so choosing it leaves the screen percentage as it is.",
+			"1 Upscaler: the vendor profile 'NVIDIA Image Scaling' gives the quality 'Balanced' the Screen Percentage 0, which is no size to "
+			"render at, so choosing it leaves the screen percentage as it is.",
+			"1 Upscaler: the vendor profile 'NVIDIA Image Scaling' gives the quality 'Performance' the Screen Percentage -50, which is no size "
+			"to render at, so choosing it leaves the screen percentage as it is.",
+			"4 Upscaler finds no upscaler plugin, so it stays hidden.",
+		}));
+	EXPECT_EQ(Problems[0].Fix.ToString(), NoSizeFix);
 
 	Problems.Reset();
 	Denoising->GetBinding()->ValidateSetup(Denoising, FText::FromString("Denoising"), Problems);
