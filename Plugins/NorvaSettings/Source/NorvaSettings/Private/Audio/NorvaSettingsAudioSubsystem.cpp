@@ -90,13 +90,13 @@ FSubmixEffectDynamicsProcessorSettings NightModeSettings(bool bNight)
 	return Settings;
 }
 
-/** A new effect instance of the preset on the device's main submix. */
-void InsertMainEffect(FAudioDevice& Device, USoundEffectSubmixPreset* Preset)
+/** A new effect instance of the preset on the device's main submix; false when the preset made none. */
+bool InsertMainEffect(FAudioDevice& Device, USoundEffectSubmixPreset* Preset)
 {
 	FSoundEffectSubmixPtr Effect(static_cast<FSoundEffectSubmix*>(Preset->CreateNewEffect()));
 	if (!Effect)
 	{
-		return;
+		return false;
 	}
 	FSoundEffectSubmixInitData Init;
 	Init.SampleRate = Device.GetSampleRate();
@@ -106,6 +106,7 @@ void InsertMainEffect(FAudioDevice& Device, USoundEffectSubmixPreset* Preset)
 	Effect->RegisterWithPreset(Preset);
 	Effect->SetEnabled(true);
 	Device.AddMasterSubmixEffect(Effect);
+	return true;
 }
 } // namespace
 
@@ -217,9 +218,20 @@ void FNorvaSettingsAudioApplier::ApplyOutputProcessing(ENorvaSettingsMatrixMode 
 	Owner->NightModePreset->SetSettings(NightModeSettings(bNightMode));
 	if (!bInserted)
 	{
-		InsertMainEffect(*Device, Owner->MatrixPreset);
-		InsertMainEffect(*Device, Owner->NightModePreset);
-		EffectsInserted.Add(Device->GetDeviceID());
+		// Only what went in is recorded (and later taken out); with nothing in, the next apply tries again.
+		TArray<uint32> Inserted;
+		USoundEffectSubmixPreset* const Presets[] = {Owner->MatrixPreset, Owner->NightModePreset};
+		for (USoundEffectSubmixPreset* Preset : Presets)
+		{
+			if (InsertMainEffect(*Device, Preset))
+			{
+				Inserted.Add(uint32(Preset->GetUniqueID()));
+			}
+		}
+		if (!Inserted.IsEmpty())
+		{
+			EffectsInserted.Add(Device->GetDeviceID(), std::move(Inserted));
+		}
 	}
 }
 
@@ -263,7 +275,10 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 	UWorld* World = Owner && Owner->GetGameInstance() ? Owner->GetGameInstance()->GetWorld() : nullptr;
 	TSet<Audio::FDeviceId> Devices = MixPushed;
 	Devices.Append(MainVolumeSet);
-	Devices.Append(EffectsInserted);
+	for (const auto& Entry : EffectsInserted)
+	{
+		Devices.Add(Entry.Key);
+	}
 	for (const auto& Entry : Submixes)
 	{
 		Devices.Add(Entry.Key);
@@ -285,10 +300,12 @@ void FNorvaSettingsAudioApplier::RestoreAll()
 		{
 			continue;
 		}
-		if (EffectsInserted.Contains(Id) && Owner && Owner->MatrixPreset && Owner->NightModePreset)
+		if (const TArray<uint32>* Inserted = EffectsInserted.Find(Id))
 		{
-			Device->RemoveMasterSubmixEffect(uint32(Owner->MatrixPreset->GetUniqueID()));
-			Device->RemoveMasterSubmixEffect(uint32(Owner->NightModePreset->GetUniqueID()));
+			for (const uint32 PresetId : *Inserted)
+			{
+				Device->RemoveMasterSubmixEffect(PresetId);
+			}
 		}
 		if (const bool* Earlier = BinauralBefore.Find(Id))
 		{

@@ -68,6 +68,9 @@ bool NorvaSettings::IsForbiddenProfileNameCharacter(char32_t Character)
 
 FString NorvaSettings::CleanProfileName(const FString& Text, int32 MaxLength)
 {
+	// An invalid sequence becomes U+FFFD before anything is dropped, so that
+	// its bytes can never join a neighbour's into another character.
+	static const FString Replacement = TEXT("\xEF\xBF\xBD");
 	FString Kept;
 	Kept.Reserve(Text.Len());
 	for (int32 Pos = 0; Pos < Text.Len();)
@@ -75,7 +78,11 @@ FString NorvaSettings::CleanProfileName(const FString& Text, int32 MaxLength)
 		size_t Length = 0;
 		const char32_t Character = StringUtils::DecodeCodePointAt(Text, size_t(Pos), Length);
 		const int32 Step = FMath::Max(int32(Length), 1);
-		if (!IsForbiddenProfileNameCharacter(Character))
+		if (Character == 0xFFFD)
+		{
+			Kept += Replacement;
+		}
+		else if (!IsForbiddenProfileNameCharacter(Character))
 		{
 			Kept.Append(*Text + Pos, Step);
 		}
@@ -178,7 +185,7 @@ void FNorvaSettingsProfileNames::Load()
 		if (IsNameTaken(Name))
 		{
 			Name = MakeUniqueName(Name + " {0}", 2);
-			if (IsNameTaken(Name))
+			if (Name.IsEmpty())
 			{
 				// Only with a name length too short to hold a number: the profile cannot be told apart.
 				continue;
@@ -224,24 +231,26 @@ FString FNorvaSettingsProfileNames::MakeUniqueName(const FString& Pattern, int32
 	const FString Core = Before.TrimEnd();
 	const FString Gap = Before.Mid(Core.Len());
 
-	FString Result;
-	// Every taken name can block at most one number, so one more try than there are profiles always ends.
+	// Each taken name blocks at most one number unless the length leaves no
+	// room for the number, so one more try than there are profiles is enough.
 	const int64 First = FMath::Max(FirstNumber, 1);
 	for (int64 Number = First; Number <= First + int64(Profiles.Num()); ++Number)
 	{
 		const FString Digits = Slot == INDEX_NONE ? FString() : LexToString(Number);
-		Result = Before + Digits + After;
+		FString Result = Before + Digits + After;
 		if (Limits.NameLength > 0 && NorvaSettingsCore::CountCodePoints(Result) > Limits.NameLength)
 		{
 			const int32 Room = Limits.NameLength - NorvaSettingsCore::CountCodePoints(Gap + Digits + After);
-			Result = CleanName(NorvaSettingsCore::LeftCodePoints(Core, Room).TrimEnd() + Gap + Digits + After);
+			Result = NorvaSettingsCore::LeftCodePoints(Core, Room).TrimEnd() + Gap + Digits + After;
 		}
-		if (!IsNameTaken(Result))
+		// Checked in the form the list stores.
+		Result = CleanName(Result);
+		if (!Result.IsEmpty() && !IsNameTaken(Result))
 		{
-			break;
+			return Result;
 		}
 	}
-	return Result;
+	return FString();
 }
 
 FNorvaSettingsProfileNames::FRecord FNorvaSettingsProfileNames::FindByName(const FString& Name) const
@@ -486,8 +495,9 @@ void FNorvaSettingsProfileStore::Start()
 	}
 	else
 	{
+		// Looked for and checked as the list would store it (cleaned and shortened).
 		const FString DefaultName =
-			FText::Format(NSLOCTEXT("NorvaSettingsPlayerProfiles", "PlayerProfileName", "Player {0}"), PlayerNumberOf(Player)).ToString();
+			List->CleanName(FText::Format(NSLOCTEXT("NorvaSettingsPlayerProfiles", "PlayerProfileName", "Player {0}"), PlayerNumberOf(Player)).ToString());
 		const FNorvaSettingsProfileNames::FRecord Named = List->FindByName(DefaultName);
 		if (!Named.Id.IsNone() && !List->GetOtherUser(Named.Id, Player))
 		{

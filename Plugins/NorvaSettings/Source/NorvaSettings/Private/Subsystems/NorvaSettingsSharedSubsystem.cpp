@@ -11,6 +11,7 @@
 #include "GameFramework/GameUserSettings.h"
 #include "GameSpeed/NorvaSettingsGameSpeedSubsystem.h"
 #include "HAL/PlatformTime.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
 #include "Definitions/NorvaSetting.h"
 #include "Bindings/NorvaSettingBindingBases.h"
@@ -26,7 +27,11 @@
 #include "Profiles/NorvaSettingsProfiles.h"
 #include "Scalability.h"
 
+#include <mutex>
+
 #define LOCTEXT_NAMESPACE "NorvaSettingsSharedSubsystem"
+
+DEFINE_LOG_CATEGORY_STATIC(LogNorvaSettings, Log, All)
 
 namespace
 {
@@ -90,6 +95,23 @@ void HandleViewportCreated()
 
 /** How long a terminate notice from another thread waits for the game thread's flush. */
 constexpr double TerminateFlushWaitSeconds = 2.0;
+
+/** Who flushes for one terminate notice from another thread: the game thread's task, or the notifying thread when that task is late. */
+struct FTerminateFlush
+{
+	std::mutex Mutex;
+	bool bTaken = false;
+	TPromise<void> Done;
+
+	/** True for the first caller only. */
+	bool Take()
+	{
+		std::lock_guard Lock(Mutex);
+		const bool bFirst = !bTaken;
+		bTaken = true;
+		return bFirst;
+	}
+};
 } // namespace
 
 // The context's setting-user query ------------------------------------------------------------
@@ -270,18 +292,41 @@ void UNorvaSettingsSharedSubsystem::HandleApplicationWillTerminate()
 	// A console close can raise the notice on another thread: the storage
 	// belongs to the game thread, so the flush is posted there and this
 	// thread waits a bounded time for it before the process goes.
-	const TSharedRef<TPromise<void>> Done = MakeShared<TPromise<void>>();
-	const TFuture<void> Flushed = Done->GetFuture();
+	const TSharedRef<FTerminateFlush> Flush = MakeShared<FTerminateFlush>();
+	const TFuture<void> Flushed = Flush->Done.GetFuture();
 	// A subsystem gone by then (or deinitialised, without storage) flushes nothing.
 	TWeakObjectPtr<UNorvaSettingsSharedSubsystem> WeakThis(this);
-	AsyncTask(ENamedThreads::GameThread, [WeakThis, Done] {
+	AsyncTask(ENamedThreads::GameThread, [WeakThis, Flush] {
+		if (!Flush->Take())
+		{
+			return; // the notifying thread gave up waiting and flushed itself
+		}
 		if (UNorvaSettingsSharedSubsystem* Self = WeakThis.Get())
 		{
 			Self->FlushStorage();
 		}
-		Done->SetValue();
+		Flush->Done.SetValue();
 	});
-	Flushed.WaitFor(TerminateFlushWaitSeconds);
+	if (Flushed.WaitFor(TerminateFlushWaitSeconds))
+	{
+		return;
+	}
+	if (!Flush->Take())
+	{
+		// The game thread is writing the file right now: let it finish.
+		UE_LOG(LogNorvaSettings, Warning, "Norva Settings: the settings are still being saved %.0f s after the terminate notice; waiting for the save.",
+			TerminateFlushWaitSeconds);
+		Flushed.WaitFor(TerminateFlushWaitSeconds);
+		return;
+	}
+	// The game thread cannot take the flush (it hangs or waits for this
+	// thread): save from here, under the configuration lock, rather than lose
+	// the values.
+	UE_LOG(LogNorvaSettings, Warning,
+		"Norva Settings: the game thread did not save the settings within %.0f s of the terminate notice, so they are saved from the notifying thread.",
+		TerminateFlushWaitSeconds);
+	FConfigWriteScopeLock Lock(FConfigCacheIni::GetConfigLock());
+	FlushStorage();
 }
 
 void UNorvaSettingsSharedSubsystem::RefreshSharedModel()

@@ -144,6 +144,8 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	ToggleStates = MakeUnique<FNorvaSettingsToggleStates>(Player);
 	VibrationPreview = MakeUnique<FNorvaSettingsVibrationPreview>(Player);
 	TouchInterface = MakeUnique<FNorvaSettingsTouchInterface>(Player);
+	// Found through the player from here on: the values loaded below already reach these objects.
+	PlayerAccess = MakeShared<FNorvaSettingsPlayerSettingsAccess>(this);
 
 	DeviceConnectionHandle = IPlatformInputDeviceMapper::Get().GetOnInputDeviceConnectionChange().AddWeakLambda(
 		this, [this](EInputDeviceConnectionState, FPlatformUserId User, FInputDeviceId) { HandleDeviceConnection(User); });
@@ -188,8 +190,6 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 		this, [this](ENorvaSettingsConfirmationResult Result) { OnConfirmationEnded.Broadcast(Result); });
 
 	AvailabilityHandle = SharedSubsystem->OnAvailabilityChanged.AddUObject(this, &UNorvaSettingsSubsystem::HandleAvailability);
-
-	PlayerAccess = MakeShared<FNorvaSettingsPlayerSettingsAccess>(this);
 
 	CreateSharedValuesSender();
 }

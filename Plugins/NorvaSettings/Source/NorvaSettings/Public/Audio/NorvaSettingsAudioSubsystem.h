@@ -74,8 +74,8 @@ private:
 	TSet<Audio::FDeviceId> MixPushed;
 	/** 2: main volume set. */
 	TSet<Audio::FDeviceId> MainVolumeSet;
-	/** 3: the matrix and night-mode effects are in the main submix. */
-	TSet<Audio::FDeviceId> EffectsInserted;
+	/** 3: the unique ids of the presets (matrix, night mode) whose effects were put into the main submix. */
+	TMap<Audio::FDeviceId, TArray<uint32>> EffectsInserted;
 	/** 4: submixes whose output volume was set. */
 	TMap<Audio::FDeviceId, TArray<TWeakObjectPtr<USoundSubmix>>> Submixes;
 	/** 5: control buses whose global mix value was set. */

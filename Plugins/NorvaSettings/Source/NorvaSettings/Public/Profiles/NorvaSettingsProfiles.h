@@ -57,9 +57,10 @@ namespace NorvaSettings
 /** A control character or one of [ ] ( ) { } < > " ' and the backtick. */
 bool IsForbiddenProfileNameCharacter(char32_t Character);
 /**
- * Drops the forbidden characters, trims white space at both ends and, when
- * MaxLength is above 0, keeps at most that many code points (never splitting
- * one) and trims the end again.
+ * Replaces invalid UTF-8 by U+FFFD, drops the forbidden characters, trims
+ * white space at both ends and, when MaxLength is above 0, keeps at most that
+ * many code points (never splitting one) and trims the end again. Cleaning a
+ * cleaned name changes nothing.
  */
 FString CleanProfileName(const FString& Text, int32 MaxLength);
 /** Names compare trimmed, ASCII letters ignoring case, everything else exactly. */
@@ -108,8 +109,9 @@ public:
 	bool IsNameTaken(const FString& Name, FName IgnoredId = NAME_None) const;
 	/**
 	 * The pattern's {0} replaced by FirstNumber (at least 1), then the next
-	 * numbers, until the result is not taken. A result longer than the name
-	 * length is shortened before the number, so the number always survives.
+	 * numbers, until the cleaned result is not taken. A result longer than the
+	 * name length is shortened before the number, so the number survives when
+	 * it fits. Empty (never a taken name) when no number gives a free name.
 	 */
 	FString MakeUniqueName(const FString& Pattern, int32 FirstNumber) const;
 

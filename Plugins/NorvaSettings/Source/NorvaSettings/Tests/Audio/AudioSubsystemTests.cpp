@@ -11,6 +11,7 @@
 #include "AudioStandIns.h"
 #include "Engine/Engine.h"
 #include "Audio/AudioTestSupport.h"
+#include "Audio/AudioTestTypes.h"
 #include "Support/EngineTestFixture.h"
 #include "HAL/IConsoleManager.h"
 #include "Interfaces/IPluginManager.h"
@@ -214,6 +215,34 @@ TEST_F(FAudioSubsystemTest, NothingIsInsertedUntilSomethingIsSwitchedOn)
 	Subsystem->SetOutputMode(EMode::Auto);
 	EXPECT_TRUE(Device()->GetMasterSubmixEffects().IsEmpty());
 	EXPECT_EQ(Subsystem->MatrixPreset, nullptr);
+}
+
+TEST_F(FAudioSubsystemTest, OnlyTheEffectsThePresetsMadeAreRecordedAndTakenOut)
+{
+	UTestUnmadeMatrixPreset* Matrix = NewObject<UTestUnmadeMatrixPreset>(Subsystem);
+	UTestUnmadeDynamicsPreset* Night = NewObject<UTestUnmadeDynamicsPreset>(Subsystem);
+	Subsystem->MatrixPreset = Matrix;
+	Subsystem->NightModePreset = Night;
+	Subsystem->SetNightMode(true);
+	EXPECT_TRUE(Device()->GetMasterSubmixEffects().IsEmpty());
+	// Nothing went in, so nothing is recorded: presets that can make their effects now are inserted.
+	Matrix->bMakesNothing = Night->bMakesNothing = false;
+	Subsystem->SetNightMode(true);
+	EXPECT_EQ(Device()->GetMasterSubmixEffects().Num(), 2);
+}
+
+TEST_F(FAudioSubsystemTest, AnEffectThatWasNeverInsertedIsNotTakenOut)
+{
+	UTestUnmadeMatrixPreset* Matrix = NewObject<UTestUnmadeMatrixPreset>(Subsystem);
+	Subsystem->MatrixPreset = Matrix;
+	Subsystem->SetNightMode(true);
+	ASSERT_EQ(Device()->GetMasterSubmixEffects().Num(), 1) << "the night-mode compressor alone";
+	// Another effect of the same preset, put into the chain by someone else.
+	Matrix->bMakesNothing = false;
+	const FSoundEffectSubmixPtr Foreign(static_cast<FSoundEffectSubmix*>(Matrix->CreateNewEffect()));
+	Foreign->RegisterWithPreset(Matrix);
+	Device()->AddMasterSubmixEffect(Foreign);
+	StopEngineAndCheck([&] { EXPECT_EQ(Device()->GetMasterSubmixEffects(), TArray<FSoundEffectSubmixPtr>{Foreign}); });
 }
 
 TEST_F(FAudioSubsystemTest, ShutdownGivesTheDeviceBackAsItWas)

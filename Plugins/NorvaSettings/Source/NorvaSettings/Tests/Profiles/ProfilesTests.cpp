@@ -161,6 +161,7 @@ TEST(ProfileNamesTest, CleaningCountsCodePoints)
 		FString Out;
 	};
 	const FString Smile = "\xF0\x9F\x98\x80"; // one code point, two UTF-16 units
+	const FString Replaced = "\xEF\xBF\xBD";   // what an invalid sequence becomes
 	const TArray<FCase> Cases = {
 		{"  Anna  ", 24, "Anna"},
 		{"[A]<n>(n){a}\"'`", 24, "Anna"},
@@ -172,10 +173,15 @@ TEST(ProfileNamesTest, CleaningCountsCodePoints)
 		{Smile + Smile + Smile, 2, Smile + Smile},
 		{"Jos\xC3\xA9 Mar\xC3\xAD" "a", 5, "Jos\xC3\xA9"},
 		{"Long name", 0, "Long name"},
+		// Invalid UTF-8 is replaced before the cleaning, so no control character is put together from its pieces.
+		{"\x03\x02\xC2\xC2\x98\x80", 24, Replaced + Replaced},
+		{"Ann\xE2\x80" "a\xFF", 24, "Ann" + Replaced + "a" + Replaced},
+		{" \xC0\xAF ", 1, Replaced},
 	};
 	for (const FCase& Case : Cases)
 	{
 		EXPECT_EQ(NorvaSettings::CleanProfileName(Case.In, Case.Max), Case.Out) << Case.In << " / " << Case.Max;
+		EXPECT_EQ(NorvaSettings::CleanProfileName(Case.Out, Case.Max), Case.Out) << "cleaning twice is cleaning once: " << Case.In;
 	}
 	EXPECT_TRUE(NorvaSettings::AreProfileNamesEqual(" ANNA", "anna "));
 	EXPECT_FALSE(NorvaSettings::AreProfileNamesEqual("\xC3\x89mile", "\xC3\xA9mile")) << "only ASCII letters fold";
@@ -241,6 +247,26 @@ TEST_F(FProfilesTest, UniqueNamesKeepTheirNumberWithinTheLength)
 	EXPECT_EQ(Names->MakeUniqueName("X{0}", -5), "X1") << "the first number is at least 1";
 }
 
+TEST_F(FProfilesTest, AUniqueNameIsNeverTakenInTheFormItIsStored)
+{
+	WriteList({{FName("1"), "Anna 1"}});
+	MakeNames();
+	EXPECT_EQ(Names->MakeUniqueName("(Anna) {0}", 1), "Anna 2") << "checked as it is stored, cleaned";
+	EXPECT_EQ(Names->MakeUniqueName("  Bo {0}  ", 1), "Bo 1");
+
+	// A length that leaves no room to tell the numbers apart gives no name rather than a taken one.
+	FValues Digits;
+	for (int32 Number = 1; Number <= 9; ++Number)
+	{
+		Digits.Add(FName(FString::FromInt(Number)), FString::FromInt(Number));
+	}
+	MemoryStorage.Reset(NewObject<UNorvaSettingsMemoryStorage>());
+	WriteList(Digits);
+	MakeNames(20, 1);
+	EXPECT_EQ(Names->MakeUniqueName("Profile {0}", 1), "");
+	EXPECT_EQ(Names->Add(Names->MakeUniqueName("Profile {0}", 1)), NAME_None);
+}
+
 // ---------------------------------------------------------------------------
 // Players
 
@@ -273,6 +299,14 @@ TEST_F(FProfilesTest, EachPlayerStartsOnAProfileOfItsOwn)
 	Second.Player->MarkAsGarbage();
 	EXPECT_TRUE(First.Store->Switch(FName("2"), EWaiting::Apply));
 	StopPlayer(1);
+}
+
+TEST_F(FProfilesTest, PlayersWhoseDefaultNamesShortenAlikeGetNamesOfTheirOwn)
+{
+	MakeNames(8, 6);
+	StartPlayer();
+	StartPlayer();
+	EXPECT_EQ(NameList(), TArray<FString>({"1=Player", "2=Prof 1"})) << "\"Player 1\" and \"Player 2\" both keep six letters";
 }
 
 TEST_F(FProfilesTest, StartTakesTheStoredThenTheNamedThenAFreeProfile)

@@ -397,3 +397,36 @@ TEST_F(FPlayerSettingsSubsystemTest, ThePlayerOwnsItsTouchControlsAndVibrationPr
 	Subsystem->UseTouchInterface(nullptr);
 }
 } // namespace
+
+#include "Bindings/NorvaSettingControlBindings.h"
+#include "Bindings/NorvaSettingInputUsageBindings.h"
+#include "Engine/Engine.h"
+
+namespace
+{
+TEST_F(FPlayerSettingsSubsystemTest, APlayerWhoseControllerCameFirstGetsItsPromptsAndTouchValuesAtStart)
+{
+	UNorvaSettingChoice* Prompts =
+		Collection.Add<UNorvaSettingChoice>("Test.Subsystem.Prompts", ENorvaSettingApplyMode::Immediate, ENorvaSettingScope::PerPlayer, 0, false);
+	Prompts->bOptionsFromBinding = true;
+	Prompts->SetBinding(NewObject<UNorvaSettingControllerPromptsBinding>(Prompts));
+	UNorvaSettingSlider* Opacity =
+		Collection.Add<UNorvaSettingSlider>("Test.Subsystem.TouchOpacity", ENorvaSettingApplyMode::Immediate, ENorvaSettingScope::PerPlayer, 0, false);
+	Opacity->SetBinding(NewObject<UNorvaSettingTouchBinding>(Opacity));
+	ASSERT_TRUE(Project->WriteFile("Saved/Config/Windows/NorvaSettings.ini",
+		"[NorvaSettings.Player.1]\nTest.Subsystem.Prompts=PlayStation\nTest.Subsystem.TouchOpacity=0.5\n"));
+	StartEngine();
+
+	// A second player whose controller is made before its subsystems start: no controller change follows.
+	ULocalPlayer* Second = NewObject<ULocalPlayer>(GEngine);
+	FString Error;
+	ASSERT_TRUE(Second->SpawnPlayActor(FString(), Error, GameInstance()->GetWorld())) << Error;
+	ASSERT_NE(GameInstance()->AddLocalPlayer(Second, 1), INDEX_NONE);
+	UNorvaSettingsSubsystem* Subsystem = UNorvaSettingsSubsystem::Get(Second);
+	ASSERT_NE(Subsystem, nullptr);
+	ASSERT_NE(Subsystem->GetPlayerView(), nullptr);
+	EXPECT_EQ(Subsystem->GetValue(Prompts->Tag), "PlayStation");
+	EXPECT_EQ(Subsystem->GetGamepadFamily(), ENorvaSettingsCoreGamepadFamily::PlayStation);
+	EXPECT_FLOAT_EQ(Subsystem->GetTouchInterface()->GetValues().Opacity, 0.5f);
+}
+} // namespace

@@ -179,6 +179,26 @@ TEST_F(FSharedSubsystemTest, TerminateNoticeFromAnotherThreadStillFlushes)
 	EXPECT_NE(SettingsFile().Find("Marker=Kept", ESearchCase::CaseSensitive), INDEX_NONE);
 }
 
+TEST_F(FSharedSubsystemTest, TerminateNoticeTheGameThreadCannotTakeIsSavedFromItsOwnThread)
+{
+	StartEngine();
+	FNorvaSettingsStorageKey Key;
+	Key.bMeta = true;
+	Shared()->GetStorage()->WriteSection(Key, {{FName("Marker"), FString("Late")}});
+	FScopedOutputDeviceCapture Log;
+
+	// The game thread runs no frame while the notice waits, as when it hangs.
+	std::thread Console([] { FCoreDelegates::ApplicationWillTerminateDelegate.Broadcast(); });
+	Console.join();
+	EXPECT_TRUE(SettingsFile().Contains("Marker=Late", ESearchCase::CaseSensitive));
+	EXPECT_EQ(Log.Count("the game thread did not save the settings"), 1);
+
+	// The flush posted to the game thread finds the work done.
+	Shared()->GetStorage()->WriteSection(Key, {{FName("Marker"), FString("Later")}});
+	Loop->Tick(0.001);
+	EXPECT_TRUE(SettingsFile().Contains("Marker=Late\n", ESearchCase::CaseSensitive));
+}
+
 TEST_F(FSharedSubsystemTest, TerminateNoticeOnTheGameThreadFlushesAtOnce)
 {
 	StartEngine();
