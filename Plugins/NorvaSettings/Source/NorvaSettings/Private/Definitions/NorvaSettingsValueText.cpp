@@ -6,26 +6,24 @@
 #include "Display/NorvaSettingsDisplay.h"
 #include "Vendor/NorvaSettingsVendorTypes.h"
 
-#include <cmath>
-
 namespace
 {
 // Key names of the engine are short; a text of this many characters is no
 // key and not worth an entry in the name table.
-constexpr size_t MaxKeyNameLength = 1024;
+constexpr int32 MaxKeyNameLength = 1024;
 
 constexpr double NumberTolerance = 1e-8;
 
 /** Optional sign, digits, optionally '.' and digits: the whole text. */
-bool IsInvariantNumberGrammar(std::string_view Text)
+bool IsInvariantNumberGrammar(const FString& Text)
 {
-	size_t Pos = 0;
-	if (Pos < Text.size() && (Text[Pos] == '+' || Text[Pos] == '-'))
+	int32 Pos = 0;
+	if (Pos < Text.Len() && (Text[Pos] == '+' || Text[Pos] == '-'))
 	{
 		++Pos;
 	}
-	const size_t IntegerStart = Pos;
-	while (Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]))
+	const int32 IntegerStart = Pos;
+	while (Pos < Text.Len() && FChar::IsDigit(Text[Pos]))
 	{
 		++Pos;
 	}
@@ -33,11 +31,11 @@ bool IsInvariantNumberGrammar(std::string_view Text)
 	{
 		return false;
 	}
-	if (Pos < Text.size() && Text[Pos] == '.')
+	if (Pos < Text.Len() && Text[Pos] == '.')
 	{
 		++Pos;
-		const size_t FractionStart = Pos;
-		while (Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]))
+		const int32 FractionStart = Pos;
+		while (Pos < Text.Len() && FChar::IsDigit(Text[Pos]))
 		{
 			++Pos;
 		}
@@ -46,7 +44,7 @@ bool IsInvariantNumberGrammar(std::string_view Text)
 			return false;
 		}
 	}
-	return Pos == Text.size();
+	return Pos == Text.Len();
 }
 
 /**
@@ -54,14 +52,14 @@ bool IsInvariantNumberGrammar(std::string_view Text)
  * passes that test but holds no number, so it is not taken as one here
  * (otherwise "-" would equal "0"); nor is a number beyond double's range.
  */
-bool ReadEngineNumeric(std::string_view Text, double& OutValue)
+bool ReadEngineNumeric(const FString& Text, double& OutValue)
 {
-	if (!StringUtils::IsNumeric(Text))
+	if (!Text.IsNumeric())
 	{
 		return false;
 	}
 	double Value = 0.0;
-	if (!StringUtils::ParseNumber(Text, Value) || !std::isfinite(Value))
+	if (!StringUtils::ParseNumber(Text, Value) || !FMath::IsFinite(Value))
 	{
 		return false;
 	}
@@ -74,13 +72,13 @@ namespace NorvaSettings
 {
 bool ParseBoolText(const FString& Text, bool& OutValue)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
-	if (Trimmed == "1" || StringUtils::EqualsIgnoreCase(Trimmed, "true"))
+	const FString Trimmed = Text.TrimStartAndEnd();
+	if (Trimmed == TEXT("1") || Trimmed.Equals(TEXT("true"), ESearchCase::IgnoreCase))
 	{
 		OutValue = true;
 		return true;
 	}
-	if (Trimmed == "0" || StringUtils::EqualsIgnoreCase(Trimmed, "false"))
+	if (Trimmed == TEXT("0") || Trimmed.Equals(TEXT("false"), ESearchCase::IgnoreCase))
 	{
 		OutValue = false;
 		return true;
@@ -90,13 +88,13 @@ bool ParseBoolText(const FString& Text, bool& OutValue)
 
 bool ParseNumberText(const FString& Text, double& OutValue)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	const FString Trimmed = Text.TrimStartAndEnd();
 	if (!IsInvariantNumberGrammar(Trimmed))
 	{
 		return false;
 	}
 	double Value = 0.0;
-	if (!StringUtils::ParseNumber(Trimmed, Value) || !std::isfinite(Value))
+	if (!StringUtils::ParseNumber(Trimmed, Value) || !FMath::IsFinite(Value))
 	{
 		return false;
 	}
@@ -117,13 +115,13 @@ bool ParseNonNegativeNumberText(const FString& Text, float& OutValue)
 
 bool ParseKeyText(const FString& Text, FKey& OutKey)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
-	if (Trimmed.empty() || StringUtils::EqualsIgnoreCase(Trimmed, "None"))
+	const FString Trimmed = Text.TrimStartAndEnd();
+	if (Trimmed.IsEmpty() || Trimmed.Equals(TEXT("None"), ESearchCase::IgnoreCase))
 	{
 		OutKey = FKey();
 		return true;
 	}
-	if (StringUtils::CodePointCount(Trimmed) >= MaxKeyNameLength)
+	if (int32(StringUtils::CodePointCount(Trimmed)) >= MaxKeyNameLength)
 	{
 		return false;
 	}
@@ -216,10 +214,10 @@ bool ParseGamepadFamily(const FString& Text, ENorvaSettingsCoreGamepadFamily& Ou
 		{"Nintendo", ENorvaSettingsCoreGamepadFamily::Nintendo},
 		{"Generic", ENorvaSettingsCoreGamepadFamily::Generic},
 	};
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	const FString Trimmed = Text.TrimStartAndEnd();
 	for (const auto& Entry : Families)
 	{
-		if (StringUtils::EqualsIgnoreCase(Trimmed, Entry.Id))
+		if (Trimmed.Equals(Entry.Id, ESearchCase::IgnoreCase))
 		{
 			OutFamily = Entry.Family;
 			return true;
@@ -249,9 +247,9 @@ bool AreValuesEqual(const FString& A, const FString& B)
 	double NumberB = 0.0;
 	if (ReadEngineNumeric(NormalA, NumberA) && ReadEngineNumeric(NormalB, NumberB))
 	{
-		return std::fabs(NumberA - NumberB) <= NumberTolerance;
+		return FMath::Abs(NumberA - NumberB) <= NumberTolerance;
 	}
-	return StringUtils::EqualsIgnoreCase(NormalA, NormalB);
+	return NormalA.Equals(NormalB, ESearchCase::IgnoreCase);
 }
 
 FString KeyToText(const FKey& Key)
