@@ -13,7 +13,7 @@ public:
 		// in storage made on first use: use it now, before any engine, so that it outlives one.
 		NorvaSettingsCore::GetKeyDisplayName(EKeys::SpaceBar, ENorvaSettingsCoreGamepadFamily::Generic);
 	}
-	void ShutdownModule() override { FNorvaSettingsCoreUITweens::Get().Reset(); }
+	void ShutdownModule() override { FNorvaSettingsCoreUITweens::Get().Clear(); }
 };
 
 IMPLEMENT_MODULE(FNorvaSettingsCoreUIModule, NorvaSettingsCoreUI)
