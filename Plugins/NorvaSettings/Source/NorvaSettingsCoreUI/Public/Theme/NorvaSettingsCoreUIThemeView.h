@@ -53,6 +53,8 @@ struct FNorvaSettingsCoreUIThemeView
 	const FNorvaSettingsCoreUIShape& GetShape() const;
 	const FNorvaSettingsCoreUIMotion& GetMotion() const;
 	const FNorvaSettingsCoreUIBehaviour& GetBehaviour() const;
+	/** Each side times the density scale. */
+	FMargin ScaleMargin(const FMargin& Margin) const;
 	/** Seconds times the motion scale; with reduced motion the smaller of the seconds and 0.1. */
 	float ScaleDuration(float Seconds) const;
 	/** Ring in high contrast, else the theme's. */
