@@ -1,11 +1,14 @@
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
+#include "Components/Border.h"
 #include "Components/HorizontalBox.h"
 #include "Components/HorizontalBoxSlot.h"
 #include "Components/VerticalBox.h"
 #include "Components/VerticalBoxSlot.h"
 #include "Framework/Application/SlateApplication.h"
 #include "NorvaSettingsCoreKeyNames.h"
+#include "Widgets/NorvaSettingsCoreUIBrushes.h"
+#include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIUserWidget.h"
 
 namespace NorvaSettingsCoreUI
@@ -114,4 +117,45 @@ bool ShouldHoverMoveFocus(const UNorvaSettingsCoreUIUserWidget* Widget, const FP
 }
 
 FText GetSpokenKeyText(const FKey& Key, ENorvaSettingsCoreGamepadFamily Family) { return NorvaSettingsCore::GetSpokenKeyName(Key, Family); }
+
+void StyleText(UTextBlock* Text, const FNorvaSettingsCoreUIThemeView& View, ENorvaSettingsCoreUITextRole TextRole,
+	ENorvaSettingsCoreUIColorRole ColorRole, float Opacity)
+{
+	if (!Text)
+	{
+		return;
+	}
+	const float ClampedOpacity = FMath::Clamp(Opacity, 0.f, 1.f);
+	// A themed text keeps the roles and follows the theme by itself.
+	if (UNorvaSettingsCoreUIText* Themed = Cast<UNorvaSettingsCoreUIText>(Text))
+	{
+		Themed->SetRoles(TextRole, ColorRole);
+		Themed->SetColorOpacity(ClampedOpacity);
+		return;
+	}
+	const FNorvaSettingsCoreUITextStyle& Style = View.GetTextStyle(TextRole);
+	Text->SetFont(View.GetFont(TextRole));
+	Text->SetColorAndOpacity(FSlateColor(View.GetColorWithOpacity(ColorRole, ClampedOpacity)));
+	Text->SetTextTransformPolicy(Style.Case == ENorvaSettingsCoreUITextCase::Upper ? ETextTransformPolicy::ToUpper : ETextTransformPolicy::None);
+	Text->SetLineHeightPercentage(Style.LineHeight);
+	Text->SetApplyLineHeightToBottomLine(false);
+	const FLinearColor Shadow = Text->ShadowColorAndOpacityDelegate.IsBound() ? Text->ShadowColorAndOpacityDelegate.Execute()
+																			   : Text->GetShadowColorAndOpacity();
+	if (Shadow.A <= 0.f)
+	{
+		Text->SetShadowOffset(FVector2D::ZeroVector);
+	}
+}
+
+void StyleBorder(UBorder* Border, const FNorvaSettingsCoreUIThemeView& View, ENorvaSettingsCoreUIRadius Radius, const FLinearColor& Fill,
+	const FLinearColor& OutlineColor, float OutlineWidth)
+{
+	if (!Border)
+	{
+		return;
+	}
+	Border->SetBrush(MakeThemeBoxBrush(View, Radius, Fill, OutlineColor, OutlineWidth));
+	// The brush's own colours show unchanged.
+	Border->SetBrushColor(FLinearColor::White);
+}
 } // namespace NorvaSettingsCoreUI

@@ -67,6 +67,8 @@ struct FNorvaSettingsCoreUIThemeView
 	ENorvaSettingsCoreUIColorRole GetFocusedFillRole() const;
 	/** The theme's ShowOptionDots: Always true, Never false, TemplateDefault the template's default. */
 	bool ShouldShowOptionDots(bool bTemplateDefault) const;
+	/** The gap between rows and blocks: Space5 times the density scale. */
+	float GetRowGap() const { return GetSizes().Space5 * DensityScale; }
 
 private:
 	const UNorvaSettingsCoreUITheme& GetThemeOrDefault() const;

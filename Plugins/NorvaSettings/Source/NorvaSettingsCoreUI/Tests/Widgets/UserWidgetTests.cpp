@@ -14,6 +14,9 @@
 #include "GameWindowFacts.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
+#include "Components/Border.h"
+#include "Widgets/NorvaSettingsCoreUIBrushes.h"
+#include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 #include "Widgets/SBoxWidgets.h"
 
@@ -417,4 +420,51 @@ TEST(NorvaSettingsCoreUIWidgetFunctions, TextMetricsFollowSlatesFontMeasureAndFa
 	EXPECT_FLOAT_EQ(MeasureTextWidth(FText::GetEmpty(), Large), 0.f);
 	EXPECT_FLOAT_EQ(GetLineHeight(Large, 1.f), float(Measure.GetMaxCharacterHeight(Large)));
 	FSlateApplication::Get().SetRenderer(nullptr);
+}
+
+TEST(NorvaSettingsCoreUIWidgetFunctions, StyleTextAndStyleBorderTakeTheirLookFromTheView)
+{
+	UNorvaSettingsCoreUITheme* Theme = NewTheme();
+	FNorvaSettingsCoreUITextStyle Style = Theme->TextRoles.GetStyle(ENorvaSettingsCoreUITextRole::Button);
+	Style.Case = ENorvaSettingsCoreUITextCase::Upper;
+	Style.LineHeight = 1.2f;
+	Theme->TextRoles.SetStyle(ENorvaSettingsCoreUITextRole::Button, Style);
+	FNorvaSettingsCoreUIThemeView View;
+	View.Theme = Theme;
+	View.DensityScale = 1.3f;
+	using ERole = ENorvaSettingsCoreUIColorRole;
+
+	UTextBlock* Plain = NewObject<UTextBlock>();
+	Plain->SetShadowOffset(FVector2D(2.0, 2.0));
+	NorvaSettingsCoreUI::StyleText(Plain, View, ENorvaSettingsCoreUITextRole::Button, ERole::Accent, 0.5f);
+	EXPECT_EQ(Plain->Font, View.GetFont(ENorvaSettingsCoreUITextRole::Button));
+	EXPECT_EQ(Plain->ColorAndOpacity.GetSpecifiedColor(), View.GetColorWithOpacity(ERole::Accent, 0.5f));
+	EXPECT_EQ(Plain->GetTextTransformPolicy(), ETextTransformPolicy::ToUpper) << "the role's case";
+	EXPECT_FLOAT_EQ(Plain->LineHeightPercentage, 1.2f);
+	EXPECT_FALSE(Plain->ApplyLineHeightToBottomLine);
+	EXPECT_EQ(Plain->GetShadowOffset(), FVector2D(0.0, 0.0)) << "no shadow colour: no offset";
+	NorvaSettingsCoreUI::StyleText(Plain, View, ENorvaSettingsCoreUITextRole::Body, ERole::Text, 3.f);
+	EXPECT_EQ(Plain->ColorAndOpacity.GetSpecifiedColor(), View.GetColor(ERole::Text)) << "opacity at most 1";
+	EXPECT_EQ(Plain->GetTextTransformPolicy(), ETextTransformPolicy::None);
+
+	UTextBlock* Shadowed = NewObject<UTextBlock>();
+	Shadowed->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.5f));
+	Shadowed->SetShadowOffset(FVector2D(2.0, 2.0));
+	NorvaSettingsCoreUI::StyleText(Shadowed, View, ENorvaSettingsCoreUITextRole::Body, ERole::Text, 1.f);
+	EXPECT_EQ(Shadowed->GetShadowOffset(), FVector2D(2.0, 2.0)) << "a shadow that shows keeps its offset";
+
+	UNorvaSettingsCoreUIText* Themed = NewObject<UNorvaSettingsCoreUIText>();
+	NorvaSettingsCoreUI::StyleText(Themed, View, ENorvaSettingsCoreUITextRole::Caption, ERole::TextMuted, -1.f);
+	EXPECT_EQ(Themed->GetTextRole(), ENorvaSettingsCoreUITextRole::Caption) << "a themed text takes the roles";
+	EXPECT_EQ(Themed->GetColorRole(), ERole::TextMuted);
+	EXPECT_FLOAT_EQ(Themed->GetColorOpacity(), 0.f);
+	NorvaSettingsCoreUI::StyleText(nullptr, View, ENorvaSettingsCoreUITextRole::Body, ERole::Text, 1.f);
+
+	UBorder* Border = NewObject<UBorder>();
+	Border->SetBrushColor(FLinearColor::Red);
+	const FLinearColor Fill = View.GetColor(ERole::Surface), Outline = View.GetColor(ERole::Outline);
+	NorvaSettingsCoreUI::StyleBorder(Border, View, ENorvaSettingsCoreUIRadius::Medium, Fill, Outline, 2.f);
+	EXPECT_EQ(Border->Background, NorvaSettingsCoreUI::MakeThemeBoxBrush(View, ENorvaSettingsCoreUIRadius::Medium, Fill, Outline, 2.f));
+	EXPECT_EQ(Border->BrushColor, FLinearColor::White) << "the brush's own colours show";
+	NorvaSettingsCoreUI::StyleBorder(nullptr, View, ENorvaSettingsCoreUIRadius::Medium, Fill, Outline, 2.f);
 }
