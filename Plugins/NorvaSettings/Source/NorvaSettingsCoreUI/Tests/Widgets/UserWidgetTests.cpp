@@ -3,18 +3,17 @@
 // real change, the owning player's input method with a preview standing in,
 // focus for the player and how it came, clicks from a press and a release
 // inside with the mouse captured, hover, the hover-focus rule, sounds and
-// narration texts.
+// narration texts; and the box, text-metric and styling functions.
 
-#include "Theme/ThemeTestSupport.h"
 #include "Theme/ThemeTestTypes.h"
 #include "Widgets/UserWidgetTestTypes.h"
+#include "Widgets/WidgetTestSupport.h"
 
+#include "Components/Border.h"
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
-#include "GameWindowFacts.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
-#include "Components/Border.h"
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
@@ -26,39 +25,18 @@ using namespace ThemeTesting;
 using EMethod = ENorvaSettingsCoreInputMethod;
 using EFamily = ENorvaSettingsCoreGamepadFamily;
 
-/** An engine with its theme subsystem and first player, and Slate with one 400 x 300 window per shown widget. */
-class FUserWidgetTest : public ::testing::Test
+/** Widgets of the player or the game instance, shown at (50, 50) at their desired size in a 400 x 300 window. */
+class FUserWidgetTest : public WidgetTesting::FWidgetTest
 {
 protected:
-	void SetUp() override
-	{
-		ResetPreferences();
-		EngineTestState::Reset();
-		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
-		FSlateApplication::Create();
-		ASSERT_TRUE(Loop.Init());
-		Themes = UNorvaSettingsCoreUIThemeSubsystem::Get();
-		ASSERT_NE(Themes, nullptr);
-	}
-	void TearDown() override
-	{
-		Loop.Exit();
-		FSlateApplication::Shutdown();
-		ResetPreferences();
-		EngineTestState::Reset();
-	}
-
 	template <class T = UTestBaseWidget>
-	T* Make(UObject* Owner = nullptr)
+	T* Create(UObject* Owner = nullptr)
 	{
 		return CreateWidget<T>(Owner ? Owner : static_cast<UObject*>(Loop.GetGameInstance()));
 	}
-	/** Shows the widget at (50, 50) at its desired size in a window above the game's. */
-	void Show(UWidget* Widget)
+	void Place(UWidget* Widget)
 	{
-		FSlateApplication::Get().AddWindow(SNew(SWindow).ClientSize(FVector2D(400, 300))
-				[SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top).Padding(FMargin(50.f))[Widget->TakeWidget()]]);
-		FSlateApplication::Get().Tick(0.f);
+		Show(SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top).Padding(FMargin(50.f))[Widget->TakeWidget()], FVector2D(400.0, 300.0));
 	}
 	static FPointerEvent Mouse(FVector2D At, const FKey& Button = EKeys::LeftMouseButton, bool bDown = true, FVector2D Delta = FVector2D(0, 0))
 	{
@@ -66,17 +44,12 @@ protected:
 	}
 	UNorvaSettingsCoreInputDeviceSubsystem* Devices() const { return UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer()); }
 	APlayerController* Player() const { return Loop.GetGameInstance()->GetFirstLocalPlayerController(); }
-
-	FScopedTestProject Project;
-	FScopedSettings Settings;
-	FEngineLoop Loop;
-	UNorvaSettingsCoreUIThemeSubsystem* Themes = nullptr;
 };
 } // namespace
 
 TEST_F(FUserWidgetTest, TheTreeIsBuiltInCodeOnlyWhenTheClassHasNoDesignedOne)
 {
-	UTestBaseWidget* Plain = Make();
+	UTestBaseWidget* Plain = Create();
 	EXPECT_EQ(Plain->BuildCalls, 1);
 	EXPECT_TRUE(Plain->bTreeBuilt);
 	EXPECT_EQ(Plain->GetRootWidget(), Plain->Box);
@@ -88,7 +61,7 @@ TEST_F(FUserWidgetTest, TheTreeIsBuiltInCodeOnlyWhenTheClassHasNoDesignedOne)
 	UUserWidget::SetDesignerTreeForClass(UTestDesignedWidget::StaticClass(), [](UWidgetTree& Tree) {
 		Tree.RootWidget = Tree.ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("NameText"));
 	});
-	UTestDesignedWidget* Designed = Make<UTestDesignedWidget>();
+	UTestDesignedWidget* Designed = Create<UTestDesignedWidget>();
 	UUserWidget::SetDesignerTreeForClass(UTestDesignedWidget::StaticClass(), nullptr);
 	EXPECT_EQ(Designed->BuildCalls, 0);
 	EXPECT_FALSE(Designed->bTreeBuilt);
@@ -97,50 +70,50 @@ TEST_F(FUserWidgetTest, TheTreeIsBuiltInCodeOnlyWhenTheClassHasNoDesignedOne)
 
 TEST_F(FUserWidgetTest, TheThemeIsAppliedOnPreConstructionAndOnceForEachRealChange)
 {
-	UTestOwnerWidget* Owner = Make<UTestOwnerWidget>();
+	UTestOwnerWidget* Owner = Create<UTestOwnerWidget>();
 	UTestBaseWidget* Child = Owner->Child;
 	ASSERT_NE(Child, nullptr);
 	EXPECT_TRUE(Owner->Log.IsEmpty()) << "nothing before the widget is built";
-	Show(Owner);
+	Place(Owner);
 	EXPECT_EQ(Owner->Log, TArray<FString>({"Theme"}));
-	EXPECT_EQ(Owner->ThemeBinding.Generation, Themes->GetGeneration());
+	EXPECT_EQ(Owner->ThemeBinding.Generation, Theme->GetGeneration());
 	Owner->Log.Empty();
 	Child->Log.Empty();
 
-	UNorvaSettingsCoreUITheme* Theme = NewTheme();
-	Themes->SetTheme(Theme);
+	UNorvaSettingsCoreUITheme* Asset = NewTheme();
+	Theme->SetTheme(Asset);
 	EXPECT_EQ(Owner->Log, TArray<FString>({"Theme"}));
-	EXPECT_EQ(Owner->LastTheme, Theme);
+	EXPECT_EQ(Owner->LastTheme, Asset);
 	EXPECT_EQ(Child->Log, TArray<FString>({"Theme"})) << "restyled by its owner, not a second time by its own binding";
-	EXPECT_EQ(Child->LastTheme, Theme);
+	EXPECT_EQ(Child->LastTheme, Asset);
 
-	Themes->SetTheme(Theme);
-	Themes->SetDensity(ENorvaSettingsCoreUIDensity::Auto);
+	Theme->SetTheme(Asset);
+	Theme->SetDensity(ENorvaSettingsCoreUIDensity::Auto);
 	EXPECT_EQ(Owner->Log.Num(), 1) << "no change, no restyle";
-	Themes->SetDensity(ENorvaSettingsCoreUIDensity::Large);
+	Theme->SetDensity(ENorvaSettingsCoreUIDensity::Large);
 	EXPECT_EQ(Owner->Log.Num(), 2);
 	EXPECT_EQ(Child->Log.Num(), 2);
 
 	// Off screen the widget does not follow; shown again it is brought up to date at once.
 	Owner->ReleaseSlateResources(true);
-	Themes->SetTheme(nullptr);
+	Theme->SetTheme(nullptr);
 	EXPECT_EQ(Owner->Log.Num(), 2);
 	EXPECT_EQ(Child->Log.Num(), 2);
-	Show(Owner);
+	Place(Owner);
 	EXPECT_EQ(Owner->Log.Num(), 3);
 	EXPECT_EQ(Owner->LastTheme, UNorvaSettingsCoreUIThemeSubsystem::GetActiveTheme());
-	Themes->SetDensity(ENorvaSettingsCoreUIDensity::Compact);
+	Theme->SetDensity(ENorvaSettingsCoreUIDensity::Compact);
 	EXPECT_EQ(Owner->Log.Num(), 4) << "bound again";
 }
 
 TEST_F(FUserWidgetTest, TheInputMethodIsTheOwningPlayersAndAPreviewStandsInForIt)
 {
-	UTestBaseWidget* Unowned = Make(GetTransientPackage());
+	UTestBaseWidget* Unowned = Create(GetTransientPackage());
 	EXPECT_EQ(Unowned->GetInputMethod(), EMethod::KeyboardMouse) << "no player";
 	EXPECT_EQ(Unowned->GetGamepadFamily(), EFamily::Generic);
 	EXPECT_FALSE(Unowned->IsUsingGamepad());
 
-	UTestBaseWidget* Widget = Make(Player());
+	UTestBaseWidget* Widget = Create(Player());
 	ASSERT_NE(Devices(), nullptr);
 	Devices()->GetTracker()->SetInputMethod(EMethod::Gamepad, INPUTDEVICEID_NONE, false);
 	Devices()->SetGamepadFamilyOverride(EFamily::PlayStation);
@@ -148,14 +121,14 @@ TEST_F(FUserWidgetTest, TheInputMethodIsTheOwningPlayersAndAPreviewStandsInForIt
 	EXPECT_EQ(Widget->GetGamepadFamily(), EFamily::PlayStation);
 	EXPECT_TRUE(Widget->IsUsingGamepad());
 	EXPECT_FALSE(Widget->IsUsingTouch());
-	Show(Widget);
+	Place(Widget);
 	EXPECT_EQ(Widget->Log, TArray<FString>({"Theme"})) << "outside a preview the real method is the widget's own to follow";
 
 	// A preview on an outer of the widget: its method and family, told once per change.
 	FNorvaSettingsCoreUIThemePreview Preview;
 	Preview.InputMethod = EMethod::Touch;
 	Preview.GamepadFamily = EFamily::Nintendo;
-	Themes->SetPreview(Widget, Preview);
+	Theme->SetPreview(Widget, Preview);
 	EXPECT_EQ(Widget->GetInputMethod(), EMethod::Touch);
 	EXPECT_EQ(Widget->GetGamepadFamily(), EFamily::Nintendo);
 	EXPECT_TRUE(Widget->IsUsingTouch());
@@ -163,21 +136,21 @@ TEST_F(FUserWidgetTest, TheInputMethodIsTheOwningPlayersAndAPreviewStandsInForIt
 	Widget->RefreshTheme();
 	EXPECT_EQ(Widget->Log.Num(), 4) << "the same method again is no change";
 	Preview.GamepadFamily = EFamily::Xbox;
-	Themes->SetPreview(Widget, Preview);
+	Theme->SetPreview(Widget, Preview);
 	EXPECT_EQ(Widget->Log.Last(), "Input:2") << "a new family alone is a change";
 	EXPECT_EQ(Widget->CachedGamepadFamily, EFamily::Xbox);
-	Themes->ClearPreview(Widget);
+	Theme->ClearPreview(Widget);
 	EXPECT_EQ(Widget->GetInputMethod(), EMethod::Gamepad);
 }
 
 TEST_F(FUserWidgetTest, FocusGoesToTheOwningPlayerAndRecordsHowItCame)
 {
-	UTestBaseWidget* Widget = Make();
-	UTestBaseWidget* Other = Make();
+	UTestBaseWidget* Widget = Create();
+	UTestBaseWidget* Other = Create();
 	Widget->FocusForPlayer();
 	EXPECT_FALSE(FSlateApplication::Get().GetKeyboardFocusedWidget()) << "not on screen: nothing";
-	Show(Widget);
-	Show(Other);
+	Place(Widget);
+	Place(Other);
 	const TSharedPtr<SWidget> Slate = Widget->GetCachedWidget();
 
 	const struct
@@ -211,20 +184,20 @@ TEST_F(FUserWidgetTest, FocusGoesToTheOwningPlayerAndRecordsHowItCame)
 
 	// A preview never takes focus unless it is interactive.
 	FNorvaSettingsCoreUIThemePreview Preview;
-	Themes->SetPreview(Other, Preview);
+	Theme->SetPreview(Other, Preview);
 	Other->FocusForPlayer(nullptr, EFocusCause::Mouse);
 	EXPECT_EQ(FSlateApplication::Get().GetUserFocusedWidget(0), Slate);
 	Preview.bInteractive = true;
-	Themes->SetPreview(Other, Preview);
+	Theme->SetPreview(Other, Preview);
 	Other->FocusForPlayer(nullptr, EFocusCause::Mouse);
 	EXPECT_EQ(FSlateApplication::Get().GetUserFocusedWidget(0), Other->GetCachedWidget());
 }
 
 TEST_F(FUserWidgetTest, AClickIsALeftPressAndReleaseInsideWithTheMouseCapturedBetween)
 {
-	UTestBaseWidget* Widget = Make();
+	UTestBaseWidget* Widget = Create();
 	Widget->bClickable = true;
-	Show(Widget);
+	Place(Widget);
 	FSlateApplication& App = FSlateApplication::Get();
 	const TSharedPtr<SWidget> Slate = Widget->GetCachedWidget();
 	const FVector2D Inside(100, 70), Outside(300, 250), OffWindow(600, 500);
@@ -288,7 +261,7 @@ TEST_F(FUserWidgetTest, AClickIsALeftPressAndReleaseInsideWithTheMouseCapturedBe
 
 TEST_F(FUserWidgetTest, HoverMovesFocusOnlyForARealMouseMoveOfAPointerUser)
 {
-	UTestBaseWidget* Widget = Make(Player());
+	UTestBaseWidget* Widget = Create(Player());
 	const FVector2D At(100, 70), Moved(2, 0);
 	EXPECT_TRUE(NorvaSettingsCoreUI::ShouldHoverMoveFocus(Widget, Mouse(At, EKeys::LeftMouseButton, false, Moved)));
 	EXPECT_TRUE(NorvaSettingsCoreUI::ShouldHoverMoveFocus(Widget, Mouse(At, EKeys::LeftMouseButton, false, FVector2D(0, -0.001))));
@@ -304,30 +277,30 @@ TEST_F(FUserWidgetTest, HoverMovesFocusOnlyForARealMouseMoveOfAPointerUser)
 		EXPECT_FALSE(NorvaSettingsCoreUI::ShouldHoverMoveFocus(Widget, Mouse(At, EKeys::LeftMouseButton, false, Moved))) << int32(Method);
 	}
 	Devices()->GetTracker()->SetInputMethod(EMethod::KeyboardMouse, INPUTDEVICEID_NONE, true);
-	UNorvaSettingsCoreUITheme* Theme = NewTheme();
-	Theme->Behaviour.bHoverMovesFocus = false;
-	Themes->SetTheme(Theme);
+	UNorvaSettingsCoreUITheme* Asset = NewTheme();
+	Asset->Behaviour.bHoverMovesFocus = false;
+	Theme->SetTheme(Asset);
 	EXPECT_FALSE(NorvaSettingsCoreUI::ShouldHoverMoveFocus(Widget, Mouse(At, EKeys::LeftMouseButton, false, Moved))) << "the theme says no";
 }
 
 TEST_F(FUserWidgetTest, ThemeSoundsPlayForTheOwningPlayer)
 {
-	UNorvaSettingsCoreUITheme* Theme = NewTheme();
-	Theme->Sounds.Accept = FSlateSound(NewObject<UTestSound>());
-	Themes->SetTheme(Theme);
-	UTestBaseWidget* Widget = Make();
+	UNorvaSettingsCoreUITheme* Asset = NewTheme();
+	Asset->Sounds.Accept = FSlateSound(NewObject<UTestSound>());
+	Theme->SetTheme(Asset);
+	UTestBaseWidget* Widget = Create();
 	Widget->SetOwningPlayerIndex(2);
 	Widget->PlayThemeSound(ENorvaSettingsCoreUISoundRole::Accept);
 	Widget->PlayThemeSound(ENorvaSettingsCoreUISoundRole::Back);
 	const TArray<FSlatePlayedSound>& Played = FSlateApplication::Get().GetPlayedSounds();
 	ASSERT_EQ(Played.Num(), 1) << "a role without a sound is silent";
-	EXPECT_EQ(Played[0].Sound, Theme->Sounds.Accept);
+	EXPECT_EQ(Played[0].Sound, Asset->Sounds.Accept);
 	EXPECT_EQ(Played[0].UserIndex, 2);
 }
 
 TEST_F(FUserWidgetTest, NarrationNamesTheWidgetByItsShownTextsElseItsAccessibleText)
 {
-	UTestBaseWidget* Widget = Make();
+	UTestBaseWidget* Widget = Create();
 	const auto Describe = [Widget] {
 		FNorvaSettingsCoreUINarrationItem Item;
 		Widget->DescribeForNarration(Item);
@@ -344,7 +317,7 @@ TEST_F(FUserWidgetTest, NarrationNamesTheWidgetByItsShownTextsElseItsAccessibleT
 	Widget->TitleText->SetVisibility(ESlateVisibility::Hidden);
 	Widget->ValueText->SetVisibility(ESlateVisibility::HitTestInvisible);
 	EXPECT_EQ(Describe(), "|50") << "no accessible text before the widget is on screen";
-	Show(Widget);
+	Place(Widget);
 	EXPECT_EQ(Describe(), "Brightness slider|50");
 	Widget->AccessibleBehavior = ESlateAccessibleBehavior::NotAccessible;
 	EXPECT_EQ(Describe(), "|50");
@@ -424,13 +397,13 @@ TEST(NorvaSettingsCoreUIWidgetFunctions, TextMetricsFollowSlatesFontMeasureAndFa
 
 TEST(NorvaSettingsCoreUIWidgetFunctions, StyleTextAndStyleBorderTakeTheirLookFromTheView)
 {
-	UNorvaSettingsCoreUITheme* Theme = NewTheme();
-	FNorvaSettingsCoreUITextStyle Style = Theme->TextRoles.GetStyle(ENorvaSettingsCoreUITextRole::Button);
+	UNorvaSettingsCoreUITheme* Asset = NewTheme();
+	FNorvaSettingsCoreUITextStyle Style = Asset->TextRoles.GetStyle(ENorvaSettingsCoreUITextRole::Button);
 	Style.Case = ENorvaSettingsCoreUITextCase::Upper;
 	Style.LineHeight = 1.2f;
-	Theme->TextRoles.SetStyle(ENorvaSettingsCoreUITextRole::Button, Style);
+	Asset->TextRoles.SetStyle(ENorvaSettingsCoreUITextRole::Button, Style);
 	FNorvaSettingsCoreUIThemeView View;
-	View.Theme = Theme;
+	View.Theme = Asset;
 	View.DensityScale = 1.3f;
 	using ERole = ENorvaSettingsCoreUIColorRole;
 
