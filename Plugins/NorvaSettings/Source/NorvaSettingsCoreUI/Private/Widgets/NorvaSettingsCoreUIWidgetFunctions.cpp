@@ -47,15 +47,6 @@ UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, const FMar
 	return Box && Child ? PlaceInSlot(Box->AddChildToVerticalBox(Child), Padding, SizeRule, HorizontalAlignment, VerticalAlignment) : nullptr;
 }
 
-float GetLineHeight(const FSlateFontInfo& Font, float Multiplier)
-{
-	if (const FSlateRenderer* Renderer = GetSlateRenderer())
-	{
-		return Renderer->GetFontMeasureService()->GetMaxCharacterHeight(Font, 1.f) * Multiplier;
-	}
-	return Font.Size * 1.56f * Multiplier;
-}
-
 float GetLinesHeight(const FSlateFontInfo& Font, float Multiplier, int32 LineCount)
 {
 	if (LineCount < 1)

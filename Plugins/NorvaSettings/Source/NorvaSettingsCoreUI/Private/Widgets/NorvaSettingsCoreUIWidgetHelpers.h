@@ -1,12 +1,11 @@
 #pragma once
-// What the themed and drawn widgets share: the weak theme-change callback
-// and stores that report a real change (text metrics: the widget functions).
+// What the themed and drawn widgets share: the weak theme-change callback,
+// stores that report a real change, and the line height of a font.
 
 #include "CoreMinimal.h"
 #include "Fonts/SlateFontInfo.h"
 #include "Theme/NorvaSettingsCoreUIThemeView.h"
 #include "UObject/WeakObjectPtr.h"
-#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
 namespace NorvaSettingsCoreUI
 {
@@ -45,4 +44,10 @@ bool SetIfChanged(T& Stored, const T& Value)
 	Stored = Value;
 	return true;
 }
+
+/**
+ * The font's line height times the multiplier: measured by the renderer's
+ * font service when Slate renders, else the font's size times 1.56.
+ */
+float GetLineHeight(const FSlateFontInfo& Font, float Multiplier);
 } // namespace NorvaSettingsCoreUI

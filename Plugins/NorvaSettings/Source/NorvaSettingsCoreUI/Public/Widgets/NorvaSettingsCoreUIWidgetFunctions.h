@@ -33,7 +33,7 @@ UHorizontalBoxSlot* AddToHorizontalBox(UHorizontalBox* Box, UWidget* Child, cons
 UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, const FMargin& Padding, ESlateSizeRule SizeRule,
 	EHorizontalAlignment HorizontalAlignment, EVerticalAlignment VerticalAlignment);
 
-/** The font's line height times Multiplier; without Slate the font size x 1.56 x Multiplier. */
+/** The font's line height times Multiplier; without Slate the font size x 1.56 x Multiplier (defined with the widget helpers). */
 float GetLineHeight(const FSlateFontInfo& Font, float Multiplier);
 /** N lines: the first never shorter than 1.25 unscaled lines; 0 for fewer than one line. */
 float GetLinesHeight(const FSlateFontInfo& Font, float Multiplier, int32 LineCount);

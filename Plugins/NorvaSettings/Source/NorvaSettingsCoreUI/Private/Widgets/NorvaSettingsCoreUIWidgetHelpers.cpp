@@ -1,0 +1,15 @@
+#include "Widgets/NorvaSettingsCoreUIWidgetHelpers.h"
+
+#include "Fonts/FontMeasure.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Rendering/SlateRenderer.h"
+
+namespace NorvaSettingsCoreUI
+{
+float GetLineHeight(const FSlateFontInfo& Font, float Multiplier)
+{
+	const FSlateRenderer* Renderer = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetRenderer() : nullptr;
+	const float Height = Renderer ? float(Renderer->GetFontMeasureService()->GetMaxCharacterHeight(Font, 1.f)) : Font.Size * 1.56f;
+	return Height * Multiplier;
+}
+} // namespace NorvaSettingsCoreUI
