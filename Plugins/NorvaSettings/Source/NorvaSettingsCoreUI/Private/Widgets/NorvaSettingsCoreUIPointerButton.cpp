@@ -25,12 +25,6 @@ void UNorvaSettingsCoreUIPointerButton::ReleaseSlateResources(bool bReleaseChild
 	Super::ReleaseSlateResources(bReleaseChildren);
 }
 
-void UNorvaSettingsCoreUIPointerButton::BeginDestroy()
-{
-	ThemeBinding.Unbind();
-	Super::BeginDestroy();
-}
-
 void UNorvaSettingsCoreUIPointerButton::SetHoverFill(bool bInHoverFill)
 {
 	if (NorvaSettingsCoreUI::SetIfChanged(bHoverFill, bInHoverFill))

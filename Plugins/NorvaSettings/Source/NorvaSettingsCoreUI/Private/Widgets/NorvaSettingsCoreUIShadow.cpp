@@ -86,12 +86,6 @@ void UNorvaSettingsCoreUIShadow::ReleaseSlateResources(bool bReleaseChildren)
 	ShadowBox.Reset();
 }
 
-void UNorvaSettingsCoreUIShadow::BeginDestroy()
-{
-	ThemeBinding.Unbind();
-	Super::BeginDestroy();
-}
-
 void UNorvaSettingsCoreUIShadow::SetElevation(int32 InElevation)
 {
 	const int32 Clamped = InElevation < 1 ? 0 : FMath::Min(InElevation, 3);

@@ -25,12 +25,6 @@ void UNorvaSettingsCoreUISurface::ReleaseSlateResources(bool bReleaseChildren)
 	Super::ReleaseSlateResources(bReleaseChildren);
 }
 
-void UNorvaSettingsCoreUISurface::BeginDestroy()
-{
-	ThemeBinding.Unbind();
-	Super::BeginDestroy();
-}
-
 void UNorvaSettingsCoreUISurface::SetFilled(bool bInFilled)
 {
 	if (NorvaSettingsCoreUI::SetIfChanged(bFilled, bInFilled))

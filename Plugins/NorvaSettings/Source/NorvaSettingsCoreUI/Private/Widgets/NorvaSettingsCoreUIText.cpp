@@ -26,12 +26,6 @@ void UNorvaSettingsCoreUIText::ReleaseSlateResources(bool bReleaseChildren)
 	Super::ReleaseSlateResources(bReleaseChildren);
 }
 
-void UNorvaSettingsCoreUIText::BeginDestroy()
-{
-	ThemeBinding.Unbind();
-	Super::BeginDestroy();
-}
-
 void UNorvaSettingsCoreUIText::SetTextRole(ENorvaSettingsCoreUITextRole InRole) { SetRoles(InRole, ColorRole); }
 
 void UNorvaSettingsCoreUIText::SetColorRole(ENorvaSettingsCoreUIColorRole InRole) { SetRoles(TextRole, InRole); }

@@ -45,6 +45,9 @@ bool SetIfChanged(T& Stored, const T& Value)
 	return true;
 }
 
+/** Ends the running tween of Target's channel without its final step. */
+void StopTweenWithoutSnap(UObject* Target, FName Key);
+
 /**
  * The font's line height times the multiplier: measured by the renderer's
  * font service when Slate renders, else the font's size times 1.56.

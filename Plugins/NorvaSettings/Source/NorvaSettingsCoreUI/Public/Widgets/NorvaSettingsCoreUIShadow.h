@@ -59,7 +59,6 @@ public:
 
 	void SynchronizeProperties() override;
 	void ReleaseSlateResources(bool bReleaseChildren) override;
-	void BeginDestroy() override;
 
 protected:
 	TSharedRef<SWidget> RebuildWidget() override;

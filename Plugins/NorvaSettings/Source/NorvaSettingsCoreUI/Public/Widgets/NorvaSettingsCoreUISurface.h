@@ -35,7 +35,6 @@ public:
 
 	void SynchronizeProperties() override;
 	void ReleaseSlateResources(bool bReleaseChildren) override;
-	void BeginDestroy() override;
 
 protected:
 	TSharedRef<SWidget> RebuildWidget() override;
