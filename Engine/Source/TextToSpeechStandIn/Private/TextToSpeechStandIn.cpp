@@ -115,7 +115,7 @@ bool UTextToSpeechEngineSubsystem::DoesChannelExist(FName InChannelId) const
 
 void UTextToSpeechEngineSubsystem::SetRateOnChannel(FName InChannelId, float InRate)
 {
-	Record("SetRateOnChannel", InChannelId, FString::SanitizeFloat(InRate));
+	Record("SetRateOnChannel", InChannelId, FString::Printf("%.2f", InRate));
 	if (FChannel* Channel = Channels.Find(InChannelId))
 	{
 		Channel->Rate = FMath::Clamp(InRate, 0.0f, 1.0f);
@@ -124,7 +124,7 @@ void UTextToSpeechEngineSubsystem::SetRateOnChannel(FName InChannelId, float InR
 
 void UTextToSpeechEngineSubsystem::SetVolumeOnChannel(FName InChannelId, float InVolume)
 {
-	Record("SetVolumeOnChannel", InChannelId, FString::SanitizeFloat(InVolume));
+	Record("SetVolumeOnChannel", InChannelId, FString::Printf("%.2f", InVolume));
 	if (FChannel* Channel = Channels.Find(InChannelId))
 	{
 		Channel->Volume = FMath::Clamp(InVolume, 0.0f, 1.0f);

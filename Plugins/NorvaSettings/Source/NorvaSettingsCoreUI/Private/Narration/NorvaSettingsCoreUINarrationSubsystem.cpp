@@ -95,7 +95,8 @@ void FNorvaSettingsCoreUINarrationState::Enqueue(const FNorvaSettingsCoreUINarra
 	LastAcceptedAt = Now;
 	DropExpiredNotices();
 
-	const bool bBusy = IsSpeaking() || Queue.Num() > 0;
+	// Asked only where the class needs it: a voice may answer by calling into its engine.
+	const auto Busy = [this] { return IsSpeaking() || Queue.Num() > 0; };
 	switch (Line.Class)
 	{
 	case ENorvaSettingsCoreUINarrationClass::Interrupt:
@@ -113,7 +114,7 @@ void FNorvaSettingsCoreUINarrationState::Enqueue(const FNorvaSettingsCoreUINarra
 		SpeakNow(Line);
 		return;
 	case ENorvaSettingsCoreUINarrationClass::Notice:
-		if (bBusy)
+		if (Busy())
 		{
 			int32 Place = Queue.IndexOfByPredicate([](const FNorvaSettingsCoreUINarrationLine& Queued) {
 				return Queued.Class != ENorvaSettingsCoreUINarrationClass::Notice;
@@ -129,7 +130,7 @@ void FNorvaSettingsCoreUINarrationState::Enqueue(const FNorvaSettingsCoreUINarra
 		SpeakNow(Line);
 		return;
 	case ENorvaSettingsCoreUINarrationClass::Queue:
-		if (bBusy)
+		if (Busy())
 		{
 			Queue.Add(Line);
 			QueuedAt.Add(Now);
@@ -138,7 +139,7 @@ void FNorvaSettingsCoreUINarrationState::Enqueue(const FNorvaSettingsCoreUINarra
 		SpeakNow(Line);
 		return;
 	default:
-		if (bBusy || Now - LastInputAt < IdleBeforeLow)
+		if (Busy() || Now - LastInputAt < IdleBeforeLow)
 		{
 			return;
 		}

@@ -15,6 +15,7 @@
 #include "Narration/NorvaSettingsCoreUINarrationVoices.h"
 #include "NorvaSettingsCoreUIPreferences.h"
 #include "NorvaSettingsCoreUISettings.h"
+#include "Subsystems/EngineSubsystem.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
 #include <gtest/gtest.h>
@@ -34,6 +35,23 @@ public:
 	FText GetVoiceName_Implementation() const override { return FText::FromString(FString("Studio Voice")); }
 	void Speak_Implementation(const FText& Text, const FString& Culture, float Rate, float Volume) override { Spoken.Add(Text.ToString()); }
 	TArray<FString> Spoken;
+};
+
+/** A text-to-speech subsystem of another plug-in version: IsSpeakingOnChannel missing, DoesChannelExist answering nothing. */
+UCLASS()
+class UTestOtherTextToSpeech : public UEngineSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	bool ShouldCreateSubsystem(UObject* Outer) const override { return false; }
+	UFUNCTION() void DoesChannelExist(FName InChannelId) {}
+	UFUNCTION() void AddDefaultChannel(FName InNewChannelId) {}
+	UFUNCTION() void ActivateChannel(FName InChannelId) {}
+	UFUNCTION() void SetRateOnChannel(FName InChannelId, float InRate) {}
+	UFUNCTION() void SetVolumeOnChannel(FName InChannelId, int32 InVolume) {}
+	UFUNCTION() void SpeakOnChannel(FName InChannelId, const FString& InStringToSpeak) {}
+	UFUNCTION() void StopSpeakingOnChannel(FName InChannelId) {}
 };
 
 namespace NarrationTesting
