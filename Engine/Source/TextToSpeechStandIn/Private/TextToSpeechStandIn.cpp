@@ -45,7 +45,9 @@ struct FRegistrar
 		Descriptor.Name = NorvaTextToSpeechStandIn::PluginName;
 		Descriptor.Mount = [] {
 			UClass* Class = UTextToSpeechEngineSubsystem::StaticClass();
+			// The class is its package's only object: kept, the package waits for the class's return.
 			DormantPackage() = Class->GetOuter();
+			DormantPackage()->AddToRoot();
 			Class->Rename(nullptr, CreatePackage(PluginPackage));
 		};
 		Descriptor.Unmount = [] {
