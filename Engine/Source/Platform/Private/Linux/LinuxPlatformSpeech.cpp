@@ -49,6 +49,7 @@ struct FEspeakVoice
 	std::string Identifier;
 	std::string ShortName;
 	std::string Description;
+	std::string Language;
 	uint32 Lcid = 0;
 };
 
@@ -186,8 +187,20 @@ private:
 			{
 				Entry.Lcid = PlatformLocale::LocaleNameToLCID(FString((*Voice)->languages + 1));
 			}
+			Entry.Language = (*Voice)->languages && (*Voice)->languages[0] != 0 ? (*Voice)->languages + 1 : "";
 			List.push_back(Entry);
 		}
+		// Within a language the plainest variant comes first ("en-gb" before "en-gb-scotland" and "en-029"),
+		// as the machine's main voice of a language leads the list.
+		std::stable_sort(List.begin(), List.end(), [](const FEspeakVoice& A, const FEspeakVoice& B) {
+			const std::string PrimaryA = A.Language.substr(0, A.Language.find('-'));
+			const std::string PrimaryB = B.Language.substr(0, B.Language.find('-'));
+			if (PrimaryA != PrimaryB)
+			{
+				return PrimaryA < PrimaryB;
+			}
+			return A.Language.size() != B.Language.size() ? A.Language.size() < B.Language.size() : A.Language < B.Language;
+		});
 		return true;
 	}
 

@@ -61,6 +61,11 @@ void FNorvaSettingsCoreUIScreenReaderVoice::AppendVoices(TArray<FNorvaSettingsCo
 
 // Windows voices ----------------------------------------------------------------------------
 
+void NorvaSettingsCoreUI::ForEachWindowsVoiceToken(const TFunction<bool(const FPlatformSpeechVoiceToken&)>& Visit)
+{
+	IPlatformSpeech::Get().EnumerateVoiceTokens(Visit);
+}
+
 namespace
 {
 const TCHAR* const WindowsPrefix = TEXT("Windows:");
@@ -126,7 +131,7 @@ const TArray<FNorvaSettingsCoreUINarrationVoice>& FNorvaSettingsCoreUIWindowsVoi
 	{
 		List.bBuilt = true;
 		List.Voices.Empty();
-		IPlatformSpeech::Get().EnumerateVoiceTokens([&List](const FPlatformSpeechVoiceToken& Token) {
+		NorvaSettingsCoreUI::ForEachWindowsVoiceToken([&List](const FPlatformSpeechVoiceToken& Token) {
 			const FString Name = TokenShortName(Token.Id);
 			FNorvaSettingsCoreUINarrationVoice Voice;
 			Voice.Id = FString(WindowsPrefix) + Name;

@@ -127,6 +127,9 @@ private:
 
 namespace NorvaSettingsCoreUI
 {
+/** Calls Visit with each Windows voice token in enumeration order until it answers false; a failure ends the walk silently. */
+void ForEachWindowsVoiceToken(const TFunction<bool(const FPlatformSpeechVoiceToken&)>& Visit);
+
 /** The engine's text-to-speech subsystem when its class is there with every channel function the engine voice calls; null otherwise (a missing or different function is reported). */
 UObject* FindTextToSpeechSubsystem();
 } // namespace NorvaSettingsCoreUI
