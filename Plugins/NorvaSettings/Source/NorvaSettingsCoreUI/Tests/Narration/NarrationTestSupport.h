@@ -37,6 +37,17 @@ public:
 	TArray<FString> Spoken;
 };
 
+/** A Blueprint provider that speaks in script and does not honour the rate. */
+UCLASS()
+class UTestScriptedNarrationProvider : public UTestNarrationProvider
+{
+	GENERATED_BODY()
+
+public:
+	UTestScriptedNarrationProvider() { bHasRate = false; }
+	UFUNCTION(ScriptOverride = Speak) void ScriptSpeak(const FText& Text, const FString& Culture, float Rate, float Volume) { Spoken.Add("script: " + Text.ToString()); }
+};
+
 /** A text-to-speech subsystem of another plug-in version: IsSpeakingOnChannel missing, DoesChannelExist answering nothing. */
 UCLASS()
 class UTestOtherTextToSpeech : public UEngineSubsystem

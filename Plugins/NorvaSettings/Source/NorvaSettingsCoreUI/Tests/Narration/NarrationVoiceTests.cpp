@@ -245,3 +245,17 @@ TEST_F(FNarrationVoiceTest, TheGameVoiceSpeaksThroughTheProjectsProvider)
 	EXPECT_EQ(Provider->Spoken, TArray<FString>{"Hello from the game"});
 	EXPECT_EQ(Subsystem->GetVoiceInUse().ToString(), "Studio Voice");
 }
+
+TEST_F(FNarrationVoiceTest, AScriptProviderSpeaksInScriptAndAVoiceWithoutRateIsPacedAtNormalSpeed)
+{
+	Speech.Tokens.Empty();
+	Settings.NarrationProviderClass = UTestScriptedNarrationProvider::StaticClass();
+	SetPreference(TEXT("norva.ui.narration"), TEXT("1"));
+	SetPreference(TEXT("norva.ui.narration.rate"), TEXT("2"));
+	UNorvaSettingsCoreUINarrationSubsystem* Subsystem = StartEngine();
+	ASSERT_EQ(Subsystem->GetActiveVoice()->GetId(), FName("Game"));
+	EXPECT_FALSE(Subsystem->GetVoices()[0].bHasRate);
+	Subsystem->Speak(FText::FromString(FString("Twenty-eight characters long")), EClass::Queue, 0);
+	EXPECT_NEAR(Subsystem->GetState().SpeakingUntil - Clock.Now(), 2.0, 1e-6);
+	EXPECT_EQ(Cast<UTestNarrationProvider>(Subsystem->Provider)->Spoken, TArray<FString>{"script: Twenty-eight characters long"});
+}
