@@ -2,6 +2,7 @@
 // engine with its game instance, first local player, controller and world.
 
 #include "DemoTerminal.h"
+#include "DemoWelcomePanel.h"
 
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
@@ -26,7 +27,7 @@ namespace NorvaDemo
 namespace
 {
 // Plug-in modules in load order; they stop in reverse.
-const char* const PluginModules[] = {"NorvaSettingsCore", "NorvaSettings"};
+const char* const PluginModules[] = {"NorvaSettingsCore", "NorvaSettingsCoreUI", "NorvaSettings"};
 
 FEngineLoop& GetEngineLoop()
 {
@@ -53,20 +54,6 @@ TUniquePtr<FInProcessNetClient> NetClient;
 // StartGame got to the end: a run took place, so its screenshot is saved.
 bool bGameStarted = false;
 
-/** A small panel so that a screenshot shows the demo is running. */
-TSharedRef<SWidget> MakeDemoPanel()
-{
-	static const FSlateRoundedBoxBrush Panel(FLinearColor(0.02f, 0.025f, 0.035f, 0.92f), 12.f, FLinearColor(0.25f, 0.3f, 0.4f), 2.f);
-	static const FSlateRoundedBoxBrush Accent(FLinearColor(0.9f, 0.55f, 0.1f), 4.f);
-	const FSlateFontInfo Title(nullptr, 28.f, FName("Bold"));
-	const FSlateFontInfo Body(nullptr, 16.f);
-	return SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top).Padding(FMargin(64.f))[SNew(SBorder).BorderImage(&Panel).Padding(FMargin(32.f, 24.f))[
-		SNew(SVerticalBox)
-		+ SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(NSLOCTEXT("NorvaSettingsDemo", "Title", "Norva Settings Demo")).Font(Title)]
-		+ SVerticalBox::Slot().AutoHeight().Padding(0, 8)[SNew(SBox).HeightOverride(4.f).WidthOverride(120.f)[SNew(SBorder).BorderImage(&Accent)]]
-		+ SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(NSLOCTEXT("NorvaSettingsDemo", "Running", "The engine layer is running; type help in the console.")).Font(Body)
-			.ColorAndOpacity(FLinearColor(0.7f, 0.75f, 0.8f))]]];
-}
 } // namespace
 
 UWorld* GetConsoleWorld() { return GetEngineLoop().IsRunning() ? GetEngineLoop().GetWorld() : nullptr; }
@@ -104,7 +91,7 @@ bool StartGame()
 	}
 	if (GEngine && GEngine->GameViewport)
 	{
-		GEngine->GameViewport->AddViewportWidgetContent(MakeDemoPanel(), 0);
+		GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(), 0);
 	}
 	if (FParse::Param(CommandLine, TEXT("ListenWithClient")))
 	{

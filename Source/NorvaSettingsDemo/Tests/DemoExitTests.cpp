@@ -17,22 +17,15 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// In the build tree: the engine left running writes its files there at exit, after the tests.
-const FString SavedArg = FString("-SavedDir=") + NORVA_DEMO_TEST_SAVED_DIR;
-} // namespace
-
 TEST(DemoExit, AListenServerThatCannotStartStopsTheGame)
 {
 	// A net driver made while the world starts: the showcase's own Listen then fails after Init.
 	const FDelegateHandle EarlyDriver = FWorldDelegates::OnPostWorldInitialization.AddLambda(
 		[](UWorld* World, const UWorld::InitializationValues) { World->Listen(); });
-	char Program[] = "NorvaSettingsDemo";
-	char Listen[] = "-ListenWithClient";
-	char Frames[] = "-Frames=3";
-	FString Saved = SavedArg;
-	char* Args[] = {Program, Listen, Frames, &Saved[0], nullptr};
+	// The saved folder is in the build tree: the engine left running by the next test writes there at exit.
+	char Program[] = "NorvaSettingsDemo", Listen[] = "-ListenWithClient", Frames[] = "-Frames=3",
+		 Saved[] = "-SavedDir=" NORVA_DEMO_TEST_SAVED_DIR;
+	char* Args[] = {Program, Listen, Frames, Saved, nullptr};
 
 	EXPECT_EQ(NorvaDemo::Run(4, Args), 1);
 	EXPECT_EQ(GEngine, nullptr) << "the engine was left running";

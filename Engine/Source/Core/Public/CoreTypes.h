@@ -14,6 +14,8 @@ using uint32 = std::uint32_t;
 using uint64 = std::uint64_t;
 using TCHAR = char;
 using UTF8CHAR = char;
+/** One UTF-16 code unit: what the engine's TCHAR is on the target platform, where typed characters arrive one unit at a time. */
+using UTF16CHAR = char16_t;
 
 #define TEXT(x) x
 #define MIN_int32 ((int32)0x80000000)

@@ -515,6 +515,20 @@ TEST_F(FIniSyntaxTest, SavesLeaveReadOnlyFilesAloneAndStepOverTakenTemporaryName
 	EXPECT_EQ(ReadText(Path), "[S]\nValue=replacement\n");
 }
 
+TEST_F(FIniSyntaxTest, SetReadOnlyTakesAndGivesBackWritePermission)
+{
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	const FString Path = Root + "Guarded.ini";
+	WriteText("Guarded.ini", "[S]\nValue=mine\n");
+	ASSERT_TRUE(PlatformFile.SetReadOnly(Path, true));
+	EXPECT_TRUE(PlatformFile.GetStatData(Path).bIsReadOnly);
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("replacement", Path));
+	ASSERT_TRUE(PlatformFile.SetReadOnly(Path, false));
+	EXPECT_FALSE(PlatformFile.GetStatData(Path).bIsReadOnly);
+	EXPECT_TRUE(FFileHelper::SaveStringToFile("replacement", Path));
+	EXPECT_FALSE(PlatformFile.SetReadOnly(Root + "Missing.ini", true));
+}
+
 // A caller that cannot lock must tell a player whether another program is
 // busy with the file or the folder cannot hold the lock file at all.
 TEST_F(FIniSyntaxTest, LockFileSaysWhyThereIsNoLock)

@@ -46,6 +46,12 @@ TEST(FMathTest, ClampAndMappedRanges)
 	EXPECT_FLOAT_EQ(FMath::GridSnap(7.5f, 5.f), 10.f);
 	EXPECT_FLOAT_EQ(FMath::FInterpTo(0.f, 10.f, 0.1f, 5.f), 5.f);
 	EXPECT_FLOAT_EQ(FMath::FInterpTo(0.f, 10.f, 0.1f, 0.f), 10.f);
+
+	// Min is the smallest positive float, Lowest the most negative one.
+	EXPECT_EQ(TNumericLimits<float>::Max(), 3.402823466e+38f);
+	EXPECT_EQ(TNumericLimits<float>::Lowest(), -3.402823466e+38f);
+	EXPECT_GT(TNumericLimits<float>::Min(), 0.f);
+	EXPECT_EQ(TNumericLimits<int32>::Min(), int32(0x80000000));
 }
 
 TEST(FLinearColorTest, SRGBRoundTripsEveryByte)

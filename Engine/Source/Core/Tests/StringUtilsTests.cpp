@@ -133,6 +133,28 @@ TEST(StringUtilsTest, CodePointsNeverSplitASequence)
 	EXPECT_EQ(TruncateToCodePoints("ab\xF0\x9F\x98", 3), "ab\xF0\x9F\x98");
 }
 
+TEST(StringUtilsTest, Utf16PlacesCountPairsAsTwoAndNeverFallBetweenThem)
+{
+	// a é 日 😀 z: 1 + 1 + 1 + 2 + 1 units; bytes 1 + 2 + 3 + 4 + 1.
+	const std::string Text = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80z";
+	EXPECT_EQ(Utf16Length(Text), 6u);
+	struct FCase
+	{
+		size_t Utf16;
+		size_t Byte;
+	} Cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 6}, {4, 6} /* between the halves: the pair's start */, {5, 10}, {6, 11}, {99, 11}};
+	for (const FCase& C : Cases)
+	{
+		EXPECT_EQ(ByteOffsetOfUtf16Index(Text, C.Utf16), C.Byte) << C.Utf16;
+	}
+	const size_t ByteToUnits[][2] = {{0, 0}, {1, 1}, {2, 1} /* inside é */, {3, 2}, {6, 3}, {8, 3} /* inside 😀 */, {10, 5}, {11, 6}};
+	for (const auto& C : ByteToUnits)
+	{
+		EXPECT_EQ(Utf16IndexOfByteOffset(Text, C[0]), C[1]) << C[0];
+	}
+	EXPECT_EQ(Utf16Length("\xE2\x82"), 1u) << "an ill-formed part is one unit, as its U+FFFD would be";
+}
+
 TEST(StringUtilsTest, IsNumericKeepsTheEngineRules)
 {
 	struct FCase

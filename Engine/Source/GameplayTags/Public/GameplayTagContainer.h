@@ -70,7 +70,7 @@ struct std::hash<FGameplayTag>
 	size_t operator()(const FGameplayTag& Tag) const noexcept { return GetTypeHash(Tag); }
 };
 
-inline std::string LexToString(const FGameplayTag& Tag) { return Tag.ToString(); }
+inline FString LexToString(const FGameplayTag& Tag) { return Tag.ToString(); }
 
 /** An ordered set of tags, without duplicates. */
 USTRUCT()

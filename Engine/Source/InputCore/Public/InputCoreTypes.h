@@ -96,7 +96,7 @@ struct std::hash<FKey>
 	size_t operator()(const FKey& Key) const noexcept { return GetTypeHash(Key); }
 };
 
-inline std::string LexToString(const FKey& Key) { return Key.ToString(); }
+inline FString LexToString(const FKey& Key) { return Key.ToString(); }
 
 struct FKeyDetails
 {

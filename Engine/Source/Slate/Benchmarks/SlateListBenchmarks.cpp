@@ -2,10 +2,12 @@
 // value and an icon, in a 1920x1080 window, scrolled a little each frame.
 
 #include "Framework/Application/SlateApplication.h"
+#include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SLayoutWidgets.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SBoxWidgets.h"
 #include "Widgets/Text/STextBlock.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -45,3 +47,116 @@ void LayoutAndPaintList(benchmark::State& State, bool bFreeType)
 
 BENCHMARK_CAPTURE(LayoutAndPaintList, FixedMetrics, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LayoutAndPaintList, FreeType, true)->Unit(benchmark::kMillisecond);
+
+// What one frame costs after nothing, a mouse move, a Down navigation or one text change, in a
+// list of buttons (icon, label, value) of 100 and 1,000 rows. The cost should follow the change,
+// not the size of the tree.
+namespace
+{
+struct FButtonList
+{
+	TSharedPtr<SScrollBox> List;
+	TArray<TSharedRef<SButton>> Rows;
+	TArray<TSharedRef<STextBlock>> Values;
+
+	explicit FButtonList(int32 NumRows)
+	{
+		FSlateApplication::Create();
+		FSlateApplication& App = FSlateApplication::Get();
+		static const FSlateRoundedBoxBrush IconBrush(FLinearColor(0.8f, 0.8f, 0.2f), 8.f);
+		List = SNew(SScrollBox);
+		for (int32 I = 0; I < NumRows; ++I)
+		{
+			TSharedRef<STextBlock> Value = SNew(STextBlock).Text(FText::FromString(I % 2 ? "On" : "Medium"));
+			TSharedRef<SButton> Row = SNew(SButton)[SNew(SHorizontalBox)
+				+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center).Padding(0, 0, 8, 0)[SNew(SImage).Image(&IconBrush).DesiredSizeOverride(FVector2D(16, 16))]
+				+ SHorizontalBox::Slot().FillWidth(1.f).VAlign(VAlign_Center)[SNew(STextBlock).Text(FText::FromString("Setting number " + std::to_string(I)))]
+				+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)[Value]];
+			List->AddSlot().Padding(0, 2)[Row];
+			Rows.Add(Row);
+			Values.Add(Value);
+		}
+		App.AddWindow(SNew(SWindow).ClientSize(FVector2D(1920, 1080))[List.ToSharedRef()]);
+		App.SetUserFocus(0, Rows[0], EFocusCause::Navigation);
+		App.Tick(1.f / 60.f);
+		App.Tick(1.f / 60.f);
+	}
+	~FButtonList() { FSlateApplication::Shutdown(); }
+
+	static FPointerEvent MouseAt(const FVector2D& At) { return FPointerEvent(0u, 0u, At, At, 1.f, true); }
+	static FKeyEvent KeyDown(const FKey& Key)
+	{
+		return FKeyEvent(Key, FModifierKeysState(), IPlatformInputDeviceMapper::Get().GetDefaultInputDevice(), false, 0, 0);
+	}
+	FVector2D RowCentre(int32 Index) const
+	{
+		const FGeometry& G = Rows[Index]->GetCachedGeometry();
+		return G.LocalToAbsolute(G.GetLocalSize() * 0.5);
+	}
+};
+
+void UnchangedFrame(benchmark::State& State)
+{
+	FButtonList L(int32(State.range(0)));
+	FSlateApplication& App = FSlateApplication::Get();
+	for (auto _ : State)
+	{
+		App.Tick(1.f / 60.f);
+	}
+}
+
+void MouseMove(benchmark::State& State)
+{
+	FButtonList L(int32(State.range(0)));
+	FSlateApplication& App = FSlateApplication::Get();
+	const FVector2D Points[2] = {L.RowCentre(3), L.RowCentre(4)};
+	int32 Next = 0;
+	for (auto _ : State)
+	{
+		App.ProcessMouseMoveEvent(FButtonList::MouseAt(Points[Next]));
+		App.Tick(1.f / 60.f);
+		Next = 1 - Next;
+	}
+}
+
+void DownNavigation(benchmark::State& State)
+{
+	FButtonList L(int32(State.range(0)));
+	FSlateApplication& App = FSlateApplication::Get();
+	const FKeyEvent Down = FButtonList::KeyDown(EKeys::Down);
+	int32 Focused = 0;
+	for (auto _ : State)
+	{
+		if (Focused == L.Rows.Num() - 1)
+		{
+			State.PauseTiming();
+			App.SetUserFocus(0, L.Rows[0], EFocusCause::Navigation);
+			App.Tick(1.f / 60.f);
+			Focused = 0;
+			State.ResumeTiming();
+		}
+		App.ProcessKeyDownEvent(Down);
+		App.Tick(1.f / 60.f);
+		++Focused;
+	}
+}
+
+void TextChange(benchmark::State& State)
+{
+	FButtonList L(int32(State.range(0)));
+	FSlateApplication& App = FSlateApplication::Get();
+	const FText Texts[2] = {FText::FromString("Low"), FText::FromString("Epic")};
+	int32 Next = 0;
+	for (auto _ : State)
+	{
+		L.Values[5]->SetText(Texts[Next]);
+		App.Tick(1.f / 60.f);
+		Next = 1 - Next;
+	}
+}
+} // namespace
+
+BENCHMARK(UnchangedFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MouseMove)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DownNavigation)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextChange)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -27,7 +27,8 @@ TArray<FSlateRect> Arrange(const TSharedRef<SWidget>& Root, const FVector2D& Siz
 
 TEST(SlateWidgets, ScrollBoxOffsetsClampAndScrollIntoView)
 {
-	TSharedRef<SScrollBox> Scroll = SNew(SScrollBox);
+	// Without its bar, the content has the whole width (the bar's own layout is tested with the bar).
+	TSharedRef<SScrollBox> Scroll = SNew(SScrollBox).ScrollBarVisibility(EVisibility::Collapsed);
 	TArray<TSharedRef<SSpacer>> Rows;
 	for (int32 I = 0; I < 10; ++I)
 	{

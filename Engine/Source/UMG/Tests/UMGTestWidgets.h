@@ -35,6 +35,14 @@ public:
 	void NativeOnMouseEnter(const FGeometry&, const FPointerEvent&) override { Log.push_back(Tag + ":MouseEnter"); }
 	void NativeOnMouseLeave(const FPointerEvent&) override { Log.push_back(Tag + ":MouseLeave"); }
 
+	/** A focus target of its own choosing, in place of the desired focus widget. */
+	UWidget* NativeGetDesiredFocusTarget() const override { return FocusTargetOverride ? FocusTargetOverride : Super::NativeGetDesiredFocusTarget(); }
+	UWidget* FocusTargetOverride = nullptr;
+
+	/** What a text bound to GetBoundTitle shows. */
+	UFUNCTION() FText GetBoundTitle() const { return BoundTitle; }
+	FText BoundTitle;
+
 	/** The tree built in code: a vertical box with a title and a row of two texts. */
 	UPROPERTY() UVerticalBox* Box = nullptr;
 	UPROPERTY() UTextBlock* Title = nullptr;

@@ -12,6 +12,8 @@
 #include "GameWindowFacts.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "Widgets/Layout/SLayoutWidgets.h"
+#include "Widgets/Text/STextBlock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -166,4 +168,87 @@ TEST_F(UMGTest, DesignerTreeReplacesTheCodeTree)
 	EXPECT_EQ(W->GetRootWidget()->GetFName(), FName("Designed"));
 	EXPECT_EQ(W->Box, nullptr);
 	EXPECT_FALSE(W->Initialize()) << "only once";
+}
+
+TEST_F(UMGTest, UserWidgetHandsFocusToItsDesiredFocusWidget)
+{
+	UTestLoggingWidget* Outer = MakeWidget(FirstController(), "Outer");
+	Outer->SetIsFocusable(true);
+	UTestLoggingWidget* Inner = CreateWidget<UTestLoggingWidget>(Outer->WidgetTree, UTestLoggingWidget::StaticClass(), FName("InnerWidget"));
+	Inner->SetIsFocusable(true);
+	Outer->Box->AddChildToVerticalBox(Inner);
+	UTestLoggingWidget* Stranger = MakeWidget(FirstController(), "Stranger");
+	Outer->AddToViewport();
+
+	Outer->SetFocus();
+	EXPECT_TRUE(Outer->HasUserFocus(FirstController())) << "no desired focus widget: the widget itself";
+	Outer->SetDesiredFocusWidget(Inner);
+	EXPECT_EQ(Outer->GetDesiredFocusWidget(), Inner);
+	EXPECT_EQ(Outer->GetDesiredFocusWidgetName(), FName("InnerWidget"));
+	Outer->SetFocus();
+	EXPECT_TRUE(Inner->HasUserFocus(FirstController())) << "SetFocus on the widget goes on to its desired focus widget";
+
+	Outer->SetDesiredFocusWidget(Stranger);
+	EXPECT_EQ(Outer->GetDesiredFocusWidget(), nullptr) << "only a widget of its own tree";
+	Outer->SetDesiredFocusWidget(FName("InnerWidget"));
+	EXPECT_EQ(Outer->GetDesiredFocusWidget(), Inner) << "or by name";
+	Outer->SetDesiredFocusWidget(nullptr);
+	Outer->FocusTargetOverride = Inner;
+	FSlateApplication::Get().ClearUserFocus(0);
+	Outer->SetUserFocus(FirstController());
+	EXPECT_TRUE(Inner->HasUserFocus(FirstController())) << "a subclass's own focus target";
+	Outer->FocusTargetOverride = nullptr;
+}
+
+TEST_F(UMGTest, TextBlockPoliciesShadowAndBindingsReachSlate)
+{
+	UTestLoggingWidget* W = MakeWidget(FirstController());
+	W->Title->SetTextTransformPolicy(ETextTransformPolicy::ToUpper);
+	W->Title->SetTextOverflowPolicy(ETextOverflowPolicy::Ellipsis);
+	W->Title->SetShadowColorAndOpacity(FLinearColor(0.f, 0.f, 0.f, 0.5f));
+	W->Title->SetApplyLineHeightToBottomLine(false);
+	W->AddToViewport();
+	Loop.RunFrames(1, 0.016);
+	const TSharedPtr<STextBlock> Slate = std::static_pointer_cast<STextBlock>(W->Title->GetCachedWidget());
+	ASSERT_TRUE(Slate);
+	EXPECT_EQ(Slate->GetTransformPolicy(), ETextTransformPolicy::ToUpper);
+	EXPECT_EQ(Slate->GetOverflowPolicy(), ETextOverflowPolicy::Ellipsis);
+	EXPECT_EQ(Slate->GetShadowOffset(), FVector2D(1.0, 1.0)) << "the engine's default offset";
+	EXPECT_EQ(Slate->GetShadowColorAndOpacity(), FLinearColor(0.f, 0.f, 0.f, 0.5f));
+	EXPECT_THAT(Slate->GetWrappedLinesForTest(), ElementsAre("AUDIO"));
+	EXPECT_EQ(W->Title->GetText().ToString(), "Audio");
+
+	W->BoundTitle = FText::FromString("Bound");
+	W->Title->TextDelegate.BindUFunction(W, FName("GetBoundTitle"));
+	W->Title->SynchronizeProperties();
+	Loop.RunFrames(1, 0.016);
+	EXPECT_EQ(W->Title->GetText().ToString(), "Bound");
+	W->BoundTitle = FText::FromString("Again");
+	Loop.RunFrames(1, 0.016);
+	EXPECT_THAT(Slate->GetWrappedLinesForTest(), ElementsAre("AGAIN")) << "the binding is read every frame";
+	W->Title->SetText(FText::FromString("Plain"));
+	EXPECT_FALSE(W->Title->TextDelegate.IsBound()) << "setting a text drops the binding";
+	W->BoundTitle = FText::FromString("Ignored");
+	Loop.RunFrames(1, 0.016);
+	EXPECT_EQ(W->Title->GetText().ToString(), "Plain");
+}
+
+TEST_F(UMGTest, ScrollBoxSettingsReachSlateBeforeAndAfterItIsBuilt)
+{
+	UScrollBox* Scroll = NewObject<UScrollBox>(GetTransientPackage());
+	Scroll->SetScrollBarVisibility(ESlateVisibility::Collapsed);
+	Scroll->SetScrollWhenFocusChanges(EScrollWhenFocusChanges::InstantScroll);
+	Scroll->SetConsumeMouseWheel(EConsumeMouseWheel::Never);
+	Scroll->SetIsFocusable(false);
+	const TSharedRef<SScrollBox> Slate = std::static_pointer_cast<SScrollBox>(Scroll->TakeWidget());
+	EXPECT_EQ(Slate->GetScrollWhenFocusChanges(), EScrollWhenFocusChanges::InstantScroll);
+	EXPECT_FALSE(Slate->SupportsKeyboardFocus());
+	EXPECT_EQ(Slate->GetScrollBar()->GetUserVisibility(), EVisibility::Collapsed);
+	EXPECT_EQ(Slate->GetClipping(), EWidgetClipping::ClipToBounds) << "the widget's own clipping, pushed over the Slate default, keeps it";
+	Scroll->SetScrollBarVisibility(ESlateVisibility::Visible);
+	Scroll->SetScrollbarThickness(FVector2D(4.0, 4.0));
+	Scroll->SetAllowOverscroll(false);
+	EXPECT_EQ(Slate->GetScrollBar()->GetUserVisibility(), EVisibility::Visible);
+	EXPECT_EQ(Slate->GetScrollBar()->GetThickness(), FVector2D(4.0, 4.0));
+	EXPECT_EQ(Slate->GetAllowOverscroll(), EAllowOverscroll::No);
 }

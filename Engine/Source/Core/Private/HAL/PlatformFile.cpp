@@ -151,6 +151,17 @@ public:
 
 	bool DeleteFile(const FString& Filename) override { return ::unlink(Filename.c_str()) == 0; }
 
+	bool SetReadOnly(const FString& Filename, bool bNewReadOnlyValue) override
+	{
+		struct stat Info;
+		if (Filename.empty() || ::stat(Filename.c_str(), &Info) != 0)
+		{
+			return false;
+		}
+		const mode_t Mode = bNewReadOnlyValue ? (Info.st_mode & ~mode_t(0222)) : (Info.st_mode | S_IWUSR);
+		return ::chmod(Filename.c_str(), Mode & 07777) == 0;
+	}
+
 	bool CreateDirectory(const FString& Directory) override
 	{
 		if (::mkdir(Directory.c_str(), 0755) == 0)

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <cstring>
 
-FCulture::FCulture(std::string InName, std::string InIcuLocaleId) : Name(std::move(InName)), IcuLocaleId(std::move(InIcuLocaleId)) {}
+FCulture::FCulture(FString InName, FString InIcuLocaleId) : Name(std::move(InName)), IcuLocaleId(std::move(InIcuLocaleId)) {}
 
-std::string FCulture::GetTwoLetterISOLanguageName() const { return IsInvariant() ? std::string() : NorvaIcu::LocaleOf(*this).getLanguage(); }
-std::string FCulture::GetThreeLetterISOLanguageName() const { return IsInvariant() ? std::string() : NorvaIcu::LocaleOf(*this).getISO3Language(); }
-std::string FCulture::GetRegion() const { return NorvaIcu::LocaleOf(*this).getCountry(); }
-std::string FCulture::GetScript() const { return NorvaIcu::LocaleOf(*this).getScript(); }
+FString FCulture::GetTwoLetterISOLanguageName() const { return IsInvariant() ? std::string() : NorvaIcu::LocaleOf(*this).getLanguage(); }
+FString FCulture::GetThreeLetterISOLanguageName() const { return IsInvariant() ? std::string() : NorvaIcu::LocaleOf(*this).getISO3Language(); }
+FString FCulture::GetRegion() const { return NorvaIcu::LocaleOf(*this).getCountry(); }
+FString FCulture::GetScript() const { return NorvaIcu::LocaleOf(*this).getScript(); }
 
 namespace
 {
@@ -107,9 +107,9 @@ bool Canonicalize(std::string_view Name, std::string& OutIcuId, std::string& Out
 }
 } // namespace
 
-std::string FCulture::GetNativeName() const { return DisplayNameIn(*this, NorvaIcu::LocaleOf(*this)); }
-std::string FCulture::GetEnglishName() const { return DisplayNameIn(*this, icu::Locale::getEnglish()); }
-std::string FCulture::GetDisplayName() const
+FString FCulture::GetNativeName() const { return DisplayNameIn(*this, NorvaIcu::LocaleOf(*this)); }
+FString FCulture::GetEnglishName() const { return DisplayNameIn(*this, icu::Locale::getEnglish()); }
+FString FCulture::GetDisplayName() const
 {
 	return DisplayNameIn(*this, NorvaIcu::LocaleOf(*FInternationalization::Get().GetCurrentLanguage()));
 }

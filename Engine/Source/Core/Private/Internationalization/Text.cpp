@@ -538,16 +538,16 @@ FString FFormatArgumentValue::ToFormattedString() const
 	return FText::Format(FText::AsCultureInvariant(FString("{0}")), One).ToString();
 }
 
-std::optional<FString> FTextInspector::GetNamespace(const FText& Text)
+TOptional<FString> FTextInspector::GetNamespace(const FText& Text)
 {
 	const FTextData& Data = FTextData::Of(Text);
-	return Data.Kind == ETextKind::Localized ? std::optional<FString>(Data.Namespace) : std::nullopt;
+	return Data.Kind == ETextKind::Localized ? TOptional<FString>(Data.Namespace) : TOptional<FString>();
 }
 
-std::optional<FString> FTextInspector::GetKey(const FText& Text)
+TOptional<FString> FTextInspector::GetKey(const FText& Text)
 {
 	const FTextData& Data = FTextData::Of(Text);
-	return Data.Kind == ETextKind::Localized ? std::optional<FString>(Data.Key) : std::nullopt;
+	return Data.Kind == ETextKind::Localized ? TOptional<FString>(Data.Key) : TOptional<FString>();
 }
 
 FTextId FTextInspector::GetTextId(const FText& Text)

@@ -35,7 +35,7 @@ std::string CanonicalCultureName(std::string_view Culture, bool& bOutValid)
 {
 	const FCulturePtr Found = FInternationalization::Get().GetCultureByName(Culture);
 	bOutValid = Found != nullptr;
-	return Found ? Found->GetName() : std::string();
+	return Found ? Found->GetName() : FString();
 }
 } // namespace
 

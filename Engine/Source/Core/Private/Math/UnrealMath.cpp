@@ -98,14 +98,14 @@ uint8 QuantizeFloor(float V)
 }
 } // namespace
 
-std::string FColor::ToHex() const
+FString FColor::ToHex() const
 {
 	char Buffer[16];
 	std::snprintf(Buffer, sizeof(Buffer), "%02X%02X%02X%02X", R, G, B, A);
 	return Buffer;
 }
 
-FColor FColor::FromHex(const std::string& HexString)
+FColor FColor::FromHex(const FString& HexString)
 {
 	std::string_view Hex(HexString);
 	if (!Hex.empty() && Hex.front() == '#')
@@ -135,14 +135,14 @@ FColor FColor::FromHex(const std::string& HexString)
 	return FColor(Channel(0), Channel(2), Channel(4), Hex.size() == 8 ? Channel(6) : uint8(255));
 }
 
-std::string FColor::ToString() const
+FString FColor::ToString() const
 {
 	char Buffer[64];
 	std::snprintf(Buffer, sizeof(Buffer), "(R=%d,G=%d,B=%d,A=%d)", R, G, B, A);
 	return Buffer;
 }
 
-bool FColor::InitFromString(const std::string& Source)
+bool FColor::InitFromString(const FString& Source)
 {
 	double InR = 0, InG = 0, InB = 0, InA = 255;
 	if (!ParseNamedNumber(Source, "R=", InR) || !ParseNamedNumber(Source, "G=", InG) || !ParseNamedNumber(Source, "B=", InB))
@@ -199,14 +199,14 @@ FColor FLinearColor::QuantizeRound() const
 	return FColor(Q(R), Q(G), Q(B), Q(A));
 }
 
-std::string FLinearColor::ToString() const
+FString FLinearColor::ToString() const
 {
 	char Buffer[128];
 	std::snprintf(Buffer, sizeof(Buffer), "(R=%f,G=%f,B=%f,A=%f)", R, G, B, A);
 	return Buffer;
 }
 
-bool FLinearColor::InitFromString(const std::string& Source)
+bool FLinearColor::InitFromString(const FString& Source)
 {
 	double InR = 0, InG = 0, InB = 0, InA = 1;
 	if (!ParseNamedNumber(Source, "R=", InR) || !ParseNamedNumber(Source, "G=", InG) || !ParseNamedNumber(Source, "B=", InB))

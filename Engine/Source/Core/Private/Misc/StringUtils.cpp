@@ -303,6 +303,43 @@ std::string TruncateToCodePoints(std::string_view Text, size_t MaxCodePoints)
 	return std::string(Text.substr(0, ByteOffsetOfCodePoint(Text, MaxCodePoints)));
 }
 
+size_t Utf16Length(std::string_view Text) { return Utf16IndexOfByteOffset(Text, Text.size()); }
+
+size_t Utf16IndexOfByteOffset(std::string_view Text, size_t ByteOffset)
+{
+	size_t Units = 0;
+	for (size_t Pos = 0; Pos < Text.size();)
+	{
+		size_t Length = 0;
+		const char32_t CodePoint = DecodeCodePointAt(Text, Pos, Length);
+		if (Pos + Length > ByteOffset)
+		{
+			break;
+		}
+		Units += Utf16UnitsOf(CodePoint);
+		Pos += Length;
+	}
+	return Units;
+}
+
+size_t ByteOffsetOfUtf16Index(std::string_view Text, size_t Utf16Index)
+{
+	size_t Units = 0;
+	size_t Pos = 0;
+	while (Pos < Text.size())
+	{
+		size_t Length = 0;
+		const size_t Next = Units + Utf16UnitsOf(DecodeCodePointAt(Text, Pos, Length));
+		if (Next > Utf16Index)
+		{
+			break;
+		}
+		Units = Next;
+		Pos += Length;
+	}
+	return Pos;
+}
+
 bool IsNumeric(std::string_view Text)
 {
 	if (Text.empty())

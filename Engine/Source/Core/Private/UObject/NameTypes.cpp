@@ -163,11 +163,11 @@ FName::FName(std::string_view BaseName, int32 InNumber)
 {
 }
 
-FString FName::GetPlainNameString() const { return FString(Table().Spelling(Index)); }
+FString FName::GetPlainNameString() const { return Table().Spelling(Index); }
 
 FString FName::ToString() const
 {
-	FString Out = GetPlainNameString();
+	std::string Out = GetPlainNameString();
 	if (Number != 0)
 	{
 		Out += '_';

@@ -2,6 +2,7 @@
 #include "Algo/AlgoBase.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Algo
 {

@@ -84,6 +84,8 @@ public:
 	/** Renames From to To, replacing To in one step. */
 	virtual bool MoveFile(const FString& To, const FString& From) = 0;
 	virtual bool DeleteFile(const FString& Filename) = 0;
+	/** Takes every write permission from the file, or gives its owner write permission back. */
+	virtual bool SetReadOnly(const FString& Filename, bool bNewReadOnlyValue) = 0;
 	/** One folder level; true when it exists afterwards. */
 	virtual bool CreateDirectory(const FString& Directory) = 0;
 	/** Makes renames and new names in the folder durable. */
@@ -110,6 +112,7 @@ public:
 	}
 	bool MoveFile(const FString& To, const FString& From) override { return Lower.MoveFile(To, From); }
 	bool DeleteFile(const FString& Filename) override { return Lower.DeleteFile(Filename); }
+	bool SetReadOnly(const FString& Filename, bool bNewReadOnlyValue) override { return Lower.SetReadOnly(Filename, bNewReadOnlyValue); }
 	bool CreateDirectory(const FString& Directory) override { return Lower.CreateDirectory(Directory); }
 	bool FlushDirectory(const FString& Directory) override { return Lower.FlushDirectory(Directory); }
 	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError = nullptr) override

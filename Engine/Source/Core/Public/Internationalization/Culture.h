@@ -13,23 +13,23 @@ class FCulture
 {
 public:
 	/** Use FInternationalization::GetCultureByName; this is its factory. */
-	FCulture(std::string InName, std::string InIcuLocaleId);
+	FCulture(FString InName, FString InIcuLocaleId);
 
-	const std::string& GetName() const { return Name; }
+	const FString& GetName() const { return Name; }
 	/** ISO 639-1 code where one exists ("en"), else the language subtag; empty for the invariant culture. */
-	std::string GetTwoLetterISOLanguageName() const;
+	FString GetTwoLetterISOLanguageName() const;
 	/** ISO 639-2 code ("eng"). */
-	std::string GetThreeLetterISOLanguageName() const;
+	FString GetThreeLetterISOLanguageName() const;
 	/** Region subtag ("DE"), empty when the culture names none. */
-	std::string GetRegion() const;
+	FString GetRegion() const;
 	/** Script subtag ("Hans"), empty when the culture names none. */
-	std::string GetScript() const;
+	FString GetScript() const;
 	/** The culture's name in its own language ("Deutsch (Deutschland)"). */
-	std::string GetNativeName() const;
+	FString GetNativeName() const;
 	/** The culture's name in English ("German (Germany)"). */
-	std::string GetEnglishName() const;
+	FString GetEnglishName() const;
 	/** The culture's name in the current language. */
-	std::string GetDisplayName() const;
+	FString GetDisplayName() const;
 
 	/**
 	 * The culture and the cultures it falls back to, most specific first:
@@ -42,10 +42,10 @@ public:
 		const FString& RegionCode);
 
 	/** ICU locale id ("de_DE"); the formatting code builds its ICU locale from it. */
-	const std::string& GetIcuLocaleId() const { return IcuLocaleId; }
+	const FString& GetIcuLocaleId() const { return IcuLocaleId; }
 	bool IsInvariant() const { return Name.empty(); }
 
 private:
-	std::string Name;
-	std::string IcuLocaleId;
+	FString Name;
+	FString IcuLocaleId;
 };

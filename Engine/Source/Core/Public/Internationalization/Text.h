@@ -262,8 +262,8 @@ class FTextInspector
 {
 public:
 	/** Namespace and key of a localisable text; empty optional for other texts. */
-	static std::optional<FString> GetNamespace(const FText& Text);
-	static std::optional<FString> GetKey(const FText& Text);
+	static TOptional<FString> GetNamespace(const FText& Text);
+	static TOptional<FString> GetKey(const FText& Text);
 	/** Namespace and key of a localisable text; the empty identity for other texts. */
 	static FTextId GetTextId(const FText& Text);
 	static FString GetSourceString(const FText& Text) { return Text.BuildSourceString(); }

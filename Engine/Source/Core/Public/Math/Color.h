@@ -3,6 +3,7 @@
 // Converting between them uses the sRGB transfer curve unless asked not to.
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 
 #include <string>
@@ -52,13 +53,13 @@ struct FColor
 	FLinearColor ReinterpretAsLinear() const;
 
 	/** "RRGGBBAA" in upper-case hexadecimal. */
-	std::string ToHex() const;
+	FString ToHex() const;
 	/** Parses "RRGGBB" or "RRGGBBAA", with or without a leading '#'; anything else gives black with alpha 0. */
-	static FColor FromHex(const std::string& HexString);
+	static FColor FromHex(const FString& HexString);
 	/** "(R=..,G=..,B=..,A=..)". */
-	std::string ToString() const;
+	FString ToString() const;
 	/** Parses the ToString form; false when a channel is missing. */
-	bool InitFromString(const std::string& Source);
+	bool InitFromString(const FString& Source);
 };
 
 inline constexpr FColor FColor::White{255, 255, 255};
@@ -138,8 +139,8 @@ struct FLinearColor
 	bool IsAlmostBlack() const { return R * R < UE_DELTA && G * G < UE_DELTA && B * B < UE_DELTA; }
 
 	/** "(R=..,G=..,B=..,A=..)". */
-	std::string ToString() const;
-	bool InitFromString(const std::string& Source);
+	FString ToString() const;
+	bool InitFromString(const FString& Source);
 };
 
 inline constexpr FLinearColor FLinearColor::White{1.f, 1.f, 1.f};

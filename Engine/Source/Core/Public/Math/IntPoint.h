@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector2D.h"
 
@@ -40,7 +41,7 @@ struct FIntPoint
 	int32 Size() const { return int32(FMath::Sqrt(double(SizeSquared()))); }
 	FIntPoint ComponentMin(const FIntPoint& P) const { return {FMath::Min(X, P.X), FMath::Min(Y, P.Y)}; }
 	FIntPoint ComponentMax(const FIntPoint& P) const { return {FMath::Max(X, P.X), FMath::Max(Y, P.Y)}; }
-	std::string ToString() const
+	FString ToString() const
 	{
 		char Buffer[48];
 		std::snprintf(Buffer, sizeof(Buffer), "X=%d Y=%d", X, Y);

@@ -2,6 +2,7 @@
 // An integer rectangle, Min inclusive and Max exclusive (as screen pixels).
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/IntPoint.h"
 
 #include <string>
@@ -55,5 +56,5 @@ struct FIntRect
 	constexpr FIntRect operator+(const FIntPoint& P) const { return {Min + P, Max + P}; }
 	constexpr FIntRect operator-(const FIntPoint& P) const { return {Min - P, Max - P}; }
 
-	std::string ToString() const { return "Min=(" + Min.ToString() + ") Max=(" + Max.ToString() + ")"; }
+	FString ToString() const { return "Min=(" + Min.ToString() + ") Max=(" + Max.ToString() + ")"; }
 };

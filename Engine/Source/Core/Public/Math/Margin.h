@@ -2,6 +2,7 @@
 // Space around a widget's content: Left, Top, Right, Bottom.
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector2D.h"
 
@@ -42,7 +43,7 @@ struct FMargin
 	constexpr float GetTotalHorizontal() const { return Left + Right; }
 	constexpr float GetTotalVertical() const { return Top + Bottom; }
 
-	std::string ToString() const
+	FString ToString() const
 	{
 		char Buffer[128];
 		std::snprintf(Buffer, sizeof(Buffer), "(Left=%f,Top=%f,Right=%f,Bottom=%f)", Left, Top, Right, Bottom);

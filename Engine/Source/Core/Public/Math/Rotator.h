@@ -2,6 +2,7 @@
 // Rotation in degrees: Pitch about the right axis, Yaw about up, Roll about forward.
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 
 #include <cstdio>
@@ -63,7 +64,7 @@ struct FRotator
 		return FMath::Abs(NormalizeAxis(Pitch - R.Pitch)) <= Tolerance && FMath::Abs(NormalizeAxis(Yaw - R.Yaw)) <= Tolerance
 			&& FMath::Abs(NormalizeAxis(Roll - R.Roll)) <= Tolerance;
 	}
-	std::string ToString() const
+	FString ToString() const
 	{
 		char Buffer[128];
 		std::snprintf(Buffer, sizeof(Buffer), "P=%f Y=%f R=%f", Pitch, Yaw, Roll);

@@ -1,6 +1,7 @@
 #pragma once
 // Every maths type of the engine layer.
 
+#include "Math/NumericLimits.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector2D.h"
 #include "Math/IntPoint.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector2D.h"
 
@@ -99,7 +100,7 @@ struct FVector
 		return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance && FMath::Abs(Z - V.Z) <= Tolerance;
 	}
 
-	std::string ToString() const
+	FString ToString() const
 	{
 		char Buffer[128];
 		std::snprintf(Buffer, sizeof(Buffer), "X=%3.3f Y=%3.3f Z=%3.3f", X, Y, Z);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
 
 #include <cstdio>
@@ -106,7 +107,7 @@ struct FVector2D
 	FIntPoint IntPoint() const;
 	FIntPoint RoundToIntPoint() const;
 
-	std::string ToString() const
+	FString ToString() const
 	{
 		char Buffer[96];
 		std::snprintf(Buffer, sizeof(Buffer), "X=%3.3f Y=%3.3f", X, Y);

@@ -4,6 +4,7 @@
 // records.
 
 #include "CoreTypes.h"
+#include "Containers/Array.h"
 #include "Logging/LogVerbosity.h"
 #include "UObject/NameTypes.h"
 
@@ -56,7 +57,7 @@ public:
 		std::lock_guard Lock(Mutex);
 		Lines.push_back({Text, Verbosity, Category});
 	}
-	std::vector<FLine> GetLines() const
+	TArray<FLine> GetLines() const
 	{
 		std::lock_guard Lock(Mutex);
 		return Lines;
@@ -80,7 +81,7 @@ public:
 
 private:
 	mutable std::mutex Mutex;
-	std::vector<FLine> Lines;
+	TArray<FLine> Lines;
 };
 
 /** Adds a device to GLog for its lifetime. */

@@ -152,6 +152,20 @@ size_t ByteOffsetOfCodePoint(std::string_view Text, size_t Index);
 /** The first MaxCodePoints code points; never splits a sequence. */
 std::string TruncateToCodePoints(std::string_view Text, size_t MaxCodePoints);
 
+// ---- UTF-16 positions ----
+// Where the engine counts text in UTF-16 units (caret positions, lengths the
+// game code sees), a code point above U+FFFF is two units (a surrogate pair)
+// and every other code point or ill-formed unit one.
+
+/** UTF-16 units of one code point: 2 above U+FFFF, else 1. */
+inline size_t Utf16UnitsOf(char32_t CodePoint) { return CodePoint > 0xFFFF ? 2 : 1; }
+/** The text's length in UTF-16 units. */
+size_t Utf16Length(std::string_view Text);
+/** UTF-16 units before ByteOffset (a byte inside a sequence counts as that sequence's start). */
+size_t Utf16IndexOfByteOffset(std::string_view Text, size_t ByteOffset);
+/** Byte offset of a UTF-16 index; an index between the halves of a pair gives the pair's start, one past the end the text's size. */
+size_t ByteOffsetOfUtf16Index(std::string_view Text, size_t Utf16Index);
+
 // ---- Numbers ----
 
 /**

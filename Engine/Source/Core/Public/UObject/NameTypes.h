@@ -60,4 +60,4 @@ struct std::hash<FName>
 	size_t operator()(const FName& Name) const noexcept { return GetTypeHash(Name); }
 };
 
-inline std::string LexToString(const FName& Name) { return Name.ToString(); }
+inline FString LexToString(const FName& Name) { return Name.ToString(); }

@@ -228,6 +228,32 @@ UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, std::string_v
 }
 
 // ---------------------------------------------------------------------------
+
+FTopLevelAssetPath::FTopLevelAssetPath(std::string_view Path)
+{
+	Path = StripPathDecoration(Path);
+	const size_t Dot = Path.find('.');
+	if (Path.size() < 2 || Path.front() != '/' || Dot == std::string_view::npos || Dot + 1 >= Path.size()
+		|| Path.find_first_of(".:", Dot + 1) != std::string_view::npos)
+	{
+		return;
+	}
+	PackageName = FName(Path.substr(0, Dot));
+	AssetName = FName(Path.substr(Dot + 1));
+}
+
+FTopLevelAssetPath::FTopLevelAssetPath(FName InPackageName, FName InAssetName)
+{
+	if (!InPackageName.IsNone() && !InAssetName.IsNone())
+	{
+		PackageName = InPackageName;
+		AssetName = InAssetName;
+	}
+}
+
+FString FTopLevelAssetPath::ToString() const { return IsNull() ? FString() : PackageName.ToString() + "." + AssetName.ToString(); }
+
+// ---------------------------------------------------------------------------
 // Asset store
 
 struct FAssetStore::FImpl final : public FGCObject
@@ -237,6 +263,7 @@ struct FAssetStore::FImpl final : public FGCObject
 		FString PackagePath;
 		FFactory Factory;
 		UObject* Object = nullptr; // a registered object the store keeps alive
+		FString AssetClassPath;
 	};
 	std::map<FString, FEntry> Entries; // by lower-case package path
 	TArray<FString> Loading;
@@ -264,7 +291,7 @@ FAssetStore::FImpl& FAssetStore::Impl() const
 	return *Instance;
 }
 
-bool FAssetStore::Register(std::string_view PackagePath, FFactory Factory)
+bool FAssetStore::Register(std::string_view PackagePath, FFactory Factory, std::string_view AssetClassPath)
 {
 	const FString Package = FPackageName::ObjectPathToPackageName(StripPathDecoration(PackagePath));
 	FString Reason;
@@ -277,6 +304,7 @@ bool FAssetStore::Register(std::string_view PackagePath, FFactory Factory)
 	Entry.PackagePath = Package;
 	Entry.Factory = std::move(Factory);
 	Entry.Object = nullptr;
+	Entry.AssetClassPath = FString(StripPathDecoration(AssetClassPath));
 	return true;
 }
 
@@ -301,6 +329,7 @@ bool FAssetStore::Register(std::string_view PackagePath, UObject* Object)
 	Entry.PackagePath = Package;
 	Entry.Factory = nullptr;
 	Entry.Object = Object;
+	Entry.AssetClassPath = Object->GetClass()->GetPathName();
 	return true;
 }
 
@@ -312,6 +341,12 @@ bool FAssetStore::Unregister(std::string_view PackagePath)
 bool FAssetStore::Contains(std::string_view PackagePath) const
 {
 	return Impl().Entries.count(Lower(FPackageName::ObjectPathToPackageName(StripPathDecoration(PackagePath)))) > 0;
+}
+
+FString FAssetStore::GetAssetClassPath(std::string_view PackagePath) const
+{
+	const auto It = Impl().Entries.find(Lower(FPackageName::ObjectPathToPackageName(StripPathDecoration(PackagePath))));
+	return It == Impl().Entries.end() ? FString() : It->second.AssetClassPath;
 }
 
 TArray<FString> FAssetStore::GetPackagePaths(std::string_view Prefix) const

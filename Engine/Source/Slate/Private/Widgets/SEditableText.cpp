@@ -26,17 +26,36 @@ int32 NextBoundary(const FString& S, int32 Offset)
 	return I;
 }
 
-FString EncodeUtf8(uint32 Cp)
+bool IsSpaceAt(const FString& S, int32 Offset) { return Offset >= 0 && Offset < int32(S.size()) && (S[size_t(Offset)] == ' ' || S[size_t(Offset)] == '\t'); }
+
+/** The start of the word before Offset: back over spaces, then over the word. */
+int32 PrevWordBoundary(const FString& S, int32 Offset)
 {
-	FString Out;
-	if (Cp < 0x80) { Out += char(Cp); }
-	else if (Cp < 0x800) { Out += char(0xC0 | (Cp >> 6)); Out += char(0x80 | (Cp & 0x3F)); }
-	else if (Cp < 0x10000) { Out += char(0xE0 | (Cp >> 12)); Out += char(0x80 | ((Cp >> 6) & 0x3F)); Out += char(0x80 | (Cp & 0x3F)); }
-	else if (Cp < 0x110000)
+	int32 I = Offset;
+	while (I > 0 && IsSpaceAt(S, PrevBoundary(S, I)))
 	{
-		Out += char(0xF0 | (Cp >> 18)); Out += char(0x80 | ((Cp >> 12) & 0x3F)); Out += char(0x80 | ((Cp >> 6) & 0x3F)); Out += char(0x80 | (Cp & 0x3F));
+		I = PrevBoundary(S, I);
 	}
-	return Out;
+	while (I > 0 && !IsSpaceAt(S, PrevBoundary(S, I)))
+	{
+		I = PrevBoundary(S, I);
+	}
+	return I;
+}
+
+/** The start of the next word: over the rest of this word, then over the spaces. */
+int32 NextWordBoundary(const FString& S, int32 Offset)
+{
+	int32 I = Offset;
+	while (I < int32(S.size()) && !IsSpaceAt(S, I))
+	{
+		I = NextBoundary(S, I);
+	}
+	while (I < int32(S.size()) && IsSpaceAt(S, I))
+	{
+		I = NextBoundary(S, I);
+	}
+	return I;
 }
 } // namespace
 
@@ -49,21 +68,33 @@ void SEditableText::Construct(const FArguments& InArgs)
 	bIsReadOnly = InArgs._IsReadOnly.Get();
 	bIsPassword = InArgs._IsPassword.Get();
 	MinDesiredWidth = InArgs._MinDesiredWidth.Get();
+	bSelectAllTextWhenFocused = InArgs._SelectAllTextWhenFocused.Get(false);
+	bRevertTextOnEscape = InArgs._RevertTextOnEscape.Get(false);
+	bClearKeyboardFocusOnCommit = InArgs._ClearKeyboardFocusOnCommit.Get(false);
+	bAllowContextMenu = InArgs._AllowContextMenu.Get(true);
+	CaretImage = InArgs._CaretImage;
 	OnTextChanged = InArgs._OnTextChanged;
 	OnTextCommitted = InArgs._OnTextCommitted;
+	OnIsTypedCharValid = InArgs._OnIsTypedCharValid;
+	OnCursorMoved = InArgs._OnCursorMoved;
+	OnKeyDownHandler = InArgs._OnKeyDownHandler;
 	Caret = int32(Text.size());
+	ReportedCaretUnits = int32(StringUtils::Utf16Length(Text));
 }
 
 void SEditableText::SetText(const FText& InText)
 {
 	const FString New = InText.ToString();
-	if (New != Text)
+	if (New == Text)
 	{
-		Text = New;
-		Caret = int32(Text.size());
-		bAllSelected = false;
-		Invalidate(EInvalidateWidgetReason::Layout);
+		return;
 	}
+	const size_t Units = StringUtils::Utf16IndexOfByteOffset(Text, size_t(Caret));
+	Text = New;
+	bAllSelected = false;
+	Caret = int32(StringUtils::ByteOffsetOfUtf16Index(Text, Units));
+	Invalidate(EInvalidateWidgetReason::Layout);
+	ReportCaretIfMoved();
 }
 
 void SEditableText::SetHintText(const FText& InHint)
@@ -87,44 +118,133 @@ void SEditableText::SetIsPassword(bool bIn)
 	SetAndInvalidate(bIsPassword, bIn, EInvalidateWidgetReason::Paint);
 }
 
+void SEditableText::SelectAllText() { SetAndInvalidate(bAllSelected, !Text.empty(), EInvalidateWidgetReason::Paint); }
+
+void SEditableText::ClearSelection() { SetAndInvalidate(bAllSelected, false, EInvalidateWidgetReason::Paint); }
+
+FTextLocation SEditableText::GetCursorLocation() const
+{
+	return FTextLocation(0, int32(StringUtils::Utf16IndexOfByteOffset(Text, size_t(Caret))));
+}
+
+void SEditableText::GoTo(const FTextLocation& NewLocation)
+{
+	MoveCaret(int32(StringUtils::ByteOffsetOfUtf16Index(Text, size_t(FMath::Max(0, NewLocation.GetOffset())))));
+}
+
+void SEditableText::GoTo(ETextLocation NewLocation)
+{
+	switch (NewLocation)
+	{
+	case ETextLocation::BeginningOfDocument:
+	case ETextLocation::BeginningOfLine: MoveCaret(0); break;
+	case ETextLocation::EndOfDocument:
+	case ETextLocation::EndOfLine: MoveCaret(int32(Text.size())); break;
+	case ETextLocation::PreviousWord: MoveCaret(PrevWordBoundary(Text, Caret)); break;
+	case ETextLocation::NextWord: MoveCaret(NextWordBoundary(Text, Caret)); break;
+	case ETextLocation::PreviousCharacter: MoveCaret(PrevBoundary(Text, Caret)); break;
+	case ETextLocation::NextCharacter: MoveCaret(NextBoundary(Text, Caret)); break;
+	}
+}
+
+void SEditableText::MoveCaret(int32 NewCaret)
+{
+	NewCaret = FMath::Clamp(NewCaret, 0, int32(Text.size()));
+	if (NewCaret != Caret)
+	{
+		Caret = NewCaret;
+		Invalidate(EInvalidateWidgetReason::Paint);
+	}
+	ReportCaretIfMoved();
+}
+
+void SEditableText::ReportCaretIfMoved()
+{
+	const int32 Units = int32(StringUtils::Utf16IndexOfByteOffset(Text, size_t(Caret)));
+	if (Units != ReportedCaretUnits)
+	{
+		ReportedCaretUnits = Units;
+		OnCursorMoved.ExecuteIfBound(FTextLocation(0, Units));
+	}
+}
+
 void SEditableText::ChangeText(FString NewText, int32 NewCaret)
 {
 	bAllSelected = false;
-	Caret = FMath::Clamp(NewCaret, 0, int32(NewText.size()));
-	if (NewText != Text)
+	const bool bChanged = NewText != Text;
+	// The caret is in its new place before anyone hears of the change; the text's news comes first, then the caret's.
+	Text = std::move(NewText);
+	Caret = FMath::Clamp(NewCaret, 0, int32(Text.size()));
+	Invalidate(bChanged ? EInvalidateWidgetReason::Layout : EInvalidateWidgetReason::Paint);
+	if (bChanged)
 	{
-		Text = std::move(NewText);
-		Invalidate(EInvalidateWidgetReason::Layout);
 		OnTextChanged.ExecuteIfBound(FText::FromString(Text));
 	}
-	else
+	ReportCaretIfMoved();
+}
+
+bool SEditableText::IsTypedCharValid(uint32 CodePoint) const
+{
+	if (!OnIsTypedCharValid.IsBound())
 	{
-		Invalidate(EInvalidateWidgetReason::Paint);
+		return true;
 	}
+	// The engine hears a character above U+FFFF as its two surrogate halves, high first.
+	UTF16CHAR Units[2] = {UTF16CHAR(CodePoint), 0};
+	size_t Count = 1;
+	if (CodePoint > 0xFFFF)
+	{
+		const uint32 V = CodePoint - 0x10000;
+		Units[0] = UTF16CHAR(0xD800 + (V >> 10));
+		Units[1] = UTF16CHAR(0xDC00 + (V & 0x3FF));
+		Count = 2;
+	}
+	for (size_t I = 0; I < Count; ++I)
+	{
+		if (!OnIsTypedCharValid.Execute(Units[I]))
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 FReply SEditableText::OnKeyChar(const FGeometry&, const FCharacterEvent& InCharacterEvent)
 {
 	const uint32 Ch = InCharacterEvent.GetCharacter();
-	// Control characters (Backspace, Enter, Tab, Escape) arrive as keys.
+	// Control characters (Backspace, Enter, Tab, Escape) arrive as keys; a lone surrogate is no character.
 	if (bIsReadOnly || Ch < 0x20 || Ch == 0x7F || (Ch >= 0xD800 && Ch <= 0xDFFF) || Ch >= 0x110000)
 	{
 		return FReply::Unhandled();
 	}
-	if (bAllSelected)
+	if (!IsTypedCharValid(Ch))
 	{
-		ChangeText(EncodeUtf8(Ch), int32(EncodeUtf8(Ch).size()));
+		// Refused, and a pair is never half typed: nothing goes in, and the key is still the field's.
 		return FReply::Handled();
 	}
-	const FString Piece = EncodeUtf8(Ch);
+	FString Piece;
+	StringUtils::AppendCodePoint(Piece, char32_t(Ch));
+	if (bAllSelected)
+	{
+		ChangeText(Piece, int32(Piece.size()));
+		return FReply::Handled();
+	}
 	FString New = Text;
 	New.insert(size_t(Caret), Piece);
 	ChangeText(std::move(New), Caret + int32(Piece.size()));
 	return FReply::Handled();
 }
 
-FReply SEditableText::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
+FReply SEditableText::OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent)
 {
+	if (OnKeyDownHandler.IsBound())
+	{
+		const FReply Reply = OnKeyDownHandler.Execute(MyGeometry, InKeyEvent);
+		if (Reply.IsEventHandled())
+		{
+			return Reply;
+		}
+	}
 	const FKey Key = InKeyEvent.GetKey();
 	if (Key == EKeys::BackSpace || Key == EKeys::Delete)
 	{
@@ -149,15 +269,36 @@ FReply SEditableText::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
 	}
 	if (Key == EKeys::Left || Key == EKeys::Right || Key == EKeys::Home || Key == EKeys::End)
 	{
-		bAllSelected = false;
-		Caret = Key == EKeys::Left ? PrevBoundary(Text, Caret) : Key == EKeys::Right ? NextBoundary(Text, Caret) : Key == EKeys::Home ? 0 : int32(Text.size());
-		Invalidate(EInvalidateWidgetReason::Paint);
+		ClearSelection();
+		GoTo(Key == EKeys::Left		 ? ETextLocation::PreviousCharacter
+			: Key == EKeys::Right	 ? ETextLocation::NextCharacter
+			: Key == EKeys::Home	 ? ETextLocation::BeginningOfLine
+									 : ETextLocation::EndOfLine);
 		return FReply::Handled();
 	}
 	if (Key == EKeys::Enter)
 	{
 		OnTextCommitted.ExecuteIfBound(FText::FromString(Text), ETextCommit::OnEnter);
-		return FReply::Handled();
+		FReply Reply = FReply::Handled();
+		if (bClearKeyboardFocusOnCommit)
+		{
+			Reply.ClearUserFocus(EFocusCause::Cleared);
+		}
+		return Reply;
+	}
+	if (Key == EKeys::Escape)
+	{
+		// Escape first drops a selection, then (when asked) the edit; otherwise it goes on (to a screen's Back).
+		if (bAllSelected)
+		{
+			ClearSelection();
+			return FReply::Handled();
+		}
+		if (bRevertTextOnEscape && !bIsReadOnly && Text != OriginalText)
+		{
+			ChangeText(OriginalText, int32(OriginalText.size()));
+			return FReply::Handled();
+		}
 	}
 	return FReply::Unhandled();
 }
@@ -165,23 +306,43 @@ FReply SEditableText::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
 FReply SEditableText::OnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
 {
 	const FVector2D Local = MyGeometry.AbsoluteToLocal(MouseEvent.GetScreenSpacePosition());
-	Caret = FSlateFontMeasure::GetActive().FindCharacterIndexAtOffset(DisplayText(), Font, float(Local.X));
+	int32 NewCaret = FSlateFontMeasure::GetActive().FindCharacterIndexAtOffset(DisplayText(), Font, float(Local.X));
 	if (bIsPassword)
 	{
 		// The mask has one character per code point; map back to the text.
-		int32 Count = Caret, Offset = 0;
+		int32 Count = NewCaret, Offset = 0;
 		while (Count-- > 0 && Offset < int32(Text.size()))
 		{
 			Offset = NextBoundary(Text, Offset);
 		}
-		Caret = Offset;
+		NewCaret = Offset;
 	}
+	ClearSelection();
+	MoveCaret(NewCaret);
 	return FReply::Handled().SetUserFocus(AsShared(), EFocusCause::Mouse);
+}
+
+FReply SEditableText::OnFocusReceived(const FGeometry&, const FFocusEvent& InFocusEvent)
+{
+	OriginalText = Text;
+	if (bSelectAllTextWhenFocused)
+	{
+		SelectAllText();
+	}
+	else if (InFocusEvent.GetCause() != EFocusCause::Mouse)
+	{
+		// Focus from keys or code goes on from the end of the text; a click has put the caret where it points.
+		GoTo(ETextLocation::EndOfDocument);
+	}
+	// The caret shows while focused.
+	Invalidate(EInvalidateWidgetReason::Paint);
+	return FReply::Unhandled();
 }
 
 void SEditableText::OnFocusLost(const FFocusEvent& InFocusEvent)
 {
 	bAllSelected = false;
+	Invalidate(EInvalidateWidgetReason::Paint);
 	const ETextCommit Commit = InFocusEvent.GetCause() == EFocusCause::Cleared ? ETextCommit::OnCleared : ETextCommit::OnUserMovedFocus;
 	OnTextCommitted.ExecuteIfBound(FText::FromString(Text), Commit);
 }
@@ -211,20 +372,29 @@ int32 SEditableText::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometr
 	const float LineHeight = float(Measure.GetMaxCharacterHeight(Font));
 	const FVector2D Size = AllottedGeometry.GetLocalSize();
 	const float Y = (float(Size.Y) - LineHeight) * 0.5f;
+	const ESlateDrawEffect Effects = GetDrawEffects(bParentEnabled);
 	if (Text.empty())
 	{
 		if (!HintText.IsEmpty())
 		{
 			FSlateDrawElement::MakeText(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(FVector2D(0, Y), FVector2D(Size.X, LineHeight)),
-				HintText.ToString(), Font, GetDrawEffects(bParentEnabled), Color.CopyWithNewOpacity(Color.A * 0.5f));
+				HintText.ToString(), Font, Effects, Color.CopyWithNewOpacity(Color.A * 0.5f));
 		}
 	}
 	else
 	{
+		if (bAllSelected)
+		{
+			static const FSlateColorBrush SelectionBrush(FLinearColor(0.1f, 0.35f, 0.8f, 0.5f));
+			FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(FVector2D(0, Y),
+				FVector2D(Measure.MeasureLineWidth(DisplayText(), Font), LineHeight)), &SelectionBrush, Effects, SelectionBrush.TintColor.GetSpecifiedColor());
+		}
 		FSlateDrawElement::MakeText(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(FVector2D(0, Y), FVector2D(Size.X, LineHeight)),
-			DisplayText(), Font, GetDrawEffects(bParentEnabled), Color);
+			DisplayText(), Font, Effects, Color);
 	}
-	if (HasAnyUserFocus())
+	static const FSlateColorBrush DefaultCaretBrush(FLinearColor::White);
+	const FSlateBrush* CaretBrush = CaretImage ? CaretImage : &DefaultCaretBrush;
+	if (HasAnyUserFocus() && CaretBrush->DrawAs != ESlateBrushDrawType::NoDrawType)
 	{
 		// The caret: a one-pixel box after the character before it.
 		FString Before = Text.substr(0, size_t(Caret));
@@ -233,9 +403,8 @@ int32 SEditableText::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometr
 			Before = FString(size_t(StringUtils::CodePointCount(Before)), '*');
 		}
 		const float X = Measure.MeasureLineWidth(Before, Font);
-		static const FSlateColorBrush CaretBrush(FLinearColor::White);
 		FSlateDrawElement::MakeBox(OutDrawElements, LayerId + 1, AllottedGeometry.ToPaintGeometry(FVector2D(X, Y), FVector2D(1.0, LineHeight)),
-			&CaretBrush, GetDrawEffects(bParentEnabled), Color);
+			CaretBrush, Effects, Color * CaretBrush->GetTint(InWidgetStyle));
 	}
 	return LayerId + 1;
 }

@@ -1,5 +1,7 @@
 #include "Widgets/Layout/SLayoutWidgets.h"
 
+#include "Framework/Application/NavigationSearch.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "Layout/LayoutUtils.h"
 
@@ -21,9 +23,35 @@ void TakeSlots(TPanelChildren<SlotType>& Children, TArray<TUniquePtr<SlotType>>&
 
 // --- SScrollBox ---
 
+TSharedRef<SWidget> SScrollBox::FScrollBoxChildren::GetChildAt(int32 Index) const
+{
+	return Index < Box.Children.Num() ? Box.Children.GetChildAt(Index) : TSharedRef<SWidget>(Box.ScrollBar);
+}
+
+SScrollBox::SScrollBox() : ScrollBar(std::make_shared<SScrollBar>()) {}
+
+TSharedRef<SScrollBox> SScrollBox::SharedThisBox() { return std::static_pointer_cast<SScrollBox>(AsShared()); }
+
 void SScrollBox::Construct(const FArguments& InArgs)
 {
 	Orientation = InArgs._Orientation;
+	Style = InArgs._Style ? *InArgs._Style : FScrollBoxStyle::GetDefault();
+	ScrollBarVisibility = InArgs._ScrollBarVisibility;
+	ScrollBarPadding = InArgs._ScrollBarPadding;
+	AllowOverscroll = InArgs._AllowOverscroll;
+	NavigationDestination = InArgs._NavigationDestination;
+	NavigationScrollPadding = InArgs._NavigationScrollPadding;
+	ScrollWhenFocusChanges = InArgs._ScrollWhenFocusChanges;
+	ConsumeMouseWheel = InArgs._ConsumeMouseWheel;
+	bIsFocusable = InArgs._IsFocusable;
+	ScrollBar = SNew(SScrollBar)
+					.Style(InArgs._ScrollBarStyle)
+					.Orientation(Orientation)
+					.AlwaysShowScrollbar(InArgs._ScrollBarAlwaysVisible)
+					.Thickness(InArgs._ScrollBarThickness)
+					.OnUserScrolled(FOnUserScrolled::CreateSP(SharedThisBox(), &SScrollBox::HandleUserScrolled));
+	ScrollBar->SetUserVisibility(ScrollBarVisibility);
+	ScrollBar->AssignParentWidget(AsShared());
 	TakeSlots(Children, InArgs._Slots);
 }
 
@@ -44,18 +72,56 @@ void SScrollBox::ClearChildren()
 
 void SScrollBox::SetOrientation(EOrientation InOrientation)
 {
-	SetAndInvalidate(Orientation, InOrientation, EInvalidateWidgetReason::Layout);
+	if (SetAndInvalidate(Orientation, InOrientation, EInvalidateWidgetReason::Layout))
+	{
+		ScrollBar->SetOrientation(InOrientation);
+	}
 }
+
+void SScrollBox::SetStyle(const FScrollBoxStyle* InStyle)
+{
+	Style = InStyle ? *InStyle : FScrollBoxStyle::GetDefault();
+	Invalidate(EInvalidateWidgetReason::Paint);
+}
+
+void SScrollBox::SetScrollBarStyle(const FScrollBarStyle* InBarStyle) { ScrollBar->SetStyle(InBarStyle); }
+
+void SScrollBox::SetScrollBarVisibility(EVisibility InVisibility)
+{
+	ScrollBarVisibility = InVisibility;
+	ScrollBar->SetUserVisibility(InVisibility);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void SScrollBox::SetScrollBarAlwaysVisible(bool InAlwaysVisible)
+{
+	ScrollBar->SetAlwaysShowScrollbar(InAlwaysVisible);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void SScrollBox::SetScrollBarThickness(FVector2D InThickness)
+{
+	ScrollBar->SetThickness(InThickness);
+	Invalidate(EInvalidateWidgetReason::Layout);
+}
+
+void SScrollBox::SetScrollBarPadding(const FMargin& InPadding) { SetAndInvalidate(ScrollBarPadding, InPadding, EInvalidateWidgetReason::Layout); }
+
+bool SScrollBox::IsScrollBarVisible() const { return ScrollBar->ShouldBeVisible() == EVisibility::Visible; }
 
 float SScrollBox::GetScrollOffsetOfEnd() const { return FMath::Max(0.f, ContentLength - ViewportLength); }
 
 float SScrollBox::GetViewFraction() const { return ContentLength > 0.f ? FMath::Min(1.f, ViewportLength / ContentLength) : 1.f; }
 
+float SScrollBox::GetViewOffsetFraction() const { return ContentLength > 0.f ? FMath::Clamp(ScrollOffset / ContentLength, 0.f, 1.f) : 0.f; }
+
 void SScrollBox::SetScrollOffset(float NewScrollOffset)
 {
+	StopScrollAnimation();
 	// Before the first layout the end is unknown: keep the wish, clamp at the next arrange.
 	const float Clamped = ContentLength > 0.f || ViewportLength > 0.f ? FMath::Clamp(NewScrollOffset, 0.f, GetScrollOffsetOfEnd())
 																	  : FMath::Max(0.f, NewScrollOffset);
+	DesiredScrollOffset = Clamped;
 	if (Clamped != ScrollOffset)
 	{
 		ScrollOffset = Clamped;
@@ -63,11 +129,128 @@ void SScrollBox::SetScrollOffset(float NewScrollOffset)
 	}
 }
 
+void SScrollBox::HandleUserScrolled(float ScrollOffsetFraction) { SetScrollOffset(ScrollOffsetFraction * ContentLength); }
+
+void SScrollBox::StartScrollAnimation(float TargetOffset)
+{
+	DesiredScrollOffset = FMath::Clamp(TargetOffset, 0.f, GetScrollOffsetOfEnd());
+	if (FMath::Abs(DesiredScrollOffset - ScrollOffset) <= 0.5f)
+	{
+		StopScrollAnimation();
+		SetScrollOffset(DesiredScrollOffset);
+		return;
+	}
+	if (!AnimationTimer)
+	{
+		// A timer only while moving: an idle scroll box costs nothing per frame.
+		AnimationTimer = RegisterActiveTimer(0.f, FWidgetActiveTimerDelegate::CreateSP(SharedThisBox(), &SScrollBox::AnimateScroll));
+	}
+}
+
+void SScrollBox::StopScrollAnimation()
+{
+	if (AnimationTimer)
+	{
+		const TSharedRef<FActiveTimerHandle> Timer = AnimationTimer;
+		AnimationTimer.reset();
+		UnRegisterActiveTimer(Timer);
+	}
+}
+
+EActiveTimerReturnType SScrollBox::AnimateScroll(double, float InDeltaTime)
+{
+	const float Target = FMath::Clamp(DesiredScrollOffset, 0.f, GetScrollOffsetOfEnd());
+	float Next = FMath::FInterpTo(ScrollOffset, Target, InDeltaTime, AnimatedScrollSpeed);
+	const bool bArrived = FMath::Abs(Target - Next) <= 0.5f;
+	if (bArrived)
+	{
+		Next = Target;
+	}
+	if (Next != ScrollOffset)
+	{
+		ScrollOffset = Next;
+		Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	if (bArrived)
+	{
+		AnimationTimer.reset();
+		return EActiveTimerReturnType::Stop;
+	}
+	return EActiveTimerReturnType::Continue;
+}
+
 FReply SScrollBox::OnMouseWheel(const FGeometry&, const FPointerEvent& MouseEvent)
 {
+	if (ConsumeMouseWheel == EConsumeMouseWheel::Never)
+	{
+		return FReply::Unhandled();
+	}
 	const float Before = ScrollOffset;
 	SetScrollOffset(ScrollOffset - MouseEvent.GetWheelDelta() * WheelScrollMultiplier);
-	return Before != ScrollOffset ? FReply::Handled() : FReply::Unhandled();
+	return Before != ScrollOffset || ConsumeMouseWheel == EConsumeMouseWheel::Always ? FReply::Handled() : FReply::Unhandled();
+}
+
+FNavigationReply SScrollBox::OnNavigation(const FGeometry& MyGeometry, const FNavigationEvent& InNavigationEvent)
+{
+	const EUINavigation Direction = InNavigationEvent.GetNavigationType();
+	const bool bAlongAxis = Orientation == Orient_Vertical ? (Direction == EUINavigation::Up || Direction == EUINavigation::Down)
+														   : (Direction == EUINavigation::Left || Direction == EUINavigation::Right);
+	const int32 UserIndex = int32(InNavigationEvent.GetUserIndex());
+	if (bAlongAxis && FSlateApplication::IsInitialized() && HasUserFocusedDescendants(UserIndex))
+	{
+		// The nearest focusable widget of the content in the direction, in view or not.
+		const TSharedPtr<SWidget> Focused = FSlateApplication::Get().GetUserFocusedWidget(uint32(UserIndex));
+		const TOptional<SlateNavigation::FCandidate> Next =
+			SlateNavigation::FindNextInContent(FArrangedWidget(AsShared(), MyGeometry), Focused.get(), Direction);
+		if (Next)
+		{
+			// Where it lies in the content: its place in this box plus how far the content is scrolled.
+			const bool bVertical = Orientation == Orient_Vertical;
+			const FVector2D From = MyGeometry.AbsoluteToLocal(Next->Rect.GetTopLeft());
+			const FVector2D To = MyGeometry.AbsoluteToLocal(Next->Rect.GetBottomRight());
+			const float Shown = FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd());
+			ScrollRangeIntoView(float(bVertical ? From.Y : From.X) + Shown, float(bVertical ? To.Y : To.X) + Shown, false, NavigationDestination,
+				NavigationScrollPadding);
+			return FNavigationReply::Explicit(Next->Widget);
+		}
+	}
+	return SPanel::OnNavigation(MyGeometry, InNavigationEvent);
+}
+
+void SScrollBox::OnFocusChanging(const TArray<TWeakPtr<SWidget>>& PreviousFocusPath, const TArray<TWeakPtr<SWidget>>& NewWidgetPath,
+	const FFocusEvent& InFocusEvent)
+{
+	SPanel::OnFocusChanging(PreviousFocusPath, NewWidgetPath, InFocusEvent);
+	if (ScrollWhenFocusChanges == EScrollWhenFocusChanges::NoScroll || NewWidgetPath.empty())
+	{
+		return;
+	}
+	const TSharedPtr<SWidget> NewFocus = NewWidgetPath.back().lock();
+	bool bInside = false;
+	for (const TWeakPtr<SWidget>& W : NewWidgetPath)
+	{
+		bInside = bInside || W.lock().get() == this;
+	}
+	if (bInside && NewFocus && NewFocus.get() != this)
+	{
+		ScrollDescendantIntoView(NewFocus, ScrollWhenFocusChanges == EScrollWhenFocusChanges::AnimatedScroll, NavigationDestination,
+			NavigationScrollPadding);
+	}
+}
+
+float SScrollBox::ContentLengthFromDesired() const
+{
+	double Along = 0.0;
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		const FSlot& S = Children[I];
+		if (!S.GetWidget()->GetVisibility().IsCollapsed())
+		{
+			const FVector2D D = S.GetWidget()->GetDesiredSize() + S.GetPadding().GetDesiredSize();
+			Along += Orientation == Orient_Vertical ? D.Y : D.X;
+		}
+	}
+	return float(Along);
 }
 
 FVector2D SScrollBox::ComputeDesiredSize(float) const
@@ -87,14 +270,43 @@ FVector2D SScrollBox::ComputeDesiredSize(float) const
 	return Orientation == Orient_Vertical ? FVector2D(Across, Along) : FVector2D(Along, Across);
 }
 
-void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+SScrollBox::FScrollLayout SScrollBox::ComputeLayout(const FVector2D& AllottedSize) const
 {
-	const FVector2D Allotted = AllottedGeometry.GetLocalSize();
+	// The bar's need is known from the content's desired length against the view, so one arrange decides it.
 	const bool bVertical = Orientation == Orient_Vertical;
-	ViewportLength = float(bVertical ? Allotted.Y : Allotted.X);
-	const FVector2D Desired = ComputeDesiredSize(1.f);
-	ContentLength = float(bVertical ? Desired.Y : Desired.X);
-	const float Offset = FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd());
+	const float View = float(bVertical ? AllottedSize.Y : AllottedSize.X);
+	const float Content = ContentLengthFromDesired();
+	ScrollBar->SetState(Content > 0.f ? ScrollOffset / Content : 0.f, Content > 0.f ? View / Content : 1.f);
+	FScrollLayout Layout;
+	Layout.ContentSize = AllottedSize;
+	const EVisibility BarVisibility = ScrollBar->ShouldBeVisible();
+	if (BarVisibility == EVisibility::Collapsed || (BarVisibility == EVisibility::Hidden && !ScrollBar->IsNeeded()))
+	{
+		return Layout;
+	}
+	// A hidden bar keeps its room while it would be needed; a shown one takes it beside the content.
+	const FVector2D Thickness = ScrollBar->GetThickness();
+	if (bVertical)
+	{
+		const float Room = float(Thickness.X) + ScrollBarPadding.GetTotalHorizontal();
+		Layout.ContentSize.X = FMath::Max(0.0, AllottedSize.X - Room);
+		Layout.BarOffset = FVector2D(Layout.ContentSize.X + ScrollBarPadding.Left, ScrollBarPadding.Top);
+		Layout.BarSize = FVector2D(Thickness.X, FMath::Max(0.0, AllottedSize.Y - ScrollBarPadding.GetTotalVertical()));
+	}
+	else
+	{
+		const float Room = float(Thickness.Y) + ScrollBarPadding.GetTotalVertical();
+		Layout.ContentSize.Y = FMath::Max(0.0, AllottedSize.Y - Room);
+		Layout.BarOffset = FVector2D(ScrollBarPadding.Left, Layout.ContentSize.Y + ScrollBarPadding.Top);
+		Layout.BarSize = FVector2D(FMath::Max(0.0, AllottedSize.X - ScrollBarPadding.GetTotalHorizontal()), Thickness.Y);
+	}
+	Layout.bBarShown = BarVisibility == EVisibility::Visible;
+	return Layout;
+}
+
+void SScrollBox::ArrangeContent(const FGeometry& Geometry, const FVector2D& Area, float Offset, FArrangedChildren& ArrangedChildren) const
+{
+	const bool bVertical = Orientation == Orient_Vertical;
 	float Position = -Offset;
 	for (int32 I = 0; I < Children.Num(); ++I)
 	{
@@ -109,25 +321,65 @@ void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedC
 		FVector2D ChildOffset, ChildSize;
 		if (bVertical)
 		{
-			const float SlotLength = float(D.Y) + S.GetPadding().GetTotalVertical();
-			const AlignmentArrangeResult X = AlignChildHorizontal(float(Allotted.X), float(D.X), S.GetPadding(), S.GetHorizontalAlignment());
+			const AlignmentArrangeResult X = AlignChildHorizontal(float(Area.X), float(D.X), S.GetPadding(), S.GetHorizontalAlignment());
 			ChildOffset = FVector2D(X.Offset, Position + S.GetPadding().Top);
 			ChildSize = FVector2D(X.Size, D.Y);
-			Position += SlotLength;
+			Position += float(D.Y) + S.GetPadding().GetTotalVertical();
 		}
 		else
 		{
-			const float SlotLength = float(D.X) + S.GetPadding().GetTotalHorizontal();
-			const AlignmentArrangeResult Y = AlignChildVertical(float(Allotted.Y), float(D.Y), S.GetPadding(), S.GetVerticalAlignment());
+			const AlignmentArrangeResult Y = AlignChildVertical(float(Area.Y), float(D.Y), S.GetPadding(), S.GetVerticalAlignment());
 			ChildOffset = FVector2D(Position + S.GetPadding().Left, Y.Offset);
 			ChildSize = FVector2D(D.X, Y.Size);
-			Position += SlotLength;
+			Position += float(D.X) + S.GetPadding().GetTotalHorizontal();
 		}
-		ArrangedChildren.AddWidget(Vis, FArrangedWidget(W, AllottedGeometry.MakeChild(ChildOffset, ChildSize)));
+		ArrangedChildren.AddWidget(Vis, FArrangedWidget(W, Geometry.MakeChild(ChildOffset, ChildSize)));
 	}
 }
 
-void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool, EDescendantScrollDestination Destination,
+void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	const FScrollLayout Layout = ComputeLayout(AllottedGeometry.GetLocalSize());
+	const bool bVertical = Orientation == Orient_Vertical;
+	LastContentSize = Layout.ContentSize;
+	ViewportLength = float(bVertical ? Layout.ContentSize.Y : Layout.ContentSize.X);
+	ContentLength = ContentLengthFromDesired();
+	ArrangeContent(AllottedGeometry, Layout.ContentSize, FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd()), ArrangedChildren);
+	if (Layout.bBarShown)
+	{
+		ArrangedChildren.AddWidget(EVisibility::Visible, FArrangedWidget(ScrollBar, AllottedGeometry.MakeChild(Layout.BarOffset, Layout.BarSize)));
+	}
+}
+
+int32 SScrollBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	const int32 ContentLayer = SPanel::OnPaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+	// An edge with content beyond it gets its shadow over the content, stronger the more is hidden there (full at 32 units).
+	const bool bVertical = Orientation == Orient_Vertical;
+	const FVector2D Area = LastContentSize;
+	int32 MaxLayer = ContentLayer;
+	auto Shadow = [&](const FSlateBrush& Brush, float HiddenLength, bool bStart) {
+		const float Strength = FMath::Clamp(HiddenLength / 32.f, 0.f, 1.f);
+		if (Brush.DrawAs == ESlateBrushDrawType::NoDrawType || Strength <= 0.f)
+		{
+			return;
+		}
+		const double Depth = FMath::Min(bVertical ? Brush.ImageSize.Y : Brush.ImageSize.X, bVertical ? Area.Y : Area.X);
+		const FVector2D Size = bVertical ? FVector2D(Area.X, Depth) : FVector2D(Depth, Area.Y);
+		const FVector2D Offset = bStart ? FVector2D::ZeroVector : (bVertical ? FVector2D(0.0, Area.Y - Depth) : FVector2D(Area.X - Depth, 0.0));
+		FLinearColor Tint = InWidgetStyle.GetColorAndOpacityTint() * Brush.GetTint(InWidgetStyle);
+		Tint.A *= Strength;
+		FSlateDrawElement::MakeBox(OutDrawElements, ContentLayer + 1, AllottedGeometry.ToPaintGeometry(Offset, Size), &Brush,
+			GetDrawEffects(bParentEnabled), Tint);
+		MaxLayer = ContentLayer + 1;
+	};
+	Shadow(bVertical ? Style.TopShadowBrush : Style.LeftShadowBrush, ScrollOffset, true);
+	Shadow(bVertical ? Style.BottomShadowBrush : Style.RightShadowBrush, GetScrollOffsetOfEnd() - ScrollOffset, false);
+	return MaxLayer;
+}
+
+void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool InAnimateScroll, EDescendantScrollDestination Destination,
 	float Padding)
 {
 	if (!WidgetToFind)
@@ -135,15 +387,16 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 		return;
 	}
 	SlatePrepass();
-	// Lay out from offset 0 in an area of the last viewport length and find the descendant.
+	// Lay the content out from offset 0 in the last content area and find the descendant there.
 	const bool bVertical = Orientation == Orient_Vertical;
-	const FVector2D Area = bVertical ? FVector2D(PersistentAreaForScroll().X, ViewportLength) : FVector2D(ViewportLength, PersistentAreaForScroll().Y);
-	const float SavedOffset = ScrollOffset;
-	ScrollOffset = 0.f;
+	FVector2D Area = LastContentSize;
+	if (Area.IsZero())
+	{
+		const FVector2D Cached = GetCachedGeometry().GetLocalSize();
+		Area = Cached.IsZero() ? GetDesiredSize() : Cached;
+	}
 	FArrangedChildren Arranged(EVisibility::All);
-	const FGeometry Root = FGeometry::MakeRoot(Area, FSlateLayoutTransform());
-	OnArrangeChildren(Root, Arranged);
-	ScrollOffset = SavedOffset;
+	ArrangeContent(FGeometry::MakeRoot(Area, FSlateLayoutTransform()), Area, 0.f, Arranged);
 
 	TFunction<bool(const FArrangedWidget&, FSlateRect&)> Find = [&](const FArrangedWidget& A, FSlateRect& Out) {
 		if (A.Widget == WidgetToFind)
@@ -176,32 +429,40 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 	{
 		return;
 	}
-	const float Start = (bVertical ? Rect.Top : Rect.Left) - Padding;
-	const float End = (bVertical ? Rect.Bottom : Rect.Right) + Padding;
-	float NewOffset = ScrollOffset;
+	ScrollRangeIntoView(bVertical ? Rect.Top : Rect.Left, bVertical ? Rect.Bottom : Rect.Right, InAnimateScroll, Destination, Padding);
+}
+
+void SScrollBox::ScrollRangeIntoView(float RangeStart, float RangeEnd, bool InAnimateScroll, EDescendantScrollDestination Destination, float Padding)
+{
+	const float Start = RangeStart - Padding;
+	const float End = RangeEnd + Padding;
+	// An animation under way already heads for its target: the least movement counts from there.
+	const float From = AnimationTimer ? DesiredScrollOffset : ScrollOffset;
+	float NewOffset = From;
 	switch (Destination)
 	{
 	case EDescendantScrollDestination::TopOrLeft: NewOffset = Start; break;
 	case EDescendantScrollDestination::Center: NewOffset = (Start + End) * 0.5f - ViewportLength * 0.5f; break;
 	case EDescendantScrollDestination::BottomOrRight: NewOffset = End - ViewportLength; break;
 	default:
-		if (Start < ScrollOffset)
+		if (Start < From)
 		{
 			NewOffset = Start;
 		}
-		else if (End > ScrollOffset + ViewportLength)
+		else if (End > From + ViewportLength)
 		{
 			NewOffset = End - ViewportLength;
 		}
 		break;
 	}
-	SetScrollOffset(NewOffset);
-}
-
-FVector2D SScrollBox::PersistentAreaForScroll() const
-{
-	const FVector2D Cached = GetCachedGeometry().GetLocalSize();
-	return Cached.IsZero() ? GetDesiredSize() : Cached;
+	if (InAnimateScroll)
+	{
+		StartScrollAnimation(NewOffset);
+	}
+	else
+	{
+		SetScrollOffset(NewOffset);
+	}
 }
 
 // --- SWrapBox ---

@@ -25,6 +25,8 @@ public:
 
 	/** The game takes focus while its viewport lives. */
 	bool SupportsKeyboardFocus() const override { return !ViewportInterface.expired(); }
+	/** The game's view never shows Slate's focus frame, however focus came to it. */
+	TOptional<bool> OnQueryShowFocus(const EFocusCause) const override { return false; }
 	FReply OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
 	FReply OnKeyUp(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
 	FCursorReply OnCursorQuery(const FGeometry& MyGeometry, const FPointerEvent& CursorEvent) const override;

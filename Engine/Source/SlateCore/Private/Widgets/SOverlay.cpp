@@ -96,7 +96,7 @@ int32 SOverlay::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometr
 	int32 NextLayer = LayerId;
 	for (const FArrangedWidget& Child : Arranged)
 	{
-		if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+		if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 		{
 			continue;
 		}

@@ -6,6 +6,9 @@
 namespace
 {
 uint64 GInvalidationSerial = 1;
+uint64 GLayoutSerial = 1;
+int32 GNumVolatileWidgets = 0;
+int32 GNumWidgetsWithBoundState = 0;
 
 /** The widget that fills empty slots. */
 class SNullWidgetContent : public SLeafWidget
@@ -35,7 +38,7 @@ void FSlateApplicationBase::SetRenderer(TSharedPtr<FSlateRenderer> InRenderer)
 {
 	Renderer = InRenderer ? InRenderer : std::make_shared<FSlateRenderer>();
 	// Text sizes change with the font service: every layout is stale.
-	++GInvalidationSerial;
+	SWidget::InvalidateAllLayout();
 }
 
 void FSlateApplicationBase::SetApplicationScale(float InScale)
@@ -44,7 +47,7 @@ void FSlateApplicationBase::SetApplicationScale(float InScale)
 	{
 		Scale = InScale;
 		// Every window lays out anew at the new scale.
-		++GInvalidationSerial;
+		SWidget::InvalidateAllLayout();
 	}
 }
 
@@ -66,9 +69,43 @@ bool FActiveTimerHandle::Execute(double CurrentTime, float DeltaTime)
 }
 
 SWidget::SWidget() = default;
-SWidget::~SWidget() = default;
+SWidget::~SWidget()
+{
+	GNumVolatileWidgets -= bForceVolatile ? 1 : 0;
+	GNumWidgetsWithBoundState -= bHasBoundState ? 1 : 0;
+}
 
 uint64 SWidget::GetGlobalInvalidationSerial() { return GInvalidationSerial; }
+uint64 SWidget::GetGlobalLayoutSerial() { return GLayoutSerial; }
+int32 SWidget::GetNumVolatileWidgets() { return GNumVolatileWidgets; }
+int32 SWidget::GetNumWidgetsWithBoundState() { return GNumWidgetsWithBoundState; }
+
+void SWidget::InvalidateAllLayout()
+{
+	++GInvalidationSerial;
+	++GLayoutSerial;
+}
+
+void SWidget::ForceVolatile(bool bForce)
+{
+	if (bForce != bForceVolatile)
+	{
+		bForceVolatile = bForce;
+		GNumVolatileWidgets += bForce ? 1 : -1;
+		++GInvalidationSerial;
+	}
+}
+
+void SWidget::UpdateBoundState()
+{
+	const bool bBound = Visibility.IsBound() || EnabledState.IsBound() || RenderTransform.IsBound();
+	if (bBound != bHasBoundState)
+	{
+		bHasBoundState = bBound;
+		GNumWidgetsWithBoundState += bBound ? 1 : -1;
+		++GLayoutSerial;
+	}
+}
 
 void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 {
@@ -99,8 +136,11 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 	FWidgetStyle ContentStyle = InWidgetStyle;
 	ContentStyle.BlendOpacity(RenderOpacity);
 
+	// On demand: only content that wants more room than it got is cut.
+	const FVector2D Allotted = AllottedGeometry.GetLocalSize();
+	const bool bOverflows = DesiredSize.X > Allotted.X + 0.5 || DesiredSize.Y > Allotted.Y + 0.5;
 	const bool bClips = Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
-		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting;
+		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting || (Clipping == EWidgetClipping::OnDemand && bOverflows);
 	FSlateRect CullingRect = MyCullingRect;
 	if (bClips)
 	{
@@ -109,6 +149,14 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 		CullingRect = MyCullingRect.IntersectionWith(Zone.Rect);
 	}
 	const int32 NewLayer = OnPaint(Args, AllottedGeometry, CullingRect, OutDrawElements, LayerId, ContentStyle, bParentEnabled);
+	if (SupportsKeyboardFocus() && FSlateApplicationBase::IsInitialized() && FSlateApplicationBase::Get().ShowUserFocus(this))
+	{
+		if (const FSlateBrush* FocusBrush = GetFocusBrush())
+		{
+			FSlateDrawElement::MakeBox(OutDrawElements, NewLayer, AllottedGeometry.ToPaintGeometry(), FocusBrush, ESlateDrawEffect::None,
+				FocusBrush->GetTint(InWidgetStyle));
+		}
+	}
 	if (bClips)
 	{
 		OutDrawElements.PopClip();
@@ -128,22 +176,31 @@ void SWidget::Invalidate(EInvalidateWidgetReason InvalidateReason)
 	{
 		++LayoutInvalidationCount;
 	}
+	// A render transform moves what hit tests find, so the arranged geometry is stale too.
+	if (EnumHasAnyFlags(InvalidateReason, EInvalidateWidgetReason::Layout | EInvalidateWidgetReason::Visibility
+			| EInvalidateWidgetReason::ChildOrder | EInvalidateWidgetReason::RenderTransform))
+	{
+		++GLayoutSerial;
+	}
 	++GInvalidationSerial;
 }
 
 void SWidget::SetVisibility(TAttribute<EVisibility> InVisibility)
 {
 	SetAttribute(Visibility, InVisibility, EInvalidateWidgetReason::Visibility);
+	UpdateBoundState();
 }
 
 void SWidget::SetEnabled(TAttribute<bool> InEnabledState)
 {
 	SetAttribute(EnabledState, InEnabledState, EInvalidateWidgetReason::Paint);
+	UpdateBoundState();
 }
 
 void SWidget::SetRenderTransform(TAttribute<TOptional<FSlateRenderTransform>> InTransform)
 {
 	SetAttribute(RenderTransform, InTransform, EInvalidateWidgetReason::RenderTransform);
+	UpdateBoundState();
 }
 
 void SWidget::SetRenderTransformPivot(const FVector2D& InPivot)
@@ -161,12 +218,50 @@ void SWidget::SetClipping(EWidgetClipping InClipping)
 	SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint);
 }
 
+void SWidget::SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension)
+{
+	SetAndInvalidate(CullingBoundsExtension, InCullingBoundsExtension, EInvalidateWidgetReason::Layout);
+}
+
+FSlateRect SWidget::GetCullingRect(const FGeometry& AllottedGeometry) const
+{
+	const FSlateRect R = AllottedGeometry.GetRenderBoundingRect();
+	const FMargin& E = CullingBoundsExtension;
+	return FSlateRect(R.Left - E.Left, R.Top - E.Top, R.Right + E.Right, R.Bottom + E.Bottom);
+}
+
 void SWidget::ConditionallyDetatchParentWidget(SWidget* InExpectedParent)
 {
 	if (ParentWidgetPtr.lock().get() == InExpectedParent)
 	{
 		ParentWidgetPtr.reset();
 	}
+}
+
+const FSlateBrush* SWidget::GetFocusBrush() const
+{
+	// A thin light frame, as the engine's default focus rectangle (a border brush one unit wide).
+	static const FSlateBrush DefaultFocusBrush = [] {
+		FSlateBrush Brush;
+		Brush.DrawAs = ESlateBrushDrawType::Border;
+		Brush.ImageSize = FVector2D(4.0, 4.0);
+		Brush.Margin = FMargin(0.25f);
+		Brush.TintColor = FLinearColor(1.f, 1.f, 1.f, 0.6f);
+		return Brush;
+	}();
+	return &DefaultFocusBrush;
+}
+
+bool SWidget::IsAccessible() const
+{
+	for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
+	{
+		if (!Parent->CanChildrenBeAccessible())
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 bool SWidget::HasKeyboardFocus() const { return HasUserFocus(0).has_value(); }
@@ -336,7 +431,7 @@ int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& Allotted
 		ContentStyle.SetForegroundColor(*ForegroundColor);
 	}
 	const FArrangedWidget& Child = Arranged[0];
-	if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+	if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 	{
 		return LayerId;
 	}
@@ -359,7 +454,7 @@ int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChild
 	const bool bEnabled = bParentEnabled && IsEnabled();
 	for (const FArrangedWidget& Child : ArrangedChildren)
 	{
-		if (!FSlateRect::DoRectanglesIntersect(Child.Geometry.GetRenderBoundingRect(), MyCullingRect))
+		if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 		{
 			continue;
 		}

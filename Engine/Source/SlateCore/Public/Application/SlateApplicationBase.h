@@ -22,6 +22,8 @@ public:
 	virtual bool HasUserFocusedDescendants(const SWidget* Widget, int32 UserIndex) const = 0;
 	virtual bool HasFocusedDescendants(const SWidget* Widget) const = 0;
 	virtual bool IsWidgetDirectlyHovered(const SWidget* Widget) const = 0;
+	/** Whether a user's focus on the widget is shown (it then draws its focus brush). */
+	virtual bool ShowUserFocus(const SWidget* Widget) const = 0;
 	/** Seconds of Slate time (the sum of ticked frame times). */
 	virtual double GetCurrentTime() const = 0;
 

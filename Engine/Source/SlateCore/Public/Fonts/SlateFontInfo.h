@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "SlateFontInfo.generated.h"
+
 class UObject;
 struct FCompositeFont;
 
@@ -19,8 +21,12 @@ struct FFontOutlineSettings
 	bool operator==(const FFontOutlineSettings& O) const { return OutlineSize == O.OutlineSize && OutlineColor == O.OutlineColor; }
 };
 
+/** Reflected (a font can be a property or a Blueprint value); the composite font and the outline have no text form here. */
+USTRUCT()
 struct FSlateFontInfo
 {
+	GENERATED_BODY()
+
 	FSlateFontInfo() = default;
 	FSlateFontInfo(const UObject* InFontObject, float InSize, const FName& InTypefaceFontName = FName("Regular"),
 		const FFontOutlineSettings& InOutlineSettings = FFontOutlineSettings())
@@ -39,11 +45,15 @@ struct FSlateFontInfo
 	}
 
 	/** The font family object (an IFontProviderInterface, such as UFont); it wins over CompositeFont. */
+	UPROPERTY(EditAnywhere)
 	const UObject* FontObject = nullptr;
 	/** The family when there is no font object. */
 	TSharedPtr<const FCompositeFont> CompositeFont;
+	UPROPERTY(EditAnywhere)
 	FName TypefaceFontName = FName("Regular");
+	UPROPERTY(EditAnywhere)
 	float Size = 24.f;
+	UPROPERTY(EditAnywhere)
 	int32 LetterSpacing = 0;
 	FFontOutlineSettings OutlineSettings;
 

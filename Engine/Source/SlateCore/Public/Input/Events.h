@@ -121,6 +121,36 @@ private:
 	float AnalogValue = 0.0f;
 };
 
+/** What a device's motion sensors report: tilt, rotation rate, gravity and acceleration. */
+class FMotionEvent : public FInputEvent
+{
+public:
+	FMotionEvent() = default;
+	FMotionEvent(const uint32 InUserIndex, const FVector& InTilt, const FVector& InRotationRate, const FVector& InGravity,
+		const FVector& InAcceleration)
+		: FInputEvent(FModifierKeysState(), InUserIndex, false), Tilt(InTilt), RotationRate(InRotationRate), Gravity(InGravity),
+		  Acceleration(InAcceleration)
+	{
+	}
+	FMotionEvent(const FInputDeviceId InDeviceId, const FVector& InTilt, const FVector& InRotationRate, const FVector& InGravity,
+		const FVector& InAcceleration, const uint32 InUserIndex = 0)
+		: FInputEvent(FModifierKeysState(), InDeviceId, false, InUserIndex), Tilt(InTilt), RotationRate(InRotationRate),
+		  Gravity(InGravity), Acceleration(InAcceleration)
+	{
+	}
+
+	const FVector& GetTilt() const { return Tilt; }
+	const FVector& GetRotationRate() const { return RotationRate; }
+	const FVector& GetGravity() const { return Gravity; }
+	const FVector& GetAcceleration() const { return Acceleration; }
+
+private:
+	FVector Tilt = FVector::ZeroVector;
+	FVector RotationRate = FVector::ZeroVector;
+	FVector Gravity = FVector::ZeroVector;
+	FVector Acceleration = FVector::ZeroVector;
+};
+
 class FPointerEvent : public FInputEvent
 {
 public:

@@ -8,9 +8,11 @@
 #include "Math/Box2D.h"
 #include "Math/Vector4.h"
 #include "Styling/SlateColor.h"
+#include "SlateBrush.generated.h"
 
 class UObject;
 
+UENUM()
 namespace ESlateBrushDrawType
 {
 	enum Type : uint8
@@ -23,6 +25,7 @@ namespace ESlateBrushDrawType
 	};
 }
 
+UENUM()
 namespace ESlateBrushTileType
 {
 	enum Type : uint8
@@ -61,21 +64,36 @@ struct FSlateBrushOutlineSettings
 	}
 };
 
+/**
+ * Reflected, so brushes can be properties of assets (the resource object is
+ * a reference the collector follows); the outline and the UV region have no
+ * text form here.
+ */
+USTRUCT()
 struct FSlateBrush
 {
+	GENERATED_BODY()
+
 	FSlateBrush() = default;
 	virtual ~FSlateBrush() = default;
 
 	/** Size of the image in slate units (what an SImage asks for). */
+	UPROPERTY(EditAnywhere)
 	FVector2D ImageSize = FVector2D(32.0, 32.0);
 	/** Nine-slice margin for Box and Border, in 0..1 of the image. */
+	UPROPERTY(EditAnywhere)
 	FMargin Margin;
+	UPROPERTY(EditAnywhere)
 	FSlateColor TintColor = FLinearColor::White;
 	FSlateBrushOutlineSettings OutlineSettings;
+	UPROPERTY(EditAnywhere)
 	ESlateBrushDrawType::Type DrawAs = ESlateBrushDrawType::Image;
+	UPROPERTY(EditAnywhere)
 	ESlateBrushTileType::Type Tiling = ESlateBrushTileType::NoTile;
 	/** The texture or material drawn; null draws a solid fill. */
+	UPROPERTY(EditAnywhere)
 	UObject* ResourceObject = nullptr;
+	UPROPERTY(EditAnywhere)
 	FName ResourceName;
 	/** The part of the texture drawn, in 0..1 (a min above the max flips); unset draws all of it. */
 	FBox2f UVRegion;

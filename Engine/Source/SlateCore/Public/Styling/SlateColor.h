@@ -3,7 +3,9 @@
 // passes down (FWidgetStyle). Specified colours are linear.
 
 #include "CoreMinimal.h"
+#include "SlateColor.generated.h"
 
+UENUM()
 enum class ESlateColorStylingMode : uint8
 {
 	UseColor_Specified,
@@ -11,8 +13,11 @@ enum class ESlateColorStylingMode : uint8
 	UseColor_Foreground_Subdued,
 };
 
+USTRUCT()
 struct FSlateColor
 {
+	GENERATED_BODY()
+
 	FSlateColor() = default;
 	FSlateColor(const FLinearColor& InColor) : SpecifiedColor(InColor), ColorUseRule(ESlateColorStylingMode::UseColor_Specified) {}
 	FSlateColor(const FColor& InColor) : FSlateColor(FLinearColor(InColor)) {}
@@ -31,6 +36,8 @@ struct FSlateColor
 
 private:
 	explicit FSlateColor(ESlateColorStylingMode Rule) : ColorUseRule(Rule) {}
+	UPROPERTY(EditAnywhere)
 	FLinearColor SpecifiedColor = FLinearColor(1.f, 0.f, 1.f);
+	UPROPERTY(EditAnywhere)
 	ESlateColorStylingMode ColorUseRule = ESlateColorStylingMode::UseColor_Foreground;
 };

@@ -189,6 +189,8 @@ enum class EActiveTimerReturnType : uint8
 	Continue,
 };
 
+/** Whether a widget cuts what it and its children draw at its bounds. */
+UENUM()
 enum class EWidgetClipping : uint8
 {
 	Inherit,
@@ -218,10 +220,52 @@ enum class EScrollDirection : uint8
 };
 
 /** Where a scrolled-into-view widget ends up. */
+UENUM()
 enum class EDescendantScrollDestination : uint8
 {
 	IntoView,
 	TopOrLeft,
 	Center,
 	BottomOrRight,
+};
+
+/** Whether a scroll box brings a newly focused descendant into view, and how. */
+UENUM()
+enum class EScrollWhenFocusChanges : uint8
+{
+	NoScroll,
+	InstantScroll,
+	AnimatedScroll,
+};
+
+/** When a scroll box takes the mouse wheel for itself. */
+UENUM()
+enum class EConsumeMouseWheel : uint8
+{
+	/** Only while it can still scroll in the wheel's direction. */
+	WhenScrollingPossible,
+	Always,
+	/** The wheel always goes on to the widgets below (and the game). */
+	Never,
+};
+
+/** Case mapping applied to text before it is measured and drawn. */
+UENUM()
+enum class ETextTransformPolicy : uint8
+{
+	None,
+	ToLower,
+	ToUpper,
+};
+
+/** What text does when it is wider (or taller) than its widget. */
+UENUM()
+enum class ETextOverflowPolicy : uint8
+{
+	/** Drawn as it is; clipping, if any, cuts it. */
+	Clip,
+	/** A line wider than the widget ends in an ellipsis at the edge. */
+	Ellipsis,
+	/** As Ellipsis, and when the lines are taller than the widget the last line that fits ends in an ellipsis. */
+	MultilineEllipsis,
 };

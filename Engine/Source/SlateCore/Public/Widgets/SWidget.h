@@ -6,7 +6,9 @@
 // transforms and opacity change paint and hit-testing, never layout.
 //
 // Invalidate counts every invalidation on the widget and bumps a global
-// serial, so the application repaints only after something changed.
+// serial, so the application repaints only after something changed; a change
+// of layout (size, visibility, child order, render transform) also bumps the
+// layout serial, so an unchanged tree is neither measured nor arranged again.
 
 #include "CoreMinimal.h"
 #include "Input/CursorReply.h"
@@ -86,6 +88,7 @@ public:
 		RenderOpacity = InArgs._RenderOpacity;
 		Tag = InArgs._Tag;
 		Clipping = InArgs._Clipping;
+		UpdateBoundState();
 	}
 
 	// Layout
@@ -103,8 +106,11 @@ public:
 	// Paint
 	int32 Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
-	/** Per-frame work with the geometry of the last paint. */
+	/** Per-frame work with the geometry of the last paint; only called while GetCanTick() answers true. */
 	virtual void Tick(const FGeometry& /*AllottedGeometry*/, const double /*InCurrentTime*/, const float /*InDeltaTime*/) {}
+	/** Widgets that do all their work in layout, paint and events switch ticking off (active timers still run). */
+	void SetCanTick(bool bInCanTick) { bCanTick = bInCanTick; }
+	bool GetCanTick() const { return bCanTick; }
 	/** The geometry of the last paint (zero size before). */
 	const FGeometry& GetCachedGeometry() const { return PersistentGeometry; }
 	const FGeometry& GetTickSpaceGeometry() const { return PersistentGeometry; }
@@ -119,9 +125,20 @@ public:
 	int32 GetLayoutInvalidationCount() const { return LayoutInvalidationCount; }
 	/** Changes whenever any widget is invalidated. */
 	static uint64 GetGlobalInvalidationSerial();
+	/** Changes whenever the layout of any widget may have changed (size, visibility, child order, render transform). */
+	static uint64 GetGlobalLayoutSerial();
+	/** Marks every layout stale (a new font service or scale). */
+	static void InvalidateAllLayout();
 	/** A volatile widget is painted every frame (bound attributes, animation). */
 	bool IsVolatile() const { return bForceVolatile; }
-	void ForceVolatile(bool bForce) { bForceVolatile = bForce; }
+	void ForceVolatile(bool bForce);
+	/** Living widgets that are volatile: while any is, every frame paints. */
+	static int32 GetNumVolatileWidgets();
+	/**
+	 * Living widgets whose visibility, enabled state or render transform is bound to a function:
+	 * nothing tells when those change, so while any exists every frame lays out again.
+	 */
+	static int32 GetNumWidgetsWithBoundState();
 
 	// State
 	EVisibility GetVisibility() const { return Visibility.Get(); }
@@ -136,6 +153,11 @@ public:
 	void SetRenderOpacity(float InOpacity);
 	EWidgetClipping GetClipping() const { return Clipping; }
 	void SetClipping(EWidgetClipping InClipping);
+	/** How far past its bounds the widget draws (a text's low glyphs): paint culling keeps it while that larger box is in view. */
+	void SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension);
+	const FMargin& GetCullingBoundsExtension() const { return CullingBoundsExtension; }
+	/** The box paint culling tests for the widget at a geometry: its bounds grown by the culling extension. */
+	FSlateRect GetCullingRect(const FGeometry& AllottedGeometry) const;
 	FName GetTag() const { return Tag; }
 	void SetTag(FName InTag) { Tag = InTag; }
 	/** The class name ("SBox"); set by each widget. */
@@ -163,6 +185,21 @@ public:
 	virtual bool IsHovered() const { return bIsHovered; }
 	bool IsDirectlyHovered() const;
 	void SetHovered(bool bInHovered) { bIsHovered = bInHovered; }
+
+	/**
+	 * Asked along the new focus path, deepest widget first, whenever focus moves: the first answer
+	 * decides whether the focused widget shows its focus brush (unanswered: only focus from navigation).
+	 */
+	virtual TOptional<bool> OnQueryShowFocus(const EFocusCause /*InFocusCause*/) const { return {}; }
+	/** Drawn over the widget while it has focus that is shown; null draws nothing. */
+	virtual const FSlateBrush* GetFocusBrush() const;
+
+	// Accessibility
+	/** Whether the widgets below this one are open to the platform's accessibility tree (a screen reader). */
+	void SetCanChildrenBeAccessible(bool bInCanChildrenBeAccessible) { bCanChildrenBeAccessible = bInCanChildrenBeAccessible; }
+	bool CanChildrenBeAccessible() const { return bCanChildrenBeAccessible; }
+	/** A screen reader sees the widget: no ancestor closed its children to accessibility. */
+	bool IsAccessible() const;
 
 	// Navigation rules
 	void SetNavigationRule(EUINavigation Direction, EUINavigationRule Rule, TSharedPtr<SWidget> Explicit = nullptr,
@@ -245,12 +282,15 @@ protected:
 	}
 
 private:
+	void UpdateBoundState();
+
 	TAttribute<EVisibility> Visibility = EVisibility::Visible;
 	TAttribute<bool> EnabledState = true;
 	TAttribute<TOptional<FSlateRenderTransform>> RenderTransform;
 	FVector2D RenderTransformPivot = FVector2D::ZeroVector;
 	float RenderOpacity = 1.f;
 	EWidgetClipping Clipping = EWidgetClipping::Inherit;
+	FMargin CullingBoundsExtension;
 	FName Tag;
 	TWeakPtr<SWidget> ParentWidgetPtr;
 	FVector2D DesiredSize = FVector2D::ZeroVector;
@@ -260,6 +300,9 @@ private:
 	int32 LayoutInvalidationCount = 0;
 	bool bIsHovered = false;
 	bool bForceVolatile = false;
+	bool bHasBoundState = false;
+	bool bCanTick = true;
+	bool bCanChildrenBeAccessible = true;
 	FNavigationMetaData Navigation;
 	TArray<TSharedRef<FActiveTimerHandle>> ActiveTimers;
 	TAttribute<TOptional<EMouseCursor::Type>> Cursor;

@@ -112,11 +112,131 @@ bool UUserWidget::Initialize()
 	{
 		It->second(*WidgetTree);
 	}
+	for (UUserWidgetExtension* Extension : TArray<UUserWidgetExtension*>(Extensions))
+	{
+		if (Extension)
+		{
+			Extension->Initialize();
+		}
+	}
 	NativeOnInitialized();
 	return true;
 }
 
+UUserWidgetExtension* UUserWidget::AddExtension(TSubclassOf<UUserWidgetExtension> InExtensionType)
+{
+	UClass* ExtensionClass = InExtensionType.Get();
+	if (!ExtensionClass || ExtensionClass->HasAnyClassFlags(CLASS_Abstract))
+	{
+		UE_LOG(LogUMG, Warning, "AddExtension: %s is not a concrete extension class.", *GetNameSafe(ExtensionClass));
+		return nullptr;
+	}
+	UUserWidgetExtension* Extension = NewObject<UUserWidgetExtension>(this, ExtensionClass);
+	if (!Extension)
+	{
+		return nullptr;
+	}
+	Extensions.Add(Extension);
+	if (bInitialized)
+	{
+		Extension->Initialize();
+	}
+	if (bConstructed)
+	{
+		Extension->Construct();
+	}
+	return Extension;
+}
+
+void UUserWidget::RemoveExtension(UUserWidgetExtension* InExtension)
+{
+	if (InExtension && Extensions.RemoveSingle(InExtension) > 0 && bConstructed)
+	{
+		InExtension->Destruct();
+	}
+}
+
+void UUserWidget::RemoveExtensions(TSubclassOf<UUserWidgetExtension> InExtensionType)
+{
+	for (UUserWidgetExtension* Extension : GetExtensions(InExtensionType))
+	{
+		RemoveExtension(Extension);
+	}
+}
+
+UUserWidgetExtension* UUserWidget::GetExtension(TSubclassOf<UUserWidgetExtension> ExtensionType) const
+{
+	for (UUserWidgetExtension* Extension : Extensions)
+	{
+		if (Extension && ExtensionType.Get() && Extension->IsA(ExtensionType.Get()))
+		{
+			return Extension;
+		}
+	}
+	return nullptr;
+}
+
+TArray<UUserWidgetExtension*> UUserWidget::GetExtensions(TSubclassOf<UUserWidgetExtension> ExtensionType) const
+{
+	TArray<UUserWidgetExtension*> Found;
+	for (UUserWidgetExtension* Extension : Extensions)
+	{
+		if (Extension && ExtensionType.Get() && Extension->IsA(ExtensionType.Get()))
+		{
+			Found.Add(Extension);
+		}
+	}
+	return Found;
+}
+
+// A copy of the list: an extension may add or remove extensions from its hook.
+void UUserWidget::NativePreConstruct()
+{
+	for (UUserWidgetExtension* Extension : TArray<UUserWidgetExtension*>(Extensions))
+	{
+		if (Extension)
+		{
+			Extension->PreConstruct(false);
+		}
+	}
+}
+
+void UUserWidget::NativeConstruct()
+{
+	for (UUserWidgetExtension* Extension : TArray<UUserWidgetExtension*>(Extensions))
+	{
+		if (Extension)
+		{
+			Extension->Construct();
+		}
+	}
+}
+
+void UUserWidget::NativeDestruct()
+{
+	for (UUserWidgetExtension* Extension : TArray<UUserWidgetExtension*>(Extensions))
+	{
+		if (Extension)
+		{
+			Extension->Destruct();
+		}
+	}
+}
+
 UWidget* UUserWidget::GetWidgetFromName(const FName& Name) const { return WidgetTree ? WidgetTree->FindWidget(Name) : nullptr; }
+
+void UUserWidget::SetDesiredFocusWidget(UWidget* Widget)
+{
+	// Only a widget of this one's own tree can be its focus target (the engine keeps it by name).
+	DesiredFocusWidgetName = Widget && WidgetTree && WidgetTree->FindWidget(Widget->GetFName()) == Widget ? Widget->GetFName() : NAME_None;
+}
+
+void UUserWidget::SetDesiredFocusWidget(FName WidgetName) { DesiredFocusWidgetName = WidgetName; }
+
+UWidget* UUserWidget::GetDesiredFocusWidget() const
+{
+	return DesiredFocusWidgetName.IsNone() ? nullptr : GetWidgetFromName(DesiredFocusWidgetName);
+}
 
 TSharedRef<SWidget> UUserWidget::RebuildWidget()
 {

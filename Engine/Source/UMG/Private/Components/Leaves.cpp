@@ -8,6 +8,22 @@
 
 // --- Text block ---
 
+namespace
+{
+/** A Slate attribute that reads the widget's binding while it has one, else the property's value (the engine's property binding). */
+template <class T, class DelegateType>
+TAttribute<T> PropertyBinding(UWidget* Owner, const DelegateType& Delegate, const T& Value)
+{
+	if (!Delegate.IsBound())
+	{
+		return Value;
+	}
+	TWeakObjectPtr<UWidget> Weak = Owner;
+	const DelegateType* Bound = &Delegate;
+	return TAttribute<T>::CreateLambda([Weak, Bound, Value]() { return Weak.IsValid() && Bound->IsBound() ? Bound->Execute() : Value; });
+}
+} // namespace
+
 UTextBlock::UTextBlock()
 {
 	Font = FTextBlockStyle::GetDefault().Font;
@@ -26,14 +42,19 @@ void UTextBlock::SynchronizeProperties()
 	Super::SynchronizeProperties();
 	if (MyTextBlock)
 	{
-		MyTextBlock->SetText(Text);
+		MyTextBlock->SetText(PropertyBinding(this, TextDelegate, Text));
 		MyTextBlock->SetFont(Font);
 		MyTextBlock->SetColorAndOpacity(ColorAndOpacity);
+		MyTextBlock->SetShadowOffset(ShadowOffset);
+		MyTextBlock->SetShadowColorAndOpacity(PropertyBinding(this, ShadowColorAndOpacityDelegate, ShadowColorAndOpacity));
 		MyTextBlock->SetAutoWrapText(AutoWrapText);
 		MyTextBlock->SetWrapTextAt(WrapTextAt);
 		MyTextBlock->SetJustification(Justification);
 		MyTextBlock->SetMargin(Margin);
 		MyTextBlock->SetLineHeightPercentage(LineHeightPercentage);
+		MyTextBlock->SetApplyLineHeightToBottomLine(ApplyLineHeightToBottomLine);
+		MyTextBlock->SetTransformPolicy(TextTransformPolicy);
+		MyTextBlock->SetOverflowPolicy(TextOverflowPolicy);
 	}
 }
 
@@ -46,11 +67,14 @@ void UTextBlock::ReleaseSlateResources(bool bReleaseChildren)
 void UTextBlock::SetText(FText InText)
 {
 	Text = InText;
+	TextDelegate.Unbind();
 	if (MyTextBlock)
 	{
 		MyTextBlock->SetText(Text);
 	}
 }
+
+FText UTextBlock::GetText() const { return MyTextBlock ? MyTextBlock->GetText() : Text; }
 
 void UTextBlock::SetColorAndOpacity(FSlateColor InColorAndOpacity)
 {
@@ -58,6 +82,25 @@ void UTextBlock::SetColorAndOpacity(FSlateColor InColorAndOpacity)
 	if (MyTextBlock)
 	{
 		MyTextBlock->SetColorAndOpacity(ColorAndOpacity);
+	}
+}
+
+void UTextBlock::SetShadowOffset(FVector2D InShadowOffset)
+{
+	ShadowOffset = InShadowOffset;
+	if (MyTextBlock)
+	{
+		MyTextBlock->SetShadowOffset(ShadowOffset);
+	}
+}
+
+void UTextBlock::SetShadowColorAndOpacity(FLinearColor InShadowColorAndOpacity)
+{
+	ShadowColorAndOpacity = InShadowColorAndOpacity;
+	ShadowColorAndOpacityDelegate.Unbind();
+	if (MyTextBlock)
+	{
+		MyTextBlock->SetShadowColorAndOpacity(ShadowColorAndOpacity);
 	}
 }
 
@@ -103,6 +146,42 @@ void UTextBlock::SetMargin(FMargin InMargin)
 	if (MyTextBlock)
 	{
 		MyTextBlock->SetMargin(InMargin);
+	}
+}
+
+void UTextBlock::SetLineHeightPercentage(float InLineHeightPercentage)
+{
+	LineHeightPercentage = InLineHeightPercentage;
+	if (MyTextBlock)
+	{
+		MyTextBlock->SetLineHeightPercentage(InLineHeightPercentage);
+	}
+}
+
+void UTextBlock::SetApplyLineHeightToBottomLine(bool InApplyLineHeightToBottomLine)
+{
+	ApplyLineHeightToBottomLine = InApplyLineHeightToBottomLine;
+	if (MyTextBlock)
+	{
+		MyTextBlock->SetApplyLineHeightToBottomLine(InApplyLineHeightToBottomLine);
+	}
+}
+
+void UTextBlock::SetTextTransformPolicy(ETextTransformPolicy InTransformPolicy)
+{
+	TextTransformPolicy = InTransformPolicy;
+	if (MyTextBlock)
+	{
+		MyTextBlock->SetTransformPolicy(InTransformPolicy);
+	}
+}
+
+void UTextBlock::SetTextOverflowPolicy(ETextOverflowPolicy InOverflowPolicy)
+{
+	TextOverflowPolicy = InOverflowPolicy;
+	if (MyTextBlock)
+	{
+		MyTextBlock->SetOverflowPolicy(InOverflowPolicy);
 	}
 }
 

@@ -256,15 +256,25 @@ UVerticalBoxSlot* UVerticalBox::AddChildToVerticalBox(UWidget* Content) { return
 
 // --- Scroll box ---
 
+UScrollBox::UScrollBox()
+{
+	// A scroll box shows only its view of the content.
+	Clipping = EWidgetClipping::ClipToBounds;
+	WidgetStyle = FScrollBoxStyle::GetDefault();
+	WidgetBarStyle = FScrollBarStyle::GetDefault();
+}
+
 UClass* UScrollBox::GetSlotClass() const { return UScrollBoxSlot::StaticClass(); }
 
 TSharedRef<SWidget> UScrollBox::RebuildWidget()
 {
-	MyScrollBox = SNew(SScrollBox);
+	MyScrollBox = SNew(SScrollBox).Style(&WidgetStyle).ScrollBarStyle(&WidgetBarStyle).Orientation(Orientation);
 	for (UPanelSlot* S : Slots)
 	{
 		OnSlotAdded(S);
 	}
+	// A rebuilt box starts where the last one was (property pushes leave the offset alone, so they never stop a scroll).
+	MyScrollBox->SetScrollOffset(DesiredScrollOffset);
 	return TSharedRef<SWidget>(MyScrollBox);
 }
 
@@ -277,12 +287,25 @@ void UScrollBox::SynchronizeProperties()
 	if (MyScrollBox)
 	{
 		MyScrollBox->SetOrientation(Orientation);
-		MyScrollBox->SetScrollOffset(DesiredScrollOffset);
+		MyScrollBox->SetStyle(&WidgetStyle);
+		MyScrollBox->SetScrollBarStyle(&WidgetBarStyle);
+		MyScrollBox->SetScrollBarVisibility(UWidgetConvert::ConvertVisibility(ScrollBarVisibility));
+		MyScrollBox->SetScrollBarThickness(ScrollbarThickness);
+		MyScrollBox->SetScrollBarPadding(ScrollbarPadding);
+		MyScrollBox->SetAllowOverscroll(AllowOverscroll ? EAllowOverscroll::Yes : EAllowOverscroll::No);
+		MyScrollBox->SetConsumeMouseWheel(ConsumeMouseWheel);
+		MyScrollBox->SetNavigationDestination(NavigationDestination);
+		MyScrollBox->SetScrollWhenFocusChanges(ScrollWhenFocusChanges);
+		MyScrollBox->SetIsFocusable(bIsFocusable);
 	}
 }
 
 void UScrollBox::ReleaseSlateResources(bool bReleaseChildren)
 {
+	if (MyScrollBox)
+	{
+		DesiredScrollOffset = MyScrollBox->GetScrollOffset();
+	}
 	Super::ReleaseSlateResources(bReleaseChildren);
 	MyScrollBox.reset();
 }
@@ -298,6 +321,8 @@ void UScrollBox::SetScrollOffset(float NewScrollOffset)
 
 float UScrollBox::GetScrollOffset() const { return MyScrollBox ? MyScrollBox->GetScrollOffset() : DesiredScrollOffset; }
 float UScrollBox::GetScrollOffsetOfEnd() const { return MyScrollBox ? MyScrollBox->GetScrollOffsetOfEnd() : 0.f; }
+float UScrollBox::GetViewFraction() const { return MyScrollBox ? MyScrollBox->GetViewFraction() : 1.f; }
+float UScrollBox::GetViewOffsetFraction() const { return MyScrollBox ? MyScrollBox->GetViewOffsetFraction() : 0.f; }
 void UScrollBox::ScrollToStart() { SetScrollOffset(0.f); }
 void UScrollBox::ScrollToEnd() { SetScrollOffset(GetScrollOffsetOfEnd()); }
 
@@ -307,6 +332,105 @@ void UScrollBox::ScrollWidgetIntoView(UWidget* WidgetToFind, bool AnimateScroll,
 	{
 		MyScrollBox->ScrollDescendantIntoView(WidgetToFind->GetCachedWidget(), AnimateScroll, ScrollDestination, Padding);
 		DesiredScrollOffset = MyScrollBox->GetScrollOffset();
+	}
+}
+
+void UScrollBox::SetOrientation(EOrientation NewOrientation)
+{
+	Orientation = NewOrientation;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetOrientation(Orientation);
+	}
+}
+
+void UScrollBox::SetScrollBarVisibility(ESlateVisibility NewScrollBarVisibility)
+{
+	ScrollBarVisibility = NewScrollBarVisibility;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetScrollBarVisibility(UWidgetConvert::ConvertVisibility(ScrollBarVisibility));
+	}
+}
+
+void UScrollBox::SetScrollbarThickness(const FVector2D& NewScrollbarThickness)
+{
+	ScrollbarThickness = NewScrollbarThickness;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetScrollBarThickness(ScrollbarThickness);
+	}
+}
+
+void UScrollBox::SetScrollbarPadding(const FMargin& NewScrollbarPadding)
+{
+	ScrollbarPadding = NewScrollbarPadding;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetScrollBarPadding(ScrollbarPadding);
+	}
+}
+
+void UScrollBox::SetAllowOverscroll(bool NewAllowOverscroll)
+{
+	AllowOverscroll = NewAllowOverscroll;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetAllowOverscroll(AllowOverscroll ? EAllowOverscroll::Yes : EAllowOverscroll::No);
+	}
+}
+
+void UScrollBox::SetConsumeMouseWheel(EConsumeMouseWheel NewConsumeMouseWheel)
+{
+	ConsumeMouseWheel = NewConsumeMouseWheel;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetConsumeMouseWheel(ConsumeMouseWheel);
+	}
+}
+
+void UScrollBox::SetNavigationDestination(const EDescendantScrollDestination NewNavigationDestination)
+{
+	NavigationDestination = NewNavigationDestination;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetNavigationDestination(NavigationDestination);
+	}
+}
+
+void UScrollBox::SetScrollWhenFocusChanges(EScrollWhenFocusChanges NewScrollWhenFocusChanges)
+{
+	ScrollWhenFocusChanges = NewScrollWhenFocusChanges;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetScrollWhenFocusChanges(ScrollWhenFocusChanges);
+	}
+}
+
+void UScrollBox::SetIsFocusable(bool bInIsFocusable)
+{
+	bIsFocusable = bInIsFocusable;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetIsFocusable(bIsFocusable);
+	}
+}
+
+void UScrollBox::SetWidgetStyle(const FScrollBoxStyle& NewWidgetStyle)
+{
+	WidgetStyle = NewWidgetStyle;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetStyle(&WidgetStyle);
+	}
+}
+
+void UScrollBox::SetWidgetBarStyle(const FScrollBarStyle& NewWidgetBarStyle)
+{
+	WidgetBarStyle = NewWidgetBarStyle;
+	if (MyScrollBox)
+	{
+		MyScrollBox->SetScrollBarStyle(&WidgetBarStyle);
 	}
 }
 

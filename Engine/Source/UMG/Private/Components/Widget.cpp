@@ -69,6 +69,7 @@ void UWidget::SynchronizeProperties()
 	Widget->SetVisibility(UWidgetConvert::ConvertVisibility(Visibility));
 	Widget->SetEnabled(bIsEnabled);
 	Widget->SetRenderOpacity(RenderOpacity);
+	Widget->SetClipping(Clipping);
 	Widget->SetRenderTransformPivot(RenderTransformPivot);
 	Widget->SetRenderTransform(RenderTransform.IsIdentity() ? TOptional<FSlateRenderTransform>()
 															: TOptional<FSlateRenderTransform>(RenderTransform.ToSlateRenderTransform()));
@@ -93,6 +94,15 @@ void UWidget::SetIsEnabled(bool bInIsEnabled)
 	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
 	{
 		Widget->SetEnabled(bIsEnabled);
+	}
+}
+
+void UWidget::SetClipping(EWidgetClipping InClipping)
+{
+	Clipping = InClipping;
+	if (const TSharedPtr<SWidget> Widget = MyWidget.lock())
+	{
+		Widget->SetClipping(Clipping);
 	}
 }
 
@@ -186,7 +196,19 @@ void UWidget::SetFocus() { SetUserFocus(nullptr); }
 
 void UWidget::SetUserFocus(APlayerController* PlayerController)
 {
-	const TSharedPtr<SWidget> Widget = MyWidget.lock();
+	// A user widget hands the focus on to its desired focus target (which may hand it on again).
+	const UWidget* Target = this;
+	for (int32 Hop = 0; Hop < 16; ++Hop)
+	{
+		const UUserWidget* AsUserWidget = Cast<UUserWidget>(Target);
+		UWidget* Next = AsUserWidget ? AsUserWidget->NativeGetDesiredFocusTarget() : nullptr;
+		if (!Next || Next == Target)
+		{
+			break;
+		}
+		Target = Next;
+	}
+	const TSharedPtr<SWidget> Widget = Target->MyWidget.lock();
 	if (Widget && FSlateApplication::IsInitialized())
 	{
 		FSlateApplication::Get().SetUserFocus(uint32(SlateUserIndexFor(PlayerController)), Widget, EFocusCause::SetDirectly);

@@ -3,11 +3,14 @@
 // and native hooks for its life (initialised, pre-construct, construct,
 // destruct, tick, paint) and for input (focus, keys, pointer, navigation).
 // Its Slate widget is an SObjectWidget that forwards events to the hooks.
+// Extensions (UUserWidgetExtension) hear the base's pre-construct, construct
+// and destruct hooks, so overrides call Super's.
 // CreateWidget makes one and initialises it; AddToViewport and
 // AddToPlayerScreen show it.
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/Widget.h"
+#include "Extensions/UserWidgetExtension.h"
 #include "Input/Events.h"
 #include "Input/Reply.h"
 #include "UserWidget.generated.h"
@@ -69,17 +72,47 @@ public:
 	bool IsFocusable() const { return bIsFocusable; }
 	UFUNCTION(BlueprintCallable)
 	UWidget* GetWidgetFromName(const FName& Name) const;
+
+	/** The widget that gets focus when this one is given focus (SetFocus, SetUserFocus); none: this one. */
+	void SetDesiredFocusWidget(UWidget* Widget);
+	/** The same, by the name of a widget in this one's tree. */
+	void SetDesiredFocusWidget(FName WidgetName);
+	UFUNCTION(BlueprintCallable)
+	UWidget* GetDesiredFocusWidget() const;
+	UFUNCTION(BlueprintCallable)
+	FName GetDesiredFocusWidgetName() const { return DesiredFocusWidgetName; }
+	/** Where focus given to this widget goes; by default the desired focus widget. */
+	virtual UWidget* NativeGetDesiredFocusTarget() const { return GetDesiredFocusWidget(); }
 	UFUNCTION(BlueprintCallable)
 	UWidget* GetRootWidget() const { return WidgetTree ? WidgetTree->RootWidget : nullptr; }
 
 	void ReleaseSlateResources(bool bReleaseChildren) override;
 	void SynchronizeProperties() override;
 
-	// Life
+	// Extensions
+	/** Makes an extension of that class for this widget; null for an abstract class or one that is no extension. */
+	UUserWidgetExtension* AddExtension(TSubclassOf<UUserWidgetExtension> InExtensionType);
+	template <class ExtensionType>
+	ExtensionType* AddExtension()
+	{
+		return static_cast<ExtensionType*>(AddExtension(ExtensionType::StaticClass()));
+	}
+	void RemoveExtension(UUserWidgetExtension* InExtension);
+	void RemoveExtensions(TSubclassOf<UUserWidgetExtension> InExtensionType);
+	/** The first extension that is of that class (or derives from it); null when none. */
+	UUserWidgetExtension* GetExtension(TSubclassOf<UUserWidgetExtension> ExtensionType) const;
+	template <class ExtensionType>
+	ExtensionType* GetExtension() const
+	{
+		return static_cast<ExtensionType*>(GetExtension(ExtensionType::StaticClass()));
+	}
+	TArray<UUserWidgetExtension*> GetExtensions(TSubclassOf<UUserWidgetExtension> ExtensionType) const;
+
+	// Life (the base bodies tell the extensions)
 	virtual void NativeOnInitialized() {}
-	virtual void NativePreConstruct() {}
-	virtual void NativeConstruct() {}
-	virtual void NativeDestruct() {}
+	virtual void NativePreConstruct();
+	virtual void NativeConstruct();
+	virtual void NativeDestruct();
 	virtual void NativeTick(const FGeometry& /*MyGeometry*/, float /*InDeltaTime*/) {}
 	/** Paints over the tree; the base paints nothing. */
 	virtual int32 NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
@@ -119,6 +152,10 @@ protected:
 	void OnWidgetRebuilt() override;
 
 private:
+	FName DesiredFocusWidgetName;
+	UPROPERTY(Transient)
+	TArray<UUserWidgetExtension*> Extensions;
+
 	bool bInitialized = false;
 	bool bConstructed = false;
 	TWeakObjectPtr<APlayerController> OwningPlayer;

@@ -6,6 +6,7 @@
 #include "Components/PanelWidget.h"
 #include "Components/SlotBase.h"
 #include "Styling/SlateBrush.h"
+#include "Styling/SlateTypes.h"
 #include "Types/SlateEnums.h"
 #include "Panels.generated.h"
 
@@ -239,17 +240,56 @@ class UScrollBox : public UPanelWidget
 	GENERATED_BODY()
 
 public:
+	UScrollBox();
+
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	EOrientation Orientation = Orient_Vertical;
+	/** Visible: the bar shows while the content is longer than the box. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	ESlateVisibility ScrollBarVisibility = ESlateVisibility::Visible;
+	/** X: the width of a vertical bar; Y: the height of a horizontal one. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	FVector2D ScrollbarThickness = FVector2D(9.0, 9.0);
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	FMargin ScrollbarPadding = FMargin(2.f);
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	bool AllowOverscroll = true;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EConsumeMouseWheel ConsumeMouseWheel = EConsumeMouseWheel::WhenScrollingPossible;
+	/** Where navigation puts the widget it moves focus to. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EDescendantScrollDestination NavigationDestination = EDescendantScrollDestination::IntoView;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EScrollWhenFocusChanges ScrollWhenFocusChanges = EScrollWhenFocusChanges::NoScroll;
+	/** Whether the box itself can take keyboard and gamepad focus. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	bool bIsFocusable = true;
+	/** Styles (plain values: brushes are not reflected on this layer). */
+	FScrollBoxStyle WidgetStyle;
+	FScrollBarStyle WidgetBarStyle;
 
 	UFUNCTION(BlueprintCallable) void SetScrollOffset(float NewScrollOffset);
 	UFUNCTION(BlueprintCallable) float GetScrollOffset() const;
 	UFUNCTION(BlueprintCallable) float GetScrollOffsetOfEnd() const;
+	UFUNCTION(BlueprintCallable) float GetViewFraction() const;
+	UFUNCTION(BlueprintCallable) float GetViewOffsetFraction() const;
 	UFUNCTION(BlueprintCallable) void ScrollToStart();
 	UFUNCTION(BlueprintCallable) void ScrollToEnd();
-	/** Scrolls so that a descendant is in view (the destination enumeration is not reflected on this layer). */
+	/** Scrolls so that a descendant is in view; animated, the offset eases there over the next frames. */
+	UFUNCTION(BlueprintCallable)
 	void ScrollWidgetIntoView(UWidget* WidgetToFind, bool AnimateScroll = true,
 		EDescendantScrollDestination ScrollDestination = EDescendantScrollDestination::IntoView, float Padding = 0.f);
+	UFUNCTION(BlueprintCallable) void SetOrientation(EOrientation NewOrientation);
+	UFUNCTION(BlueprintCallable) void SetScrollBarVisibility(ESlateVisibility NewScrollBarVisibility);
+	UFUNCTION(BlueprintCallable) void SetScrollbarThickness(const FVector2D& NewScrollbarThickness);
+	UFUNCTION(BlueprintCallable) void SetScrollbarPadding(const FMargin& NewScrollbarPadding);
+	UFUNCTION(BlueprintCallable) void SetAllowOverscroll(bool NewAllowOverscroll);
+	UFUNCTION(BlueprintCallable) void SetConsumeMouseWheel(EConsumeMouseWheel NewConsumeMouseWheel);
+	UFUNCTION(BlueprintCallable) void SetNavigationDestination(const EDescendantScrollDestination NewNavigationDestination);
+	UFUNCTION(BlueprintCallable) void SetScrollWhenFocusChanges(EScrollWhenFocusChanges NewScrollWhenFocusChanges);
+	UFUNCTION(BlueprintCallable) void SetIsFocusable(bool bInIsFocusable);
+	void SetWidgetStyle(const FScrollBoxStyle& NewWidgetStyle);
+	void SetWidgetBarStyle(const FScrollBarStyle& NewWidgetBarStyle);
 	void SynchronizeProperties() override;
 	void ReleaseSlateResources(bool bReleaseChildren) override;
 

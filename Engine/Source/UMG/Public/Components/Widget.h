@@ -12,6 +12,10 @@
 #include "Widgets/SWidget.h"
 #include "Widget.generated.h"
 
+// Getters a widget property can be bound to (the engine's property bindings): read again every frame.
+DECLARE_DYNAMIC_DELEGATE_RetVal(FText, FGetText);
+DECLARE_DYNAMIC_DELEGATE_RetVal(FLinearColor, FGetLinearColor);
+
 class APlayerController;
 class UPanelSlot;
 class UPanelWidget;
@@ -50,6 +54,10 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	float RenderOpacity = 1.f;
 
+	/** Whether the widget cuts its drawing at its bounds (OnDemand: only when its content wants more room than it has). */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	EWidgetClipping Clipping = EWidgetClipping::Inherit;
+
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FVector2D RenderTransformPivot = FVector2D(0.5, 0.5);
 
@@ -77,6 +85,10 @@ public:
 	void SetRenderOpacity(float InOpacity);
 	UFUNCTION(BlueprintCallable)
 	float GetRenderOpacity() const { return RenderOpacity; }
+	UFUNCTION(BlueprintCallable)
+	void SetClipping(EWidgetClipping InClipping);
+	UFUNCTION(BlueprintCallable)
+	EWidgetClipping GetClipping() const { return Clipping; }
 	void SetRenderTransform(const FWidgetTransform& InTransform);
 	UFUNCTION(BlueprintCallable)
 	void SetRenderScale(FVector2D Scale);

@@ -20,8 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace
 {
 constexpr int32 PlayerCount = 4;
@@ -36,7 +34,7 @@ public:
 		{
 			NorvaSettings::RegisterCameraFeature();
 		}
-		Loop = std::make_unique<FEngineLoop>();
+		Loop = MakeUnique<FEngineLoop>();
 		Loop->Init();
 		for (int32 Index = 1; Index < PlayerCount; ++Index)
 		{
@@ -54,7 +52,7 @@ public:
 		for (APlayerController* Controller : Loop->GetWorld()->GetPlayerControllers())
 		{
 			APlayerCameraManager* Manager = Controller->PlayerCameraManager;
-			Cameras.push_back(Manager);
+			Cameras.Add(Manager);
 			if (auto* Shakes = Cast<UCameraModifier_CameraShake>(Manager->FindCameraModifierByClass(UCameraModifier_CameraShake::StaticClass())))
 			{
 				Shakes->AddCameraShake(UDefaultCameraShakeBase::StaticClass(), 1.0f);
@@ -65,25 +63,25 @@ public:
 	}
 	~FFourPlayerGame()
 	{
-		Loop.reset();
+		Loop.Reset();
 		NorvaSettings::UnregisterCameraFeature();
 	}
 
 	FScopedTestProject Project;
-	std::unique_ptr<FEngineLoop> Loop;
+	TUniquePtr<FEngineLoop> Loop;
 	TArray<APlayerCameraManager*> Cameras;
 };
 
 void BM_CameraModifiersFourPlayers(benchmark::State& State)
 {
 	FFourPlayerGame Game(true);
-	TArray<std::pair<UCameraModifier*, UCameraModifier*>> Modifiers;
+	TArray<TPair<UCameraModifier*, UCameraModifier*>> Modifiers;
 	for (APlayerCameraManager* Camera : Game.Cameras)
 	{
-		Modifiers.emplace_back(Camera->FindCameraModifierByClass(UNorvaSettingsShakeScaleModifier::StaticClass()),
+		Modifiers.Emplace(Camera->FindCameraModifierByClass(UNorvaSettingsShakeScaleModifier::StaticClass()),
 			Camera->FindCameraModifierByClass(UNorvaSettingsFieldOfViewModifier::StaticClass()));
 	}
-	if (Modifiers.size() != size_t(PlayerCount) || !Modifiers[0].first || !Modifiers[0].second)
+	if (Modifiers.Num() != PlayerCount || !Modifiers[0].Key || !Modifiers[0].Value)
 	{
 		State.SkipWithError("the cameras lack the framework's modifiers");
 		return;
@@ -126,7 +124,7 @@ void BM_FrameTimeSamplerRecordFrame(benchmark::State& State)
 	{
 		Sampler.RecordFrame();
 	}
-	benchmark::DoNotOptimize(Sampler.GetSamples().size());
+	benchmark::DoNotOptimize(Sampler.GetSamples().Num());
 }
 BENCHMARK(BM_FrameTimeSamplerRecordFrame);
 

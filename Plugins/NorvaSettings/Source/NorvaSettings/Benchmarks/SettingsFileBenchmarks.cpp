@@ -10,6 +10,9 @@
 // Compare BM_SettingsFileLoad/N with BM_GKeyFileLoad/N, and
 // BM_SettingsFileChangeOne/N with BM_BareDurableWrite/N and BM_GKeyFileChangeOne/N.
 
+#include "BareDurableWrite.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformMisc.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/CommandLine.h"
 #include "Misc/FileHelper.h"
@@ -19,11 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
-#include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace
 {
 /** A folder of its own with one settings file per size, made by the storage itself. */
@@ -32,14 +30,18 @@ class FSettingsFiles
 public:
 	FSettingsFiles()
 	{
-		Root = (std::filesystem::temp_directory_path() / ("norva-file-bench-" + std::to_string(FPlatformProcess::GetCurrentProcessId())))
-				   .string();
-		std::filesystem::remove_all(Root);
-		std::filesystem::create_directories(Root);
+		FString Temp = FPlatformMisc::GetEnvironmentVariable(TEXT("TMPDIR"));
+		if (Temp.IsEmpty())
+		{
+			Temp = TEXT("/tmp");
+		}
+		Root = FPaths::Combine(Temp, FString::Printf(TEXT("norva-file-bench-%u"), FPlatformProcess::GetCurrentProcessId()));
+		IFileManager::Get().DeleteDirectory(Root, false, true);
+		IFileManager::Get().MakeDirectory(Root, true);
 	}
-	~FSettingsFiles() { std::filesystem::remove_all(Root); }
+	~FSettingsFiles() { IFileManager::Get().DeleteDirectory(Root, false, true); }
 
-	static FName KeyOf(int32 Index) { return FName("Norva.Settings.Bench.Setting" + std::to_string(Index)); }
+	static FName KeyOf(int32 Index) { return FName(FString::Printf(TEXT("Norva.Settings.Bench.Setting%d"), Index)); }
 	static FString ValueOf(int32 Index, bool bSecond)
 	{
 		switch (Index % 3)
@@ -54,7 +56,7 @@ public:
 		TMap<FName, FString> Section;
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			Section[KeyOf(Index)] = ValueOf(Index, false);
+			Section.Add(KeyOf(Index), ValueOf(Index, false));
 		}
 		return Section;
 	}
@@ -62,9 +64,9 @@ public:
 	/** The file for Count settings, written afresh; the storage's paths point at it while a benchmark runs. */
 	FString Prepare(int32 Count)
 	{
-		const FString Path = Root + "/NorvaSettings" + std::to_string(Count) + ".ini";
-		FCommandLine::Set(("-NorvaSettingsINI=" + Path).c_str());
-		std::filesystem::remove(Path);
+		const FString Path = FPaths::Combine(Root, FString::Printf(TEXT("NorvaSettings%d.ini"), Count));
+		FCommandLine::Set(*(TEXT("-NorvaSettingsINI=") + Path));
+		IFileManager::Get().Delete(Path);
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
 		Storage->WriteSection(FNorvaSettingsStorageKey(), SectionOf(Count));
 		Storage->Flush();
@@ -93,7 +95,7 @@ void CollectNowAndThen(benchmark::State& State, int64& Made)
 
 void Label(benchmark::State& State, const FString& Path)
 {
-	State.SetLabel(std::to_string(State.range(0)) + " settings, " + std::to_string(std::filesystem::file_size(Path) / 1024) + " KB");
+	State.SetLabel(*FString::Printf(TEXT("%d settings, %d KB"), int32(State.range(0)), int32(IFileManager::Get().FileSize(Path) / 1024)));
 }
 
 void BM_SettingsFileLoad(benchmark::State& State)
@@ -105,7 +107,7 @@ void BM_SettingsFileLoad(benchmark::State& State)
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
 		TMap<FName, FString> Values;
 		benchmark::DoNotOptimize(Storage->ReadSection(FNorvaSettingsStorageKey(), Values));
-		benchmark::DoNotOptimize(Values.size());
+		benchmark::DoNotOptimize(Values.Num());
 		Storage.Reset();
 		CollectNowAndThen(State, Made);
 	}
@@ -119,7 +121,7 @@ void BM_GKeyFileLoad(benchmark::State& State)
 	for (auto _ : State)
 	{
 		GKeyFile* File = g_key_file_new();
-		if (!g_key_file_load_from_file(File, Path.c_str(), G_KEY_FILE_NONE, nullptr))
+		if (!g_key_file_load_from_file(File, *Path, G_KEY_FILE_NONE, nullptr))
 		{
 			State.SkipWithError("GKeyFile could not load the file");
 		}
@@ -152,7 +154,7 @@ void BM_SettingsFileChangeOne(benchmark::State& State)
 	bool bSecond = true;
 	for (auto _ : State)
 	{
-		Section[Key] = FSettingsFiles::ValueOf(ChangedIndex(State), bSecond);
+		Section.Add(Key, FSettingsFiles::ValueOf(ChangedIndex(State), bSecond));
 		Storage->WriteSection(FNorvaSettingsStorageKey(), Section);
 		Storage->Flush();
 		bSecond = !bSecond;
@@ -166,26 +168,7 @@ void BM_BareDurableWrite(benchmark::State& State)
 	const FString Path = Files().Prepare(int32(State.range(0)));
 	FString Bytes;
 	FFileHelper::LoadFileToString(Bytes, Path);
-	const FString Temp = Path + ".bare";
-	const FString Folder = std::filesystem::path(Path).parent_path().string();
-	for (auto _ : State)
-	{
-		const int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-		const bool bOk = Fd >= 0 && ::write(Fd, Bytes.data(), Bytes.size()) == ssize_t(Bytes.size()) && ::fsync(Fd) == 0;
-		if (Fd >= 0)
-		{
-			::close(Fd);
-		}
-		const int DirFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-		if (!bOk || ::rename(Temp.c_str(), Path.c_str()) != 0 || DirFd < 0 || ::fsync(DirFd) != 0)
-		{
-			State.SkipWithError("the bare write failed");
-		}
-		if (DirFd >= 0)
-		{
-			::close(DirFd);
-		}
-	}
+	NorvaBenchmark::RunBareDurableWrite(State, Path, Bytes);
 	Label(State, Path);
 	FCommandLine::Set("");
 }
@@ -194,15 +177,15 @@ void BM_GKeyFileChangeOne(benchmark::State& State)
 {
 	const FString Path = Files().Prepare(int32(State.range(0)));
 	GKeyFile* File = g_key_file_new();
-	g_key_file_load_from_file(File, Path.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+	g_key_file_load_from_file(File, *Path, G_KEY_FILE_KEEP_COMMENTS, nullptr);
 	const FString Key = FSettingsFiles::KeyOf(ChangedIndex(State)).ToString();
 	bool bSecond = true;
 	for (auto _ : State)
 	{
-		g_key_file_set_value(File, "NorvaSettings.Shared", Key.c_str(), FSettingsFiles::ValueOf(ChangedIndex(State), bSecond).c_str());
+		g_key_file_set_value(File, "NorvaSettings.Shared", *Key, *FSettingsFiles::ValueOf(ChangedIndex(State), bSecond));
 		gsize Length = 0;
 		gchar* Data = g_key_file_to_data(File, &Length, nullptr);
-		if (!g_file_set_contents_full(Path.c_str(), Data, gssize(Length),
+		if (!g_file_set_contents_full(*Path, Data, gssize(Length),
 				GFileSetContentsFlags(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0644, nullptr))
 		{
 			State.SkipWithError("GKeyFile could not save the file");

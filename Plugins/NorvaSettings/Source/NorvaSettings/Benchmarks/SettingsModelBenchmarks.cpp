@@ -1,8 +1,11 @@
 // Cost of the settings model on collections of 120, 1,200 and 12,000
 // settings with the real settings file: loading it, one changed setting
 // applied, and all of them changed and applied. Every apply writes the
-// section and flushes the file.
+// section and flushes the file. The reference is the bare durable write of
+// the same file (BM_ModelBareDurableWrite/N): one change applied and saved
+// should cost little more than writing the file once.
 
+#include "BareDurableWrite.h"
 #include "GameplayTagsManager.h"
 #include "SettingsModelBenchmarkTypes.h"
 #include "HAL/PlatformTime.h"
@@ -17,8 +20,6 @@
 #include "UObject/StrongObjectPtr.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace
 {
@@ -36,7 +37,7 @@ public:
 	explicit FBenchmarkWorld(int32 InSettingCount) : SettingCount(InSettingCount)
 	{
 		Collection.Reset(NewObject<UNorvaSettingsCollection>());
-		Collection->Categories.resize(6);
+		Collection->Categories.SetNum(6);
 		for (int32 Index = 0; Index < SettingCount; ++Index)
 		{
 			UNorvaSetting* Setting = nullptr;
@@ -55,17 +56,17 @@ public:
 				{
 					FNorvaSettingOption Option;
 					Option.Id = FName(Id);
-					Choice->Options.push_back(Option);
+					Choice->Options.Add(Option);
 				}
 				Setting = Choice;
 				break;
 			}
 			}
-			Setting->Tag = UGameplayTagsManager::Get().AddNativeGameplayTag(FName("Bench.Settings.Setting" + std::to_string(Index)));
+			Setting->Tag = UGameplayTagsManager::Get().AddNativeGameplayTag(FName(FString::Printf(TEXT("Bench.Settings.Setting%d"), Index)));
 			Setting->ApplyMode = ENorvaSettingApplyMode::OnApply;
 			Setting->SetBinding(NewObject<UBenchmarkBinding>(Setting));
-			Collection->Categories[size_t(Index % 6)].Settings.push_back(Setting);
-			Settings.push_back(Setting);
+			Collection->Categories[Index % 6].Settings.Add(Setting);
+			Settings.Add(Setting);
 		}
 	}
 
@@ -74,7 +75,7 @@ public:
 		Collection.Reset();
 	}
 
-	FString Label() const { return std::to_string(SettingCount) + " settings"; }
+	FString Label() const { return FString::Printf(TEXT("%d settings"), SettingCount); }
 
 	/** One of two values per setting, both different from the defaults. */
 	static FString ValueFor(int32 Index, bool bSecond)
@@ -105,7 +106,7 @@ public:
 		TMap<FName, FString> Section;
 		for (int32 Index = 0; Index < SettingCount; ++Index)
 		{
-			Section[Settings[size_t(Index)]->Tag.GetTagName()] = ValueFor(Index, false);
+			Section.Add(Settings[Index]->Tag.GetTagName(), ValueFor(Index, false));
 		}
 		Storage->WriteSection(FNorvaSettingsStorageKey(), Section);
 		Storage->Flush();
@@ -121,11 +122,11 @@ public:
 FBenchmarkWorld& World(const benchmark::State& State)
 {
 	// One world at a time: each is a scoped project, and scoped projects nest rather than interleave.
-	static std::unique_ptr<FBenchmarkWorld> Current;
+	static TUniquePtr<FBenchmarkWorld> Current;
 	if (!Current || Current->SettingCount != State.range(0))
 	{
-		Current.reset();
-		Current = std::make_unique<FBenchmarkWorld>(int32(State.range(0)));
+		Current.Reset();
+		Current = MakeUnique<FBenchmarkWorld>(int32(State.range(0)));
 	}
 	return *Current;
 }
@@ -141,7 +142,7 @@ void BM_ModelLoad(benchmark::State& State)
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
 		FNorvaSettingsModel Model(W.Collection.Get(), &W.Provider, W.MakeConfig(Storage.Get()));
 		Model.Load();
-		benchmark::DoNotOptimize(Model.GetSettings().size());
+		benchmark::DoNotOptimize(Model.GetSettings().Num());
 		if (++Made % 64 == 0)
 		{
 			// The storages made per iteration are collected now and then, outside the timing.
@@ -151,7 +152,7 @@ void BM_ModelLoad(benchmark::State& State)
 			State.ResumeTiming();
 		}
 	}
-	State.SetLabel(W.Label() + ", all stored in the file");
+	State.SetLabel(*(W.Label() + TEXT(", all stored in the file")));
 }
 BENCHMARK(BM_ModelLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
@@ -171,9 +172,26 @@ void BM_ModelApplyOne(benchmark::State& State)
 		benchmark::DoNotOptimize(Model.Apply({}, nullptr, true));
 		bSecond = !bSecond;
 	}
-	State.SetLabel("1 of " + W.Label() + " changed, flush to file");
+	State.SetLabel(*(TEXT("1 of ") + W.Label() + TEXT(" changed, flush to file")));
 }
 BENCHMARK(BM_ModelApplyOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
+
+/** Reference: the bare durable write of the file BM_ModelApplyOne saves, as it holds after one change. */
+void BM_ModelBareDurableWrite(benchmark::State& State)
+{
+	FBenchmarkWorld& W = World(State);
+	W.WriteFullFile();
+	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
+	FString Bytes;
+	if (!FFileHelper::LoadFileToString(Bytes, Path))
+	{
+		State.SkipWithError("the settings file could not be read");
+		return;
+	}
+	NorvaBenchmark::RunBareDurableWrite(State, Path, Bytes);
+	State.SetLabel(*(W.Label() + FString::Printf(TEXT(", %d KB"), Bytes.Len() / 1024)));
+}
+BENCHMARK(BM_ModelBareDurableWrite)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 /** SetValue of all 120 settings and one Apply, with the section written and the file flushed. */
 void BM_ModelApplyAll(benchmark::State& State)
@@ -188,12 +206,12 @@ void BM_ModelApplyAll(benchmark::State& State)
 	{
 		for (int32 Index = 0; Index < W.SettingCount; ++Index)
 		{
-			Model.SetValue(W.Settings[size_t(Index)], FBenchmarkWorld::ValueFor(Index, bSecond));
+			Model.SetValue(W.Settings[Index], FBenchmarkWorld::ValueFor(Index, bSecond));
 		}
 		benchmark::DoNotOptimize(Model.Apply({}, nullptr, true));
 		bSecond = !bSecond;
 	}
-	State.SetLabel("all of " + W.Label() + " changed, flush to file");
+	State.SetLabel(*(TEXT("all of ") + W.Label() + TEXT(" changed, flush to file")));
 }
 BENCHMARK(BM_ModelApplyAll)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 } // namespace

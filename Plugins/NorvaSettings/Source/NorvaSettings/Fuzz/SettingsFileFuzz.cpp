@@ -6,16 +6,13 @@
 #include "NorvaFuzz.h"
 
 #include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Storage/NorvaSettingsStorage.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
-
-#include <filesystem>
-#include <fstream>
-#include <optional>
 
 namespace
 {
@@ -24,15 +21,15 @@ using NorvaFuzz::Printable;
 /** A project in its own temporary folder for the whole run, removed at exit or when a check fails. */
 struct FProject
 {
-	std::optional<FScopedTestProject> Scope;
+	TOptional<FScopedTestProject> Scope;
 	FString SettingsPath;
 
 	FProject()
 	{
-		Scope.emplace();
+		Scope.Emplace();
 		SettingsPath = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
 		IFileManager::Get().MakeDirectory(*FPaths::GetPath(SettingsPath), true);
-		NorvaFuzz::CleanupOnFailure() = [] { Project().Scope.reset(); };
+		NorvaFuzz::CleanupOnFailure() = [] { Project().Scope.Reset(); };
 	}
 	static FProject& Project()
 	{
@@ -70,8 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	const std::string_view FileText = Input.Rest();
 	const FProject& P = Project();
 	{
-		std::ofstream Out(P.SettingsPath, std::ios::binary | std::ios::trunc);
-		Out.write(FileText.data(), std::streamsize(FileText.size()));
+		// A plain write: the durable save would sync every input to the disk.
+		IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+		PlatformFile.DeleteFile(P.SettingsPath);
+		const TUniquePtr<IFileHandle> File = PlatformFile.OpenWriteNew(P.SettingsPath, 0644);
+		FUZZ_CHECK(File && File->Write(reinterpret_cast<const uint8*>(FileText.data()), int64(FileText.length())), "the input could not be written");
 	}
 
 	FNorvaSettingsCoreSetupProblemCapture Capture;

@@ -8,8 +8,6 @@
 #include "Misc/StringUtils.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <cmath>
-
 namespace
 {
 using NorvaFuzz::Printable;
@@ -19,7 +17,7 @@ void CheckReaders(const FString& Text)
 	double Number = 0.0;
 	if (NorvaSettings::ParseNumberText(Text, Number))
 	{
-		FUZZ_CHECK(std::isfinite(Number), Printable(Text));
+		FUZZ_CHECK(FMath::IsFinite(Number), Printable(Text));
 		const FString Written = StringUtils::SanitizeFloat(Number);
 		double Again = 0.0;
 		FUZZ_CHECK(NorvaSettings::ParseNumberText(Written, Again) && Again == Number, Printable(Text) + " written " + Written);
@@ -46,7 +44,7 @@ void CheckReaders(const FString& Text)
 		FUZZ_CHECK(Width >= 1 && Height >= 1, Printable(Text));
 		int32 WidthAgain = 0;
 		int32 HeightAgain = 0;
-		const FString Written = std::to_string(Width) + "x" + std::to_string(Height);
+		const FString Written = FString::Printf(TEXT("%dx%d"), Width, Height);
 		FUZZ_CHECK(NorvaSettings::ParseResolution(Written, WidthAgain, HeightAgain) && WidthAgain == Width && HeightAgain == Height,
 			Printable(Text));
 	}

@@ -163,6 +163,8 @@ public:
 	virtual void PostRename(UObject* OldOuter, const FName OldName) { (void)OldOuter; (void)OldName; }
 	/** The world this object lives in; by default the outer's. */
 	virtual UWorld* GetWorld() const;
+	/** Whether a dedicated server loads this object (the engine's cooking question; the asset store makes assets on request). */
+	virtual bool NeedsLoadForServer() const { return true; }
 	/** Extra references a class reports to the collector; overrides call Super's. */
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 

@@ -63,6 +63,28 @@ struct std::hash<FSoftObjectPath>
 	size_t operator()(const FSoftObjectPath& P) const noexcept { return GetTypeHash(P); }
 };
 
+/** The path of an object directly inside a package: "/Script/Module.Class", "/Game/Path/Asset.Asset". */
+struct FTopLevelAssetPath
+{
+	FTopLevelAssetPath() = default;
+	/** "/Package/Path.Name" (quotes and Class'...' are accepted); anything else is null. */
+	explicit FTopLevelAssetPath(std::string_view Path);
+	FTopLevelAssetPath(FName InPackageName, FName InAssetName);
+
+	FName GetPackageName() const { return PackageName; }
+	FName GetAssetName() const { return AssetName; }
+	bool IsNull() const { return PackageName.IsNone(); }
+	bool IsValid() const { return !PackageName.IsNone() && !AssetName.IsNone(); }
+	/** "/Package/Path.Name"; empty when null. */
+	FString ToString() const;
+	bool operator==(const FTopLevelAssetPath& Other) const { return PackageName == Other.PackageName && AssetName == Other.AssetName; }
+	bool operator!=(const FTopLevelAssetPath& Other) const { return !(*this == Other); }
+
+private:
+	FName PackageName;
+	FName AssetName;
+};
+
 /** A soft path to a class. */
 struct FSoftClassPath : public FSoftObjectPath
 {
@@ -246,12 +268,18 @@ public:
 
 	static FAssetStore& Get();
 
-	/** Registers a factory for "/Root/Path/Name" (an object path "/Root/Path/Name.Name" is accepted too). */
-	bool Register(std::string_view PackagePath, FFactory Factory);
+	/**
+	 * Registers a factory for "/Root/Path/Name" (an object path "/Root/Path/Name.Name" is accepted too).
+	 * AssetClassPath is the class the asset registry reports for it before it is made ("/Script/Module.Class";
+	 * empty: unknown), as a package on disk tells its class without loading.
+	 */
+	bool Register(std::string_view PackagePath, FFactory Factory, std::string_view AssetClassPath = {});
 	/** Registers a made object: it moves into the package and the store keeps it alive. */
 	bool Register(std::string_view PackagePath, UObject* Object);
 	bool Unregister(std::string_view PackagePath);
 	bool Contains(std::string_view PackagePath) const;
+	/** The class path registered for the package ("/Script/Module.Class"); empty when unknown or not registered. */
+	FString GetAssetClassPath(std::string_view PackagePath) const;
 	/** Registered package paths under a root ("/NorvaLabSettings/Collections"), sorted. */
 	TArray<FString> GetPackagePaths(std::string_view Prefix = {}) const;
 

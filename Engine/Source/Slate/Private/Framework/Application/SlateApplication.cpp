@@ -77,6 +77,11 @@ bool FSlateApplication::OnApplicationActivationChanged(const bool IsActive)
 {
 	const bool bChanged = bAppIsActive != IsActive;
 	bAppIsActive = IsActive;
+	if (bChanged && !IsActive)
+	{
+		// The system takes the pointer away with the focus: no widget may go on thinking it holds it.
+		ReleaseAllPointerCapture();
+	}
 	if (bChanged)
 	{
 		ApplicationActivationStateChangedEvent.Broadcast(IsActive);
@@ -221,8 +226,14 @@ bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
 {
 	return RouteInput([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); },
-		[] { return false; },
+		[&] { return RouteAnalogEvent(InAnalogInputEvent); },
 		[&](ISlateViewport& V) { return V.OnAnalogValueChanged(InAnalogInputEvent); });
+}
+
+bool FSlateApplication::ProcessMotionDetectedEvent(const FMotionEvent& MotionEvent)
+{
+	return RouteInput([&](IInputProcessor& P) { return P.HandleMotionDetectedEvent(*this, MotionEvent); }, [] { return false; },
+		[](ISlateViewport&) { return false; });
 }
 
 bool FSlateApplication::ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, bool /*bIsSynthetic*/)
@@ -284,8 +295,8 @@ void FSlateApplication::Tick(const float DeltaTime)
 	CurrentTime += double(FMath::Max(0.f, DeltaTime));
 	LastDeltaTime = DeltaTime;
 	TickWidgets(DeltaTime);
-	bool bVolatile = false;
-	ForEachWidget([&bVolatile](SWidget& W, const FGeometry&) { bVolatile = bVolatile || W.IsVolatile(); });
+	// Counted over every living widget: at worst a volatile widget outside any window costs a repaint.
+	const bool bVolatile = SWidget::GetNumVolatileWidgets() > 0;
 	if (bVolatile || PaintedSerial != SWidget::GetGlobalInvalidationSerial())
 	{
 		PaintWindows();

@@ -3,6 +3,8 @@
 
 #include "Framework/Application/SlateApplication.h"
 
+#include "Framework/Application/NavigationSearch.h"
+
 #include <algorithm>
 
 namespace
@@ -137,12 +139,28 @@ void FSlateApplication::RequestDestroyWindow(TSharedRef<SWindow> WindowToDestroy
 	WindowToDestroy->Invalidate(EInvalidateWidgetReason::ChildOrder);
 }
 
-void FSlateApplication::PaintWindows()
+void FSlateApplication::UpdateLayout() const
 {
-	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
+	if (ArrangedSerial == SWidget::GetGlobalLayoutSerial() && SWidget::GetNumWidgetsWithBoundState() == 0)
+	{
+		return;
+	}
 	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
 	{
 		Window->SlatePrepass(1.f);
+	}
+	auto Arranged = std::make_shared<TArray<std::pair<TSharedRef<SWidget>, FGeometry>>>();
+	ForEachWidget([&Arranged](SWidget& W, const FGeometry& G) { Arranged->emplace_back(W.AsShared(), G); });
+	ArrangedWidgets = Arranged;
+	ArrangedSerial = SWidget::GetGlobalLayoutSerial();
+}
+
+void FSlateApplication::PaintWindows()
+{
+	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
+	UpdateLayout();
+	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
+	{
 		FSlateWindowElementList& List = Window->GetElementList();
 		List.ResetElementList();
 		const FGeometry Geometry = Window->GetWindowGeometryInScreen();
@@ -169,28 +187,27 @@ void FSlateApplication::ForEachWidget(const TFunction<void(SWidget&, const FGeom
 
 void FSlateApplication::TickWidgets(float DeltaTime)
 {
-	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
-	{
-		Window->SlatePrepass(1.f);
-	}
-	// Collect first: timers and ticks may change the tree.
-	TArray<std::pair<TSharedRef<SWidget>, FGeometry>> Widgets;
-	ForEachWidget([&Widgets](SWidget& W, const FGeometry& G) { Widgets.emplace_back(W.AsShared(), G); });
-	for (auto& [W, G] : Widgets)
+	UpdateLayout();
+	// Held: timers and ticks may change the tree, and so replace the recorded layout.
+	const TSharedRef<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>> Widgets = ArrangedWidgets;
+	for (const auto& [W, G] : *Widgets)
 	{
 		if (W->HasActiveTimers())
 		{
 			W->ExecuteActiveTimers(CurrentTime, DeltaTime);
 		}
-		W->Tick(G, CurrentTime, DeltaTime);
+		if (W->GetCanTick())
+		{
+			W->Tick(G, CurrentTime, DeltaTime);
+		}
 	}
 }
 
 FWidgetPath FSlateApplication::FindPathToWidget(const TSharedRef<SWidget>& InWidget, EVisibility VisibilityFilter) const
 {
+	UpdateLayout();
 	for (const TSharedRef<SWindow>& Window : Windows)
 	{
-		Window->SlatePrepass(1.f);
 		TArray<FArrangedWidget> Path;
 		if (FindPath(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), InWidget.get(), VisibilityFilter, Path))
 		{
@@ -202,10 +219,10 @@ FWidgetPath FSlateApplication::FindPathToWidget(const TSharedRef<SWidget>& InWid
 
 FWidgetPath FSlateApplication::LocateWindowUnderMouse(const FVector2D& Point) const
 {
+	UpdateLayout();
 	for (auto It = Windows.rbegin(); It != Windows.rend(); ++It)
 	{
 		const TSharedRef<SWindow>& Window = *It;
-		Window->SlatePrepass(1.f);
 		TArray<FArrangedWidget> Path;
 		if (HitTest(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), Point, Path))
 		{
@@ -292,6 +309,26 @@ bool FSlateApplication::SetUserFocusPath(FSlateUser& User, const FWidgetPath& Ne
 	const TSharedPtr<SWidget> NewFocus = NewPath.IsValid() ? TSharedPtr<SWidget>(NewPath.GetLastWidget().Widget) : nullptr;
 	const TArray<TWeakPtr<SWidget>> OldPath = User.FocusPath;
 	const TArray<TWeakPtr<SWidget>> NewWeak = NewPath.ToWeakPath();
+	// The new path answers, deepest first, whether its focus is shown; unanswered, focus from navigation is.
+	bool bShowFocus = Cause == EFocusCause::Navigation;
+	for (auto It = NewPath.GetWidgets().rbegin(); It != NewPath.GetWidgets().rend(); ++It)
+	{
+		if (const TOptional<bool> Answer = It->Widget->OnQueryShowFocus(Cause))
+		{
+			bShowFocus = *Answer;
+			break;
+		}
+	}
+	bShowFocus = bShowFocus && NewFocus;
+	if (User.bShowFocus && OldFocus && (OldFocus != NewFocus || !bShowFocus))
+	{
+		OldFocus->Invalidate(EInvalidateWidgetReason::Paint);
+	}
+	if (bShowFocus && (OldFocus != NewFocus || !User.bShowFocus))
+	{
+		NewFocus->Invalidate(EInvalidateWidgetReason::Paint);
+	}
+	User.bShowFocus = bShowFocus;
 	if (OldFocus == NewFocus && OldPath.size() == NewWeak.size())
 	{
 		User.FocusCause = Cause;
@@ -362,6 +399,18 @@ bool FSlateApplication::HasFocusedDescendants(const SWidget* Widget) const
 	for (size_t I = 0; I < Users.size(); ++I)
 	{
 		if (HasUserFocusedDescendants(Widget, int32(I)))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+bool FSlateApplication::ShowUserFocus(const SWidget* Widget) const
+{
+	for (const TUniquePtr<FSlateUser>& User : Users)
+	{
+		if (User && User->ShouldShowFocus(Widget))
 		{
 			return true;
 		}
@@ -489,32 +538,29 @@ bool FSlateApplication::AttemptNavigation(FSlateUser& User, const FNavigationEve
 TSharedPtr<SWidget> FSlateApplication::FindNextFocusable(const FWidgetPath& FocusPath, EUINavigation Direction, const FSlateRect& Boundary,
 	bool bWrap) const
 {
+	// Only what can be seen is a target: a widget its clipping ancestors hide (a row a scroll box scrolled
+	// away) is not, since the scroll box itself moves focus through its content.
 	const SWidget* Focused = FocusPath.GetLastWidget().Widget.get();
-	const FSlateRect From = FocusPath.GetLastWidget().Geometry.GetRenderBoundingRect();
-	struct FCandidate
-	{
-		TSharedRef<SWidget> Widget;
-		FSlateRect Rect;
-	};
-	TArray<FCandidate> Candidates;
-	int32 FocusedOrder = INDEX_NONE;
-	Visit(FArrangedWidget(FocusPath.GetWindow(), FocusPath.GetWindow()->GetWindowGeometryInScreen()), true,
-		[&](SWidget& W, const FGeometry& G, bool bEnabled) {
-			if (&W == Focused)
-			{
-				FocusedOrder = int32(Candidates.size());
-				Candidates.push_back({W.AsShared(), G.GetRenderBoundingRect()});
-				return;
-			}
-			const FSlateRect R = G.GetRenderBoundingRect();
-			if (bEnabled && W.SupportsKeyboardFocus() && Boundary.ContainsPoint(R.GetCenter()))
-			{
-				Candidates.push_back({W.AsShared(), R});
-			}
-		});
-	if (FocusedOrder == INDEX_NONE)
+	int32 FocusedIndex = INDEX_NONE;
+	TArray<SlateNavigation::FCandidate> All = SlateNavigation::GatherCandidates(
+		FArrangedWidget(FocusPath.GetWindow(), FocusPath.GetWindow()->GetWindowGeometryInScreen()), Focused, false, FocusedIndex);
+	if (FocusedIndex == INDEX_NONE)
 	{
 		return nullptr;
+	}
+	TArray<SlateNavigation::FCandidate> Candidates;
+	int32 FocusedOrder = INDEX_NONE;
+	for (int32 I = 0; I < int32(All.size()); ++I)
+	{
+		if (I == FocusedIndex)
+		{
+			FocusedOrder = int32(Candidates.size());
+			Candidates.push_back(All[size_t(I)]);
+		}
+		else if (Boundary.ContainsPoint(All[size_t(I)].VisibleRect.GetCenter()))
+		{
+			Candidates.push_back(All[size_t(I)]);
+		}
 	}
 	const int32 Count = int32(Candidates.size());
 	if (Direction == EUINavigation::Next || Direction == EUINavigation::Previous)
@@ -526,55 +572,8 @@ TSharedPtr<SWidget> FSlateApplication::FindNextFocusable(const FWidgetPath& Focu
 		const int32 Step = Direction == EUINavigation::Next ? 1 : -1;
 		return Candidates[size_t((FocusedOrder + Step + Count) % Count)].Widget;
 	}
-
-	// Primary distance along the direction and overlap across it: overlapping rows or columns win, then the nearest.
-	auto Measure = [&](const FSlateRect& R, double& Primary, double& Overlap) {
-		const bool bVertical = Direction == EUINavigation::Down || Direction == EUINavigation::Up;
-		Overlap = bVertical ? double(FMath::Min(From.Right, R.Right) - FMath::Max(From.Left, R.Left))
-							: double(FMath::Min(From.Bottom, R.Bottom) - FMath::Max(From.Top, R.Top));
-		switch (Direction)
-		{
-		case EUINavigation::Down: Primary = R.Top - From.Bottom; break;
-		case EUINavigation::Up: Primary = From.Top - R.Bottom; break;
-		case EUINavigation::Right: Primary = R.Left - From.Right; break;
-		default: Primary = From.Left - R.Right; break;
-		}
-	};
-	const FCandidate* Best = nullptr;
-	bool bBestOverlaps = false;
-	double BestScore = 0.0;
-	const FCandidate* Farthest = nullptr;
-	double FarthestPrimary = 0.0;
-	for (const FCandidate& C : Candidates)
-	{
-		if (C.Widget.get() == Focused)
-		{
-			continue;
-		}
-		double Primary = 0.0, Overlap = 0.0;
-		Measure(C.Rect, Primary, Overlap);
-		const bool bOverlaps = Overlap > 0.0;
-		if (Primary >= -0.5)
-		{
-			const double Score = Primary + (bOverlaps ? 0.0 : -Overlap);
-			if (!Best || (bOverlaps && !bBestOverlaps) || (bOverlaps == bBestOverlaps && Score < BestScore))
-			{
-				Best = &C;
-				bBestOverlaps = bOverlaps;
-				BestScore = Score;
-			}
-		}
-		else if (bOverlaps && (!Farthest || Primary < FarthestPrimary))
-		{
-			Farthest = &C;
-			FarthestPrimary = Primary;
-		}
-	}
-	if (Best)
-	{
-		return Best->Widget;
-	}
-	return bWrap && Farthest ? TSharedPtr<SWidget>(Farthest->Widget) : nullptr;
+	const SlateNavigation::FCandidate* Nearest = SlateNavigation::FindNearest(Candidates, FocusedOrder, Direction, bWrap);
+	return Nearest ? TSharedPtr<SWidget>(Nearest->Widget) : nullptr;
 }
 
 // --- Routing ---
@@ -971,21 +970,34 @@ bool FSlateApplication::RouteKeyEvent(const FKeyEvent& Event, bool bDown)
 	return false;
 }
 
-bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent)
+template <class F>
+bool FSlateApplication::BubbleAlongFocusPath(uint32 UserIndex, F&& Handler)
 {
-	FSlateUser& User = GetOrCreateUser(int32(InCharacterEvent.GetUserIndex()));
+	const TSharedPtr<FSlateApplication> KeepAlive = shared_from_this();
+	FSlateUser& User = GetOrCreateUser(int32(UserIndex));
 	const TSharedPtr<SWidget> Focused = User.GetFocusedWidget();
 	const FWidgetPath Path = Focused ? FindPathToWidget(Focused) : FWidgetPath();
 	for (auto It = Path.GetWidgets().rbegin(); It != Path.GetWidgets().rend(); ++It)
 	{
-		const FReply Reply = It->Widget->OnKeyChar(It->Geometry, InCharacterEvent);
+		const FReply Reply = Handler(*It);
 		if (Reply.IsEventHandled())
 		{
-			ProcessReply(Reply, Path, InCharacterEvent.GetUserIndex(), 0);
+			ProcessReply(Reply, Path, UserIndex, 0);
 			return true;
 		}
 	}
 	return false;
+}
+
+bool FSlateApplication::RouteAnalogEvent(const FAnalogInputEvent& Event)
+{
+	return BubbleAlongFocusPath(Event.GetUserIndex(), [&Event](const FArrangedWidget& A) { return A.Widget->OnAnalogValueChanged(A.Geometry, Event); });
+}
+
+bool FSlateApplication::ProcessKeyCharEvent(const FCharacterEvent& InCharacterEvent)
+{
+	return BubbleAlongFocusPath(InCharacterEvent.GetUserIndex(),
+		[&InCharacterEvent](const FArrangedWidget& A) { return A.Widget->OnKeyChar(A.Geometry, InCharacterEvent); });
 }
 
 void FSlateApplication::PlaySound(const FSlateSound& SoundToPlay, int32 UserIndex)

@@ -41,6 +41,8 @@ public:
 	{
 		return false;
 	}
+	/** A report of the device's motion sensors. */
+	virtual bool HandleMotionDetectedEvent(FSlateApplication& /*SlateApp*/, const FMotionEvent& /*MotionEvent*/) { return false; }
 
 	/** Names the pre-processor in diagnostics and look-ups. */
 	virtual const TCHAR* GetDebugName() const { return TEXT(""); }

@@ -41,6 +41,8 @@ public:
 	TSharedPtr<SWidget> GetFocusedWidget() const { return FocusPath.empty() ? nullptr : FocusPath.back().lock(); }
 	const TArray<TWeakPtr<SWidget>>& GetWeakFocusPath() const { return FocusPath; }
 	EFocusCause GetFocusCause() const { return FocusCause; }
+	/** Whether the widget has this user's focus and shows it (the focus path answered OnQueryShowFocus so). */
+	bool ShouldShowFocus(const SWidget* Widget) const { return bShowFocus && Widget && GetFocusedWidget().get() == Widget; }
 	bool IsWidgetInFocusPath(const SWidget* Widget) const;
 	bool HasCapture(uint32 PointerIndex = 0) const;
 	TSharedPtr<SWidget> GetCursorCaptor(uint32 PointerIndex = 0) const;
@@ -53,6 +55,7 @@ private:
 	int32 UserIndex;
 	TArray<TWeakPtr<SWidget>> FocusPath;
 	EFocusCause FocusCause = EFocusCause::SetDirectly;
+	bool bShowFocus = false;
 	std::unordered_map<uint32, TArray<TWeakPtr<SWidget>>> CaptorPaths;
 	TArray<TWeakPtr<SWidget>> HoverPath;
 	FVector2D CursorPosition = FVector2D::ZeroVector;
@@ -88,6 +91,7 @@ public:
 
 	/** Whether the application has the focus of the operating system. */
 	bool IsActive() const { return bAppIsActive; }
+	/** Losing the operating system's focus ends every mouse capture (the captors hear OnMouseCaptureLost) before the event fires. */
 	bool OnApplicationActivationChanged(const bool IsActive) override;
 	/** Fired when the application gains (true) or loses (false) the operating system's focus. */
 	DECLARE_EVENT_OneParam(FSlateApplication, FApplicationActivationStateChangedEvent, const bool /*IsActive*/)
@@ -118,7 +122,10 @@ public:
 
 	bool ProcessKeyDownEvent(const FKeyEvent& InKeyEvent);
 	bool ProcessKeyUpEvent(const FKeyEvent& InKeyEvent);
+	/** Analog values bubble along the focus path of the event's user (OnAnalogValueChanged), then go to the game viewport. */
 	bool ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent);
+	/** Motion sensor reports go to the pre-processors only. */
+	bool ProcessMotionDetectedEvent(const FMotionEvent& MotionEvent);
 	bool ProcessMouseMoveEvent(const FPointerEvent& MouseEvent, bool bIsSynthetic = false);
 	bool ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent);
 	bool ProcessMouseButtonUpEvent(const FPointerEvent& MouseEvent);
@@ -223,6 +230,7 @@ public:
 	bool HasUserFocusedDescendants(const SWidget* Widget, int32 UserIndex) const override;
 	bool HasFocusedDescendants(const SWidget* Widget) const override;
 	bool IsWidgetDirectlyHovered(const SWidget* Widget) const override;
+	bool ShowUserFocus(const SWidget* Widget) const override;
 
 private:
 	bool IsRegistered(const IInputProcessor* InputProcessor) const;
@@ -236,6 +244,10 @@ private:
 	enum class EPointerKind : uint8 { Down, Up, Move, DoubleClick, Wheel };
 	bool RoutePointerEvent(EPointerKind Kind, const FPointerEvent& Event, bool bTouch);
 	bool RouteKeyEvent(const FKeyEvent& Event, bool bDown);
+	bool RouteAnalogEvent(const FAnalogInputEvent& Event);
+	/** Hands an event to the user's focus path from the focused widget up until one handles it. */
+	template <class F>
+	bool BubbleAlongFocusPath(uint32 UserIndex, F&& Handler);
 	void ProcessReply(const FReply& Reply, const FWidgetPath& Path, uint32 UserIndex, uint32 PointerIndex);
 	void UpdateHover(FSlateUser& User, const FWidgetPath& NewPath, const FPointerEvent& Event);
 	bool SetUserFocusPath(FSlateUser& User, const FWidgetPath& NewPath, EFocusCause Cause);
@@ -244,6 +256,8 @@ private:
 		bool bWrap) const;
 	void ReleaseCapture(FSlateUser& User, uint32 PointerIndex);
 	void TickWidgets(float DeltaTime);
+	/** Measures the windows and records every visible widget's arranged geometry, when the layout changed since the last time. */
+	void UpdateLayout() const;
 	void ForEachWidget(const TFunction<void(SWidget&, const FGeometry&)>& Visit) const;
 
 	TSharedRef<GenericApplication> PlatformApplication;
@@ -256,6 +270,12 @@ private:
 	float LastDeltaTime = 0.f;
 	uint64 PaintedSerial = 0;
 	int32 PaintCount = 0;
+	/** The layout serial the arranged widgets below were recorded at (0: never). */
+	mutable uint64 ArrangedSerial = 0;
+	/** Every visible widget of every window with its geometry, parents first, as the last layout placed them. */
+	/** Replaced, never changed in place, so that a walk over it survives a layout its widgets cause. */
+	mutable TSharedRef<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>> ArrangedWidgets =
+		std::make_shared<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>>();
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
 	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;

@@ -2,58 +2,175 @@
 // Panels of the Slate module: scroll box, wrap box, grid, scale box, safe
 // zone and widget switcher.
 
+#include "Styling/SlateTypes.h"
+#include "Widgets/Layout/SScrollBar.h"
 #include "Widgets/SBoxWidgets.h"
 #include "Widgets/SWidget.h"
 
-/** Children in a line that scrolls; only the visible part is painted and hit. */
+/** Whether a scroll box may be pulled past its ends (by touch); the wheel and code always stop at them. */
+enum class EAllowOverscroll : uint8
+{
+	Yes,
+	No,
+};
+
+/**
+ * Children in a line that scrolls; only the visible part is painted and hit. A scroll bar beside the
+ * content shows how much is out of view and can be dragged. The scroll box takes part in navigation:
+ * along its orientation it moves focus to the nearest focusable widget of its content in the
+ * direction, even one scrolled out of view, and scrolls it in.
+ */
 class SScrollBox : public SPanel
 {
 public:
 	using FSlot = FBasicLayoutSlot;
 
-	SLATE_BEGIN_ARGS(SScrollBox) : _Orientation(Orient_Vertical) { _Clipping = EWidgetClipping::ClipToBounds; }
+	SLATE_BEGIN_ARGS(SScrollBox)
+		: _Style(&FScrollBoxStyle::GetDefault()), _ScrollBarStyle(&FScrollBarStyle::GetDefault()), _Orientation(Orient_Vertical),
+		  _ScrollBarVisibility(EVisibility::Visible), _ScrollBarAlwaysVisible(false),
+		  _ScrollBarThickness(FVector2D(FScrollBarStyle::GetDefault().Thickness)), _ScrollBarPadding(FMargin(2.f)),
+		  _AllowOverscroll(EAllowOverscroll::Yes), _NavigationDestination(EDescendantScrollDestination::IntoView),
+		  _NavigationScrollPadding(0.f), _ScrollWhenFocusChanges(EScrollWhenFocusChanges::NoScroll),
+		  _ConsumeMouseWheel(EConsumeMouseWheel::WhenScrollingPossible), _IsFocusable(true)
+	{
+		_Clipping = EWidgetClipping::ClipToBounds;
+	}
+		SLATE_STYLE_ARGUMENT(FScrollBoxStyle, Style)
+		SLATE_STYLE_ARGUMENT(FScrollBarStyle, ScrollBarStyle)
 		SLATE_ARGUMENT(EOrientation, Orientation)
+		SLATE_ARGUMENT(EVisibility, ScrollBarVisibility)
+		SLATE_ARGUMENT(bool, ScrollBarAlwaysVisible)
+		SLATE_ARGUMENT(FVector2D, ScrollBarThickness)
+		SLATE_ARGUMENT(FMargin, ScrollBarPadding)
+		SLATE_ARGUMENT(EAllowOverscroll, AllowOverscroll)
+		SLATE_ARGUMENT(EDescendantScrollDestination, NavigationDestination)
+		SLATE_ARGUMENT(float, NavigationScrollPadding)
+		SLATE_ARGUMENT(EScrollWhenFocusChanges, ScrollWhenFocusChanges)
+		SLATE_ARGUMENT(EConsumeMouseWheel, ConsumeMouseWheel)
+		SLATE_ARGUMENT(bool, IsFocusable)
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 	SLATE_END_ARGS()
 
+	SScrollBox();
 	static FSlot::FSlotArguments Slot() { return FSlot::FSlotArguments(); }
 	void Construct(const FArguments& InArgs);
 	FName GetType() const override { return FName("SScrollBox"); }
-	FChildren* GetChildren() override { return &Children; }
+	/** The slots' widgets, then the scroll bar. */
+	FChildren* GetChildren() override { return &AllChildren; }
 	FSlot& AddSlot();
 	void RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove);
 	void ClearChildren();
 	int32 NumSlots() const { return Children.Num(); }
+	const FSlot& GetSlot(int32 SlotIndex) const { return Children[SlotIndex]; }
 
+	/** The offset shown now (during an animated scroll, where the animation is). */
 	float GetScrollOffset() const { return ScrollOffset; }
-	/** Clamped to 0..GetScrollOffsetOfEnd(). */
+	/** Clamped to 0..GetScrollOffsetOfEnd(); stops an animated scroll. */
 	void SetScrollOffset(float NewScrollOffset);
 	/** The largest offset: content length minus viewport length (0 when it fits); known after a layout. */
 	float GetScrollOffsetOfEnd() const;
 	float GetViewFraction() const;
+	/** The offset as a fraction of the content length. */
+	float GetViewOffsetFraction() const;
 	void ScrollToStart() { SetScrollOffset(0.f); }
 	void ScrollToEnd() { SetScrollOffset(GetScrollOffsetOfEnd()); }
-	/** Scrolls so that a descendant is in view (IntoView: the least movement), with padding around it. */
-	void ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool InAnimateScroll = false,
+	/**
+	 * Scrolls so that a descendant is in view (IntoView: the least movement), with padding around it;
+	 * animated, the offset eases there over the next frames, else it jumps at once.
+	 */
+	void ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool InAnimateScroll = true,
 		EDescendantScrollDestination InDestination = EDescendantScrollDestination::IntoView, float InScrollPadding = 0.f);
+	/** An animated scroll is under way. */
+	bool IsScrollAnimating() const { return AnimationTimer != nullptr; }
 	EOrientation GetOrientation() const { return Orientation; }
 	void SetOrientation(EOrientation InOrientation);
+
+	void SetStyle(const FScrollBoxStyle* InStyle);
+	void SetScrollBarStyle(const FScrollBarStyle* InBarStyle);
+	void SetScrollBarVisibility(EVisibility InVisibility);
+	void SetScrollBarAlwaysVisible(bool InAlwaysVisible);
+	void SetScrollBarThickness(FVector2D InThickness);
+	void SetScrollBarPadding(const FMargin& InPadding);
+	/** Whether the scroll bar is on screen now (wanted, and the content longer than the view). */
+	bool IsScrollBarVisible() const;
+	const TSharedRef<SScrollBar>& GetScrollBar() const { return ScrollBar; }
+	void SetAllowOverscroll(EAllowOverscroll NewAllowOverscroll) { AllowOverscroll = NewAllowOverscroll; }
+	EAllowOverscroll GetAllowOverscroll() const { return AllowOverscroll; }
+	void SetNavigationDestination(const EDescendantScrollDestination NewNavigationDestination) { NavigationDestination = NewNavigationDestination; }
+	void SetNavigationScrollPadding(float InNavigationScrollPadding) { NavigationScrollPadding = InNavigationScrollPadding; }
+	void SetScrollWhenFocusChanges(EScrollWhenFocusChanges NewScrollWhenFocusChanges) { ScrollWhenFocusChanges = NewScrollWhenFocusChanges; }
+	EScrollWhenFocusChanges GetScrollWhenFocusChanges() const { return ScrollWhenFocusChanges; }
+	void SetConsumeMouseWheel(EConsumeMouseWheel NewConsumeMouseWheel) { ConsumeMouseWheel = NewConsumeMouseWheel; }
+	void SetIsFocusable(bool bInIsFocusable) { bIsFocusable = bInIsFocusable; }
 	/** Wheel step in slate units. */
 	float WheelScrollMultiplier = 60.f;
+	/** How fast an animated scroll closes on its target (the share of the rest covered per second, as FMath::FInterpTo). */
+	static constexpr float AnimatedScrollSpeed = 15.f;
 
+	bool SupportsKeyboardFocus() const override { return bIsFocusable; }
 	FReply OnMouseWheel(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
+	FNavigationReply OnNavigation(const FGeometry& MyGeometry, const FNavigationEvent& InNavigationEvent) override;
+	void OnFocusChanging(const TArray<TWeakPtr<SWidget>>& PreviousFocusPath, const TArray<TWeakPtr<SWidget>>& NewWidgetPath,
+		const FFocusEvent& InFocusEvent) override;
 
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
 	void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;
+	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 
 private:
-	FVector2D PersistentAreaForScroll() const;
+	/** The slots, then the scroll bar, as the tree walks see them. */
+	class FScrollBoxChildren : public FChildren
+	{
+	public:
+		FScrollBoxChildren(SScrollBox* InOwner) : FChildren(InOwner), Box(*InOwner) {}
+		int32 Num() const override { return Box.Children.Num() + 1; }
+		TSharedRef<SWidget> GetChildAt(int32 Index) const override;
+
+	private:
+		SScrollBox& Box;
+	};
+
+	/** Where the content and the bar go in an allotted size, and whether the bar shows there. */
+	struct FScrollLayout
+	{
+		FVector2D ContentSize;
+		FVector2D BarOffset;
+		FVector2D BarSize;
+		bool bBarShown = false;
+	};
+	FScrollLayout ComputeLayout(const FVector2D& AllottedSize) const;
+	/** The content's length along the orientation, from the children's desired sizes. */
+	float ContentLengthFromDesired() const;
+	void ArrangeContent(const FGeometry& Geometry, const FVector2D& Area, float Offset, FArrangedChildren& ArrangedChildren) const;
+	TSharedRef<SScrollBox> SharedThisBox();
+	/** Scrolls a stretch of the content (from its start, along the orientation) into view. */
+	void ScrollRangeIntoView(float RangeStart, float RangeEnd, bool InAnimateScroll, EDescendantScrollDestination Destination, float Padding);
+	void StartScrollAnimation(float TargetOffset);
+	void StopScrollAnimation();
+	EActiveTimerReturnType AnimateScroll(double InCurrentTime, float InDeltaTime);
+	void HandleUserScrolled(float ScrollOffsetFraction);
+
 	TPanelChildren<FSlot> Children{this};
+	FScrollBoxChildren AllChildren{this};
+	TSharedRef<SScrollBar> ScrollBar;
+	FScrollBoxStyle Style;
 	EOrientation Orientation = Orient_Vertical;
+	EVisibility ScrollBarVisibility = EVisibility::Visible;
+	FMargin ScrollBarPadding = FMargin(2.f);
+	EAllowOverscroll AllowOverscroll = EAllowOverscroll::Yes;
+	EDescendantScrollDestination NavigationDestination = EDescendantScrollDestination::IntoView;
+	float NavigationScrollPadding = 0.f;
+	EScrollWhenFocusChanges ScrollWhenFocusChanges = EScrollWhenFocusChanges::NoScroll;
+	EConsumeMouseWheel ConsumeMouseWheel = EConsumeMouseWheel::WhenScrollingPossible;
+	bool bIsFocusable = true;
 	float ScrollOffset = 0.f;
+	float DesiredScrollOffset = 0.f;
+	TSharedPtr<FActiveTimerHandle> AnimationTimer;
 	mutable float ContentLength = 0.f;
 	mutable float ViewportLength = 0.f;
+	mutable FVector2D LastContentSize = FVector2D::ZeroVector;
 };
 
 /** Children left to right, wrapping to a new line at the width. */

@@ -9,10 +9,6 @@
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsAudioOutputBindings"
 
 namespace
@@ -36,7 +32,7 @@ FNorvaSettingOption MakeOption(FName Id, const FText& Text)
 
 FName AsOptionId(const FString& Value)
 {
-	return FName(StringUtils::TrimStartAndEnd(Value));
+	return FName(Value.TrimStartAndEnd());
 }
 
 FText LayoutText(int32 Channels)
@@ -72,13 +68,13 @@ bool IsSavedChoice(const FNorvaSettingContext& Context, const UNorvaSetting* Set
 
 bool IsSystemDefault(const FString& Id)
 {
-	return Id.empty() || StringUtils::EqualsIgnoreCase(StringUtils::TrimStartAndEnd(Id), FNorvaSettingsAudioDeviceWatcher::SystemDefaultId);
+	return Id.IsEmpty() || Id.TrimStartAndEnd().Equals(FNorvaSettingsAudioDeviceWatcher::SystemDefaultId, ESearchCase::IgnoreCase);
 }
 
 /** The multiplier of "Lower" as it is applied; a value that is no number counts as silence. */
 float LowerMultiplier(float LowerVolume)
 {
-	return std::isfinite(LowerVolume) ? std::clamp(LowerVolume, 0.0f, 1.0f) : 0.0f;
+	return FMath::IsFinite(LowerVolume) ? FMath::Clamp(LowerVolume, 0.0f, 1.0f) : 0.0f;
 }
 } // namespace
 
@@ -155,7 +151,7 @@ bool UNorvaSettingOutputModeBinding::IsSupported(const FNorvaSettingContext& Con
 {
 	TArray<FNorvaSettingOption> Options;
 	GetOptions(Context, Options);
-	return Options.size() > 1;
+	return Options.Num() > 1;
 }
 
 bool UNorvaSettingOutputModeBinding::GetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& OutOptions)
@@ -163,16 +159,16 @@ bool UNorvaSettingOutputModeBinding::GetOptions(const FNorvaSettingContext& Cont
 	const UNorvaSettingsAudioSubsystem* Audio = UNorvaSettingsAudioSubsystem::Get(Context);
 	const FNorvaSettingsAudioOutputFacts Facts = Audio ? Audio->GetOutputFacts() : FNorvaSettingsAudioOutputFacts();
 	const int32 Channels = Facts.bValid ? Facts.NumChannels : 0;
-	OutOptions.push_back(MakeOption(
+	OutOptions.Add(MakeOption(
 		AutoId, Channels < 1 ? LOCTEXT("Auto", "Auto") : FText::Format(LOCTEXT("AutoWithLayout", "Auto ({0})"), LayoutText(Channels))));
 	// A saved Stereo stays selectable on a device that does not need it.
 	if (Channels > 2 || IsSavedChoice(Context, GetOwningSetting(), StereoId))
 	{
-		OutOptions.push_back(MakeOption(StereoId, LOCTEXT("Stereo", "Stereo")));
+		OutOptions.Add(MakeOption(StereoId, LOCTEXT("Stereo", "Stereo")));
 	}
 	if (Facts.bValid && Facts.bSpatializationPlugin)
 	{
-		OutOptions.push_back(MakeOption(HeadphonesId, LOCTEXT("Headphones", "Headphones")));
+		OutOptions.Add(MakeOption(HeadphonesId, LOCTEXT("Headphones", "Headphones")));
 	}
 	return true;
 }
@@ -268,10 +264,10 @@ bool UNorvaSettingBackgroundAudioBinding::GetDefaultValue(const FNorvaSettingCon
 
 bool UNorvaSettingBackgroundAudioBinding::GetOptions(const FNorvaSettingContext&, TArray<FNorvaSettingOption>& OutOptions)
 {
-	const double Percent = std::isfinite(LowerVolume) ? std::floor(double(LowerVolume) * 100.0 + 0.5) : 0.0;
-	OutOptions.push_back(MakeOption(PlayId, LOCTEXT("KeepPlaying", "Keep Playing")));
-	OutOptions.push_back(MakeOption(LowerId, FText::Format(LOCTEXT("LowerTo", "Lower to {0} %"), FText::AsNumber(Percent))));
-	OutOptions.push_back(MakeOption(MuteId, LOCTEXT("Mute", "Mute")));
+	const double Percent = FMath::IsFinite(LowerVolume) ? FMath::RoundToDouble(double(LowerVolume) * 100.0) : 0.0;
+	OutOptions.Add(MakeOption(PlayId, LOCTEXT("KeepPlaying", "Keep Playing")));
+	OutOptions.Add(MakeOption(LowerId, FText::Format(LOCTEXT("LowerTo", "Lower to {0} %"), FText::AsNumber(Percent))));
+	OutOptions.Add(MakeOption(MuteId, LOCTEXT("Mute", "Mute")));
 	return true;
 }
 
@@ -279,7 +275,7 @@ void UNorvaSettingBackgroundAudioBinding::GetFacts(const FNorvaSettingContext&, 
 {
 	if (GIsEditor)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info,
+		InOutFacts.Add({ENorvaSettingFactStyle::Info,
 			LOCTEXT("BackgroundInEditor",
 				"In the editor this has no effect: the editor's Allow Background Audio preference decides. Test it in a Standalone Game.")});
 	}
@@ -306,9 +302,9 @@ bool UNorvaSettingOutputDeviceBinding::ProvidesOptions() const
 void UNorvaSettingOutputDeviceBinding::ApplyValue(const FNorvaSettingContext& Context, const FString& Value)
 {
 	UNorvaSettingsAudioSubsystem* Audio = UNorvaSettingsAudioSubsystem::Get(Context);
-	const FString Id = StringUtils::TrimStartAndEnd(Value);
+	const FString Id = Value.TrimStartAndEnd();
 	// The watcher takes "SystemDefault" for the system default; a device not connected stays requested.
-	if (Audio && Audio->GetDeviceWatcher() && !Id.empty())
+	if (Audio && Audio->GetDeviceWatcher() && !Id.IsEmpty())
 	{
 		Audio->RequestOutputDevice(Id);
 	}
@@ -329,25 +325,22 @@ bool UNorvaSettingOutputDeviceBinding::IsSupported(const FNorvaSettingContext& C
 bool UNorvaSettingOutputDeviceBinding::GetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& OutOptions)
 {
 	const UNorvaSettingsAudioSubsystem* Audio = UNorvaSettingsAudioSubsystem::Get(Context);
-	OutOptions.push_back(MakeOption(FName(FNorvaSettingsAudioDeviceWatcher::SystemDefaultId), LOCTEXT("SystemDefault", "System Default")));
+	OutOptions.Add(MakeOption(FName(FNorvaSettingsAudioDeviceWatcher::SystemDefaultId), LOCTEXT("SystemDefault", "System Default")));
 
 	TArray<FNorvaSettingsAudioDevice> Devices = Audio ? Audio->GetOutputDevices().Devices : TArray<FNorvaSettingsAudioDevice>();
-	std::stable_sort(Devices.begin(), Devices.end(),
-		[](const FNorvaSettingsAudioDevice& A, const FNorvaSettingsAudioDevice& B) { return StringUtils::CompareIgnoreCase(A.Name, B.Name) < 0; });
+	Devices.StableSort([](const FNorvaSettingsAudioDevice& A, const FNorvaSettingsAudioDevice& B) { return A.Name.Compare(B.Name, ESearchCase::IgnoreCase) < 0; });
 	// Equal names sit side by side after the sort: the second of a run gets " (2)", the third " (3)".
 	int32 RunLength = 0;
-	for (size_t Index = 0; Index < Devices.size(); ++Index)
+	for (int32 Index = 0; Index < Devices.Num(); ++Index)
 	{
 		const FNorvaSettingsAudioDevice& Device = Devices[Index];
-		RunLength = Index > 0 && StringUtils::EqualsIgnoreCase(Devices[Index - 1].Name, Device.Name) ? RunLength + 1 : 1;
+		RunLength = Index > 0 && Devices[Index - 1].Name.Equals(Device.Name, ESearchCase::IgnoreCase) ? RunLength + 1 : 1;
 		FString Text = Device.Name;
 		if (RunLength > 1)
 		{
-			char Suffix[32];
-			std::snprintf(Suffix, sizeof(Suffix), " (%d)", RunLength);
-			Text += Suffix;
+			Text += FString::Printf(TEXT(" (%d)"), RunLength);
 		}
-		OutOptions.push_back(MakeOption(FName(Device.Id), FText::FromString(Text)));
+		OutOptions.Add(MakeOption(FName(Device.Id), FText::FromString(Text)));
 	}
 
 	// A saved device that is not connected stays selectable, once, at the end.
@@ -357,19 +350,19 @@ bool UNorvaSettingOutputDeviceBinding::GetOptions(const FNorvaSettingContext& Co
 		const bool bHas[2] = {Context.GetRunningSettingValue(Setting->Tag, Saved[0]), Context.GetSettingValue(Setting->Tag, Saved[1])};
 		for (int32 Which = 0; Which < 2; ++Which)
 		{
-			const FString Id = StringUtils::TrimStartAndEnd(Saved[Which]);
+			const FString Id = Saved[Which].TrimStartAndEnd();
 			if (!bHas[Which] || IsSystemDefault(Id))
 			{
 				continue;
 			}
 			const FName OptionId(Id);
-			if (std::any_of(OutOptions.begin(), OutOptions.end(), [&OptionId](const FNorvaSettingOption& Option) { return Option.Id == OptionId; }))
+			if (OutOptions.ContainsByPredicate([&OptionId](const FNorvaSettingOption& Option) { return Option.Id == OptionId; }))
 			{
 				continue;
 			}
 			const FString Name = Audio ? Audio->GetOutputDeviceName(Id) : FString();
-			OutOptions.push_back(MakeOption(OptionId, FText::Format(LOCTEXT("NotConnected", "{0} (not connected)"),
-														   Name.empty() ? LOCTEXT("SavedDevice", "Saved device") : FText::FromString(Name))));
+			OutOptions.Add(MakeOption(OptionId, FText::Format(LOCTEXT("NotConnected", "{0} (not connected)"),
+														   Name.IsEmpty() ? LOCTEXT("SavedDevice", "Saved device") : FText::FromString(Name))));
 		}
 	}
 	return true;
@@ -384,22 +377,34 @@ void UNorvaSettingOutputDeviceBinding::GetFacts(const FNorvaSettingContext& Cont
 	}
 	if (Audio->IsDeviceShared())
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info,
+		InOutFacts.Add({ENorvaSettingFactStyle::Info,
 			LOCTEXT("DeviceInEditor",
 				"In the editor this has no effect while Play in Editor uses the editor's audio device. Turn on Create New Audio Device for Play "
 				"in Editor (Editor Preferences > Level Editor > Miscellaneous), or test it in a Standalone Game.")});
 		return;
 	}
 	const FNorvaSettingsAudioDeviceList Devices = Audio->GetOutputDevices();
-	const FText InUse = FText::FromString(Devices.CurrentName);
-	const FString Id = StringUtils::TrimStartAndEnd(Value);
+	// The mixer may give the device in use no name: a name seen for its id, else the system default when it is
+	// that, else no fact (which would read "Playing through: .").
+	const auto IsBlank = [](const FString& Name) { return Name.TrimStartAndEnd().IsEmpty(); };
+	FString InUseName = Devices.CurrentName;
+	if (IsBlank(InUseName) && !Devices.CurrentId.IsEmpty())
+	{
+		InUseName = Audio->GetOutputDeviceName(Devices.CurrentId);
+	}
+	if (IsBlank(InUseName) && !Devices.bCurrentIsSystemDefault)
+	{
+		return;
+	}
+	const FText InUse = IsBlank(InUseName) ? LOCTEXT("SystemDefault", "System Default") : FText::FromString(InUseName);
+	const FString Id = Value.TrimStartAndEnd();
 	if (IsSystemDefault(Id))
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info, FText::Format(LOCTEXT("PlayingThrough", "Playing through: {0}."), InUse)});
+		InOutFacts.Add({ENorvaSettingFactStyle::Info, FText::Format(LOCTEXT("PlayingThrough", "Playing through: {0}."), InUse)});
 	}
 	else if (!Audio->GetDeviceWatcher() || !Audio->GetDeviceWatcher()->FindDevice(Id))
 	{
-		InOutFacts.push_back(
+		InOutFacts.Add(
 			{ENorvaSettingFactStyle::Warning, FText::Format(LOCTEXT("DeviceMissing", "Not connected. Playing through {0} until it is back."), InUse)});
 	}
 }

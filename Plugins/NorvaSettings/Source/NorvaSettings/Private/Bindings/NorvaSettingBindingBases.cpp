@@ -18,8 +18,6 @@
 #include "Scalability.h"
 #include "UnrealEngine.h"
 
-#include <cmath>
-
 namespace
 {
 
@@ -114,7 +112,6 @@ bool UNorvaSettingCustomBinding::GetLockReason(const FNorvaSettingContext& Conte
 {
 	return ReceiveGetLockReason(Context, OutReason);
 }
-
 
 void UNorvaSettingCustomBinding::ReceiveValueSaved_Implementation(const FNorvaSettingContext&, const FString&) const
 {
@@ -251,7 +248,7 @@ void ApplyEditedQualityLevels(UGameUserSettings& Settings)
 	static const FString ScreenPercentage = TEXT("r.ScreenPercentage");
 	const float ResolutionQuality = Settings.ScalabilityQuality.ResolutionQuality;
 	const bool bHandOverScreenPercentage =
-		ResolutionQuality > 0.0f && std::fabs(double(ResolutionQuality) - double(Scalability::GetQualityLevels().ResolutionQuality)) > 1e-8;
+		ResolutionQuality > 0.0f && FMath::Abs(double(ResolutionQuality) - double(Scalability::GetQualityLevels().ResolutionQuality)) > 1e-8;
 
 	// The levels write the screen percentage at the Scalability layer; a framework value on top would hide the new
 	// resolution quality until it is written again, so it steps aside while the levels are applied.
@@ -294,7 +291,7 @@ bool UNorvaSettingGameUserSettingsBinding::HasSettingsFile()
 	if (!State.bHasSettingsFile)
 	{
 		const FString Filename = FConfigCacheIni::GetDestIniFilename(
-			TEXT("GameUserSettings"), FConfigCacheIni::GetPlatformName(), FPaths::GeneratedConfigDir().c_str());
+			TEXT("GameUserSettings"), FConfigCacheIni::GetPlatformName(), *FPaths::GeneratedConfigDir());
 		State.bHasSettingsFile = IFileManager::Get().FileExists(Filename);
 	}
 	return *State.bHasSettingsFile;

@@ -129,7 +129,7 @@ bool UNorvaSettingStickTestBinding::IsSupported(const FNorvaSettingContext& Cont
 	const TSharedPtr<INorvaSettingsPlayerSettingsSource> PlayerSettings =
 		Context.LocalPlayer ? NorvaSettingsInput::FindPlayerSettings(Context.LocalPlayer) : nullptr;
 	const FNorvaSettingsModifierSettingReader* Reader = PlayerSettings ? PlayerSettings->GetModifierSettingReader() : nullptr;
-	return Reader && !Reader->StickEntries.empty();
+	return Reader && !Reader->StickEntries.IsEmpty();
 }
 
 bool UNorvaSettingStickTestBinding::GetLockReason(const FNorvaSettingContext& Context, FText& OutReason)

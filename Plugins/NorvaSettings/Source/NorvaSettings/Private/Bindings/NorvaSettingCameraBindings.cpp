@@ -8,8 +8,6 @@
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <cmath>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsCameraBindings"
 
 namespace
@@ -18,7 +16,7 @@ namespace
 bool FindTarget(const FNorvaSettingContext& Context, const FString& Value, UNorvaSettingsCameraSubsystem*& OutSubsystem, double& OutNumber)
 {
 	OutSubsystem = UNorvaSettingsCameraSubsystem::Get(Context.LocalPlayer);
-	return OutSubsystem && NorvaSettings::ParseNumberText(Value, OutNumber) && std::isfinite(OutNumber);
+	return OutSubsystem && NorvaSettings::ParseNumberText(Value, OutNumber) && FMath::IsFinite(OutNumber);
 }
 
 /** The two checks of both camera bindings: one player's camera, and a slider. */
@@ -46,7 +44,7 @@ void ValidateCameraSetting(const UNorvaSetting* Setting, const FText& SettingNam
 /** Degrees, whole, rounded half away from zero. */
 FText WholeDegrees(double Degrees)
 {
-	return FText::AsNumber(int32(std::round(Degrees)));
+	return FText::AsNumber(int32(FMath::RoundHalfFromZero(Degrees)));
 }
 } // namespace
 
@@ -77,7 +75,7 @@ void UNorvaSettingFieldOfViewBinding::GetFacts(const FNorvaSettingContext& Conte
 	const APlayerCameraManager* CameraManager = Context.PlayerController ? Context.PlayerController->PlayerCameraManager.Get() : nullptr;
 	if (CameraManager && CameraManager->GetLockedFOV() > 0.0f)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info, LOCTEXT("FieldOfViewLocked", "The game sets the field of view itself right now.")});
+		InOutFacts.Add({ENorvaSettingFactStyle::Info, LOCTEXT("FieldOfViewLocked", "The game sets the field of view itself right now.")});
 	}
 	const FVector2D Size = Subsystem->GetViewSize();
 	if (!(Size.X > 0.0) || !(Size.Y > 0.0))
@@ -87,7 +85,7 @@ void UNorvaSettingFieldOfViewBinding::GetFacts(const FNorvaSettingContext& Conte
 	const EAspectRatioAxisConstraint Axis = Subsystem->GetAspectRatioAxisConstraint();
 	const float Ratio = float(Size.X / Size.Y);
 	const float Aspect = Ratio > 0.0f ? Ratio : 16.0f / 9.0f;
-	const double Tangent = std::tan(std::max(std::min(FieldOfView, 170.0), 1.0) * 0.008726646259971648);
+	const double Tangent = FMath::Tan(FMath::Max(FMath::Min(FieldOfView, 170.0), 1.0) * 0.008726646259971648);
 	double Across = 0.0;
 	double Up = 0.0;
 	const bool bKeepHorizontal = Axis == AspectRatio_MaintainXFOV || (Axis == AspectRatio_MajorAxisFOV && !(Aspect > 0.0f && Aspect <= 1.0f)) ||
@@ -102,12 +100,12 @@ void UNorvaSettingFieldOfViewBinding::GetFacts(const FNorvaSettingContext& Conte
 		Up = Tangent * 0.5625;
 		Across = Up * Aspect;
 	}
-	const double AcrossDegrees = std::clamp(std::atan(Across) * 114.59155902616465, 1.0, 170.0);
-	const double UpDegrees = std::clamp(std::atan(Up) * 114.59155902616465, 1.0, 170.0);
+	const double AcrossDegrees = FMath::Clamp(FMath::Atan(Across) * 114.59155902616465, 1.0, 170.0);
+	const double UpDegrees = FMath::Clamp(FMath::Atan(Up) * 114.59155902616465, 1.0, 170.0);
 	FFormatNamedArguments Arguments;
 	Arguments.Emplace("Across", WholeDegrees(AcrossDegrees));
 	Arguments.Emplace("Up", WholeDegrees(UpDegrees));
-	InOutFacts.push_back({ENorvaSettingFactStyle::Plain, FText::Format(LOCTEXT("ScreenAngles", "On this screen: {Across}° across, {Up}° up and down."), Arguments)});
+	InOutFacts.Add({ENorvaSettingFactStyle::Plain, FText::Format(LOCTEXT("ScreenAngles", "On this screen: {Across}° across, {Up}° up and down."), Arguments)});
 }
 
 FText UNorvaSettingFieldOfViewBinding::GetTargetName() const

@@ -63,7 +63,7 @@ const FNorvaSettingsControlPreset* FindPreset(const TArray<FNorvaSettingsControl
 {
 	for (const FNorvaSettingsControlPreset& Preset : Presets)
 	{
-		if (StringUtils::EqualsIgnoreCase(Preset.ProfileId, ProfileId))
+		if (Preset.ProfileId.Equals(ProfileId, ESearchCase::IgnoreCase))
 		{
 			return &Preset;
 		}
@@ -230,7 +230,8 @@ bool UNorvaSettingControllerPromptsBinding::GetOptions(const FNorvaSettingContex
 		{"Nintendo", INPUT_TEXT("PromptsNintendo", "Nintendo")},
 		{"Generic", INPUT_TEXT("PromptsGeneric", "Generic")},
 	};
-	OutOptions.assign(std::begin(Options), std::end(Options));
+	OutOptions.Reset();
+	OutOptions.Append(Options, UE_ARRAY_COUNT(Options));
 	return true;
 }
 
@@ -284,7 +285,7 @@ bool UNorvaSettingControlPresetBinding::GetDefaultValue(const FNorvaSettingConte
 
 bool UNorvaSettingControlPresetBinding::IsSupported(const FNorvaSettingContext& Context)
 {
-	return NorvaSettings::GetOfferedControlPresets(FindUserSettings(Context)).size() >= 2;
+	return NorvaSettings::GetOfferedControlPresets(FindUserSettings(Context)).Num() >= 2;
 }
 
 bool UNorvaSettingControlPresetBinding::GetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& OutOptions)
@@ -292,7 +293,7 @@ bool UNorvaSettingControlPresetBinding::GetOptions(const FNorvaSettingContext& C
 	const UEnhancedInputUserSettings* UserSettings = FindUserSettings(Context);
 	for (const FNorvaSettingsControlPreset& Preset : NorvaSettings::GetOfferedControlPresets(UserSettings))
 	{
-		OutOptions.push_back({FName(Preset.ProfileId), Preset.DisplayName});
+		OutOptions.Add({FName(Preset.ProfileId), Preset.DisplayName});
 	}
 	return UserSettings != nullptr;
 }
@@ -314,35 +315,35 @@ void UNorvaSettingControlPresetBinding::GetFacts(const FNorvaSettingContext& Con
 	const FNorvaSettingsControlPreset* Standard = FindPreset(Offered, NorvaSettings::GetDefaultControlPresetId(UserSettings));
 	if (!Preset->Description.IsEmpty())
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain, Preset->Description});
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain, Preset->Description});
 	}
 	if (Standard && Standard != Preset)
 	{
 		const TArray<FText> Names = Controls->GetProfileDifferences(Preset->ProfileId, Standard->ProfileId);
 		constexpr int32 Listed = 3;
-		if (int32(Names.size()) > Listed)
+		if (Names.Num() > Listed)
 		{
 			FString First = Names[0].ToString();
 			for (int32 Index = 1; Index < Listed; ++Index)
 			{
-				First += LAYOUT_TEXT("ListSeparator", ", ").ToString() + Names[size_t(Index)].ToString();
+				First += LAYOUT_TEXT("ListSeparator", ", ").ToString() + Names[Index].ToString();
 			}
-			InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+			InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 				FText::Format(LAYOUT_TEXT("DiffersMore", "Differs from {0}: {1} and {2} more."), Standard->DisplayName,
-					FText::FromString(First), int32(Names.size()) - Listed)});
+					FText::FromString(First), Names.Num() - Listed)});
 		}
-		else if (!Names.empty())
+		else if (!Names.IsEmpty())
 		{
-			InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+			InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 				FText::Format(LAYOUT_TEXT("Differs", "Differs from {0}: {1}."), Standard->DisplayName, NorvaSettings::FormatNameList(Names))});
 		}
 	}
-	if (StringUtils::EqualsIgnoreCase(Preset->ProfileId, Controls->GetActiveProfileId()))
+	if (Preset->ProfileId.Equals(Controls->GetActiveProfileId(), ESearchCase::IgnoreCase))
 	{
 		const int32 Changed = Controls->CountCustomizedKeys();
 		if (Changed > 0)
 		{
-			InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+			InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 				FText::Format(LAYOUT_TEXT("ChangedKeys", "{0} {0}|plural(one=key,other=keys) changed in this preset."), Changed)});
 		}
 	}
@@ -388,13 +389,13 @@ void UNorvaSettingKeySwapBinding::GetFacts(const FNorvaSettingContext& Context, 
 	auto KeyName = [Family](const FKey& Key) { return NorvaSettingsCore::GetKeyDisplayName(Key, Family); };
 	if (Swap == ENorvaSettingsKeySwap::ShoulderButtons)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 			FText::Format(LAYOUT_TEXT("ShouldersFact", "{0} and {1} swap, and {2} and {3}."), KeyName(EKeys::Gamepad_LeftShoulder),
 				KeyName(EKeys::Gamepad_RightShoulder), KeyName(EKeys::Gamepad_LeftTrigger), KeyName(EKeys::Gamepad_RightTrigger))});
 	}
 	else
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 			LAYOUT_TEXT("SticksFact", "Camera Stick settings apply to the left stick and Movement Stick settings to the right.")});
 	}
 	FNorvaSettingsControls* Controls = FindReadyControls(Context);
@@ -404,7 +405,7 @@ void UNorvaSettingKeySwapBinding::GetFacts(const FNorvaSettingContext& Context, 
 	}
 	for (const FNorvaSettingsSwapConflict& Conflict : Controls->GetSwapConflicts(Swap))
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Warning,
+		InOutFacts.Add({ENorvaSettingFactStyle::Warning,
 			FText::Format(LAYOUT_TEXT("SwapShared", "{0} is now used by {1}. Change one in the key list."), KeyName(Conflict.Key),
 				NorvaSettings::FormatNameList(Conflict.Names))});
 	}

@@ -19,9 +19,6 @@
 #include "UnrealClient.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
-#include <algorithm>
-#include <cmath>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsDisplayBindings"
 
 namespace
@@ -43,12 +40,7 @@ bool IsBelow(const FIntPoint& A, const FIntPoint& B)
 
 void SortSizes(TArray<FIntPoint>& Sizes)
 {
-	std::stable_sort(Sizes.begin(), Sizes.end(), IsBelow);
-}
-
-bool Contains(const TArray<FIntPoint>& Sizes, const FIntPoint& Size)
-{
-	return std::find(Sizes.begin(), Sizes.end(), Size) != Sizes.end();
+	Sizes.StableSort(IsBelow);
 }
 
 bool BothAtLeastOne(const FIntPoint& Size)
@@ -86,28 +78,28 @@ void ValidateScreenChangingSetup(const UNorvaSettingEngineBinding& Binding, cons
 /** The value of "Key=Value" inside a configuration structure text, quotes removed; empty when absent. */
 FString StructField(const FString& Text, const char* Key)
 {
-	FString Inner = StringUtils::TrimStartAndEnd(Text);
-	if (!Inner.empty() && Inner.front() == '(')
+	FString Inner = Text.TrimStartAndEnd();
+	if (Inner.StartsWith(TEXT("("), ESearchCase::CaseSensitive))
 	{
-		Inner.erase(0, 1);
+		Inner.RightChopInline(1);
 	}
-	if (!Inner.empty() && Inner.back() == ')')
+	if (Inner.EndsWith(TEXT(")"), ESearchCase::CaseSensitive))
 	{
-		Inner.pop_back();
+		Inner.LeftChopInline(1);
 	}
 	TArray<FString> Parts;
-	StringUtils::ParseIntoArray(Inner, Parts, ",");
+	Inner.ParseIntoArray(Parts, TEXT(","), true);
 	for (const FString& Part : Parts)
 	{
-		const size_t Equals = Part.find('=');
-		if (Equals == FString::npos || !StringUtils::EqualsIgnoreCase(StringUtils::TrimStartAndEnd(Part.substr(0, Equals)), Key))
+		int32 Equals = INDEX_NONE;
+		if (!Part.FindChar('=', Equals) || !Part.Left(Equals).TrimStartAndEnd().Equals(Key, ESearchCase::IgnoreCase))
 		{
 			continue;
 		}
-		FString Value = StringUtils::TrimStartAndEnd(Part.substr(Equals + 1));
-		if (Value.size() >= 2 && Value.front() == '"' && Value.back() == '"')
+		FString Value = Part.Mid(Equals + 1).TrimStartAndEnd();
+		if (Value.Len() >= 2 && Value.StartsWith(TEXT("\""), ESearchCase::CaseSensitive) && Value.EndsWith(TEXT("\""), ESearchCase::CaseSensitive))
 		{
-			Value = Value.substr(1, Value.size() - 2);
+			Value = Value.Mid(1, Value.Len() - 2);
 		}
 		return Value;
 	}
@@ -123,17 +115,17 @@ TArray<FNorvaSettingsMonitor> NorvaSettings::GetMonitors()
 	FDisplayMetrics Metrics;
 	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
 	TArray<FNorvaSettingsMonitor> Monitors;
-	for (int32 Index = 0; Index < int32(Metrics.MonitorInfo.size()); ++Index)
+	for (int32 Index = 0; Index < Metrics.MonitorInfo.Num(); ++Index)
 	{
-		const FMonitorInfo& Info = Metrics.MonitorInfo[size_t(Index)];
-		FNorvaSettingsMonitor& Monitor = Monitors.emplace_back();
+		const FMonitorInfo& Info = Metrics.MonitorInfo[Index];
+		FNorvaSettingsMonitor& Monitor = Monitors.AddDefaulted_GetRef();
 		Monitor.Index = Index;
 		Monitor.Id = Info.ID;
-		if (!Info.FriendlyName.empty())
+		if (!Info.FriendlyName.IsEmpty())
 		{
 			Monitor.DisplayName = FText::FromString(Info.FriendlyName);
 		}
-		else if (!Info.Name.empty())
+		else if (!Info.Name.IsEmpty())
 		{
 			Monitor.DisplayName = FText::FromString(Info.Name);
 		}
@@ -155,12 +147,12 @@ namespace
 {
 int32 FirstPrimaryOrZero(const TArray<FNorvaSettingsMonitor>& Monitors)
 {
-	if (Monitors.empty())
+	if (Monitors.IsEmpty())
 	{
 		return INDEX_NONE;
 	}
-	const auto Primary = std::find_if(Monitors.begin(), Monitors.end(), [](const FNorvaSettingsMonitor& Monitor) { return Monitor.bPrimary; });
-	return Primary != Monitors.end() ? int32(Primary - Monitors.begin()) : 0;
+	const int32 Primary = Monitors.IndexOfByPredicate([](const FNorvaSettingsMonitor& Monitor) { return Monitor.bPrimary; });
+	return Primary != INDEX_NONE ? Primary : 0;
 }
 } // namespace
 
@@ -168,18 +160,18 @@ int32 NorvaSettings::FindCurrentMonitor(const TArray<FNorvaSettingsMonitor>& Mon
 {
 	if (const UGameUserSettings* Settings = FindGameUserSettings())
 	{
-		if (!Settings->GetDisplayID().empty())
+		if (!Settings->GetDisplayID().IsEmpty())
 		{
 			for (const FNorvaSettingsMonitor& Monitor : Monitors)
 			{
-				if (StringUtils::EqualsIgnoreCase(Monitor.Id, Settings->GetDisplayID()))
+				if (Monitor.Id.Equals(Settings->GetDisplayID(), ESearchCase::IgnoreCase))
 				{
 					return Monitor.Index;
 				}
 			}
 		}
 		const int32 DisplayIndex = Settings->GetDisplayIndex();
-		if (DisplayIndex >= 0 && DisplayIndex < int32(Monitors.size()))
+		if (Monitors.IsValidIndex(DisplayIndex))
 		{
 			return DisplayIndex;
 		}
@@ -201,8 +193,8 @@ int32 NorvaSettings::FindGameWindowMonitor(const TArray<FNorvaSettingsMonitor>& 
 		double BestArea = 0.0;
 		for (const FNorvaSettingsMonitor& Monitor : Monitors)
 		{
-			const double Width = std::min(Right, double(Monitor.DisplayMax.X)) - std::max(Left, double(Monitor.DisplayMin.X));
-			const double Height = std::min(Bottom, double(Monitor.DisplayMax.Y)) - std::max(Top, double(Monitor.DisplayMin.Y));
+			const double Width = FMath::Min(Right, double(Monitor.DisplayMax.X)) - FMath::Max(Left, double(Monitor.DisplayMin.X));
+			const double Height = FMath::Min(Bottom, double(Monitor.DisplayMax.Y)) - FMath::Max(Top, double(Monitor.DisplayMin.Y));
 			const double Area = Width > 0.0 && Height > 0.0 ? Width * Height : 0.0;
 			if (Area > BestArea)
 			{
@@ -228,17 +220,14 @@ TArray<FIntPoint> NorvaSettings::GetFullscreenResolutions(const FNorvaSettingsMo
 	}
 	for (const FScreenResolutionRHI& Mode : Modes)
 	{
-		const FIntPoint Size(int32(std::min<uint32>(Mode.Width, 0x7fffffff)), int32(std::min<uint32>(Mode.Height, 0x7fffffff)));
-		if (!Contains(Sizes, Size))
-		{
-			Sizes.push_back(Size);
-		}
+		const FIntPoint Size(int32(FMath::Min<uint32>(Mode.Width, 0x7fffffffu)), int32(FMath::Min<uint32>(Mode.Height, 0x7fffffffu)));
+		Sizes.AddUnique(Size);
 	}
 	// Small modes are for old hardware; keep them only when the display has nothing taller.
-	const bool bAnyTall = std::any_of(Sizes.begin(), Sizes.end(), [](const FIntPoint& Size) { return Size.Y >= 720; });
+	const bool bAnyTall = Sizes.ContainsByPredicate([](const FIntPoint& Size) { return Size.Y >= 720; });
 	if (bAnyTall)
 	{
-		Sizes.erase(std::remove_if(Sizes.begin(), Sizes.end(), [](const FIntPoint& Size) { return Size.Y < 720; }), Sizes.end());
+		Sizes.RemoveAll([](const FIntPoint& Size) { return Size.Y < 720; });
 	}
 	SortSizes(Sizes);
 	return Sizes;
@@ -251,20 +240,20 @@ TArray<FIntPoint> NorvaSettings::GetMonitorResolutions(const FNorvaSettingsMonit
 	{
 		Sizes = GetFullscreenResolutions(Monitor);
 	}
-	if (Sizes.empty())
+	if (Sizes.IsEmpty())
 	{
 		const FIntPoint Limit = bExclusiveFullscreen || !BothAtLeastOne(Monitor.WorkAreaSize) ? Monitor.NativeSize : Monitor.WorkAreaSize;
 		for (const FIntPoint& Size : StandardWindowSizes)
 		{
 			if (Size.X <= Limit.X && Size.Y <= Limit.Y)
 			{
-				Sizes.push_back(Size);
+				Sizes.Add(Size);
 			}
 		}
 	}
-	if (BothAtLeastOne(Monitor.NativeSize) && !Contains(Sizes, Monitor.NativeSize))
+	if (BothAtLeastOne(Monitor.NativeSize))
 	{
-		Sizes.push_back(Monitor.NativeSize);
+		Sizes.AddUnique(Monitor.NativeSize);
 	}
 	SortSizes(Sizes);
 	return Sizes;
@@ -272,14 +261,14 @@ TArray<FIntPoint> NorvaSettings::GetMonitorResolutions(const FNorvaSettingsMonit
 
 FString NorvaSettings::ResolutionToText(const FIntPoint& Size)
 {
-	return std::to_string(Size.X) + "x" + std::to_string(Size.Y);
+	return FString::Printf(TEXT("%dx%d"), Size.X, Size.Y);
 }
 
 TArray<FNorvaSettingsResolutionPreset> NorvaSettings::GetResolutionPresets()
 {
 	TArray<FNorvaSettingsResolutionPreset> Presets;
 	TArray<FString> Entries;
-	if (!GConfig || GScalabilityIni.empty())
+	if (!GConfig || GScalabilityIni.IsEmpty())
 	{
 		return Presets;
 	}
@@ -287,11 +276,11 @@ TArray<FNorvaSettingsResolutionPreset> NorvaSettings::GetResolutionPresets()
 	for (const FString& Entry : Entries)
 	{
 		const FString Name = StructField(Entry, "Name");
-		if (Name.empty())
+		if (Name.IsEmpty())
 		{
 			continue;
 		}
-		FNorvaSettingsResolutionPreset& Preset = Presets.emplace_back();
+		FNorvaSettingsResolutionPreset& Preset = Presets.AddDefaulted_GetRef();
 		Preset.Name = FName(Name);
 		double Quality = 100.0;
 		Preset.Quality = NorvaSettings::ParseNumberText(StructField(Entry, "ResolutionQuality"), Quality) ? float(Quality) : 100.0f;
@@ -303,14 +292,14 @@ int32 NorvaSettings::FindResolutionPreset(const TArray<FNorvaSettingsResolutionP
 {
 	int32 Best = INDEX_NONE;
 	double BestDifference = 0.0;
-	for (int32 Index = 0; Index < int32(Presets.size()); ++Index)
+	for (int32 Index = 0; Index < Presets.Num(); ++Index)
 	{
-		const float PresetQuality = Presets[size_t(Index)].Quality;
+		const float PresetQuality = Presets[Index].Quality;
 		if ((PresetQuality > 0.0f) != (Quality > 0.0f))
 		{
 			continue;
 		}
-		const double Difference = std::fabs(double(PresetQuality) - double(Quality));
+		const double Difference = FMath::Abs(double(PresetQuality) - double(Quality));
 		if ((bNearest || Difference < 0.01) && (Best == INDEX_NONE || Difference < BestDifference))
 		{
 			Best = Index;
@@ -396,14 +385,14 @@ void UNorvaSettingWindowModeBinding::ApplyValue(const FNorvaSettingContext&, con
 
 bool UNorvaSettingWindowModeBinding::GetOptions(const FNorvaSettingContext&, TArray<FNorvaSettingOption>& OutOptions)
 {
-	OutOptions.push_back({FName("Windowed"), LOCTEXT("Windowed", "Windowed")});
-	OutOptions.push_back({FName("WindowedFullscreen"), LOCTEXT("WindowedFullscreen", "Windowed Fullscreen")});
+	OutOptions.Add({FName("Windowed"), LOCTEXT("Windowed", "Windowed")});
+	OutOptions.Add({FName("WindowedFullscreen"), LOCTEXT("WindowedFullscreen", "Windowed Fullscreen")});
 	// The engine asks the same viewport before it goes to exclusive full screen.
 	const bool bExclusiveUnavailable =
 		GEngine && GEngine->GameViewport && GEngine->GameViewport->Viewport && !GEngine->GameViewport->Viewport->IsExclusiveFullscreenSupported();
 	if (!bExclusiveUnavailable)
 	{
-		OutOptions.push_back({FName("Fullscreen"), LOCTEXT("Fullscreen", "Fullscreen")});
+		OutOptions.Add({FName("Fullscreen"), LOCTEXT("Fullscreen", "Fullscreen")});
 	}
 	return true;
 }
@@ -471,7 +460,7 @@ UNorvaSettingResolutionBinding::FTarget UNorvaSettingResolutionBinding::ResolveT
 	}
 	double ChosenIndex = 0.0;
 	if (Context.GetSettingValueByBinding(UNorvaSettingMonitorBinding::StaticClass(), Chosen) && NorvaSettings::ParseNumberText(Chosen, ChosenIndex)
-		&& ChosenIndex >= 0.0 && ChosenIndex < double(Monitors.size()))
+		&& ChosenIndex >= 0.0 && ChosenIndex < double(Monitors.Num()))
 	{
 		Target.WantedMonitor = int32(ChosenIndex);
 	}
@@ -482,12 +471,11 @@ bool UNorvaSettingResolutionBinding::GetDefaultValue(const FNorvaSettingContext&
 {
 	const TArray<FNorvaSettingsMonitor> Monitors = NorvaSettings::GetMonitors();
 	const FTarget Target = ResolveTarget(Context, Monitors);
-	if (Target.WantedMonitor < 0 || Target.WantedMonitor >= int32(Monitors.size())
-		|| !BothAtLeastOne(Monitors[size_t(Target.WantedMonitor)].NativeSize))
+	if (!Monitors.IsValidIndex(Target.WantedMonitor) || !BothAtLeastOne(Monitors[Target.WantedMonitor].NativeSize))
 	{
 		return false;
 	}
-	OutValue = NorvaSettings::ResolutionToText(Monitors[size_t(Target.WantedMonitor)].NativeSize);
+	OutValue = NorvaSettings::ResolutionToText(Monitors[Target.WantedMonitor].NativeSize);
 	return true;
 }
 
@@ -496,28 +484,28 @@ bool UNorvaSettingResolutionBinding::GetOptions(const FNorvaSettingContext& Cont
 	const TArray<FNorvaSettingsMonitor> Monitors = NorvaSettings::GetMonitors();
 	const FTarget Target = ResolveTarget(Context, Monitors);
 	TArray<FIntPoint> Sizes;
-	if (Target.WantedMonitor >= 0 && Target.WantedMonitor < int32(Monitors.size()))
+	if (Monitors.IsValidIndex(Target.WantedMonitor))
 	{
-		Sizes = NorvaSettings::GetMonitorResolutions(Monitors[size_t(Target.WantedMonitor)], Target.WantedMode == EWindowMode::Fullscreen);
+		Sizes = NorvaSettings::GetMonitorResolutions(Monitors[Target.WantedMonitor], Target.WantedMode == EWindowMode::Fullscreen);
 	}
 	// The size in use stays pickable where it belongs (or when nothing else is known).
 	if (const UGameUserSettings* Settings = FindGameUserSettings())
 	{
 		const FIntPoint Current = Settings->GetScreenResolution();
 		const bool bSameTarget = Target.WantedMode == Target.CurrentMode && Target.WantedMonitor == Target.CurrentMonitor;
-		if (BothAtLeastOne(Current) && !Contains(Sizes, Current) && (bSameTarget || Sizes.empty()))
+		if (BothAtLeastOne(Current) && !Sizes.Contains(Current) && (bSameTarget || Sizes.IsEmpty()))
 		{
-			Sizes.push_back(Current);
+			Sizes.Add(Current);
 		}
 	}
 	SortSizes(Sizes);
 	for (const FIntPoint& Size : Sizes)
 	{
-		OutOptions.push_back({FName(NorvaSettings::ResolutionToText(Size)),
+		OutOptions.Add({FName(NorvaSettings::ResolutionToText(Size)),
 			FText::Format(NSLOCTEXT("NorvaSettingsDisplays", "ResolutionText", "{0} x {1}"), FText::AsNumber(Size.X, &FNumberFormattingOptions::DefaultNoGrouping()),
 				FText::AsNumber(Size.Y, &FNumberFormattingOptions::DefaultNoGrouping()))});
 	}
-	return !Sizes.empty();
+	return !Sizes.IsEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -546,7 +534,7 @@ bool UNorvaSettingMonitorBinding::ReadValue(const FNorvaSettingContext&, FString
 	{
 		return false;
 	}
-	OutValue = std::to_string(Current);
+	OutValue = FString::FromInt(Current);
 	return true;
 }
 
@@ -559,9 +547,9 @@ void UNorvaSettingMonitorBinding::ApplyValue(const FNorvaSettingContext&, const 
 		return;
 	}
 	const TArray<FNorvaSettingsMonitor> Monitors = NorvaSettings::GetMonitors();
-	if (Index >= 0.0 && Index < double(Monitors.size()) && Index == std::floor(Index))
+	if (Index >= 0.0 && Index < double(Monitors.Num()) && Index == FMath::FloorToDouble(Index))
 	{
-		const FNorvaSettingsMonitor& Monitor = Monitors[size_t(Index)];
+		const FNorvaSettingsMonitor& Monitor = Monitors[int32(Index)];
 		Settings->SetDisplayProperties(Monitor.Id, Monitor.Index);
 		MarkPendingWork(ENorvaSettingsGameUserSettingsWork::Resolution);
 	}
@@ -573,7 +561,7 @@ bool UNorvaSettingMonitorBinding::GetDefaultValue(const FNorvaSettingContext&, F
 	{
 		if (Monitor.bPrimary)
 		{
-			OutValue = std::to_string(Monitor.Index);
+			OutValue = FString::FromInt(Monitor.Index);
 			return true;
 		}
 	}
@@ -582,7 +570,7 @@ bool UNorvaSettingMonitorBinding::GetDefaultValue(const FNorvaSettingContext&, F
 
 bool UNorvaSettingMonitorBinding::IsSupported(const FNorvaSettingContext&)
 {
-	return NorvaSettings::GetMonitors().size() > 1;
+	return NorvaSettings::GetMonitors().Num() > 1;
 }
 
 bool UNorvaSettingMonitorBinding::GetOptions(const FNorvaSettingContext&, TArray<FNorvaSettingOption>& OutOptions)
@@ -590,10 +578,10 @@ bool UNorvaSettingMonitorBinding::GetOptions(const FNorvaSettingContext&, TArray
 	const TArray<FNorvaSettingsMonitor> Monitors = NorvaSettings::GetMonitors();
 	for (const FNorvaSettingsMonitor& Monitor : Monitors)
 	{
-		OutOptions.push_back({FName(std::to_string(Monitor.Index)),
+		OutOptions.Add({FName(FString::FromInt(Monitor.Index)),
 			Monitor.bPrimary ? FText::Format(LOCTEXT("PrimaryMonitor", "{0} (main)"), Monitor.DisplayName) : Monitor.DisplayName});
 	}
-	return !Monitors.empty();
+	return !Monitors.IsEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -666,7 +654,7 @@ bool UNorvaSettingFrameRateLimitBinding::ReadValue(const FNorvaSettingContext&, 
 	{
 		return false;
 	}
-	const double Limit = std::max(0.0, double(Settings->GetFrameRateLimit()));
+	const double Limit = FMath::Max(0.0, double(Settings->GetFrameRateLimit()));
 	OutValue = NorvaSettings::FormatNumber(Limit, NorvaSettings::CountDecimals(Limit));
 	return true;
 }
@@ -702,9 +690,10 @@ FText PresetText(FName Name)
 	const FKnown Known[] = {{"Default", LOCTEXT("PresetDefault", "Default")}, {"Performance", LOCTEXT("PresetPerformance", "Performance")},
 		{"Balanced", LOCTEXT("PresetBalanced", "Balanced")}, {"Quality", LOCTEXT("PresetQuality", "Quality")},
 		{"Native", LOCTEXT("PresetNative", "Native")}};
+	const FString NameText = Name.ToString();
 	for (const FKnown& Entry : Known)
 	{
-		if (StringUtils::EqualsIgnoreCase(Name.ToString(), Entry.Name))
+		if (NameText.Equals(Entry.Name, ESearchCase::IgnoreCase))
 		{
 			return Entry.Text;
 		}
@@ -727,7 +716,7 @@ bool UNorvaSettingResolutionScaleBinding::ReadValue(const FNorvaSettingContext&,
 {
 	const TArray<FNorvaSettingsResolutionPreset> Presets = NorvaSettings::GetResolutionPresets();
 	const int32 Found = NorvaSettings::FindResolutionPreset(Presets, GetEngineResolutionQuality(), false);
-	OutValue = Found >= 0 ? Presets[size_t(Found)].Name.ToString() : FString("Custom");
+	OutValue = Found >= 0 ? Presets[Found].Name.ToString() : FString("Custom");
 	return true;
 }
 
@@ -756,14 +745,14 @@ bool UNorvaSettingResolutionScaleBinding::GetOptions(const FNorvaSettingContext&
 	const TArray<FNorvaSettingsResolutionPreset> Presets = NorvaSettings::GetResolutionPresets();
 	for (const FNorvaSettingsResolutionPreset& Preset : Presets)
 	{
-		OutOptions.push_back({Preset.Name, PresetText(Preset.Name)});
+		OutOptions.Add({Preset.Name, PresetText(Preset.Name)});
 	}
 	const float Current = GetEngineResolutionQuality();
 	if (NorvaSettings::FindResolutionPreset(Presets, Current, false) < 0)
 	{
-		OutOptions.push_back({FName("Custom"), FText::Format(LOCTEXT("CustomScale", "Custom ({0} %)"), FText::AsNumber(int32(std::lround(Current))))});
+		OutOptions.Add({FName("Custom"), FText::Format(LOCTEXT("CustomScale", "Custom ({0} %)"), FText::AsNumber(int32(FMath::RoundHalfFromZero(Current))))});
 	}
-	return !OutOptions.empty();
+	return !OutOptions.IsEmpty();
 }
 
 bool UNorvaSettingResolutionScaleBinding::GetLockReason(const FNorvaSettingContext& Context, FText& OutReason)

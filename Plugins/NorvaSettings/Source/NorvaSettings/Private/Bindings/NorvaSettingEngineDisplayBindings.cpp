@@ -19,8 +19,6 @@
 #include "Definitions/NorvaSettingsValueText.h"
 #include "UnrealClient.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr float MaxScreenMargin = 0.45f;
@@ -122,7 +120,7 @@ void UNorvaSettingFrameRateCapBinding::GetFacts(const FNorvaSettingContext& Cont
 {
 	if (GIsEditor)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info,
+		InOutFacts.Add({ENorvaSettingFactStyle::Info,
 			NSLOCTEXT("NorvaSettingsFrameRateBindings", "CapInEditor", "In the editor this has no effect. Test it in a Standalone Game.")});
 	}
 	double CapValue = 0.0;
@@ -132,12 +130,12 @@ void UNorvaSettingFrameRateCapBinding::GetFacts(const FNorvaSettingContext& Cont
 		&& Context.GetSettingValueByBinding(UNorvaSettingFrameRateLimitBinding::StaticClass(), LimitText)
 		&& NorvaSettings::ParseNumberText(LimitText, Limit) && Limit > 0.0 && CapValue >= Limit)
 	{
-		InOutFacts.push_back(
+		InOutFacts.Add(
 			{ENorvaSettingFactStyle::Plain, NSLOCTEXT("NorvaSettingsFrameRateBindings", "LimitIsLower", "Frame Rate Limit is lower, so it applies here too.")});
 	}
 	if (Cap == ENorvaSettingsFrameRateCap::Menu && Context.GameInstance && Context.GameInstance->GetNumLocalPlayers() > 1)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 			NSLOCTEXT("NorvaSettingsFrameRateBindings", "SplitScreenMenus", "In split screen it applies only while every player has a menu open.")});
 	}
 }
@@ -213,7 +211,7 @@ void UNorvaSettingGameSpeedBinding::GetFacts(const FNorvaSettingContext&, const 
 	double Speed = 1.0;
 	if (!SlowedNotice.IsEmpty() && NorvaSettings::ParseNumberText(Value, Speed) && Speed < 1.0)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Warning, SlowedNotice});
+		InOutFacts.Add({ENorvaSettingFactStyle::Warning, SlowedNotice});
 	}
 }
 
@@ -283,8 +281,8 @@ void NorvaSettings::ApplyScreenMargins(float Margin)
 			Horizontal = Viewport.X / double(Display.X);
 			Vertical = Viewport.Y / double(Display.Y);
 		}
-		const FString Sides = NorvaSettings::FormatNumber(std::clamp(1.0 - 2.0 * double(Margin) * Horizontal, 0.0, 1.0), 6);
-		const FString TopAndBottom = NorvaSettings::FormatNumber(std::clamp(1.0 - 2.0 * double(Margin) * Vertical, 0.0, 1.0), 6);
+		const FString Sides = NorvaSettings::FormatNumber(FMath::Clamp(1.0 - 2.0 * double(Margin) * Horizontal, 0.0, 1.0), 6);
+		const FString TopAndBottom = NorvaSettings::FormatNumber(FMath::Clamp(1.0 - 2.0 * double(Margin) * Vertical, 0.0, 1.0), 6);
 		NorvaSettings::SetConsoleVariable(SafeZoneRatioNames[0], Sides);
 		NorvaSettings::SetConsoleVariable(SafeZoneRatioNames[1], Sides);
 		NorvaSettings::SetConsoleVariable(SafeZoneRatioNames[2], TopAndBottom);
@@ -347,7 +345,7 @@ void UNorvaSettingScreenMarginsBinding::ApplyValue(const FNorvaSettingContext&, 
 	{
 		return;
 	}
-	MarginsState().Margin = float(std::clamp(Margin, 0.0, double(MaxScreenMargin)));
+	MarginsState().Margin = float(FMath::Clamp(Margin, 0.0, double(MaxScreenMargin)));
 	UpdateViewportWatch();
 	NorvaSettings::ApplyScreenMargins(MarginsState().Margin);
 }
@@ -393,12 +391,12 @@ TSubclassOf<UNorvaSetting> UNorvaSettingPerformanceOverlayBinding::GetRequiredSe
 bool UNorvaSettingPerformanceOverlayBinding::ParseOverlayLevel(const FString& Text, ENorvaSettingsOverlayLevel& OutLevel)
 {
 	const UEnum* Levels = StaticEnum<ENorvaSettingsOverlayLevel>();
-	const FString Name = StringUtils::TrimStartAndEnd(Text);
+	const FString Name = Text.TrimStartAndEnd();
 	for (int32 Index = 0; Levels && Index < Levels->NumEnums(); ++Index)
 	{
 		// The hidden MAX entry is no level.
 		const int64 Value = Levels->GetValueByIndex(Index);
-		if (Value <= int64(ENorvaSettingsOverlayLevel::Detailed) && StringUtils::EqualsIgnoreCase(Levels->GetNameStringByIndex(Index), Name))
+		if (Value <= int64(ENorvaSettingsOverlayLevel::Detailed) && Levels->GetNameStringByIndex(Index).Equals(Name, ESearchCase::IgnoreCase))
 		{
 			OutLevel = ENorvaSettingsOverlayLevel(Value);
 			return true;

@@ -14,8 +14,6 @@
 #include "Definitions/NorvaSettingsValueText.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
-#include <algorithm>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsFramePacingBindings"
 
 namespace
@@ -42,18 +40,18 @@ bool TickDeferredReapplies(float)
 {
 	FNorvaSettingsDeferredReapplyState& State = ReapplyState();
 	TArray<TFunction<void()>> Ready;
-	for (int32 Index = int32(State.Entries.size()) - 1; Index >= 0; --Index)
+	for (int32 Index = State.Entries.Num() - 1; Index >= 0; --Index)
 	{
-		FNorvaSettingsDeferredReapplyState::FEntry& Entry = State.Entries[size_t(Index)];
+		FNorvaSettingsDeferredReapplyState::FEntry& Entry = State.Entries[Index];
 		const UGameInstance* GameInstance = Cast<UGameInstance>(Entry.GameInstance.Get());
 		if (!GameInstance)
 		{
-			State.Entries.erase(State.Entries.begin() + Index);
+			State.Entries.RemoveAt(Index);
 		}
 		else if (HasViewport(GameInstance))
 		{
-			Ready.push_back(std::move(Entry.Callback));
-			State.Entries.erase(State.Entries.begin() + Index);
+			Ready.Add(std::move(Entry.Callback));
+			State.Entries.RemoveAt(Index);
 		}
 	}
 	// After the visit, with this ticker still registered: a callback that defers again joins this ticker.
@@ -64,7 +62,7 @@ bool TickDeferredReapplies(float)
 			Callback();
 		}
 	}
-	if (!ReapplyState().Entries.empty())
+	if (!ReapplyState().Entries.IsEmpty())
 	{
 		return true;
 	}
@@ -107,7 +105,7 @@ const FNorvaSettingsVendorProfile* FindOwnUpscalerLock(
 			continue;
 		}
 		const TArray<FNorvaSettingsVendorFrameGenerationMode>& Modes = Profile.FrameGeneration.Modes;
-		if (std::any_of(Modes.begin(), Modes.end(), [](const auto& Mode) { return NorvaSettings::EvaluateVendorCheck(Mode.Check); }))
+		if (Modes.ContainsByPredicate([](const FNorvaSettingsVendorFrameGenerationMode& Mode) { return NorvaSettings::EvaluateVendorCheck(Mode.Check); }))
 		{
 			return nullptr;
 		}
@@ -187,16 +185,16 @@ void NorvaSettings::DeferReapply(UGameInstance* GameInstance, const UNorvaSettin
 		return;
 	}
 	FNorvaSettingsDeferredReapplyState& State = ReapplyState();
-	const auto Found = std::find_if(State.Entries.begin(), State.Entries.end(), [&](const FNorvaSettingsDeferredReapplyState::FEntry& Entry) {
+	FNorvaSettingsDeferredReapplyState::FEntry* Found = State.Entries.FindByPredicate([&](const FNorvaSettingsDeferredReapplyState::FEntry& Entry) {
 		return Entry.GameInstance.Get() == GameInstance && Entry.Binding.Get() == Binding;
 	});
-	if (Found != State.Entries.end())
+	if (Found)
 	{
 		Found->Callback = std::move(Callback);
 	}
 	else
 	{
-		FNorvaSettingsDeferredReapplyState::FEntry& Entry = State.Entries.emplace_back();
+		FNorvaSettingsDeferredReapplyState::FEntry& Entry = State.Entries.AddDefaulted_GetRef();
 		Entry.GameInstance = GameInstance;
 		Entry.Binding = const_cast<UNorvaSettingBinding*>(Binding);
 		Entry.Callback = std::move(Callback);
@@ -215,7 +213,7 @@ void NorvaSettings::RemoveDeferredReapplies()
 		FTSTicker::RemoveTicker(State.TickerHandle);
 		State.TickerHandle.Reset();
 	}
-	State.Entries.clear();
+	State.Entries.Empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -236,12 +234,12 @@ bool UNorvaSettingFrameGenerationBinding::IsSupported(const FNorvaSettingContext
 	const FProfiles& Profiles = NorvaSettings::GetVendorProfiles(this);
 	NorvaSettings::ReportVendorSetupProblems(Profiles, NorvaSettings::GetVendorProfileOwner(this));
 	const FNorvaSettingsSwapChainHolder Holder = NorvaSettings::DetectSwapChainHolder(Profiles);
-	return std::any_of(Profiles.begin(), Profiles.end(), [&](const FNorvaSettingsVendorProfile& Profile) { return IsFrameGenerationUsable(Profile, Holder); });
+	return Profiles.ContainsByPredicate([&](const FNorvaSettingsVendorProfile& Profile) { return IsFrameGenerationUsable(Profile, Holder); });
 }
 
 bool UNorvaSettingFrameGenerationBinding::GetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& OutOptions)
 {
-	OutOptions.push_back({OffOption, LOCTEXT("FrameGenerationOff", "Off")});
+	OutOptions.Add({OffOption, LOCTEXT("FrameGenerationOff", "Off")});
 	const FProfiles& Profiles = NorvaSettings::GetVendorProfiles(this);
 	const FNorvaSettingsSwapChainHolder Holder = NorvaSettings::DetectSwapChainHolder(Profiles);
 	const FNorvaSettingsVendorProfile* ActiveUpscaler = NorvaSettings::FindActiveUpscalerProfile(this, Context);
@@ -255,7 +253,7 @@ bool UNorvaSettingFrameGenerationBinding::GetOptions(const FNorvaSettingContext&
 		{
 			if (NorvaSettings::EvaluateVendorCheck(Mode.Check))
 			{
-				OutOptions.push_back({NorvaSettings::MakeFrameGenerationOptionId(Profile, Mode), Mode.Label});
+				OutOptions.Add({NorvaSettings::MakeFrameGenerationOptionId(Profile, Mode), Mode.Label});
 			}
 		}
 	}
@@ -280,12 +278,12 @@ void UNorvaSettingFrameGenerationBinding::ApplyValue(const FNorvaSettingContext&
 	{
 		if (&Profile != Choice.Profile && NorvaSettings::HasConsoleVariable(Profile.FrameGeneration.DetectVariable))
 		{
-			Values.insert(Values.end(), Profile.FrameGeneration.OffVariables.begin(), Profile.FrameGeneration.OffVariables.end());
+			Values.Append(Profile.FrameGeneration.OffVariables);
 		}
 	}
 	if (Choice.Mode)
 	{
-		Values.insert(Values.end(), Choice.Mode->Variables.begin(), Choice.Mode->Variables.end());
+		Values.Append(Choice.Mode->Variables);
 	}
 	FNorvaSettingsVendorLatency::ApplyConsoleVariables(Values, false);
 
@@ -348,7 +346,7 @@ void UNorvaSettingFrameGenerationBinding::GetFacts(const FNorvaSettingContext& C
 	if (Setting && Context.GetRunningSettingValue(Setting->Tag, Running) && Running != Value && Context.GetSessionStartValue(Setting, SessionStart) &&
 		NorvaSettings::IsFrameGenerationRestartNeeded(Profiles, SessionStart, Value))
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Restart, LOCTEXT("FrameGenerationRestart", "Takes effect after a restart.")});
+		InOutFacts.Add({ENorvaSettingFactStyle::Restart, LOCTEXT("FrameGenerationRestart", "Takes effect after a restart.")});
 	}
 
 	const FNorvaSettingsFrameGenerationChoice Choice = NorvaSettings::FindFrameGenerationMode(Profiles, Value);
@@ -356,17 +354,17 @@ void UNorvaSettingFrameGenerationBinding::GetFacts(const FNorvaSettingContext& C
 	{
 		if (FNorvaSettingsVendorFacts::IsRunningInEditor() && !Choice.Profile->FrameGeneration.Check.bRunsInEditor)
 		{
-			InOutFacts.push_back({ENorvaSettingFactStyle::Info,
+			InOutFacts.Add({ENorvaSettingFactStyle::Info,
 				LOCTEXT("FrameGenerationInEditor", "In the editor this has no effect. Test it in a Standalone Game.")});
 		}
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 			LOCTEXT("SixtyFrames", "Works best when the game already runs at 60 frames per second or more.")});
 		FString Limit;
 		double LimitNumber = 0.0;
 		if (Context.GetSettingValueByBinding(UNorvaSettingFrameRateLimitBinding::StaticClass(), Limit) &&
 			NorvaSettings::ParseNumberText(Limit, LimitNumber) && LimitNumber > 0.0)
 		{
-			InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+			InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 				LOCTEXT("LimitCountsRendered", "Frame Rate Limit counts the pictures the game renders; generated ones come on top.")});
 		}
 	}
@@ -390,20 +388,20 @@ void UNorvaSettingFrameGenerationBinding::GetFacts(const FNorvaSettingContext& C
 				{
 					if (!Mode.Requirement.IsEmpty() && !NorvaSettings::EvaluateVendorCheck(Mode.Check))
 					{
-						InOutFacts.push_back({ENorvaSettingFactStyle::Plain, NorvaSettings::MakeNeedsText(Mode.Label, Mode.Requirement)});
+						InOutFacts.Add({ENorvaSettingFactStyle::Plain, NorvaSettings::MakeNeedsText(Mode.Label, Mode.Requirement)});
 					}
 				}
 			}
 			else if (!bLocked)
 			{
-				InOutFacts.push_back({ENorvaSettingFactStyle::Plain, NeedsOwnUpscalerText(Profile)});
+				InOutFacts.Add({ENorvaSettingFactStyle::Plain, NeedsOwnUpscalerText(Profile)});
 			}
 		}
 		else if (State == EState::RequirementNotMet)
 		{
-			const auto WithRequirement = std::find_if(
-				FrameGeneration.Modes.begin(), FrameGeneration.Modes.end(), [](const auto& Mode) { return !Mode.Requirement.IsEmpty(); });
-			InOutFacts.push_back({ENorvaSettingFactStyle::Plain, WithRequirement != FrameGeneration.Modes.end()
+			const FNorvaSettingsVendorFrameGenerationMode* WithRequirement = FrameGeneration.Modes.FindByPredicate(
+				[](const FNorvaSettingsVendorFrameGenerationMode& Mode) { return !Mode.Requirement.IsEmpty(); });
+			InOutFacts.Add({ENorvaSettingFactStyle::Plain, WithRequirement
 					? NorvaSettings::MakeNeedsText(WithRequirement->Label, WithRequirement->Requirement)
 					: FText::Format(LOCTEXT("DoesNotRun", "{0} frame generation does not run on this computer."), Profile.Name)});
 		}
@@ -467,13 +465,13 @@ bool UNorvaSettingLatencyReductionBinding::GetOptions(const FNorvaSettingContext
 {
 	if (!FrameGenerationNeedsLatency(this, Context))
 	{
-		OutOptions.push_back({OffOption, LOCTEXT("LatencyOff", "Off")});
+		OutOptions.Add({OffOption, LOCTEXT("LatencyOff", "Off")});
 	}
-	OutOptions.push_back({OnOption, LOCTEXT("LatencyOn", "On")});
+	OutOptions.Add({OnOption, LOCTEXT("LatencyOn", "On")});
 	const FNorvaSettingsVendorProfile* Latency = NorvaSettings::FindAvailableLatencyProfile(NorvaSettings::GetVendorProfiles(this));
-	if (Latency && (Latency->Latency.Driver == ENorvaSettingsLatencyDriver::EngineInterfaces || !Latency->Latency.BoostVariables.empty()))
+	if (Latency && (Latency->Latency.Driver == ENorvaSettingsLatencyDriver::EngineInterfaces || !Latency->Latency.BoostVariables.IsEmpty()))
 	{
-		OutOptions.push_back({BoostOption, LOCTEXT("LatencyBoost", "On + Boost")});
+		OutOptions.Add({BoostOption, LOCTEXT("LatencyBoost", "On + Boost")});
 	}
 	return true;
 }
@@ -500,17 +498,17 @@ void UNorvaSettingLatencyReductionBinding::GetFacts(const FNorvaSettingContext& 
 	}
 	if (FNorvaSettingsVendorFacts::IsRunningInEditor() && !Profile->Latency.Check.bRunsInEditor)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info, LOCTEXT("LatencyInEditor", "In the editor this has no effect. Test it in a Standalone Game.")});
+		InOutFacts.Add({ENorvaSettingFactStyle::Info, LOCTEXT("LatencyInEditor", "In the editor this has no effect. Test it in a Standalone Game.")});
 	}
-	InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+	InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 		FText::Format(LOCTEXT("UsesTechnology", "Uses {0}."), Profile->Latency.Name.IsEmpty() ? Profile->Name : Profile->Latency.Name)});
 	if (FName(Value) == BoostOption)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain, LOCTEXT("BoostPower", "Boost keeps the graphics card at full speed, which uses more power.")});
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain, LOCTEXT("BoostPower", "Boost keeps the graphics card at full speed, which uses more power.")});
 	}
 	if (FrameGenerationNeedsLatency(this, Context))
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain, LOCTEXT("NeededByFrameGeneration", "Frame Generation needs it, so Off is not offered.")});
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain, LOCTEXT("NeededByFrameGeneration", "Frame Generation needs it, so Off is not offered.")});
 	}
 }
 

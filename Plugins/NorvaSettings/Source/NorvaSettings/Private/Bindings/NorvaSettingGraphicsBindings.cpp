@@ -19,8 +19,6 @@
 #include "ShowFlags.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
-#include <algorithm>
-
 namespace
 {
 using NorvaSettings::Private::AddFact;
@@ -30,7 +28,7 @@ void AddOption(TArray<FNorvaSettingOption>& Options, const char* Id, const FText
 	FNorvaSettingOption Option;
 	Option.Id = FName(Id);
 	Option.DisplayName = Label;
-	Options.push_back(Option);
+	Options.Add(Option);
 }
 
 bool ReadToggle(const FString& Value, bool& bOutOn)
@@ -97,8 +95,7 @@ void ApplyOverride(FShowFlagOverride& Record, UGameViewportClient& Client)
 void DropRecordsOfGoneOwners()
 {
 	TArray<FShowFlagOverride>& Records = ShowFlagOverrides().Records;
-	Records.erase(
-		std::remove_if(Records.begin(), Records.end(), [](const FShowFlagOverride& Record) { return !Record.Owner.IsValid(); }), Records.end());
+	Records.RemoveAll([](const FShowFlagOverride& Record) { return !Record.Owner.IsValid(); });
 }
 
 void OnViewportCreated()
@@ -187,14 +184,14 @@ void SetShowFlagOverride(UGameInstance* Owner, uint32 FlagIndex, bool bOff)
 	DropRecordsOfGoneOwners();
 	if (!bOff)
 	{
-		const auto Found = std::find_if(State.Records.begin(), State.Records.end(),
+		const int32 Found = State.Records.IndexOfByPredicate(
 			[&](const FShowFlagOverride& Record) { return Record.Owner.Get() == Owner && Record.FlagIndex == FlagIndex; });
-		if (Found == State.Records.end())
+		if (Found == INDEX_NONE)
 		{
 			return;
 		}
-		const FShowFlagOverride Record = *Found;
-		State.Records.erase(Found);
+		const FShowFlagOverride Record = State.Records[Found];
+		State.Records.RemoveAt(Found);
 		if (UGameViewportClient* Client = Record.Client.Get())
 		{
 			Client->EngineShowFlags.SetSingleFlag(Record.FlagIndex, Record.bPreviousState);
@@ -207,8 +204,7 @@ void SetShowFlagOverride(UGameInstance* Owner, uint32 FlagIndex, bool bOff)
 		FShowFlagOverride Added;
 		Added.Owner = Owner;
 		Added.FlagIndex = FlagIndex;
-		State.Records.push_back(Added);
-		Record = &State.Records.back();
+		Record = &State.Records.Add_GetRef(Added);
 	}
 	if (UGameViewportClient* Client = FindReadyClient(Owner))
 	{
@@ -235,7 +231,7 @@ void ShutdownShowFlagOverrides()
 		UGameViewportClient::OnViewportCreated().Remove(State.ViewportCreatedHandle);
 		State.ViewportCreatedHandle.Reset();
 	}
-	TArray<FShowFlagOverride>().swap(State.Records);
+	State.Records.Empty();
 }
 } // namespace NorvaSettings
 
@@ -308,7 +304,7 @@ void UNorvaSettingConsoleVariableBinding::ValidateSetup(
 	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
 {
 	ValidateScope(Setting, SettingName, Problems);
-	if (VariableName.empty())
+	if (VariableName.IsEmpty())
 	{
 		NorvaSettingsCore::AddSetupError(Problems,
 			FText::Format(LOCTEXT("NoVariable", "{0} uses a Console Variable binding without a variable name."), SettingName),
@@ -325,14 +321,14 @@ void UNorvaSettingConsoleVariableBinding::ValidateSetup(
 
 void UNorvaSettingConsoleVariableBinding::ApplyValue(const FNorvaSettingContext&, const FString& Value)
 {
-	if (!DefaultValue.empty() && StringUtils::EqualsIgnoreCase(Value, DefaultValue))
+	if (!DefaultValue.IsEmpty() && Value.Equals(DefaultValue, ESearchCase::IgnoreCase))
 	{
 		NorvaSettings::UnsetConsoleVariable(VariableName);
 		return;
 	}
-	if (StringUtils::EqualsIgnoreCase(Value, "true") || StringUtils::EqualsIgnoreCase(Value, "false"))
+	if (Value.Equals(TEXT("true"), ESearchCase::IgnoreCase) || Value.Equals(TEXT("false"), ESearchCase::IgnoreCase))
 	{
-		NorvaSettings::SetConsoleVariable(VariableName, StringUtils::EqualsIgnoreCase(Value, "true") ? TEXT("1") : TEXT("0"));
+		NorvaSettings::SetConsoleVariable(VariableName, Value.Equals(TEXT("true"), ESearchCase::IgnoreCase) ? TEXT("1") : TEXT("0"));
 		return;
 	}
 	NorvaSettings::SetConsoleVariable(VariableName, Value);
@@ -368,19 +364,19 @@ TSubclassOf<UNorvaSetting> UNorvaSettingAnisotropyBinding::GetRequiredSettingCla
 void UNorvaSettingAnisotropyBinding::GetFacts(const FNorvaSettingContext&, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts)
 {
 	const UNorvaSetting* Setting = GetOwningSetting();
-	if (Setting && !DefaultValue.empty() && StringUtils::EqualsIgnoreCase(Value, DefaultValue) && GConfig)
+	if (Setting && !DefaultValue.IsEmpty() && Value.Equals(DefaultValue, ESearchCase::IgnoreCase) && GConfig)
 	{
 		// The texture group's section for its current level, as the engine applies it ("@Cine" for the top level).
 		constexpr int32 TextureGroup = 6;
 		const int32 Level = Scalability::GetQualityLevels().TextureQuality;
-		const int32 NumLevels = std::max(NorvaSettings::GetScalabilityLevelCount(TextureGroup), 1);
-		const FString Section = FString("TextureQuality@") + (Level >= NumLevels - 1 ? FString("Cine") : std::to_string(Level));
+		const int32 NumLevels = FMath::Max(NorvaSettings::GetScalabilityLevelCount(TextureGroup), 1);
+		const FString Section = FString("TextureQuality@") + (Level >= NumLevels - 1 ? FString("Cine") : FString::FromInt(Level));
 		int32 Anisotropy = 0;
 		if (GConfig->GetInt(Section, "r.MaxAnisotropy", Anisotropy, GScalabilityIni) && Anisotropy > 0)
 		{
 			AddFact(InOutFacts, ENorvaSettingFactStyle::Plain,
 				FText::Format(LOCTEXT("TexturesSetIt", "Textures sets it to {0} now."),
-					Setting->GetValueDisplayText(std::to_string(Anisotropy), Setting->GetOwnOptions())));
+					Setting->GetValueDisplayText(FString::FromInt(Anisotropy), Setting->GetOwnOptions())));
 		}
 	}
 	AddFact(InOutFacts, ENorvaSettingFactStyle::Plain, LOCTEXT("AnisotropyPause", "Applying can pause the game for a moment."));
@@ -416,8 +412,8 @@ void UNorvaSettingPostProcessToggleBinding::GetFacts(const FNorvaSettingContext&
 		return;
 	}
 	TArray<FNorvaSettingsVariableMinimum> Variables;
-	Variables.push_back({VariableName, 1});
-	Variables.insert(Variables.end(), RequiredVariables.begin(), RequiredVariables.end());
+	Variables.Add({VariableName, 1});
+	Variables.Append(RequiredVariables);
 	NorvaSettings::AddRequiredVariableFact(Variables, InOutFacts);
 }
 
@@ -436,7 +432,7 @@ TSubclassOf<UNorvaSetting> UNorvaSettingShowFlagBinding::GetRequiredSettingClass
 
 TOptional<uint32> UNorvaSettingShowFlagBinding::GetShowFlagIndex() const
 {
-	const int32 Index = ShowFlagName.empty() ? INDEX_NONE : FEngineShowFlags::FindIndexByName(ShowFlagName.c_str());
+	const int32 Index = ShowFlagName.IsEmpty() ? INDEX_NONE : FEngineShowFlags::FindIndexByName(*ShowFlagName);
 	return Index == INDEX_NONE ? TOptional<uint32>() : TOptional<uint32>(uint32(Index));
 }
 
@@ -467,7 +463,7 @@ void UNorvaSettingShowFlagBinding::ApplyValue(const FNorvaSettingContext& Contex
 
 bool UNorvaSettingShowFlagBinding::IsSupported(const FNorvaSettingContext&)
 {
-	return GetShowFlagIndex().has_value();
+	return GetShowFlagIndex().IsSet();
 }
 
 void UNorvaSettingShowFlagBinding::GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts)
@@ -538,7 +534,7 @@ void UNorvaSettingRayTracingBinding::ValueSaved(const FNorvaSettingContext&, con
 	// The engine reads the choice from its configuration at the next start.
 	const FString Wanted = bOn ? TEXT("1") : TEXT("0");
 	FString Saved;
-	if (GConfig->GetString("SystemSettings", RayTracingEnableName, Saved, GEngineIni) && StringUtils::EqualsIgnoreCase(Saved, Wanted))
+	if (GConfig->GetString("SystemSettings", RayTracingEnableName, Saved, GEngineIni) && Saved.Equals(Wanted, ESearchCase::IgnoreCase))
 	{
 		return;
 	}

@@ -10,7 +10,6 @@
 #include "Display/NorvaSettingsDisplay.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <algorithm>
 #include <limits>
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsDisplayBindings"
@@ -65,27 +64,27 @@ void AddSettingsElsewhereFact(const UNorvaSetting& Owner, const UNorvaSettingsCo
 			continue;
 		}
 		OtherCategory = Category;
-		Names.push_back(Setting->GetDisplayNameOrTag());
+		Names.Add(Setting->GetDisplayNameOrTag());
 	}
-	if (Names.empty())
+	if (Names.IsEmpty())
 	{
 		return;
 	}
-	const FText CategoryName = Collection.Categories[size_t(OtherCategory)].DisplayName;
-	FNorvaSettingFact& Fact = InOutFacts.emplace_back();
+	const FText CategoryName = Collection.Categories[OtherCategory].DisplayName;
+	FNorvaSettingFact& Fact = InOutFacts.AddDefaulted_GetRef();
 	Fact.Style = ENorvaSettingFactStyle::Plain;
-	if (Names.size() == 1)
+	if (Names.Num() == 1)
 	{
 		Fact.Text = FText::Format(LOCTEXT("HDRSettingElsewhere", "{0} is in {1}."), Names[0], CategoryName);
 		return;
 	}
 	const FString Separator = LOCTEXT("HDRNameSeparator", ", ").ToString();
 	FString Leading;
-	for (size_t Index = 0; Index + 1 < Names.size(); ++Index)
+	for (int32 Index = 0; Index + 1 < Names.Num(); ++Index)
 	{
 		Leading += (Index > 0 ? Separator : FString()) + Names[Index].ToString();
 	}
-	Fact.Text = FText::Format(LOCTEXT("HDRSettingsElsewhere", "{0} and {1} are in {2}."), FText::FromString(Leading), Names.back(), CategoryName);
+	Fact.Text = FText::Format(LOCTEXT("HDRSettingsElsewhere", "{0} and {1} are in {2}."), FText::FromString(Leading), Names.Last(), CategoryName);
 }
 } // namespace
 
@@ -140,7 +139,7 @@ void UNorvaSettingHDRBinding::GetFacts(const FNorvaSettingContext&, const FStrin
 	}
 	if (NorvaSettings::IsHDROnNonHDRDisplay())
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Warning,
+		InOutFacts.Add({ENorvaSettingFactStyle::Warning,
 			LOCTEXT("WindowOnSDRDisplay", "This display is not in HDR mode, so the game shows SDR on it.")});
 	}
 	AddSettingsElsewhereFact(*Setting, *Collection, InOutFacts);
@@ -215,7 +214,7 @@ void UNorvaSettingHDRPeakBrightnessBinding::ValidateSetup(
 	const UNorvaSetting* Setting, const FText& SettingName, TArray<FNorvaSettingsCoreSetupProblem>& Problems) const
 {
 	ValidateScope(Setting, SettingName, Problems);
-	if (PeakNits.empty())
+	if (PeakNits.IsEmpty())
 	{
 		NorvaSettingsCore::AddSetupProblem(Problems,
 			FNorvaSettingsCoreSetupProblem(EMessageSeverity::Warning,
@@ -223,7 +222,7 @@ void UNorvaSettingHDRPeakBrightnessBinding::ValidateSetup(
 				LOCTEXT("NoPeaksFix", "List peaks in Peak Nits, from about 300 to 6000 nits, each step 20 % or less."), Setting));
 		return;
 	}
-	for (size_t Index = 1; Index < PeakNits.size(); ++Index)
+	for (int32 Index = 1; Index < PeakNits.Num(); ++Index)
 	{
 		if (PeakNits[Index] <= PeakNits[Index - 1])
 		{
@@ -241,7 +240,7 @@ void UNorvaSettingHDRPeakBrightnessBinding::ValidateSetup(
 TOptional<int32> UNorvaSettingHDRPeakBrightnessBinding::ParseCalibratedPeak(const FString& Value)
 {
 	double Nits = 0.0;
-	if (Value.find('.') != FString::npos || !NorvaSettings::ParseNumberText(Value, Nits) || !(Nits >= MinPeakNits && Nits <= MaxPeakNits))
+	if (Value.Contains(TEXT("."), ESearchCase::CaseSensitive) || !NorvaSettings::ParseNumberText(Value, Nits) || !(Nits >= MinPeakNits && Nits <= MaxPeakNits))
 	{
 		return {};
 	}
@@ -255,7 +254,7 @@ bool UNorvaSettingHDRPeakBrightnessBinding::ReadValue(const FNorvaSettingContext
 	{
 		return false;
 	}
-	OutValue = Settings->IsHDRCalibrationUsed() ? std::to_string(Settings->GetCurrentHDRDisplayNits()) : FString("System");
+	OutValue = Settings->IsHDRCalibrationUsed() ? FString::FromInt(Settings->GetCurrentHDRDisplayNits()) : FString("System");
 	return true;
 }
 
@@ -267,13 +266,13 @@ void UNorvaSettingHDRPeakBrightnessBinding::ApplyValue(const FNorvaSettingContex
 		return;
 	}
 	const TOptional<int32> Calibrated = ParseCalibratedPeak(Value);
-	if (!Calibrated && !StringUtils::EqualsIgnoreCase(StringUtils::TrimStartAndEnd(Value), "System"))
+	if (!Calibrated && !Value.TrimStartAndEnd().Equals(TEXT("System"), ESearchCase::IgnoreCase))
 	{
 		return;
 	}
-	Settings->SetHDRCalibrationUsed(Calibrated.has_value());
+	Settings->SetHDRCalibrationUsed(Calibrated.IsSet());
 	// Keeps HDR as it is; only the output nits change (at once while HDR is on, else for the next switch-on).
-	Settings->EnableHDRDisplayOutput(Settings->IsHDREnabled(), Calibrated.value_or(SystemOutputNits));
+	Settings->EnableHDRDisplayOutput(Settings->IsHDREnabled(), Calibrated.Get(SystemOutputNits));
 	SetCodeVariable(TEXT("r.HDR.Display.OverrideOSMaxLuminance"), Calibrated ? "1" : "0");
 	MarkPendingWork(ENorvaSettingsGameUserSettingsWork::HDR);
 }
@@ -286,30 +285,30 @@ bool UNorvaSettingHDRPeakBrightnessBinding::IsSupported(const FNorvaSettingConte
 bool UNorvaSettingHDRPeakBrightnessBinding::GetOptions(const FNorvaSettingContext&, TArray<FNorvaSettingOption>& OutOptions)
 {
 	const TOptional<int32> DisplayPeak = NorvaSettings::GetDisplayMaxNits();
-	OutOptions.push_back({FName("System"),
+	OutOptions.Add({FName("System"),
 		DisplayPeak ? FText::Format(LOCTEXT("SystemWithPeak", "System ({0})"), NitsText(*DisplayPeak)) : LOCTEXT("System", "System")});
 
 	TArray<int32> Peaks;
 	for (const int32 Nits : PeakNits)
 	{
-		if (IsPeakInRange(Nits) && std::find(Peaks.begin(), Peaks.end(), Nits) == Peaks.end())
+		if (IsPeakInRange(Nits))
 		{
-			Peaks.push_back(Nits);
+			Peaks.AddUnique(Nits);
 		}
 	}
 	// A peak the player calibrated stays pickable after the designer's list changed.
 	if (const UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings(); Settings && Settings->IsHDRCalibrationUsed())
 	{
 		const int32 Calibrated = Settings->GetCurrentHDRDisplayNits();
-		if (IsPeakInRange(Calibrated) && std::find(Peaks.begin(), Peaks.end(), Calibrated) == Peaks.end())
+		if (IsPeakInRange(Calibrated))
 		{
-			Peaks.push_back(Calibrated);
+			Peaks.AddUnique(Calibrated);
 		}
 	}
-	std::sort(Peaks.begin(), Peaks.end());
+	Peaks.Sort();
 	for (const int32 Nits : Peaks)
 	{
-		OutOptions.push_back({FName(std::to_string(Nits)), NitsText(Nits)});
+		OutOptions.Add({FName(FString::FromInt(Nits)), NitsText(Nits)});
 	}
 	return true;
 }
@@ -321,7 +320,7 @@ void UNorvaSettingHDRPeakBrightnessBinding::GetFacts(const FNorvaSettingContext&
 	const bool bPeakReported = Info.bDisplayKnown && Info.bDisplayReportsHDR && Info.DisplayPeakNits > 0.0f;
 	if (bInEffect && !bPeakReported)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Info,
+		InOutFacts.Add({ENorvaSettingFactStyle::Info,
 			LOCTEXT("NoReportedPeak", "Your display does not report its peak. Calibrate HDR to set it.")});
 	}
 }

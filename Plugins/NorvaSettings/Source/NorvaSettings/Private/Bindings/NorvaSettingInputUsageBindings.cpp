@@ -195,7 +195,7 @@ bool UNorvaSettingHoldOrToggleBinding::GetOptions(const FNorvaSettingContext& Co
 {
 	for (ENorvaSettingsHoldMode Mode : NorvaSettings::GetHoldModesForSetting(FindModifierReader(Context), GetOwningSetting()))
 	{
-		FNorvaSettingOption& Option = OutOptions.emplace_back();
+		FNorvaSettingOption& Option = OutOptions.AddDefaulted_GetRef();
 		Option.Id = FName(NorvaSettings::HoldModeToText(Mode));
 		Option.DisplayName = GetHoldModeTexts(Mode).Name;
 	}
@@ -229,7 +229,7 @@ FText UNorvaSettingHoldOrToggleBinding::GetFallbackDescription(const FNorvaSetti
 	FString Description;
 	for (ENorvaSettingsHoldMode Mode : NorvaSettings::GetHoldModesForSetting(FindModifierReader(Context), GetOwningSetting()))
 	{
-		if (!Description.empty())
+		if (!Description.IsEmpty())
 		{
 			Description += FEEL_TEXT("SentenceSeparator", " ").ToString();
 		}

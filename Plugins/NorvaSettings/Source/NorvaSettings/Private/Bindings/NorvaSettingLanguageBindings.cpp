@@ -34,9 +34,9 @@ FString RunningVoiceCulture(const UNorvaSettingsProjectSettings& Settings)
 /** A voice value that may be applied and saved: empty, "MatchText" or a listed voice language; the culture to use. */
 bool FilterVoiceValue(const FString& Value, FString& OutCulture)
 {
-	if (Value.empty() || IsMatchText(Value))
+	if (Value.IsEmpty() || IsMatchText(Value))
 	{
-		OutCulture.clear();
+		OutCulture.Reset();
 		return true;
 	}
 	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
@@ -66,7 +66,7 @@ void AppendCultureOptions(const TArray<FString>& CultureNames, TArray<FNorvaSett
 		FNorvaSettingOption Option;
 		Option.Id = FName(Name);
 		Option.DisplayName = FNorvaSettingsCultures::GetLanguageDisplayName(Name);
-		OutOptions.push_back(Option);
+		OutOptions.Add(Option);
 	}
 }
 
@@ -78,31 +78,31 @@ void AddGlossaryFact(const FString& CultureName, TArray<FNorvaSettingFact>& OutF
 		FNorvaSettingFact Fact;
 		Fact.Style = ENorvaSettingFactStyle::Plain;
 		Fact.Text = Glossary;
-		OutFacts.push_back(Fact);
+		OutFacts.Add(Fact);
 	}
 }
 
 FText GetCultureDisplayName(const FString& CultureName)
 {
-	const FCulturePtr Culture = CultureName.empty() ? nullptr : FInternationalization::Get().GetCultureByName(CultureName);
+	const FCulturePtr Culture = CultureName.IsEmpty() ? nullptr : FInternationalization::Get().GetCultureByName(CultureName);
 	return FText::FromString(Culture ? FString(Culture->GetDisplayName()) : CultureName);
 }
 
 FString GetLanguagePart(const FString& CultureName)
 {
-	size_t Cut = CultureName.find('-');
-	if (Cut == FString::npos)
+	int32 Cut = INDEX_NONE;
+	if (!CultureName.FindChar('-', Cut))
 	{
-		Cut = CultureName.find('_');
+		CultureName.FindChar('_', Cut);
 	}
-	return Cut == FString::npos ? CultureName : CultureName.substr(0, Cut);
+	return Cut == INDEX_NONE ? CultureName : CultureName.Left(Cut);
 }
 
 bool ContainsCulture(const TArray<FString>& CultureNames, const FString& CultureName)
 {
 	for (const FString& Name : CultureNames)
 	{
-		if (StringUtils::EqualsIgnoreCase(Name, CultureName))
+		if (Name.Equals(CultureName, ESearchCase::IgnoreCase))
 		{
 			return true;
 		}
@@ -147,20 +147,20 @@ void UNorvaSettingTextLanguageBinding::ValidateSetup(
 
 bool UNorvaSettingTextLanguageBinding::IsSupported(const FNorvaSettingContext& /*Context*/)
 {
-	return FNorvaSettingsCultures::Get().GetAvailableCultureNames().size() > 1;
+	return FNorvaSettingsCultures::Get().GetAvailableCultureNames().Num() > 1;
 }
 
 bool UNorvaSettingTextLanguageBinding::GetOptions(const FNorvaSettingContext& /*Context*/, TArray<FNorvaSettingOption>& OutOptions)
 {
-	const size_t Before = OutOptions.size();
+	const int32 Before = OutOptions.Num();
 	NorvaSettings::AppendCultureOptions(FNorvaSettingsCultures::GetAvailableCultures(), OutOptions);
-	return OutOptions.size() > Before;
+	return OutOptions.Num() > Before;
 }
 
 bool UNorvaSettingTextLanguageBinding::GetDefaultValue(const FNorvaSettingContext& /*Context*/, FString& OutValue)
 {
 	const FString Best = FNorvaSettingsCultures::PickBestCulture(FNorvaSettingsCultures::GetAvailableCultures());
-	if (Best.empty())
+	if (Best.IsEmpty())
 	{
 		return false;
 	}
@@ -196,7 +196,7 @@ void UNorvaSettingTextLanguageBinding::ValueSaved(const FNorvaSettingContext& /*
 		return;
 	}
 	// The culture the engine would pick by itself is not written, so a later system language still counts.
-	const bool bEngineWouldPick = StringUtils::EqualsIgnoreCase(FNorvaSettingsCultures::PickBestCulture(Localized), Value);
+	const bool bEngineWouldPick = FNorvaSettingsCultures::PickBestCulture(Localized).Equals(Value, ESearchCase::IgnoreCase);
 	FNorvaSettingsCultures::GetWriter().SaveLanguage(bEngineWouldPick ? FString() : Value, bKeepSystemLocale);
 }
 
@@ -207,7 +207,7 @@ void UNorvaSettingTextLanguageBinding::GetFacts(const FNorvaSettingContext& /*Co
 		FNorvaSettingFact Fact;
 		Fact.Style = ENorvaSettingFactStyle::Info;
 		Fact.Text = LOCTEXT("LaunchLanguage", "Launch options set the language at every start, so a change here lasts until you quit.");
-		InOutFacts.push_back(Fact);
+		InOutFacts.Add(Fact);
 	}
 	NorvaSettings::AddGlossaryFact(Value, InOutFacts);
 }
@@ -248,12 +248,12 @@ void UNorvaSettingVoiceLanguageBinding::ValidateSetup(
 bool UNorvaSettingVoiceLanguageBinding::IsSupported(const FNorvaSettingContext& /*Context*/)
 {
 	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
-	return Settings && !Settings->VoiceLanguages.empty() && FNorvaSettingsCultures::Get().IsAssetGroup(Settings->VoiceAssetGroup);
+	return Settings && !Settings->VoiceLanguages.IsEmpty() && FNorvaSettingsCultures::Get().IsAssetGroup(Settings->VoiceAssetGroup);
 }
 
 bool UNorvaSettingVoiceLanguageBinding::GetOptions(const FNorvaSettingContext& /*Context*/, TArray<FNorvaSettingOption>& OutOptions)
 {
-	OutOptions.push_back(NorvaSettings::MakeMatchTextOption());
+	OutOptions.Add(NorvaSettings::MakeMatchTextOption());
 	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
 	TArray<FString> Voices = Settings ? Settings->VoiceLanguages : TArray<FString>();
 	FNorvaSettingsCultures::SortByDisplayName(Voices);
@@ -291,13 +291,13 @@ void UNorvaSettingVoiceLanguageBinding::ValueSaved(const FNorvaSettingContext& /
 FString UNorvaSettingVoiceLanguageBinding::PickVoiceCulture(const FString& Culture)
 {
 	const UNorvaSettingsProjectSettings* Settings = UNorvaSettingsProjectSettings::Get();
-	if (Settings && !Culture.empty())
+	if (Settings && !Culture.IsEmpty())
 	{
 		for (const FString& Name : FInternationalization::Get().GetPrioritizedCultureNames(Culture))
 		{
 			for (const FString& Voice : Settings->VoiceLanguages)
 			{
-				if (StringUtils::EqualsIgnoreCase(Voice, Name))
+				if (Voice.Equals(Name, ESearchCase::IgnoreCase))
 				{
 					return Voice;
 				}
@@ -311,12 +311,12 @@ FString UNorvaSettingVoiceLanguageBinding::GetWantedVoiceCulture(const FNorvaSet
 {
 	FString Own;
 	const UNorvaSetting* Setting = GetOwningSetting();
-	if (Setting && Context.GetRunningSettingValue(Setting->Tag, Own) && !Own.empty() && !IsMatchText(Own))
+	if (Setting && Context.GetRunningSettingValue(Setting->Tag, Own) && !Own.IsEmpty() && !IsMatchText(Own))
 	{
 		return Own;
 	}
 	FString TextLanguage;
-	if (!Context.GetRunningSettingValueByBinding(UNorvaSettingTextLanguageBinding::StaticClass(), TextLanguage) || TextLanguage.empty())
+	if (!Context.GetRunningSettingValueByBinding(UNorvaSettingTextLanguageBinding::StaticClass(), TextLanguage) || TextLanguage.IsEmpty())
 	{
 		TextLanguage = CurrentLanguage();
 	}
@@ -325,24 +325,24 @@ FString UNorvaSettingVoiceLanguageBinding::GetWantedVoiceCulture(const FNorvaSet
 
 void UNorvaSettingVoiceLanguageBinding::GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts)
 {
-	if (!Value.empty() && !IsMatchText(Value))
+	if (!Value.IsEmpty() && !IsMatchText(Value))
 	{
 		NorvaSettings::AddGlossaryFact(Value, InOutFacts);
 		return;
 	}
 	FString TextLanguage;
-	if (!Context.GetSettingValueByBinding(UNorvaSettingTextLanguageBinding::StaticClass(), TextLanguage) || TextLanguage.empty())
+	if (!Context.GetSettingValueByBinding(UNorvaSettingTextLanguageBinding::StaticClass(), TextLanguage) || TextLanguage.IsEmpty())
 	{
 		TextLanguage = CurrentLanguage();
 	}
 	const FString Voice = PickVoiceCulture(TextLanguage);
-	if (!Voice.empty() && !NorvaSettings::ContainsCulture(FInternationalization::Get().GetPrioritizedCultureNames(TextLanguage), Voice))
+	if (!Voice.IsEmpty() && !NorvaSettings::ContainsCulture(FInternationalization::Get().GetPrioritizedCultureNames(TextLanguage), Voice))
 	{
 		FNorvaSettingFact Fact;
 		Fact.Style = ENorvaSettingFactStyle::Info;
 		Fact.Text = FText::Format(LOCTEXT("NoVoices", "No voices in {0}, so characters speak {1}."),
 			FNorvaSettingsCultures::GetLanguageDisplayName(TextLanguage), FNorvaSettingsCultures::GetLanguageDisplayName(Voice));
-		InOutFacts.push_back(Fact);
+		InOutFacts.Add(Fact);
 	}
 }
 
@@ -354,13 +354,13 @@ bool UNorvaSettingVoiceLanguageBinding::IsRestartNeeded(const FNorvaSettingConte
 	}
 	const FString Wanted = GetWantedVoiceCulture(Context);
 	const FString Running = RunningVoiceCulture(*UNorvaSettingsProjectSettings::Get());
-	return !Wanted.empty() && !Running.empty() && !StringUtils::EqualsIgnoreCase(Wanted, Running);
+	return !Wanted.IsEmpty() && !Running.IsEmpty() && !Wanted.Equals(Running, ESearchCase::IgnoreCase);
 }
 
 FText UNorvaSettingVoiceLanguageBinding::GetRestartText(const FNorvaSettingContext& Context, const FString& /*Value*/)
 {
 	const FString Wanted = GetWantedVoiceCulture(Context);
-	if (Wanted.empty())
+	if (Wanted.IsEmpty())
 	{
 		return FText::GetEmpty();
 	}

@@ -10,8 +10,6 @@
 #include "Scalability.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
-#include <algorithm>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsGraphicsBindings"
 
 namespace
@@ -23,7 +21,7 @@ int32 GetLargestScalabilityLevelCount()
 	int32 Count = 1;
 	for (int32 Group = 0; Group < Scalability::NumGroups; ++Group)
 	{
-		Count = std::max(Count, NorvaSettings::GetScalabilityLevelCount(Group));
+		Count = FMath::Max(Count, NorvaSettings::GetScalabilityLevelCount(Group));
 	}
 	return Count;
 }
@@ -62,7 +60,7 @@ void AddQualityLevelOptions(int32 Count, TArray<FNorvaSettingOption>& OutOptions
 {
 	for (int32 Level = 0; Level < Count; ++Level)
 	{
-		OutOptions.push_back({GetScalabilityLevelName(Level), Scalability::GetScalabilityNameFromQualityLevel(Level, Count)});
+		OutOptions.Add({GetScalabilityLevelName(Level), Scalability::GetScalabilityNameFromQualityLevel(Level, Count)});
 	}
 }
 } // namespace NorvaSettings
@@ -110,7 +108,7 @@ void UNorvaSettingScalabilityGroupBinding::GetFacts(const FNorvaSettingContext& 
 	const FNorvaSettingsVendorProfile* Upscaler = NorvaSettings::FindActiveUpscalerProfile(this, Context);
 	if (Upscaler && Upscaler->Upscaler.bNeedsTemporalAA)
 	{
-		InOutFacts.push_back({ENorvaSettingFactStyle::Plain,
+		InOutFacts.Add({ENorvaSettingFactStyle::Plain,
 			FText::Format(LOCTEXT("NoEffectWithUpscaler", "No effect while {0} is the Upscaler."), Upscaler->Name)});
 	}
 }
@@ -154,7 +152,7 @@ bool UNorvaSettingOverallQualityBinding::GetOptions(const FNorvaSettingContext&,
 	NorvaSettings::AddQualityLevelOptions(GetLargestScalabilityLevelCount(), OutOptions);
 	if (!NorvaSettings::GetCommonScalabilityLevel(Scalability::GetQualityLevels()))
 	{
-		OutOptions.push_back({CustomQualityOption, LOCTEXT("CustomQuality", "Custom")});
+		OutOptions.Add({CustomQualityOption, LOCTEXT("CustomQuality", "Custom")});
 	}
 	return true;
 }
@@ -181,7 +179,7 @@ bool UNorvaSettingAutoDetectBinding::IsSupported(const FNorvaSettingContext&)
 void UNorvaSettingAutoDetectBinding::ProposeValues(
 	const FNorvaSettingContext&, const TArray<UNorvaSetting*>& Settings, TMap<FGameplayTag, FString>& OutValues)
 {
-	const Scalability::FQualityLevels Measured = Scalability::BenchmarkQualityLevels(uint32(std::clamp(WorkScale, 1, 10)), 1.0f, 1.0f);
+	const Scalability::FQualityLevels Measured = Scalability::BenchmarkQualityLevels(uint32(FMath::Clamp(WorkScale, 1, 10)), 1.0f, 1.0f);
 
 	FString ResolutionPreset;
 	if (bProposeResolutionScale && Measured.ResolutionQuality > 0.0f)
@@ -206,7 +204,7 @@ void UNorvaSettingAutoDetectBinding::ProposeValues(
 		{
 			OutValues.Add(Setting->Tag, CommonLevelText(Measured));
 		}
-		else if (Cast<UNorvaSettingResolutionScaleBinding>(Binding) && !ResolutionPreset.empty())
+		else if (Cast<UNorvaSettingResolutionScaleBinding>(Binding) && !ResolutionPreset.IsEmpty())
 		{
 			OutValues.Add(Setting->Tag, ResolutionPreset);
 		}

@@ -13,9 +13,6 @@
 #include "Definitions/NorvaSettingsValueText.h"
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 
-#include <algorithm>
-#include <cmath>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsSubtitleBindings"
 
 namespace
@@ -30,23 +27,22 @@ constexpr double MinimumPairContrast = 7.0;
 const UNorvaSettingChoice* ChoiceWithOptions(const UNorvaSetting* Setting)
 {
 	const UNorvaSettingChoice* Choice = Cast<UNorvaSettingChoice>(Setting);
-	return Choice && !Choice->Options.empty() ? Choice : nullptr;
+	return Choice && !Choice->Options.IsEmpty() ? Choice : nullptr;
 }
 
 bool HasOption(const UNorvaSettingChoice& Choice, FName Id)
 {
-	return std::any_of(
-		Choice.Options.begin(), Choice.Options.end(), [Id](const FNorvaSettingOption& Option) { return Option.Id == Id; });
+	return Choice.Options.ContainsByPredicate([Id](const FNorvaSettingOption& Option) { return Option.Id == Id; });
 }
 
 FText WholeNumber(double Value)
 {
-	return FText::AsNumber(int64(std::llround(Value)), &FNumberFormattingOptions::DefaultNoGrouping());
+	return FText::AsNumber(int64(FMath::RoundHalfFromZero(Value)), &FNumberFormattingOptions::DefaultNoGrouping());
 }
 
 bool IsCulture(const FString& Value)
 {
-	return !Value.empty() && FName(Value) != NorvaSettings::MatchTextOption;
+	return !Value.IsEmpty() && FName(Value) != NorvaSettings::MatchTextOption;
 }
 } // namespace
 
@@ -113,7 +109,7 @@ void UNorvaSettingSubtitleSizeBinding::ValidateSetup(
 	float Largest = 0.0f;
 	for (const FNorvaSettingOption& Option : Choice->Options)
 	{
-		const bool bHasRow = std::any_of(Sizes.begin(), Sizes.end(), [&Option](const FNorvaSettingsSubtitleSize& Row) { return Row.Option == Option.Id; });
+		const bool bHasRow = Sizes.ContainsByPredicate([&Option](const FNorvaSettingsSubtitleSize& Row) { return Row.Option == Option.Id; });
 		if (!bHasRow)
 		{
 			NorvaSettingsCore::AddSetupWarning(Problems,
@@ -121,10 +117,10 @@ void UNorvaSettingSubtitleSizeBinding::ValidateSetup(
 					SettingName, FText::FromName(Option.Id)),
 				LOCTEXT("SizeMissingFix", "Add an entry with the option's Id to Sizes."), Setting);
 		}
-		Largest = std::max(Largest, FindSize(Option.Id));
+		Largest = FMath::Max(Largest, FindSize(Option.Id));
 	}
 
-	const FName DefaultId = Choice->DefaultOption.IsNone() ? Choice->Options.front().Id : Choice->DefaultOption;
+	const FName DefaultId = Choice->DefaultOption.IsNone() ? Choice->Options[0].Id : Choice->DefaultOption;
 	const double DefaultPixels = double(FindSize(DefaultId)) * PixelsPerSizeAt1080p;
 	if (DefaultPixels < MinimumDefaultPixels)
 	{
@@ -184,7 +180,7 @@ void UNorvaSettingSubtitleColorsBinding::ValidateSetup(
 	}
 	for (const FNorvaSettingOption& Option : Choice->Options)
 	{
-		if (std::none_of(Pairs.begin(), Pairs.end(), [&Option](const FNorvaSettingsSubtitleColorPair& Pair) { return Pair.Option == Option.Id; }))
+		if (!Pairs.ContainsByPredicate([&Option](const FNorvaSettingsSubtitleColorPair& Pair) { return Pair.Option == Option.Id; }))
 		{
 			NorvaSettingsCore::AddSetupWarning(Problems,
 				FText::Format(LOCTEXT("PairMissing", "{0}: the option {1} has no entry in the binding's Pairs, so it draws white on black."),
@@ -237,7 +233,7 @@ void UNorvaSettingSubtitleBackgroundBinding::GetFacts(
 		Fact.Style = ENorvaSettingFactStyle::Plain;
 		Fact.Text = FText::Format(LOCTEXT("ShowsThrough", "Below {0} %, bright or dark scenes can show through the box; the letters keep their outline."),
 			WholeNumber(Minimum * 100.0));
-		InOutFacts.push_back(Fact);
+		InOutFacts.Add(Fact);
 	}
 }
 
@@ -332,12 +328,12 @@ bool UNorvaSettingSubtitleLanguageBinding::GetDefaultValue(const FNorvaSettingCo
 bool UNorvaSettingSubtitleLanguageBinding::IsSupported(const FNorvaSettingContext& Context)
 {
 	const UNorvaSetting* Setting = GetOwningSetting();
-	return Setting && FNorvaSettingsCultures::GetAvailableCultures().size() > 1 && Context.IsSettingInUse(Setting->Tag);
+	return Setting && FNorvaSettingsCultures::GetAvailableCultures().Num() > 1 && Context.IsSettingInUse(Setting->Tag);
 }
 
 bool UNorvaSettingSubtitleLanguageBinding::GetOptions(const FNorvaSettingContext& /*Context*/, TArray<FNorvaSettingOption>& OutOptions)
 {
-	OutOptions.push_back(NorvaSettings::MakeMatchTextOption());
+	OutOptions.Add(NorvaSettings::MakeMatchTextOption());
 	NorvaSettings::AppendCultureOptions(FNorvaSettingsCultures::GetAvailableCultures(), OutOptions);
 	return true;
 }

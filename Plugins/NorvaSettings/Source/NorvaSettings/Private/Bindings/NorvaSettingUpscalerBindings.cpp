@@ -14,8 +14,6 @@
 #include "Definitions/NorvaSettingsValueText.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
-#include <cmath>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsUpscalerBindings"
 
 namespace
@@ -31,7 +29,7 @@ bool IsAvailable(const FNorvaSettingsVendorStatus& Status)
 /** Sets a variable through the framework's layer unless the name or the value is empty. */
 void SetIfNotEmpty(const FString& Name, const FString& Value)
 {
-	if (!Name.empty() && !Value.empty())
+	if (!Name.IsEmpty() && !Value.IsEmpty())
 	{
 		NorvaSettings::SetConsoleVariableIfChanged(Name, Value);
 	}
@@ -80,14 +78,14 @@ TArray<FString> CollectSupportClasses(const FNorvaSettingsVendorProfile& Profile
 		&Profile.Upscaler.Check, &Profile.Denoiser.Check, &Profile.FrameGeneration.Check, &Profile.Latency.Check};
 	for (const FNorvaSettingsVendorFrameGenerationMode& Mode : Profile.FrameGeneration.Modes)
 	{
-		Checks.push_back(&Mode.Check);
+		Checks.Add(&Mode.Check);
 	}
 	TArray<FString> Classes;
 	for (const FNorvaSettingsVendorCheck* Check : Checks)
 	{
-		if (!Check->SupportClass.empty() && std::find(Classes.begin(), Classes.end(), Check->SupportClass) == Classes.end())
+		if (!Check->SupportClass.IsEmpty())
 		{
-			Classes.push_back(Check->SupportClass);
+			Classes.AddUnique(Check->SupportClass);
 		}
 	}
 	return Classes;
@@ -107,7 +105,7 @@ void ApplyUpscalerSettings(const FNorvaSettingContext& Context, const TArray<FNo
 	{
 		UpscalerValue = DefaultUpscaler.ToString();
 	}
-	const FName Chosen(StringUtils::TrimView(UpscalerValue));
+	const FName Chosen(UpscalerValue.TrimStartAndEnd());
 	const FNorvaSettingsVendorProfile* ChosenProfile = FindVendorProfile(Profiles, Chosen);
 	if (ChosenProfile && !IsAvailable(CheckVendorUpscaler(*ChosenProfile)))
 	{
@@ -122,7 +120,7 @@ void ApplyUpscalerSettings(const FNorvaSettingContext& Context, const TArray<FNo
 	{
 		FString QualityValue;
 		Context.GetAppliedSettingValueByBinding(UNorvaSettingUpscalerQualityBinding::StaticClass(), QualityValue);
-		Quality = ChosenProfile->FindQuality(FName(StringUtils::TrimView(QualityValue)));
+		Quality = ChosenProfile->FindQuality(FName(QualityValue.TrimStartAndEnd()));
 	}
 
 	// 3. Every profile's extra variables: the chosen profile's values win, the others are released.
@@ -137,12 +135,11 @@ void ApplyUpscalerSettings(const FNorvaSettingContext& Context, const TArray<FNo
 		const bool bChosen = &Profile == ChosenProfile;
 		for (const FNorvaSettingsVariableValue& Entry : Profile.Upscaler.Variables)
 		{
-			auto Found = std::find_if(Extras.begin(), Extras.end(),
-				[&Entry](const FExtraVariable& Extra) { return StringUtils::EqualsIgnoreCase(Extra.Name, Entry.Variable); });
-			if (Found == Extras.end())
+			FExtraVariable* Found =
+				Extras.FindByPredicate([&Entry](const FExtraVariable& Extra) { return Extra.Name.Equals(Entry.Variable, ESearchCase::IgnoreCase); });
+			if (!Found)
 			{
-				Extras.push_back({Entry.Variable, {}});
-				Found = Extras.end() - 1;
+				Found = &Extras.Add_GetRef({Entry.Variable, {}});
 			}
 			if (bChosen && !Found->Value)
 			{
@@ -187,7 +184,7 @@ void ApplyUpscalerSettings(const FNorvaSettingContext& Context, const TArray<FNo
 		{
 			SetIfNotEmpty(Upscaler.EnableVariable, Upscaler.OffValue);
 		}
-		if (!Upscaler.QualityVariable.empty())
+		if (!Upscaler.QualityVariable.IsEmpty())
 		{
 			ReleaseConsoleVariable(Upscaler.QualityVariable);
 		}
@@ -228,7 +225,7 @@ void ApplyUpscalerSettings(const FNorvaSettingContext& Context, const TArray<FNo
 	}
 
 	// 7. The render size, unless the vendor sets it itself.
-	if (ChosenProfile && Quality && !ChosenProfile->Upscaler.bSetsScreenPercentage)
+	if (ChosenProfile && Quality && Quality->HasRenderSize() && !ChosenProfile->Upscaler.bSetsScreenPercentage)
 	{
 		SetConsoleVariableIfChanged(TEXT("r.ScreenPercentage"), FormatNumber(Quality->ScreenPercentage, 2));
 	}
@@ -248,7 +245,7 @@ void ApplyAntiAliasingForUpscaler(const FNorvaSettingContext& Context, const FNo
 	FString Value;
 	if (Context.GetAppliedSettingValueByBinding(UNorvaSettingAntiAliasingBinding::StaticClass(), Value))
 	{
-		const FName Method(StringUtils::TrimView(Value));
+		const FName Method(Value.TrimStartAndEnd());
 		int32 Number = 0;
 		if (bTemporal && Method != FName("TAA") && Method != FName("TSR"))
 		{
@@ -256,7 +253,7 @@ void ApplyAntiAliasingForUpscaler(const FNorvaSettingContext& Context, const FNo
 		}
 		else if (ParseAntiAliasingMethod(Method, Number))
 		{
-			SetConsoleVariableIfChanged(Variable, std::to_string(Number));
+			SetConsoleVariableIfChanged(Variable, FString::FromInt(Number));
 		}
 		else
 		{
@@ -282,7 +279,7 @@ FText GetUpscalerInUseText(const TArray<FNorvaSettingsVendorProfile>& Profiles)
 	for (const FNorvaSettingsVendorProfile& Profile : Profiles)
 	{
 		const IConsoleVariable* Enable = FindConsoleVariable(Profile.Upscaler.EnableVariable);
-		if (Enable && IsAvailable(CheckVendorUpscaler(Profile)) && StringUtils::EqualsIgnoreCase(Enable->GetString(), Profile.Upscaler.OnValue))
+		if (Enable && IsAvailable(CheckVendorUpscaler(Profile)) && Enable->GetString().Equals(Profile.Upscaler.OnValue, ESearchCase::IgnoreCase))
 		{
 			return Profile.Name;
 		}
@@ -312,7 +309,7 @@ FIntPoint GetRenderTargetResolution(const FNorvaSettingContext& Context)
 {
 	FString WindowMode;
 	const bool bWindowedFullscreen = Context.GetSettingValueByBinding(UNorvaSettingWindowModeBinding::StaticClass(), WindowMode)
-		&& StringUtils::EqualsIgnoreCase(StringUtils::TrimView(WindowMode), "WindowedFullscreen");
+		&& WindowMode.TrimStartAndEnd().Equals(TEXT("WindowedFullscreen"), ESearchCase::IgnoreCase);
 	FString Resolution;
 	int32 Width = 0;
 	int32 Height = 0;
@@ -344,7 +341,7 @@ FIntPoint GetRenderTargetResolution(const FNorvaSettingContext& Context)
 		}
 		return FIntPoint(int32(Metrics.PrimaryDisplayWidth), int32(Metrics.PrimaryDisplayHeight));
 	}
-	return FIntPoint(int32(std::lround(Size.X)), int32(std::lround(Size.Y)));
+	return FIntPoint(int32(FMath::RoundHalfFromZero(Size.X)), int32(FMath::RoundHalfFromZero(Size.Y)));
 }
 } // namespace NorvaSettings
 
@@ -373,7 +370,7 @@ void UNorvaSettingUpscalerBinding::ValidateSetup(
 	TArray<FName> SeenIds;
 	for (const FNorvaSettingsVendorProfile& Profile : Profiles)
 	{
-		const bool bRepeated = std::find(SeenIds.begin(), SeenIds.end(), Profile.Id) != SeenIds.end();
+		const bool bRepeated = SeenIds.Contains(Profile.Id);
 		if (Profile.Id.IsNone() || Profile.Id == DefaultUpscaler || Profile.Id == EngineUpscaler || bRepeated)
 		{
 			NorvaSettingsCore::AddSetupError(Problems,
@@ -382,7 +379,7 @@ void UNorvaSettingUpscalerBinding::ValidateSetup(
 					SettingName, Profile.Name),
 				LOCTEXT("BadProfileIdFix", "Give every profile its own short Id, such as DLSS or FSR. Players' saved choices use it."), Setting);
 		}
-		SeenIds.push_back(Profile.Id);
+		SeenIds.Add(Profile.Id);
 		for (const FString& SupportClass : CollectSupportClasses(Profile))
 		{
 			if (!NorvaSettings::IsObjectPathText(SupportClass))
@@ -392,6 +389,19 @@ void UNorvaSettingUpscalerBinding::ValidateSetup(
 									  "{0}: the vendor profile '{1}' names the support class '{2}', which is not a full class path, so that feature counts as not installed."),
 						SettingName, Profile.Name, FText::FromString(SupportClass)),
 					LOCTEXT("BadSupportClassFix", "Write it as /Script/<Module>.<Class>, for example /Script/DLSSBlueprint.DLSSLibrary."), Setting);
+			}
+		}
+		for (const FNorvaSettingsVendorQuality& Quality : Profile.Upscaler.Qualities)
+		{
+			if (!Quality.HasRenderSize())
+			{
+				NorvaSettingsCore::AddSetupError(Problems,
+					FText::Format(LOCTEXT("NoRenderSize",
+									  "{0}: the vendor profile '{1}' gives the quality '{2}' the Screen Percentage {3}, which is no size to render at, so "
+									  "choosing it leaves the screen percentage as it is."),
+						SettingName, Profile.Name, Quality.Label, FText::AsCultureInvariant(StringUtils::SanitizeFloat(Quality.ScreenPercentage, 0))),
+					LOCTEXT("NoRenderSizeFix", "Give every quality a Screen Percentage above 0, such as 66.67 for a quality that renders at two thirds of the width."),
+					Setting);
 			}
 		}
 	}
@@ -416,17 +426,17 @@ bool UNorvaSettingUpscalerBinding::GetOptions(const FNorvaSettingContext&, TArra
 	FNorvaSettingOption Option;
 	Option.Id = DefaultUpscaler;
 	Option.DisplayName = LOCTEXT("UpscalerDefault", "Default");
-	OutOptions.push_back(Option);
+	OutOptions.Add(Option);
 	Option.Id = EngineUpscaler;
 	Option.DisplayName = LOCTEXT("UpscalerBuiltIn", "Built-in");
-	OutOptions.push_back(Option);
+	OutOptions.Add(Option);
 	for (const FNorvaSettingsVendorProfile& Profile : NorvaSettings::GetVendorProfiles(this))
 	{
 		if (IsAvailable(NorvaSettings::CheckVendorUpscaler(Profile)))
 		{
 			Option.Id = Profile.Id;
 			Option.DisplayName = Profile.Name;
-			OutOptions.push_back(Option);
+			OutOptions.Add(Option);
 		}
 	}
 	return true;
@@ -446,7 +456,7 @@ void UNorvaSettingUpscalerBinding::FinishApplying(const FNorvaSettingContext& Co
 void UNorvaSettingUpscalerBinding::GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts)
 {
 	const TArray<FNorvaSettingsVendorProfile>& InUse = NorvaSettings::GetVendorProfiles(this);
-	if (FName(StringUtils::TrimView(Value)) == DefaultUpscaler)
+	if (FName(Value.TrimStartAndEnd()) == DefaultUpscaler)
 	{
 		AddFact(InOutFacts, ENorvaSettingFactStyle::Info, FText::Format(LOCTEXT("InUse", "In use: {0}."), NorvaSettings::GetUpscalerInUseText(InUse)));
 	}
@@ -527,7 +537,7 @@ void UNorvaSettingUpscalerQualityBinding::ValidateSetup(
 bool UNorvaSettingUpscalerQualityBinding::IsSupported(const FNorvaSettingContext& Context)
 {
 	const FNorvaSettingsVendorProfile* Active = NorvaSettings::FindActiveUpscalerProfile(this, Context);
-	return Active && !Active->Upscaler.Qualities.empty();
+	return Active && !Active->Upscaler.Qualities.IsEmpty();
 }
 
 bool UNorvaSettingUpscalerQualityBinding::GetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& OutOptions)
@@ -542,9 +552,9 @@ bool UNorvaSettingUpscalerQualityBinding::GetOptions(const FNorvaSettingContext&
 		FNorvaSettingOption Option;
 		Option.Id = Quality.Id;
 		Option.DisplayName = Quality.Label;
-		OutOptions.push_back(Option);
+		OutOptions.Add(Option);
 	}
-	return !Active->Upscaler.Qualities.empty();
+	return !Active->Upscaler.Qualities.IsEmpty();
 }
 
 void UNorvaSettingUpscalerQualityBinding::FinishApplying(const FNorvaSettingContext& Context)
@@ -555,8 +565,8 @@ void UNorvaSettingUpscalerQualityBinding::FinishApplying(const FNorvaSettingCont
 void UNorvaSettingUpscalerQualityBinding::GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts)
 {
 	const FNorvaSettingsVendorProfile* Active = NorvaSettings::FindActiveUpscalerProfile(this, Context);
-	const FNorvaSettingsVendorQuality* Quality = Active ? Active->FindQuality(FName(StringUtils::TrimView(Value))) : nullptr;
-	if (!Quality)
+	const FNorvaSettingsVendorQuality* Quality = Active ? Active->FindQuality(FName(Value.TrimStartAndEnd())) : nullptr;
+	if (!Quality || !Quality->HasRenderSize())
 	{
 		return;
 	}
@@ -572,7 +582,7 @@ void UNorvaSettingUpscalerQualityBinding::GetFacts(const FNorvaSettingContext& C
 		return;
 	}
 	// The nearest whole pixel, halves up.
-	const auto Scaled = [Quality](int32 Size) { return int32(std::floor(double(Size) * double(Quality->ScreenPercentage) / 100.0 + 0.5)); };
+	const auto Scaled = [Quality](int32 Size) { return FMath::RoundToInt(double(Size) * double(Quality->ScreenPercentage) / 100.0); };
 	AddFact(InOutFacts, ENorvaSettingFactStyle::Plain,
 		FText::Format(LOCTEXT("RenderFact", "Renders at {0} x {1} and upscales to {2} x {3}."), AsPlainNumber(Scaled(Output.X)),
 			AsPlainNumber(Scaled(Output.Y)), AsPlainNumber(Output.X), AsPlainNumber(Output.Y)));

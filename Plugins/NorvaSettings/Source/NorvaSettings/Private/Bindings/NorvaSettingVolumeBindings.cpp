@@ -9,8 +9,6 @@
 #include "Sound/SoundClass.h"
 #include "Sound/SoundSubmix.h"
 
-#include <algorithm>
-
 namespace
 {
 /** The asset name of a target, or "none" for an empty reference. */
@@ -51,7 +49,7 @@ void AppendTargetPath(const FSoftObjectPath& Path, TArray<FSoftObjectPath>& InOu
 {
 	if (!Path.IsNull())
 	{
-		InOutPaths.push_back(Path);
+		InOutPaths.Add(Path);
 	}
 }
 } // namespace
@@ -168,7 +166,7 @@ void UNorvaSettingSubmixVolumeBinding::ApplyValue(const FNorvaSettingContext& Co
 	USoundSubmix* Target = Audio && ParseGain(Value, Gain) ? ResolveAs(Submix) : nullptr;
 	if (Target)
 	{
-		Audio->SetSubmixVolume(Target, std::clamp(Gain, 0.0f, 1.0f));
+		Audio->SetSubmixVolume(Target, FMath::Clamp(Gain, 0.0f, 1.0f));
 	}
 }
 
@@ -236,7 +234,7 @@ void UNorvaSettingControlBusVolumeBinding::ApplyValue(const FNorvaSettingContext
 	}
 	if (UObject* Target = NorvaSettings::ResolveControlBus(Bus))
 	{
-		Audio->SetBusVolume(Target, std::clamp(Gain, 0.0f, 1.0f));
+		Audio->SetBusVolume(Target, FMath::Clamp(Gain, 0.0f, 1.0f));
 	}
 }
 
@@ -298,10 +296,9 @@ void UNorvaSettingVOIPVolumeBinding::ValidateSetup(
 void UNorvaSettingVOIPVolumeBinding::CollectAudioObjects(TArray<FSoftObjectPath>& InOutPaths) const
 {
 	const UAudioSettings* Settings = GetDefault<UAudioSettings>();
-	if (Settings && !Settings->VoiPSoundClass.IsNull()
-		&& std::find(InOutPaths.begin(), InOutPaths.end(), Settings->VoiPSoundClass) == InOutPaths.end())
+	if (Settings && !Settings->VoiPSoundClass.IsNull())
 	{
-		InOutPaths.push_back(Settings->VoiPSoundClass);
+		InOutPaths.AddUnique(Settings->VoiPSoundClass);
 	}
 }
 

@@ -10,6 +10,6 @@ inline void AddFact(TArray<FNorvaSettingFact>& Facts, ENorvaSettingFactStyle Sty
 	FNorvaSettingFact Fact;
 	Fact.Style = Style;
 	Fact.Text = Text;
-	Facts.push_back(Fact);
+	Facts.Add(Fact);
 }
 } // namespace NorvaSettings::Private

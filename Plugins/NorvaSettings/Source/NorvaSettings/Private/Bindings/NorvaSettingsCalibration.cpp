@@ -1,8 +1,5 @@
 #include "Bindings/NorvaSettingsCalibration.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace
 {
 constexpr double StandardGamma = 2.2;
@@ -27,23 +24,23 @@ namespace NorvaSettings
 {
 double DecodeSRGB(double Encoded)
 {
-	return Encoded <= 0.04045 ? Encoded / 12.92 : std::pow((Encoded + 0.055) / 1.055, 2.4);
+	return Encoded <= 0.04045 ? Encoded / 12.92 : FMath::Pow((Encoded + 0.055) / 1.055, 2.4);
 }
 
 double EncodeSRGBLevel(double Linear)
 {
-	return Linear <= 0.0031308 ? 3294.6 * Linear : 269.025 * std::pow(Linear, 1.0 / 2.4) - 14.025;
+	return Linear <= 0.0031308 ? 3294.6 * Linear : 269.025 * FMath::Pow(Linear, 1.0 / 2.4) - 14.025;
 }
 
 double CalibrationLevelToLinear(double Level, double DisplayGamma)
 {
 	const double Encoded = ClampSafe(Level / 255.0, 0.0, 1.0);
-	return std::pow(DecodeSRGB(Encoded), GammaOrStandard(DisplayGamma) / StandardGamma);
+	return FMath::Pow(DecodeSRGB(Encoded), GammaOrStandard(DisplayGamma) / StandardGamma);
 }
 
 FLinearColor CalibrationLevelToColor(int32 Level, float DisplayGamma)
 {
-	const float Grey = float(CalibrationLevelToLinear(double(std::clamp(Level, 0, 255)), DisplayGamma));
+	const float Grey = float(CalibrationLevelToLinear(double(FMath::Clamp(Level, 0, 255)), DisplayGamma));
 	return FLinearColor(Grey, Grey, Grey, 1.0f);
 }
 
@@ -52,12 +49,12 @@ namespace
 /** clamp(Nits / (PaperWhite x Scale), 0, 1)^(1/2.4); 0 when the product is not above 0. */
 double NitsToEncodedFraction(double Nits, double PaperWhiteNits, double Scale)
 {
-	const double Product = std::max(PaperWhiteNits, 0.0) * std::max(Scale, 0.0);
+	const double Product = FMath::Max(PaperWhiteNits, 0.0) * FMath::Max(Scale, 0.0);
 	if (!(Product > 0.0))
 	{
 		return 0.0;
 	}
-	return std::pow(ClampSafe(Nits / Product, 0.0, 1.0), 1.0 / 2.4);
+	return FMath::Pow(ClampSafe(Nits / Product, 0.0, 1.0), 1.0 / 2.4);
 }
 } // namespace
 
@@ -69,7 +66,7 @@ double NitsToCalibrationLevel(double Nits, double PaperWhiteNits, double Scale)
 FLinearColor NitsToCalibrationColor(double Nits, float PaperWhiteNits, float Scale, float DisplayGamma)
 {
 	const double Encoded = ClampSafe(NitsToEncodedFraction(Nits, PaperWhiteNits, Scale), 0.0, 1.0);
-	const float Grey = float(std::pow(DecodeSRGB(Encoded), GammaOrStandard(DisplayGamma) / StandardGamma));
+	const float Grey = float(FMath::Pow(DecodeSRGB(Encoded), GammaOrStandard(DisplayGamma) / StandardGamma));
 	return FLinearColor(Grey, Grey, Grey, 1.0f);
 }
 
@@ -81,14 +78,14 @@ float GetHDRCalibrationScale(float PaperWhiteNits)
 
 FLinearColor AdjustColorForGamma(const FLinearColor& Color, float Brightness, float DisplayGamma)
 {
-	if (!(Brightness > 0.0f) || std::abs(double(Brightness) - 1.0) <= 1e-8)
+	if (!(Brightness > 0.0f) || FMath::Abs(double(Brightness) - 1.0) <= 1e-8)
 	{
 		return Color;
 	}
-	const double Gain = std::pow(double(Brightness), -1.0 / 2.4);
+	const double Gain = FMath::Pow(double(Brightness), -1.0 / 2.4);
 	const double Gamma = GammaOrStandard(DisplayGamma);
 	const auto Adjust = [Gain, Gamma](float Channel) {
-		const double Linear = std::pow(ClampSafe(Channel, 0.0, 1.0), StandardGamma / Gamma);
+		const double Linear = FMath::Pow(ClampSafe(Channel, 0.0, 1.0), StandardGamma / Gamma);
 		return float(CalibrationLevelToLinear(EncodeSRGBLevel(Linear) * Gain, Gamma));
 	};
 	return FLinearColor(Adjust(Color.R), Adjust(Color.G), Adjust(Color.B), Color.A);
@@ -96,8 +93,8 @@ FLinearColor AdjustColorForGamma(const FLinearColor& Color, float Brightness, fl
 
 float GetCalibrationPatchSize(const FVector2D& Area, int32 Columns, int32 Rows, float Share)
 {
-	const double Covered = std::max(0.0, ClampSafe(Share, 0.0, 1.0) * Area.X * Area.Y);
-	const double Patches = double(std::max(Columns, 1)) * double(std::max(Rows, 1));
-	return float(std::sqrt(Covered / Patches));
+	const double Covered = FMath::Max(0.0, ClampSafe(Share, 0.0, 1.0) * Area.X * Area.Y);
+	const double Patches = double(FMath::Max(Columns, 1)) * double(FMath::Max(Rows, 1));
+	return float(FMath::Sqrt(Covered / Patches));
 }
 } // namespace NorvaSettings

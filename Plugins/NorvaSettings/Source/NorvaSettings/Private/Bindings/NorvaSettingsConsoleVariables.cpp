@@ -6,11 +6,11 @@ namespace NorvaSettings
 {
 IConsoleVariable* FindConsoleVariable(const FString& Name)
 {
-	if (Name.empty())
+	if (Name.IsEmpty())
 	{
 		return nullptr;
 	}
-	return IConsoleManager::Get().FindConsoleVariable(Name.c_str());
+	return IConsoleManager::Get().FindConsoleVariable(*Name);
 }
 
 bool HasConsoleVariable(const FString& Name)
@@ -39,7 +39,7 @@ bool SetConsoleVariable(const FString& Name, const FString& Value)
 	{
 		return false;
 	}
-	Variable->Set(Value.c_str(), FrameworkConsoleVariableLayer);
+	Variable->Set(*Value, FrameworkConsoleVariableLayer);
 	return true;
 }
 
@@ -90,7 +90,7 @@ void ApplyLatencyMode(const FNorvaSettingsVendorLatency& Latency, FName Mode, bo
 		SetEngineLatencyMode(bBoost ? 2 : (Mode == FName("On") ? 1 : 0));
 		return;
 	}
-	if (bBoost && !Latency.BoostVariables.empty())
+	if (bBoost && !Latency.BoostVariables.IsEmpty())
 	{
 		FNorvaSettingsVendorLatency::ApplyConsoleVariables(Latency.BoostVariables, bForce);
 	}
@@ -109,7 +109,7 @@ void FNorvaSettingsVendorLatency::ApplyConsoleVariables(const TArray<FNorvaSetti
 {
 	for (const FNorvaSettingsVariableValue& Entry : Values)
 	{
-		if (Entry.Variable.empty() || !NorvaSettings::HasConsoleVariable(Entry.Variable))
+		if (Entry.Variable.IsEmpty() || !NorvaSettings::HasConsoleVariable(Entry.Variable))
 		{
 			continue;
 		}

@@ -6,65 +6,64 @@
 #include "Performance/MaxTickRateHandlerModule.h"
 #include "Scalability.h"
 
-#include <iterator>
 #include <limits>
 
 namespace NorvaSettings
 {
 FString NormalizeBoolText(const FString& Text)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
-	for (const char* Word : {"true", "on", "yes"})
+	const FString Trimmed = Text.TrimStartAndEnd();
+	for (const TCHAR* Word : {TEXT("true"), TEXT("on"), TEXT("yes")})
 	{
-		if (StringUtils::EqualsIgnoreCase(Trimmed, Word))
+		if (Trimmed.Equals(Word, ESearchCase::IgnoreCase))
 		{
 			return TEXT("1");
 		}
 	}
-	for (const char* Word : {"false", "off", "no"})
+	for (const TCHAR* Word : {TEXT("false"), TEXT("off"), TEXT("no")})
 	{
-		if (StringUtils::EqualsIgnoreCase(Trimmed, Word))
+		if (Trimmed.Equals(Word, ESearchCase::IgnoreCase))
 		{
 			return TEXT("0");
 		}
 	}
-	return FString(Trimmed);
+	return Trimmed;
 }
 
 bool ParseQualityLevel(const FString& OptionId, int32& OutLevel)
 {
-	static const char* const Names[] = {"Low", "Medium", "High", "Epic", "Cinematic"};
-	for (int32 Level = 0; Level < int32(std::size(Names)); ++Level)
+	static const TCHAR* const Names[] = {TEXT("Low"), TEXT("Medium"), TEXT("High"), TEXT("Epic"), TEXT("Cinematic")};
+	for (int32 Level = 0; Level < int32(UE_ARRAY_COUNT(Names)); ++Level)
 	{
-		if (StringUtils::EqualsIgnoreCase(OptionId, Names[Level]))
+		if (OptionId.Equals(Names[Level], ESearchCase::IgnoreCase))
 		{
 			OutLevel = Level;
 			return true;
 		}
 	}
 
-	static constexpr std::string_view Prefix = "Level";
-	if (!StringUtils::StartsWithIgnoreCase(OptionId, Prefix))
+	const TCHAR* const Prefix = TEXT("Level");
+	if (!OptionId.StartsWith(Prefix, ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
 	// A decimal number only: an optional sign, then digits, nothing after.
-	const std::string_view Number = std::string_view(OptionId).substr(Prefix.size());
-	size_t Pos = 0;
+	const FString Number = OptionId.RightChop(FCString::Strlen(Prefix));
+	int32 Pos = 0;
 	bool bNegative = false;
-	if (Pos < Number.size() && (Number[Pos] == '+' || Number[Pos] == '-'))
+	if (Pos < Number.Len() && (Number[Pos] == '+' || Number[Pos] == '-'))
 	{
 		bNegative = Number[Pos] == '-';
 		++Pos;
 	}
-	if (Pos == Number.size())
+	if (Pos == Number.Len())
 	{
 		return false;
 	}
 	int64 Value = 0;
-	for (; Pos < Number.size(); ++Pos)
+	for (; Pos < Number.Len(); ++Pos)
 	{
-		if (!StringUtils::IsAsciiDigit(Number[Pos]))
+		if (!FChar::IsDigit(Number[Pos]))
 		{
 			return false;
 		}

@@ -7,9 +7,6 @@
 #include "Engine/Engine.h"
 #include "HAL/IConsoleManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace
 {
 constexpr double ShakeTolerance = 1e-8;
@@ -66,8 +63,8 @@ bool UNorvaSettingsFieldOfViewModifier::ModifyCamera(float DeltaTime, FMinimalVi
 	Input.ViewAspectRatio = InOutPOV.AspectRatio;
 	Input.bConstrainAspectRatio = InOutPOV.bConstrainAspectRatio;
 	Input.ScreenAspectRatio = ViewSize.Y > 0.0 ? float(ViewSize.X / ViewSize.Y) : 0.0f;
-	Input.bConstraintOverridden = InOutPOV.AspectRatioAxisConstraint.has_value();
-	Input.AxisConstraint = InOutPOV.AspectRatioAxisConstraint.value_or(Subsystem->GetAspectRatioAxisConstraint());
+	Input.bConstraintOverridden = InOutPOV.AspectRatioAxisConstraint.IsSet();
+	Input.AxisConstraint = InOutPOV.AspectRatioAxisConstraint.Get(Subsystem->GetAspectRatioAxisConstraint());
 	Input.bLegacyVerticalMatrix = LegacyVerticalMatrix && LegacyVerticalMatrix->GetInt() != 0;
 	const FNorvaSettingsFieldOfViewResult Result = NorvaSettings::ComputeFieldOfView(Record, Input);
 	InOutPOV.FOV = Result.FieldOfView;
@@ -93,14 +90,14 @@ bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalVie
 		return false;
 	}
 	const float Scale = *Subsystem->GetStoredShakeScale();
-	ActiveScratch.clear();
+	ActiveScratch.Reset();
 	TArray<FActiveCameraShakeInfo> Shakes;
 	for (UCameraModifier* Modifier : Camera->ModifierList)
 	{
 		if (const auto* ShakeModifier = Cast<UCameraModifier_CameraShake>(Modifier))
 		{
 			ShakeModifier->GetActiveCameraShakes(Shakes);
-			ActiveScratch.insert(ActiveScratch.end(), Shakes.begin(), Shakes.end());
+			ActiveScratch.Append(Shakes);
 		}
 	}
 	for (const FActiveCameraShakeInfo& Info : ActiveScratch)
@@ -110,13 +107,12 @@ bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalVie
 		{
 			continue;
 		}
-		auto Entry = std::find_if(Scaled.begin(), Scaled.end(), [Shake](const FScaledShake& Known) { return Known.Shake.Get() == Shake; });
-		if (Entry == Scaled.end())
+		FScaledShake* Entry = Scaled.FindByPredicate([Shake](const FScaledShake& Known) { return Known.Shake.Get() == Shake; });
+		if (!Entry)
 		{
-			Scaled.push_back(FScaledShake{Shake, Shake->ShakeScale, Shake->ShakeScale});
-			Entry = Scaled.end() - 1;
+			Entry = &Scaled.Add_GetRef(FScaledShake{Shake, Shake->ShakeScale, Shake->ShakeScale});
 		}
-		else if (std::fabs(double(Shake->ShakeScale) - double(Entry->Applied)) > ShakeTolerance)
+		else if (FMath::Abs(double(Shake->ShakeScale) - double(Entry->Applied)) > ShakeTolerance)
 		{
 			// The game changed the shake's scale: that is the new base.
 			Entry->Base = Entry->Applied = Shake->ShakeScale;
@@ -124,15 +120,14 @@ bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalVie
 		Entry->Applied = Scale * Entry->Base;
 		Shake->ShakeScale = Entry->Applied;
 	}
-	const size_t Before = Scaled.size();
-	std::erase_if(Scaled, [this](const FScaledShake& Known) {
+	const int32 Removed = Scaled.RemoveAll([this](const FScaledShake& Known) {
 		const UCameraShakeBase* Shake = Known.Shake.Get();
-		return !Shake || std::none_of(ActiveScratch.begin(), ActiveScratch.end(), [Shake](const FActiveCameraShakeInfo& Info) { return Info.ShakeInstance == Shake; });
+		return !Shake || !ActiveScratch.ContainsByPredicate([Shake](const FActiveCameraShakeInfo& Info) { return Info.ShakeInstance == Shake; });
 	});
-	if (Scaled.size() != Before)
+	if (Removed > 0)
 	{
-		Scaled.shrink_to_fit();
+		Scaled.Shrink();
 	}
-	ActiveScratch.clear();
+	ActiveScratch.Reset();
 	return false;
 }

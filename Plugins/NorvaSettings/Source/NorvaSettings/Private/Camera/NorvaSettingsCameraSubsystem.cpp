@@ -10,8 +10,6 @@
 #include "GameFramework/PlayerController.h"
 #include "Module/NorvaSettingsModuleState.h"
 
-#include <algorithm>
-
 namespace
 {
 /** Adds the framework's modifiers after the game's own: shake scale, then field of view. */
@@ -20,8 +18,8 @@ class FNorvaSettingsCameraFeature : public ICameraModularFeature
 public:
 	void GetDefaultModifiers(TArray<TSubclassOf<UCameraModifier>>& ModifierClasses) const override
 	{
-		ModifierClasses.push_back(UNorvaSettingsShakeScaleModifier::StaticClass());
-		ModifierClasses.push_back(UNorvaSettingsFieldOfViewModifier::StaticClass());
+		ModifierClasses.Add(UNorvaSettingsShakeScaleModifier::StaticClass());
+		ModifierClasses.Add(UNorvaSettingsFieldOfViewModifier::StaticClass());
 	}
 };
 

@@ -1,8 +1,5 @@
 #include "Camera/NorvaSettingsFieldOfView.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace
 {
 constexpr double MinAngle = 1.0;
@@ -16,7 +13,7 @@ constexpr double HalfRadiansToDegrees = 114.59155902616465;
 
 double HalfTangent(double Degrees)
 {
-	return std::tan(std::clamp(Degrees, MinAngle, MaxAngle) * DegreesToHalfRadians);
+	return FMath::Tan(FMath::Clamp(Degrees, MinAngle, MaxAngle) * DegreesToHalfRadians);
 }
 } // namespace
 
@@ -26,7 +23,7 @@ FNorvaSettingsFieldOfViewResult ComputeFieldOfView(const FNorvaSettingsFieldOfVi
 {
 	FNorvaSettingsFieldOfViewResult Result;
 	// NaN angles count as the smallest angle.
-	const auto Angle = [](float Degrees) { return std::isnan(Degrees) ? MinAngle : double(Degrees); };
+	const auto Angle = [](float Degrees) { return FMath::IsNaN(Degrees) ? MinAngle : double(Degrees); };
 	const double Horizontal = HalfTangent(Angle(Record.FieldOfView)) * HalfTangent(Angle(Input.CameraFieldOfView)) / HalfTangent(Angle(Record.DesignFieldOfView));
 	const double Vertical = Horizontal * SixteenByNine;
 	const EAspectRatioAxisConstraint Constraint = Input.AxisConstraint;
@@ -56,7 +53,7 @@ FNorvaSettingsFieldOfViewResult ComputeFieldOfView(const FNorvaSettingsFieldOfVi
 			Tangent = !Input.bLegacyVerticalMatrix && Input.ViewAspectRatio > 0.0f ? Vertical * Input.ViewAspectRatio : Vertical;
 		}
 	}
-	Result.FieldOfView = float(std::clamp(std::atan(Tangent) * HalfRadiansToDegrees, MinAngle, MaxAngle));
+	Result.FieldOfView = float(FMath::Clamp(FMath::Atan(Tangent) * HalfRadiansToDegrees, MinAngle, MaxAngle));
 	return Result;
 }
 } // namespace NorvaSettings

@@ -8,7 +8,6 @@
 
 #include "Misc/DataDrivenPlatformInfoRegistry.h"
 
-#include <algorithm>
 
 UNorvaSetting::UNorvaSetting() = default;
 
@@ -77,7 +76,7 @@ void UNorvaSetting::ValidateConditions(const FNorvaSettingCondition& Condition, 
 TArray<FName> UNorvaSetting::GetPlatformNames() const
 {
 	TArray<FName> Names = FDataDrivenPlatformInfoRegistry::GetSortedPlatformNames();
-	Names.push_back(FName("SteamDeck"));
+	Names.Add(FName("SteamDeck"));
 	return Names;
 }
 
@@ -98,33 +97,20 @@ TArray<FText> UNorvaSetting::GetKeywordList() const
 {
 	// Translators write lists with their language's comma; all of them split.
 	const FString Source = Keywords.ToString();
-	FString Text;
-	Text.reserve(Source.size());
-	for (size_t Pos = 0; Pos < Source.size();)
+	FString Text = Source;
+	for (const TCHAR* Comma : {"\xEF\xBC\x8C" /* U+FF0C */, "\xE3\x80\x81" /* U+3001 */, "\xD8\x8C" /* U+060C */})
 	{
-		bool bComma = false;
-		for (const std::string_view Comma : {"\xEF\xBC\x8C" /* U+FF0C */, "\xE3\x80\x81" /* U+3001 */, "\xD8\x8C" /* U+060C */})
-		{
-			if (std::string_view(Source).substr(Pos, Comma.size()) == Comma)
-			{
-				Text += ',';
-				Pos += Comma.size();
-				bComma = true;
-				break;
-			}
-		}
-		if (!bComma)
-		{
-			Text += Source[Pos++];
-		}
+		Text.ReplaceInline(Comma, TEXT(","), ESearchCase::CaseSensitive);
 	}
+	TArray<FString> Parts;
+	Text.ParseIntoArray(Parts, TEXT(","), false);
 	TArray<FText> Result;
-	for (const FString& Part : StringUtils::ParseIntoArray(Text, ",", false))
+	for (const FString& Part : Parts)
 	{
-		const std::string_view Trimmed = NorvaSettings::TrimWhiteSpace(Part);
-		if (!Trimmed.empty())
+		const FString Trimmed = NorvaSettings::TrimWhiteSpace(Part);
+		if (!Trimmed.IsEmpty())
 		{
-			Result.push_back(FText::FromString(FString(Trimmed)));
+			Result.Add(FText::FromString(Trimmed));
 		}
 	}
 	return Result;
@@ -206,8 +192,8 @@ bool UNorvaSetting::IsNetworkShared() const
 
 bool UNorvaSetting::NormalizeSharedValue(const FString& ReceivedValue, FString& OutNormalText) const
 {
-	constexpr size_t MaxSharedCharacters = 64;
-	if (StringUtils::CodePointCount(ReceivedValue) > MaxSharedCharacters || !CanShareOverNetwork())
+	constexpr int32 MaxSharedCharacters = 64;
+	if (int32(StringUtils::CodePointCount(ReceivedValue)) > MaxSharedCharacters || !CanShareOverNetwork())
 	{
 		return false;
 	}
@@ -216,11 +202,11 @@ bool UNorvaSetting::NormalizeSharedValue(const FString& ReceivedValue, FString& 
 
 bool UNorvaSetting::ExistsOnPlatform(FName PlatformName, FName DevicePlatformName) const
 {
-	if (Platforms.empty())
+	if (Platforms.IsEmpty())
 	{
 		return true;
 	}
-	return std::any_of(Platforms.begin(), Platforms.end(), [&](const FName& Platform) {
+	return Platforms.ContainsByPredicate([&](const FName& Platform) {
 		return Platform == PlatformName || (!DevicePlatformName.IsNone() && Platform == DevicePlatformName);
 	});
 }
@@ -254,10 +240,10 @@ FString UNorvaSetting::ChooseDefaultValue(FName PlatformName, FName DevicePlatfo
 	{
 		return Normal;
 	}
-	const TArray<FNorvaSettingOption>& Available = Options.empty() ? GetOwnOptions() : Options;
-	if (!Available.empty())
+	const TArray<FNorvaSettingOption>& Available = Options.IsEmpty() ? GetOwnOptions() : Options;
+	if (!Available.IsEmpty())
 	{
-		return Available.front().Id.ToString();
+		return Available[0].Id.ToString();
 	}
 	return KindDefault;
 }

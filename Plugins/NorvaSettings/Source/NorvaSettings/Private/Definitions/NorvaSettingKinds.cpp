@@ -7,14 +7,11 @@
 #include "NorvaSettingsCoreKeyNames.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace
 {
 
 /** Longest option Id a choice accepts, in characters. */
-constexpr size_t MaxOptionIdCharacters = 1023;
+constexpr int32 MaxOptionIdCharacters = 1023;
 
 double PowerOfTen(int32 N)
 {
@@ -30,7 +27,7 @@ double PowerOfTen(int32 N)
 double RoundToDecimals(double X, int32 N)
 {
 	const double Scale = PowerOfTen(N);
-	const double Result = std::round(X * Scale) / Scale;
+	const double Result = FMath::RoundHalfFromZero(X * Scale) / Scale;
 	return Result == 0.0 ? 0.0 : Result;
 }
 
@@ -38,16 +35,13 @@ double RoundToDecimals(double X, int32 N)
 FString WriteTrimmedNumber(double X, int32 N)
 {
 	FString Text = StringUtils::FormatFixed(X, N);
-	if (Text.find('.') != FString::npos)
+	if (Text.Contains(TEXT("."), ESearchCase::CaseSensitive))
 	{
-		while (!Text.empty() && Text.back() == '0')
+		while (Text.EndsWith(TEXT("0"), ESearchCase::CaseSensitive))
 		{
-			Text.pop_back();
+			Text.LeftChopInline(1);
 		}
-		if (!Text.empty() && Text.back() == '.')
-		{
-			Text.pop_back();
-		}
+		Text.RemoveFromEnd(TEXT("."), ESearchCase::CaseSensitive);
 	}
 	return Text == "-0" ? FString("0") : Text;
 }
@@ -58,7 +52,7 @@ FString WriteTrimmedNumber(double X, int32 N)
 
 FString NorvaSettings::FormatNumber(double X, int32 Decimals)
 {
-	const int32 N = std::clamp(Decimals, 0, 6);
+	const int32 N = FMath::Clamp(Decimals, 0, 6);
 	return WriteTrimmedNumber(RoundToDecimals(X, N), N);
 }
 
@@ -67,7 +61,7 @@ int32 NorvaSettings::CountDecimals(double X)
 	double Scaled = X;
 	for (int32 N = 0; N <= 5; ++N)
 	{
-		if (std::abs(Scaled - std::floor(Scaled + 0.5)) <= std::max(std::abs(Scaled), 1.0) * 0.000001)
+		if (FMath::Abs(Scaled - FMath::FloorToDouble(Scaled + 0.5)) <= FMath::Max(FMath::Abs(Scaled), 1.0) * 0.000001)
 		{
 			return N;
 		}
@@ -92,11 +86,11 @@ bool UNorvaSettingAction::HasValue() const
 bool UNorvaSettingAction::NormalizeValue(const FString& ValueText, const TArray<FNorvaSettingOption>& Options, FString& OutNormalText) const
 {
 	(void)Options;
-	if (!StringUtils::TrimView(ValueText).empty())
+	if (!ValueText.TrimStartAndEnd().IsEmpty())
 	{
 		return false;
 	}
-	OutNormalText.clear();
+	OutNormalText.Reset();
 	return true;
 }
 
@@ -120,25 +114,22 @@ TArray<FName> UNorvaSettingChoice::GetOptionIds() const
 	TArray<FName> Ids{NAME_None};
 	for (const FNorvaSettingOption& Option : Options)
 	{
-		if (std::find(Ids.begin(), Ids.end(), Option.Id) == Ids.end())
-		{
-			Ids.push_back(Option.Id);
-		}
+		Ids.AddUnique(Option.Id);
 	}
 	return Ids;
 }
 
 bool UNorvaSettingChoice::NormalizeValue(const FString& ValueText, const TArray<FNorvaSettingOption>& InOptions, FString& OutNormalText) const
 {
-	const std::string_view Trimmed = StringUtils::TrimView(ValueText);
-	const size_t Characters = StringUtils::CodePointCount(Trimmed);
+	const FString Trimmed = ValueText.TrimStartAndEnd();
+	const int32 Characters = int32(StringUtils::CodePointCount(Trimmed));
 	// "None" is the engine's empty name, so never an option Id.
-	if (Characters < 1 || Characters > MaxOptionIdCharacters || StringUtils::EqualsIgnoreCase(Trimmed, "None"))
+	if (Characters < 1 || Characters > MaxOptionIdCharacters || Trimmed.Equals(TEXT("None"), ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
-	const TArray<FNorvaSettingOption>& List = InOptions.empty() ? GetOwnOptions() : InOptions;
-	if (List.empty())
+	const TArray<FNorvaSettingOption>& List = InOptions.IsEmpty() ? GetOwnOptions() : InOptions;
+	if (List.IsEmpty())
 	{
 		// Options that only the binding knows at run time: any name goes, in the engine's spelling.
 		if (!bOptionsFromBinding)
@@ -163,7 +154,7 @@ bool UNorvaSettingChoice::NormalizeValue(const FString& ValueText, const TArray<
 FString UNorvaSettingChoice::GetDefaultValueText() const
 {
 	const TArray<FNorvaSettingOption>& Own = GetOwnOptions();
-	if (Own.empty())
+	if (Own.IsEmpty())
 	{
 		return DefaultOption.IsNone() ? FString() : DefaultOption.ToString();
 	}
@@ -177,13 +168,13 @@ FString UNorvaSettingChoice::GetDefaultValueText() const
 			}
 		}
 	}
-	return Own.front().Id.ToString();
+	return Own[0].Id.ToString();
 }
 
 FText UNorvaSettingChoice::GetValueDisplayText(const FString& ValueText, const TArray<FNorvaSettingOption>& InOptions) const
 {
-	const TArray<FNorvaSettingOption>& List = InOptions.empty() ? GetOwnOptions() : InOptions;
-	if (!List.empty())
+	const TArray<FNorvaSettingOption>& List = InOptions.IsEmpty() ? GetOwnOptions() : InOptions;
+	if (!List.IsEmpty())
 	{
 		const FName AsName(ValueText);
 		for (const FNorvaSettingOption& Option : List)
@@ -270,11 +261,11 @@ bool UNorvaSettingKeyMappings::HasValue() const
 bool UNorvaSettingKeyMappings::NormalizeValue(const FString& ValueText, const TArray<FNorvaSettingOption>& Options, FString& OutNormalText) const
 {
 	(void)Options;
-	if (!StringUtils::TrimView(ValueText).empty())
+	if (!ValueText.TrimStartAndEnd().IsEmpty())
 	{
 		return false;
 	}
-	OutNormalText.clear();
+	OutNormalText.Reset();
 	return true;
 }
 
@@ -302,8 +293,8 @@ void UNorvaSettingSlider::GetRange(double& OutLow, double& OutHigh) const
 {
 	const double A = NorvaSettings::RoundToNeededDecimals(MinValue);
 	const double B = NorvaSettings::RoundToNeededDecimals(MaxValue);
-	OutLow = std::min(A, B);
-	OutHigh = std::max(A, B);
+	OutLow = FMath::Min(A, B);
+	OutHigh = FMath::Max(A, B);
 }
 
 double UNorvaSettingSlider::SnapValue(double Value) const
@@ -311,19 +302,19 @@ double UNorvaSettingSlider::SnapValue(double Value) const
 	double Low = 0.0;
 	double High = 0.0;
 	GetRange(Low, High);
-	const double X = std::isnan(Value) ? Low : std::clamp(Value, Low, High);
+	const double X = FMath::IsNaN(Value) ? Low : FMath::Clamp(Value, Low, High);
 	const double S = NorvaSettings::RoundToNeededDecimals(Step);
 	if (!(S > 0.0))
 	{
 		return X;
 	}
-	double Y = std::round((X - Low) / S) * S + Low;
+	double Y = FMath::RoundHalfFromZero((X - Low) / S) * S + Low;
 	// Rounding up may pass the top when the range is no whole number of steps.
 	if (Y > High + S * 0.000001)
 	{
 		Y -= S;
 	}
-	return std::clamp(Y, Low, High);
+	return FMath::Clamp(Y, Low, High);
 }
 
 FString UNorvaSettingSlider::FormatValue(double Value) const
@@ -334,9 +325,9 @@ FString UNorvaSettingSlider::FormatValue(double Value) const
 		double Low = 0.0;
 		double High = 0.0;
 		GetRange(Low, High);
-		Decimals = std::max(NorvaSettings::CountDecimals(Low), NorvaSettings::CountDecimals(NorvaSettings::RoundToNeededDecimals(Step)));
+		Decimals = FMath::Max(NorvaSettings::CountDecimals(Low), NorvaSettings::CountDecimals(NorvaSettings::RoundToNeededDecimals(Step)));
 	}
-	Decimals = std::clamp(Decimals, 0, 6);
+	Decimals = FMath::Clamp(Decimals, 0, 6);
 	return WriteTrimmedNumber(RoundToDecimals(Value, Decimals), Decimals);
 }
 
@@ -354,10 +345,10 @@ float UNorvaSettingSlider::TrackPositionToValue(float Position) const
 	{
 		return float(Low);
 	}
-	const double P = std::isnan(Position) ? 0.0 : std::clamp(double(Position), 0.0, 1.0);
+	const double P = FMath::IsNaN(Position) ? 0.0 : FMath::Clamp(double(Position), 0.0, 1.0);
 	// A lower end that tidies to 0 cannot map geometrically; the track stays linear then.
-	const double Value = UsesLogarithmicScale() && Low > 0.0 ? Low * std::pow(High / Low, P) : Low + (High - Low) * P;
-	return float(std::clamp(Value, Low, High));
+	const double Value = UsesLogarithmicScale() && Low > 0.0 ? Low * FMath::Pow(High / Low, P) : Low + (High - Low) * P;
+	return float(FMath::Clamp(Value, Low, High));
 }
 
 float UNorvaSettingSlider::ValueToTrackPosition(float Value) const
@@ -369,9 +360,9 @@ float UNorvaSettingSlider::ValueToTrackPosition(float Value) const
 	{
 		return 0.0f;
 	}
-	const double V = std::isnan(Value) ? Low : std::clamp(double(Value), Low, High);
-	const double Position = UsesLogarithmicScale() && Low > 0.0 ? std::log(V / Low) / std::log(High / Low) : (V - Low) / (High - Low);
-	return float(std::clamp(Position, 0.0, 1.0));
+	const double V = FMath::IsNaN(Value) ? Low : FMath::Clamp(double(Value), Low, High);
+	const double Position = UsesLogarithmicScale() && Low > 0.0 ? FMath::Loge(V / Low) / FMath::Loge(High / Low) : (V - Low) / (High - Low);
+	return float(FMath::Clamp(Position, 0.0, 1.0));
 }
 
 bool UNorvaSettingSlider::NormalizeValue(const FString& ValueText, const TArray<FNorvaSettingOption>& Options, FString& OutNormalText) const
@@ -405,11 +396,11 @@ FText UNorvaSettingSlider::GetValueDisplayText(const FString& ValueText, const T
 		return UNorvaSetting::GetValueDisplayText(ValueText, Options);
 	}
 	constexpr double EndTolerance = 0.000001;
-	if (!MinValueText.IsEmpty() && std::abs(Value - SnapValue(MinValue)) <= EndTolerance)
+	if (!MinValueText.IsEmpty() && FMath::Abs(Value - SnapValue(MinValue)) <= EndTolerance)
 	{
 		return MinValueText;
 	}
-	if (!MaxValueText.IsEmpty() && std::abs(Value - SnapValue(MaxValue)) <= EndTolerance)
+	if (!MaxValueText.IsEmpty() && FMath::Abs(Value - SnapValue(MaxValue)) <= EndTolerance)
 	{
 		return MaxValueText;
 	}
@@ -466,54 +457,42 @@ FText UNorvaSettingToggle::GetKindName() const
 
 // ---------------------------------------------------------------------------
 
-std::string_view NorvaSettings::TrimWhiteSpace(std::string_view Text)
+FString NorvaSettings::TrimWhiteSpace(const FString& Text)
 {
 	// The Unicode spaces, as UTF-8, that count as white space besides ASCII's.
-	static constexpr std::string_view UnicodeSpaces[] = {
+	static const TCHAR* const UnicodeSpaces[] = {
 		"\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84",
 		"\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
 		"\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
-	bool bTrimmed = true;
-	while (bTrimmed && !Text.empty())
-	{
-		bTrimmed = false;
-		if (StringUtils::IsAsciiWhitespace(Text.front()))
+	// The length of the space that Text has at Start (or that ends at End), 0 when none.
+	const auto SpaceAt = [&Text](int32 Start, int32 End, bool bFromEnd) {
+		const int32 At = bFromEnd ? End - 1 : Start;
+		if (FChar::IsWhitespace(Text[At]))
 		{
-			Text.remove_prefix(1);
-			bTrimmed = true;
-			continue;
+			return 1;
 		}
-		for (std::string_view Space : UnicodeSpaces)
+		for (const TCHAR* Space : UnicodeSpaces)
 		{
-			if (Text.starts_with(Space))
+			const int32 Length = FCString::Strlen(Space);
+			const int32 From = bFromEnd ? End - Length : Start;
+			if (End - Start >= Length && FCString::Strncmp(*Text + From, Space, Length) == 0)
 			{
-				Text.remove_prefix(Space.size());
-				bTrimmed = true;
-				break;
+				return Length;
 			}
 		}
-	}
-	bTrimmed = true;
-	while (bTrimmed && !Text.empty())
+		return 0;
+	};
+	int32 Start = 0;
+	int32 End = Text.Len();
+	for (int32 Length = 0; Start < End && (Length = SpaceAt(Start, End, false)) > 0;)
 	{
-		bTrimmed = false;
-		if (StringUtils::IsAsciiWhitespace(Text.back()))
-		{
-			Text.remove_suffix(1);
-			bTrimmed = true;
-			continue;
-		}
-		for (std::string_view Space : UnicodeSpaces)
-		{
-			if (Text.ends_with(Space))
-			{
-				Text.remove_suffix(Space.size());
-				bTrimmed = true;
-				break;
-			}
-		}
+		Start += Length;
 	}
-	return Text;
+	for (int32 Length = 0; Start < End && (Length = SpaceAt(Start, End, true)) > 0;)
+	{
+		End -= Length;
+	}
+	return Text.Mid(Start, End - Start);
 }
 
 // The kinds' own checks live with the other definition checks.

@@ -3,8 +3,6 @@
 
 #include "CoreMinimal.h"
 
-#include <string_view>
-
 namespace NorvaSettings
 {
 /**
@@ -12,5 +10,5 @@ namespace NorvaSettings
  * spaces players type (no-break, ideographic, the general-punctuation
  * spaces), as the engine's trim treats them. Invalid UTF-8 is left as is.
  */
-std::string_view TrimWhiteSpace(std::string_view Text);
+FString TrimWhiteSpace(const FString& Text);
 } // namespace NorvaSettings

@@ -3,13 +3,11 @@
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
 
-#include <algorithm>
-
 namespace
 {
 
 /** Where the framework's icon set is registered; the UI module may not be loaded at all. */
-constexpr std::string_view IconEnumPath = "/Script/NorvaSettingsCoreUI.ENorvaSettingsCoreUIIcon";
+constexpr const TCHAR* IconEnumPath = TEXT("/Script/NorvaSettingsCoreUI.ENorvaSettingsCoreUIIcon");
 } // namespace
 
 UNorvaSetting* UNorvaSettingsCollection::FindSetting(FGameplayTag SettingTag) const
@@ -48,7 +46,7 @@ TArray<FName> UNorvaSettingsCollection::GetIconOptions()
 		const FName Name(Icons->GetNameStringByIndex(Index));
 		if (!Name.IsNone())
 		{
-			Names.push_back(Name);
+			Names.Add(Name);
 		}
 	}
 	return Names;
@@ -59,10 +57,10 @@ TArray<UNorvaSetting*> UNorvaSettingsCollection::GetNetworkSharedSettings() cons
 	TArray<UNorvaSetting*> Shared;
 	for (UNorvaSetting* Setting : GetAllSettings())
 	{
-		const bool bTagTaken = std::any_of(Shared.begin(), Shared.end(), [Setting](const UNorvaSetting* S) { return S->Tag == Setting->Tag; });
+		const bool bTagTaken = Shared.ContainsByPredicate([Setting](const UNorvaSetting* S) { return S->Tag == Setting->Tag; });
 		if (Setting->IsNetworkShared() && !bTagTaken)
 		{
-			Shared.push_back(Setting);
+			Shared.Add(Setting);
 		}
 	}
 	return Shared;
@@ -77,7 +75,7 @@ TArray<UNorvaSetting*> UNorvaSettingsCollection::GetAllSettings() const
 		{
 			if (Setting)
 			{
-				All.push_back(Setting);
+				All.Add(Setting);
 			}
 		}
 	}
@@ -90,14 +88,7 @@ int32 UNorvaSettingsCollection::FindCategoryIndex(const FGameplayTag& CategoryTa
 	{
 		return INDEX_NONE;
 	}
-	for (size_t Index = 0; Index < Categories.size(); ++Index)
-	{
-		if (Categories[Index].Tag == CategoryTag)
-		{
-			return int32(Index);
-		}
-	}
-	return INDEX_NONE;
+	return Categories.IndexOfByPredicate([&CategoryTag](const FNorvaSettingsCategory& Category) { return Category.Tag == CategoryTag; });
 }
 
 int32 UNorvaSettingsCollection::FindCategoryIndexOfSetting(const UNorvaSetting* Setting) const
@@ -106,15 +97,9 @@ int32 UNorvaSettingsCollection::FindCategoryIndexOfSetting(const UNorvaSetting* 
 	{
 		return INDEX_NONE;
 	}
-	for (size_t Index = 0; Index < Categories.size(); ++Index)
-	{
-		const TArray<TObjectPtr<UNorvaSetting>>& Settings = Categories[Index].Settings;
-		if (std::any_of(Settings.begin(), Settings.end(), [Setting](const TObjectPtr<UNorvaSetting>& Held) { return Held.Get() == Setting; }))
-		{
-			return int32(Index);
-		}
-	}
-	return INDEX_NONE;
+	return Categories.IndexOfByPredicate([Setting](const FNorvaSettingsCategory& Category) {
+		return Category.Settings.ContainsByPredicate([Setting](const TObjectPtr<UNorvaSetting>& Held) { return Held.Get() == Setting; });
+	});
 }
 
 // ---------------------------------------------------------------------------

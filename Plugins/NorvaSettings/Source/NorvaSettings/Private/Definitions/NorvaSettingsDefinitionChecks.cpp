@@ -1,12 +1,8 @@
 #include "Definitions/NorvaSettingsDefinitionChecks.h"
 
-#include "Misc/StringUtils.h"
 #include "Bindings/NorvaSettingBindingClasses.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsValueText.h"
-
-#include <cmath>
-#include <limits>
 
 namespace
 {
@@ -66,7 +62,7 @@ void ValidateChoiceDefinition(const UNorvaSettingChoice& Setting, const FText& S
 		return;
 	}
 
-	if (Setting.Options.empty())
+	if (Setting.Options.IsEmpty())
 	{
 		NorvaSettingsCore::AddSetupError(Problems,
 			FText::Format(NSLOCTEXT("NorvaSettingsChoice", "NoOptions", "{0} is a Choice without options."), SettingLabel),
@@ -75,10 +71,10 @@ void ValidateChoiceDefinition(const UNorvaSettingChoice& Setting, const FText& S
 	}
 
 	TSet<FName> SeenIds;
-	for (size_t Index = 0; Index < Setting.Options.size(); ++Index)
+	for (int32 Index = 0; Index < Setting.Options.Num(); ++Index)
 	{
 		const FNorvaSettingOption& Option = Setting.Options[Index];
-		const int32 Position = int32(Index) + 1;
+		const int32 Position = Index + 1;
 		if (Option.Id.IsNone())
 		{
 			NorvaSettingsCore::AddSetupError(Problems,
@@ -187,7 +183,7 @@ void ValidateSliderDefinition(const UNorvaSettingSlider& Setting, const FText& S
 	else if (Step > 0.0f)
 	{
 		const double Steps = Range / double(Step);
-		if (std::abs(Steps - std::round(Steps)) > StepTolerance)
+		if (FMath::Abs(Steps - FMath::RoundHalfFromZero(Steps)) > StepTolerance)
 		{
 			NorvaSettingsCore::AddSetupWarning(Problems,
 				FText::Format(NSLOCTEXT("NorvaSettingsSlider", "MaxNotReachable", "{0}: Max Value ({1}) cannot be reached in steps of {2} from {3}."),
@@ -217,7 +213,7 @@ void ValidateSliderDefinition(const UNorvaSettingSlider& Setting, const FText& S
 			&Setting);
 	}
 
-	if (Setting.DisplayMultiplier == 0.0f || std::isnan(Setting.DisplayMultiplier))
+	if (Setting.DisplayMultiplier == 0.0f || FMath::IsNaN(Setting.DisplayMultiplier))
 	{
 		NorvaSettingsCore::AddSetupWarning(Problems,
 			FText::Format(NSLOCTEXT("NorvaSettingsSlider", "ZeroMultiplier", "{0}: Display Multiplier is 0, so the slider always shows 0."), SettingLabel),
@@ -226,7 +222,7 @@ void ValidateSliderDefinition(const UNorvaSettingSlider& Setting, const FText& S
 	}
 
 	static const FString ValuePlaceholder = "{Value}";
-	if (!Setting.DisplayFormat.IsEmpty() && StringUtils::FindIgnoreCase(Setting.DisplayFormat.ToString(), ValuePlaceholder) == FString::npos)
+	if (!Setting.DisplayFormat.IsEmpty() && !Setting.DisplayFormat.ToString().Contains(ValuePlaceholder, ESearchCase::IgnoreCase))
 	{
 		NorvaSettingsCore::AddSetupWarning(Problems,
 			FText::Format(NSLOCTEXT("NorvaSettingsSlider", "FormatWithoutValue", "{0}: Display Format has no {1}, so the number is not shown."),
@@ -246,7 +242,7 @@ void ValidateSliderCondition(const UNorvaSettingSlider& Slider, const FNorvaSett
 		return;
 	}
 	// The range is compared in the fields' own precision: "0.1" is no threshold below a Min Value typed as 0.1.
-	const double FieldThreshold = std::abs(Threshold) <= double(std::numeric_limits<float>::max()) ? double(float(Threshold)) : Threshold;
+	const double FieldThreshold = FMath::Abs(Threshold) <= double(TNumericLimits<float>::Max()) ? double(float(Threshold)) : Threshold;
 
 	switch (Condition.Comparison)
 	{
@@ -270,7 +266,7 @@ void ValidateSliderCondition(const UNorvaSettingSlider& Slider, const FNorvaSett
 	{
 		// Equality is tested on the snapped value, so a value between steps is quietly compared as its nearest step.
 		const double Snapped = Slider.SnapValue(Threshold);
-		if (std::abs(Snapped - Threshold) > 0.000001)
+		if (FMath::Abs(Snapped - Threshold) > 0.000001)
 		{
 			NorvaSettingsCore::AddSetupWarning(Problems,
 				FText::Format(NSLOCTEXT("NorvaSettingsSlider", "ConditionOffStep",

@@ -3,28 +3,27 @@
 #include "Misc/StringUtils.h"
 #include "Bindings/NorvaSettingsEngineServices.h"
 #include "Bindings/NorvaSettingsRendererFacts.h"
+#include "Display/NorvaSettingsDisplay.h"
 #include "Vendor/NorvaSettingsVendorTypes.h"
-
-#include <cmath>
 
 namespace
 {
 // Key names of the engine are short; a text of this many characters is no
 // key and not worth an entry in the name table.
-constexpr size_t MaxKeyNameLength = 1024;
+constexpr int32 MaxKeyNameLength = 1024;
 
 constexpr double NumberTolerance = 1e-8;
 
 /** Optional sign, digits, optionally '.' and digits: the whole text. */
-bool IsInvariantNumberGrammar(std::string_view Text)
+bool IsInvariantNumberGrammar(const FString& Text)
 {
-	size_t Pos = 0;
-	if (Pos < Text.size() && (Text[Pos] == '+' || Text[Pos] == '-'))
+	int32 Pos = 0;
+	if (Pos < Text.Len() && (Text[Pos] == '+' || Text[Pos] == '-'))
 	{
 		++Pos;
 	}
-	const size_t IntegerStart = Pos;
-	while (Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]))
+	const int32 IntegerStart = Pos;
+	while (Pos < Text.Len() && FChar::IsDigit(Text[Pos]))
 	{
 		++Pos;
 	}
@@ -32,11 +31,11 @@ bool IsInvariantNumberGrammar(std::string_view Text)
 	{
 		return false;
 	}
-	if (Pos < Text.size() && Text[Pos] == '.')
+	if (Pos < Text.Len() && Text[Pos] == '.')
 	{
 		++Pos;
-		const size_t FractionStart = Pos;
-		while (Pos < Text.size() && StringUtils::IsAsciiDigit(Text[Pos]))
+		const int32 FractionStart = Pos;
+		while (Pos < Text.Len() && FChar::IsDigit(Text[Pos]))
 		{
 			++Pos;
 		}
@@ -45,7 +44,7 @@ bool IsInvariantNumberGrammar(std::string_view Text)
 			return false;
 		}
 	}
-	return Pos == Text.size();
+	return Pos == Text.Len();
 }
 
 /**
@@ -53,14 +52,14 @@ bool IsInvariantNumberGrammar(std::string_view Text)
  * passes that test but holds no number, so it is not taken as one here
  * (otherwise "-" would equal "0"); nor is a number beyond double's range.
  */
-bool ReadEngineNumeric(std::string_view Text, double& OutValue)
+bool ReadEngineNumeric(const FString& Text, double& OutValue)
 {
-	if (!StringUtils::IsNumeric(Text))
+	if (!Text.IsNumeric())
 	{
 		return false;
 	}
 	double Value = 0.0;
-	if (!StringUtils::ParseNumber(Text, Value) || !std::isfinite(Value))
+	if (!StringUtils::ParseNumber(Text, Value) || !FMath::IsFinite(Value))
 	{
 		return false;
 	}
@@ -73,13 +72,13 @@ namespace NorvaSettings
 {
 bool ParseBoolText(const FString& Text, bool& OutValue)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
-	if (Trimmed == "1" || StringUtils::EqualsIgnoreCase(Trimmed, "true"))
+	const FString Trimmed = Text.TrimStartAndEnd();
+	if (Trimmed == TEXT("1") || Trimmed.Equals(TEXT("true"), ESearchCase::IgnoreCase))
 	{
 		OutValue = true;
 		return true;
 	}
-	if (Trimmed == "0" || StringUtils::EqualsIgnoreCase(Trimmed, "false"))
+	if (Trimmed == TEXT("0") || Trimmed.Equals(TEXT("false"), ESearchCase::IgnoreCase))
 	{
 		OutValue = false;
 		return true;
@@ -89,13 +88,13 @@ bool ParseBoolText(const FString& Text, bool& OutValue)
 
 bool ParseNumberText(const FString& Text, double& OutValue)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	const FString Trimmed = Text.TrimStartAndEnd();
 	if (!IsInvariantNumberGrammar(Trimmed))
 	{
 		return false;
 	}
 	double Value = 0.0;
-	if (!StringUtils::ParseNumber(Trimmed, Value) || !std::isfinite(Value))
+	if (!StringUtils::ParseNumber(Trimmed, Value) || !FMath::IsFinite(Value))
 	{
 		return false;
 	}
@@ -116,13 +115,13 @@ bool ParseNonNegativeNumberText(const FString& Text, float& OutValue)
 
 bool ParseKeyText(const FString& Text, FKey& OutKey)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
-	if (Trimmed.empty() || StringUtils::EqualsIgnoreCase(Trimmed, "None"))
+	const FString Trimmed = Text.TrimStartAndEnd();
+	if (Trimmed.IsEmpty() || Trimmed.Equals(TEXT("None"), ESearchCase::IgnoreCase))
 	{
 		OutKey = FKey();
 		return true;
 	}
-	if (StringUtils::CodePointCount(Trimmed) >= MaxKeyNameLength)
+	if (int32(StringUtils::CodePointCount(Trimmed)) >= MaxKeyNameLength)
 	{
 		return false;
 	}
@@ -137,22 +136,41 @@ bool ParseKeyText(const FString& Text, FKey& OutKey)
 
 bool ParseResolution(const FString& Text, int32& OutWidth, int32& OutHeight)
 {
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
-	const size_t Split = StringUtils::FindIgnoreCase(Trimmed, "x");
-	if (Split == std::string_view::npos)
+	FString WidthText;
+	FString HeightText;
+	if (!Text.TrimStartAndEnd().Split(TEXT("x"), &WidthText, &HeightText, ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
+	// A whole number (an optional '+', then digits) no larger than the largest mode a monitor offers: a
+	// fraction or an overflowing size read as something else would ask the engine for a window nobody chose.
+	const FIntPoint Largest = GetLargestDisplayMode();
+	const auto ReadSide = [](const FString& Side, int32 Limit, int32& OutSide) {
+		const FString Digits = Side.StartsWith(TEXT("+"), ESearchCase::CaseSensitive) ? Side.RightChop(1) : Side;
+		int64 Value = 0;
+		for (const TCHAR Char : Digits)
+		{
+			if (!FChar::IsDigit(Char))
+			{
+				return false;
+			}
+			Value = Value * 10 + FChar::ConvertCharDigitToInt(Char);
+			if (Value > Limit)
+			{
+				return false;
+			}
+		}
+		if (Digits.IsEmpty() || Value < 1)
+		{
+			return false;
+		}
+		OutSide = int32(Value);
+		return true;
+	};
 	// Each side is trimmed too, so "1920 X 1080" reads as well as "1920x1080".
-	const std::string_view WidthText = StringUtils::TrimView(Trimmed.substr(0, Split));
-	const std::string_view HeightText = StringUtils::TrimView(Trimmed.substr(Split + 1));
-	if (!StringUtils::IsNumeric(WidthText) || !StringUtils::IsNumeric(HeightText))
-	{
-		return false;
-	}
-	const int32 Width = StringUtils::Atoi(WidthText);
-	const int32 Height = StringUtils::Atoi(HeightText);
-	if (Width < 1 || Height < 1)
+	int32 Width = 0;
+	int32 Height = 0;
+	if (!ReadSide(WidthText.TrimStartAndEnd(), Largest.X, Width) || !ReadSide(HeightText.TrimStartAndEnd(), Largest.Y, Height))
 	{
 		return false;
 	}
@@ -196,10 +214,10 @@ bool ParseGamepadFamily(const FString& Text, ENorvaSettingsCoreGamepadFamily& Ou
 		{"Nintendo", ENorvaSettingsCoreGamepadFamily::Nintendo},
 		{"Generic", ENorvaSettingsCoreGamepadFamily::Generic},
 	};
-	const std::string_view Trimmed = StringUtils::TrimView(Text);
+	const FString Trimmed = Text.TrimStartAndEnd();
 	for (const auto& Entry : Families)
 	{
-		if (StringUtils::EqualsIgnoreCase(Trimmed, Entry.Id))
+		if (Trimmed.Equals(Entry.Id, ESearchCase::IgnoreCase))
 		{
 			OutFamily = Entry.Family;
 			return true;
@@ -229,9 +247,9 @@ bool AreValuesEqual(const FString& A, const FString& B)
 	double NumberB = 0.0;
 	if (ReadEngineNumeric(NormalA, NumberA) && ReadEngineNumeric(NormalB, NumberB))
 	{
-		return std::fabs(NumberA - NumberB) <= NumberTolerance;
+		return FMath::Abs(NumberA - NumberB) <= NumberTolerance;
 	}
-	return StringUtils::EqualsIgnoreCase(NormalA, NormalB);
+	return NormalA.Equals(NormalB, ESearchCase::IgnoreCase);
 }
 
 FString KeyToText(const FKey& Key)

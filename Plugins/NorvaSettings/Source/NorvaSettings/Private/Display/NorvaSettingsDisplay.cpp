@@ -1,5 +1,6 @@
 #include "Display/NorvaSettingsDisplay.h"
 
+#include "DisplayMetrics.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "GameFramework/GameUserSettings.h"
@@ -12,8 +13,6 @@
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "RHI.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace
@@ -23,6 +22,8 @@ constexpr float DefaultPaperWhiteNits = 203.0f;
 constexpr int32 DefaultPeakNits = 1000;
 /** How long enumerated output luminances stay good. */
 constexpr double LuminanceCacheSeconds = 2.0;
+/** A side of the largest display mode when no monitor reports one. */
+constexpr int32 UnknownDisplayModeSide = 16384;
 
 /** A desktop rectangle; right and bottom exclusive. */
 struct FDesktopRect
@@ -41,7 +42,7 @@ FDesktopRect ToDesktopRect(const FIntRect& Rect)
 /** Rounded to the nearest integer, halves up, kept inside the integer range (a NaN gives 0). */
 int32 RoundHalfUpToInt(double Value)
 {
-	const double Rounded = std::floor(Value + 0.5);
+	const double Rounded = FMath::RoundToDouble(Value);
 	if (!(Rounded == Rounded))
 	{
 		return 0;
@@ -59,8 +60,8 @@ int32 RoundHalfUpToInt(double Value)
 
 int64 OverlapArea(const FDesktopRect& A, const FDesktopRect& B)
 {
-	const int64 Width = std::max<int64>(0, int64(std::min(A.Right, B.Right)) - std::max(A.Left, B.Left));
-	const int64 Height = std::max<int64>(0, int64(std::min(A.Bottom, B.Bottom)) - std::max(A.Top, B.Top));
+	const int64 Width = FMath::Max<int64>(0, int64(FMath::Min(A.Right, B.Right)) - FMath::Max(A.Left, B.Left));
+	const int64 Height = FMath::Max<int64>(0, int64(FMath::Min(A.Bottom, B.Bottom)) - FMath::Max(A.Top, B.Top));
 	return Width * Height;
 }
 
@@ -73,9 +74,9 @@ int32 FindLargestOverlap(const TArray<TItem>& Items, const FDesktopRect& Window,
 {
 	int32 Best = INDEX_NONE;
 	int64 BestArea = bMustOverlap ? 0 : -1;
-	for (int32 Index = 0; Index < int32(Items.size()); ++Index)
+	for (int32 Index = 0; Index < Items.Num(); ++Index)
 	{
-		const int64 Area = OverlapArea(RectOf(Items[size_t(Index)]), Window);
+		const int64 Area = OverlapArea(RectOf(Items[Index]), Window);
 		if (Area > BestArea)
 		{
 			Best = Index;
@@ -114,7 +115,7 @@ const TArray<FOutputLuminance>& GetOutputLuminances()
 	{
 		return Cache.Outputs;
 	}
-	Cache.Outputs.clear();
+	Cache.Outputs.Reset();
 	Cache.LastRefreshSeconds = Now;
 	TArray<TSharedPtr<IGraphicsAdapter>> Adapters;
 	if (!IPlatformGraphicsAdapters::Get().EnumAdapters(Adapters))
@@ -131,7 +132,7 @@ const TArray<FOutputLuminance>& GetOutputLuminances()
 		{
 			if (Output.bHasExtendedDesc)
 			{
-				Cache.Outputs.push_back({ToDesktopRect(Output.DesktopCoordinates), Output.MaxLuminance});
+				Cache.Outputs.Add({ToDesktopRect(Output.DesktopCoordinates), Output.MaxLuminance});
 			}
 		}
 	}
@@ -182,7 +183,7 @@ float GetDisplayGamma()
 float GetConfiguredApplicationScale()
 {
 	float Scale = 0.0f;
-	if (!GConfig || GEngineIni.empty()
+	if (!GConfig || GEngineIni.IsEmpty()
 		|| !GConfig->GetFloat(TEXT("/Script/Engine.UserInterfaceSettings"), TEXT("ApplicationScale"), Scale, GEngineIni))
 	{
 		return 1.0f;
@@ -201,6 +202,32 @@ bool HasEngine()
 	return GEngine != nullptr;
 }
 
+FIntPoint GetLargestDisplayMode()
+{
+	FDisplayMetrics Metrics;
+	FDisplayMetrics::RebuildDisplayMetrics(Metrics);
+	FIntPoint Largest(0, 0);
+	// Keeps the larger of each side, within the 32-bit range.
+	const auto Offer = [&Largest](int64 Width, int64 Height) {
+		Largest.X = int32(FMath::Clamp<int64>(Width, Largest.X, 0x7fffffff));
+		Largest.Y = int32(FMath::Clamp<int64>(Height, Largest.Y, 0x7fffffff));
+	};
+	for (const FMonitorInfo& Monitor : Metrics.MonitorInfo)
+	{
+		Offer(Monitor.MaxResolution.X, Monitor.MaxResolution.Y);
+		Offer(Monitor.NativeWidth, Monitor.NativeHeight);
+		FScreenResolutionArray Modes;
+		if (RHIGetAvailableResolutions(Monitor.ID, Modes, true))
+		{
+			for (const FScreenResolutionRHI& Mode : Modes)
+			{
+				Offer(Mode.Width, Mode.Height);
+			}
+		}
+	}
+	return FIntPoint(Largest.X > 0 ? Largest.X : UnknownDisplayModeSide, Largest.Y > 0 ? Largest.Y : UnknownDisplayModeSide);
+}
+
 FNorvaSettingsHDRDisplayInfo GetHDRDisplayInfo()
 {
 	FNorvaSettingsHDRDisplayInfo Info;
@@ -215,7 +242,7 @@ FNorvaSettingsHDRDisplayInfo GetHDRDisplayInfo()
 	}
 	FDisplayInformationArray Displays;
 	RHIGetDisplaysInformation(Displays);
-	if (Displays.empty())
+	if (Displays.IsEmpty())
 	{
 		return Info;
 	}
@@ -282,10 +309,10 @@ float GetHDRPaperWhiteNits()
 
 int32 ResolvePeakNits(const FString& OptionText)
 {
-	const std::string_view Text = StringUtils::TrimView(OptionText);
-	if (StringUtils::IsNumeric(Text) && Text.find('.') == std::string_view::npos)
+	const FString Text = OptionText.TrimStartAndEnd();
+	if (Text.IsNumeric() && !Text.Contains(TEXT("."), ESearchCase::CaseSensitive))
 	{
-		const int64 Nits = StringUtils::Atoi64(Text);
+		const int64 Nits = FCString::Atoi64(*Text);
 		if (Nits >= 100 && Nits <= 10000)
 		{
 			return int32(Nits);
@@ -318,7 +345,7 @@ int32 GetScalabilityLevelCount(int32 Group)
 {
 	const Scalability::FQualityLevels Counts = Scalability::GetQualityLevelCounts();
 	const int32* Count = Scalability::GetGroupLevel(Counts, Group);
-	return std::max(Count ? *Count : 0, 1);
+	return FMath::Max(Count ? *Count : 0, 1);
 }
 
 FName GetScalabilityLevelName(int32 Level)
@@ -330,7 +357,7 @@ FName GetScalabilityLevelName(int32 Level)
 	case 2: return FName(TEXT("High"));
 	case 3: return FName(TEXT("Epic"));
 	case 4: return FName(TEXT("Cinematic"));
-	default: return FName(TEXT("Level") + std::to_string(Level));
+	default: return FName(TEXT("Level") + FString::FromInt(Level));
 	}
 }
 } // namespace NorvaSettings

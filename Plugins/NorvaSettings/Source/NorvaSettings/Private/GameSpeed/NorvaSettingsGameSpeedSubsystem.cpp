@@ -7,9 +7,6 @@
 #include "Subsystems/NorvaSettingsSubsystemRules.h"
 #include "TimerManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace
 {
 constexpr double SpeedTolerance = 1e-8;
@@ -63,7 +60,7 @@ bool UNorvaSettingsGameSpeedSubsystem::IsGameSpeedAvailable() const
 
 void UNorvaSettingsGameSpeedSubsystem::SetGameSpeed(float Speed)
 {
-	Speed = std::min(Speed, 1.0f);
+	Speed = FMath::Min(Speed, 1.0f);
 	// Also catches NaN: only a speed above the floor is kept.
 	if (!(Speed > MinGameSpeed))
 	{
@@ -86,7 +83,7 @@ void UNorvaSettingsGameSpeedSubsystem::ApplyToWorld(UWorld* World)
 	}
 	const bool bApplied = World == AppliedWorld.Get();
 	const float Expected = bApplied ? AppliedSpeed : 1.0f;
-	if (std::fabs(double(Settings->TimeDilation) - double(Expected)) > SpeedTolerance)
+	if (FMath::Abs(double(Settings->TimeDilation) - double(Expected)) > SpeedTolerance)
 	{
 		// The game dilates time itself: leave its value alone.
 		if (bApplied)
@@ -98,7 +95,7 @@ void UNorvaSettingsGameSpeedSubsystem::ApplyToWorld(UWorld* World)
 	}
 	const float Speed = World->GetNetMode() == NM_Standalone ? GameSpeed : 1.0f;
 	Settings->TimeDilation = Speed;
-	if (std::fabs(double(Speed) - 1.0) > SpeedTolerance)
+	if (FMath::Abs(double(Speed) - 1.0) > SpeedTolerance)
 	{
 		AppliedWorld = World;
 		AppliedSpeed = Speed;

@@ -13,9 +13,6 @@
 #include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 
-#include <algorithm>
-#include <map>
-#include <memory>
 #include <string>
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsCultures"
@@ -25,11 +22,11 @@ namespace
 // ---- UTF-8 and UTF-16 ----
 
 /** Sorting compares UTF-16 code units, so names order as they do on the engine's strings. */
-std::u16string ToUtf16(std::string_view Text)
+std::u16string ToUtf16(const FString& Text)
 {
 	std::u16string Out;
-	Out.reserve(Text.size());
-	for (size_t Pos = 0; Pos < Text.size();)
+	Out.reserve(size_t(Text.Len()));
+	for (size_t Pos = 0; Pos < size_t(Text.Len());)
 	{
 		size_t Length = 0;
 		const char32_t CodePoint = StringUtils::DecodeCodePointAt(Text, Pos, Length);
@@ -102,14 +99,14 @@ char32_t FoldForSort(char32_t CodePoint)
 
 // ---- Process-wide state ----
 
-using FReverseIndex = std::map<FString, FTextId>;
+using FReverseIndex = TMap<FString, FTextId>;
 
 struct FCulturesState
 {
 	FNorvaSettingsCultures::FFontCheck FontCheck;
 	// Keyed by the lower-cased culture code: a code is looked up ignoring case.
-	std::map<FString, std::shared_ptr<const FTextLocalizationResource>> Localizations;
-	std::map<FString, std::shared_ptr<const FReverseIndex>> ReverseIndices;
+	TMap<FString, TSharedPtr<const FTextLocalizationResource>> Localizations;
+	TMap<FString, TSharedPtr<const FReverseIndex>> ReverseIndices;
 };
 
 FCulturesState& GetState()
@@ -126,13 +123,13 @@ bool IsDisplayable(const FString& String)
 
 bool ContainsIgnoreCase(const TArray<FString>& Names, std::string_view Name)
 {
-	return std::any_of(Names.begin(), Names.end(), [Name](const FString& Entry) { return StringUtils::EqualsIgnoreCase(Entry, Name); });
+	return Names.ContainsByPredicate([Name](const FString& Entry) { return Entry.Equals(Name, ESearchCase::IgnoreCase); });
 }
 
 /** The engine's culture for a code; null for an empty code or one that names no culture. */
 FCulturePtr FindCulture(const FString& CultureCode)
 {
-	if (CultureCode.empty())
+	if (CultureCode.IsEmpty())
 	{
 		return nullptr;
 	}
@@ -159,7 +156,7 @@ FString GetEnglishName(const FString& CultureCode)
 		return {};
 	}
 	FString English = Culture->GetEnglishName();
-	return StringUtils::EqualsIgnoreCase(English, CultureCode) ? FString() : English;
+	return English.Equals(CultureCode, ESearchCase::IgnoreCase) ? FString() : English;
 }
 
 /** The game's localization folders and those other modules add. */
@@ -172,9 +169,9 @@ TArray<FString> GetLocalizationPaths()
 	{
 		FString Full = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir(), Path);
 		FPaths::NormalizeDirectoryName(Full);
-		if (!Full.empty() && std::find(Paths.begin(), Paths.end(), Full) == Paths.end())
+		if (!Full.IsEmpty() && !Paths.Contains(Full))
 		{
-			Paths.push_back(std::move(Full));
+			Paths.Add(std::move(Full));
 		}
 	}
 	return Paths;
@@ -184,54 +181,55 @@ TArray<FString> GetLocalizationPaths()
 const FTextLocalizationResource& GetLoadedLocalization(const FString& CultureCode)
 {
 	auto& Cache = GetState().Localizations;
-	const FString CacheKey = StringUtils::ToLower(CultureCode);
-	if (const auto Found = Cache.find(CacheKey); Found != Cache.end())
+	const FString CacheKey = CultureCode.ToLower();
+	if (const TSharedPtr<const FTextLocalizationResource>* Found = Cache.Find(CacheKey))
 	{
-		return *Found->second;
+		return **Found;
 	}
-	auto Resource = std::make_shared<FTextLocalizationResource>();
+	const TSharedRef<FTextLocalizationResource> Resource = MakeShared<FTextLocalizationResource>();
 	// Only names of real cultures reach file paths: the engine lists none for anything else.
 	const TArray<FString> Names = FInternationalization::Get().GetPrioritizedCultureNames(CultureCode);
-	if (!Names.empty())
+	if (!Names.IsEmpty())
 	{
 		const TArray<FString> Paths = GetLocalizationPaths();
 		IFileManager& FileManager = IFileManager::Get();
 		// The most specific name loads first and wins (lower priority); among files of one name the earlier folder stays.
-		for (size_t Priority = 0; Priority < Names.size(); ++Priority)
+		for (int32 Priority = 0; Priority < Names.Num(); ++Priority)
 		{
 			for (const FString& Path : Paths)
 			{
 				const FString File = FPaths::Combine(Path, Names[Priority], FPaths::GetCleanFilename(Path) + ".locres");
 				if (FileManager.FileExists(File))
 				{
-					Resource->LoadFromFile(File, int32(Priority));
+					Resource->LoadFromFile(File, Priority);
 				}
 			}
 		}
 	}
-	const FTextLocalizationResource& Result = *Resource;
-	Cache.emplace(CacheKey, std::move(Resource));
-	return Result;
+	Cache.Add(CacheKey, Resource);
+	return *Resource;
 }
 
 /** Localized string -> text identity for one language's loaded localization. */
 const FReverseIndex& GetReverseIndex(const FString& CultureCode)
 {
 	auto& Cache = GetState().ReverseIndices;
-	const FString CacheKey = StringUtils::ToLower(CultureCode);
-	if (const auto Found = Cache.find(CacheKey); Found != Cache.end())
+	const FString CacheKey = CultureCode.ToLower();
+	if (const TSharedPtr<const FReverseIndex>* Found = Cache.Find(CacheKey))
 	{
-		return *Found->second;
+		return **Found;
 	}
-	auto Index = std::make_shared<FReverseIndex>();
+	const TSharedRef<FReverseIndex> Index = MakeShared<FReverseIndex>();
 	for (const auto& [Id, Entry] : GetLoadedLocalization(CultureCode).Entries)
 	{
 		// Entries iterate by identity, so when two share a string the same one wins on every run.
-		Index->try_emplace(Entry.LocalizedString, Id);
+		if (!Index->Contains(Entry.LocalizedString))
+		{
+			Index->Add(Entry.LocalizedString, Id);
+		}
 	}
-	const FReverseIndex& Result = *Index;
-	Cache.emplace(CacheKey, std::move(Index));
-	return Result;
+	Cache.Add(CacheKey, Index);
+	return *Index;
 }
 
 // ---- Default reader and writer ----
@@ -244,13 +242,13 @@ public:
 		const uint64 Revision = FTextLocalizationManager::Get().GetLocalizationRevision();
 		if (!bAvailableCultureNamesBuilt || Revision != AvailableCultureNamesRevision)
 		{
-			AvailableCultureNames.clear();
+			AvailableCultureNames.Reset();
 			FInternationalization& I18N = FInternationalization::Get();
 			for (FString& Name : FTextLocalizationManager::Get().GetLocalizedCultureNames(ELocalizationLoadFlags::Game))
 			{
 				if (I18N.IsCultureAllowed(Name))
 				{
-					AvailableCultureNames.push_back(std::move(Name));
+					AvailableCultureNames.Add(std::move(Name));
 				}
 			}
 			AvailableCultureNamesRevision = Revision;
@@ -266,7 +264,7 @@ public:
 
 	FString GetDefaultLanguageName() const override { return FInternationalization::Get().GetDefaultLanguage()->GetName(); }
 
-	bool HasCommandLineCulture() const override { return !FNorvaSettingsCultures::GetCommandLineLanguage().empty(); }
+	bool HasCommandLineCulture() const override { return !FNorvaSettingsCultures::GetCommandLineLanguage().IsEmpty(); }
 
 	bool IsAssetGroup(const FName& Name) const override
 	{
@@ -277,7 +275,7 @@ public:
 		const FString Key = Name.ToString();
 		for (const FString* File : {&GGameIni, &GEngineIni})
 		{
-			if (File->empty())
+			if (File->IsEmpty())
 			{
 				continue;
 			}
@@ -319,7 +317,7 @@ public:
 	{
 		StartupState = FCultureStateSnapshot();
 		bStartupStateCaptured = false;
-		AvailableCultureNames.clear();
+		AvailableCultureNames.Empty();
 		AvailableCultureNamesRevision = 0;
 		bAvailableCultureNamesBuilt = false;
 	}
@@ -343,11 +341,11 @@ bool SaveConfigValue(std::string_view Section, std::string_view Key, const FStri
 {
 	FString Stored;
 	const bool bStored = GConfig->GetString(Section, Key, Stored, File);
-	if (Value.empty())
+	if (Value.IsEmpty())
 	{
 		return bStored && GConfig->RemoveKey(Section, Key, File);
 	}
-	if (bStored && StringUtils::EqualsIgnoreCase(Stored, Value))
+	if (bStored && Stored.Equals(Value, ESearchCase::IgnoreCase))
 	{
 		return false;
 	}
@@ -360,12 +358,14 @@ class FNorvaSettingsDefaultCultureWriter final : public FNorvaSettingsCultureWri
 public:
 	void ApplyLanguage(const FString& CultureCode, bool bLanguageOnly) override
 	{
-		if (CultureCode.empty())
+		if (CultureCode.IsEmpty())
 		{
 			return;
 		}
 		FInternationalization& I18N = FInternationalization::Get();
-		const bool bLanguageDiffers = !StringUtils::EqualsIgnoreCase(I18N.GetCurrentLanguage()->GetName(), CultureCode);
+		const FString CurrentLanguage = I18N.GetCurrentLanguage()->GetName();
+		const FString CurrentLocale = I18N.GetCurrentLocale()->GetName();
+		const bool bLanguageDiffers = !CurrentLanguage.Equals(CultureCode, ESearchCase::IgnoreCase);
 		if (bLanguageOnly)
 		{
 			if (bLanguageDiffers)
@@ -373,7 +373,7 @@ public:
 				I18N.SetCurrentLanguage(CultureCode);
 			}
 		}
-		else if (bLanguageDiffers || !StringUtils::EqualsIgnoreCase(I18N.GetCurrentLocale()->GetName(), CultureCode))
+		else if (bLanguageDiffers || !CurrentLocale.Equals(CultureCode, ESearchCase::IgnoreCase))
 		{
 			I18N.SetCurrentLanguageAndLocale(CultureCode);
 		}
@@ -389,12 +389,12 @@ public:
 		// The engine answers the current language for a group without a culture of its own; the snapshot tells them apart.
 		FCultureStateSnapshot State;
 		I18N.BackupCultureState(State);
-		const auto Own = std::find_if(State.CurrentAssetGroupCultures.begin(), State.CurrentAssetGroupCultures.end(),
+		const TPair<FName, FString>* Own = State.CurrentAssetGroupCultures.FindByPredicate(
 			[&AssetGroupName](const TPair<FName, FString>& Pair) { return Pair.Key == AssetGroupName; });
-		const bool bHasOwn = Own != State.CurrentAssetGroupCultures.end();
-		if (!CultureCode.empty())
+		const bool bHasOwn = Own != nullptr;
+		if (!CultureCode.IsEmpty())
 		{
-			if (!bHasOwn || !StringUtils::EqualsIgnoreCase(Own->Value, CultureCode))
+			if (!bHasOwn || !Own->Value.Equals(CultureCode, ESearchCase::IgnoreCase))
 			{
 				I18N.SetCurrentAssetGroupCulture(AssetGroupName, CultureCode);
 			}
@@ -407,7 +407,7 @@ public:
 
 	void SaveLanguage(const FString& CultureCode, bool bLanguageOnly) override
 	{
-		if (!GConfig || GGameUserSettingsIni.empty())
+		if (!GConfig || GGameUserSettingsIni.IsEmpty())
 		{
 			return;
 		}
@@ -421,7 +421,7 @@ public:
 
 	void SaveAssetGroupCulture(const FName& AssetGroupName, const FString& CultureCode) override
 	{
-		if (AssetGroupName.IsNone() || !GConfig || GGameUserSettingsIni.empty())
+		if (AssetGroupName.IsNone() || !GConfig || GGameUserSettingsIni.IsEmpty())
 		{
 			return;
 		}
@@ -459,20 +459,20 @@ void FNorvaSettingsCultures::SortByDisplayName(TArray<FString>& CultureCodes)
 		FString Original;
 	};
 	TArray<FKeyed> Keyed;
-	Keyed.reserve(CultureCodes.size());
+	Keyed.Reserve(CultureCodes.Num());
 	for (FString& Code : CultureCodes)
 	{
 		FKeyed Entry{ToUtf16(NorvaSettingsCulturesPrivate::MakeSortKey(GetNativeDisplayName(Code))), ToUtf16(Code), std::move(Code)};
-		Keyed.push_back(std::move(Entry));
+		Keyed.Add(std::move(Entry));
 	}
-	std::stable_sort(Keyed.begin(), Keyed.end(), [](const FKeyed& A, const FKeyed& B) {
+	Keyed.StableSort([](const FKeyed& A, const FKeyed& B) {
 		if (A.Key != B.Key)
 		{
 			return A.Key < B.Key;
 		}
 		return A.Code < B.Code;
 	});
-	for (size_t Index = 0; Index < Keyed.size(); ++Index)
+	for (int32 Index = 0; Index < Keyed.Num(); ++Index)
 	{
 		CultureCodes[Index] = std::move(Keyed[Index].Original);
 	}
@@ -486,7 +486,7 @@ FText FNorvaSettingsCultures::GetLanguageDisplayName(const FString& CultureCode)
 		return FText::AsCultureInvariant(Native);
 	}
 	const FString English = GetEnglishName(CultureCode);
-	const FString Fallback = (!English.empty() && IsDisplayable(English)) ? English + " (" + CultureCode + ")" : CultureCode;
+	const FString Fallback = (!English.IsEmpty() && IsDisplayable(English)) ? English + " (" + CultureCode + ")" : CultureCode;
 	NorvaSettingsCore::ReportSetupProblem(nullptr, EMessageSeverity::Warning,
 		FText::Format(LOCTEXT("NoCharactersForLanguage",
 						  "Norva Settings: the theme's Primary Font has no characters for {0} ({1}), so language lists show '{2}'."),
@@ -499,7 +499,7 @@ FText FNorvaSettingsCultures::GetLanguageGlossaryText(const FString& CultureCode
 {
 	const FString Native = GetNativeDisplayName(CultureCode);
 	const FString English = GetEnglishName(CultureCode);
-	if (English.empty() || StringUtils::EqualsIgnoreCase(English, Native) || !IsDisplayable(Native))
+	if (English.IsEmpty() || English.Equals(Native, ESearchCase::IgnoreCase) || !IsDisplayable(Native))
 	{
 		return FText::GetEmpty();
 	}
@@ -512,11 +512,11 @@ FString FNorvaSettingsCultures::GetCommandLineLanguage()
 	// The engine starts in LANGUAGE= before CULTURE=.
 	const TCHAR* CommandLine = FCommandLine::Get();
 	FString Value;
-	if (FParse::Value(CommandLine, TEXT("LANGUAGE="), Value) && !Value.empty())
+	if (FParse::Value(CommandLine, TEXT("LANGUAGE="), Value) && !Value.IsEmpty())
 	{
 		return Value;
 	}
-	Value.clear();
+	Value.Reset();
 	FParse::Value(CommandLine, TEXT("CULTURE="), Value);
 	return Value;
 }
@@ -532,37 +532,36 @@ FString FNorvaSettingsCultures::PickBestCulture(const TArray<FString>& Supported
 			return Name;
 		}
 	}
-	if (SupportedCultureCodes.empty())
+	if (SupportedCultureCodes.IsEmpty())
 	{
 		return DefaultLanguage;
 	}
 	const FString Native = Reader.GetNativeCultureName();
-	if (!Native.empty() && ContainsIgnoreCase(SupportedCultureCodes, Native))
+	if (!Native.IsEmpty() && ContainsIgnoreCase(SupportedCultureCodes, Native))
 	{
 		return Native;
 	}
-	return SupportedCultureCodes.front();
+	return SupportedCultureCodes[0];
 }
 
 FText FNorvaSettingsCultures::TranslateText(const FText& Text, const FString& CultureCode)
 {
 	FInternationalization& I18N = FInternationalization::Get();
 	const FTextId Id = FTextInspector::GetTextId(Text);
-	if (Id.IsEmpty() && !CultureCode.empty() && !Text.IsEmpty())
+	if (Id.IsEmpty() && !CultureCode.IsEmpty() && !Text.IsEmpty())
 	{
 		// A text without a key (a label built from a string) is found by what it shows in the current language.
 		const FString Language = I18N.GetCurrentLanguage()->GetName();
 		const FString Shown = Text.ToString();
 		const FReverseIndex& Reverse = GetReverseIndex(Language);
-		const auto Found = Reverse.find(Shown);
-		if (Found != Reverse.end())
+		if (const FTextId* Found = Reverse.Find(Shown))
 		{
 			if (ContainsIgnoreCase(I18N.GetPrioritizedCultureNames(CultureCode), Language))
 			{
 				return FText::FromString(Shown);
 			}
-			const FTextLocalizationResource::FEntry* Current = GetLoadedLocalization(Language).FindEntry(Found->second);
-			const FTextLocalizationResource::FEntry* Target = GetLoadedLocalization(CultureCode).FindEntry(Found->second);
+			const FTextLocalizationResource::FEntry* Current = GetLoadedLocalization(Language).FindEntry(*Found);
+			const FTextLocalizationResource::FEntry* Target = GetLoadedLocalization(CultureCode).FindEntry(*Found);
 			// Both translations must come from the same source, or the text would mix versions.
 			if (Current && Target && Current->SourceStringHash == Target->SourceStringHash)
 			{
@@ -573,11 +572,11 @@ FText FNorvaSettingsCultures::TranslateText(const FText& Text, const FString& Cu
 	}
 
 	const FString Source = FTextInspector::GetSourceString(Text);
-	if (Source.empty())
+	if (Source.IsEmpty())
 	{
 		return Text;
 	}
-	if (!CultureCode.empty() && !Id.IsEmpty())
+	if (!CultureCode.IsEmpty() && !Id.IsEmpty())
 	{
 		const FTextLocalizationResource::FEntry* Entry = GetLoadedLocalization(CultureCode).FindEntry(Id);
 		if (Entry && Entry->SourceStringHash == FTextLocalizationResource::HashString(Source))
@@ -588,7 +587,7 @@ FText FNorvaSettingsCultures::TranslateText(const FText& Text, const FString& Cu
 	if (!Id.IsEmpty())
 	{
 		const FString Native = Get().GetNativeCultureName();
-		if (!Native.empty() && ContainsIgnoreCase(I18N.GetPrioritizedCultureNames(CultureCode), Native))
+		if (!Native.IsEmpty() && ContainsIgnoreCase(I18N.GetPrioritizedCultureNames(CultureCode), Native))
 		{
 			return FText::FromString(Source);
 		}
@@ -598,7 +597,7 @@ FText FNorvaSettingsCultures::TranslateText(const FText& Text, const FString& Cu
 
 void FNorvaSettingsCultures::PreloadCulture(const FString& CultureCode)
 {
-	if (!CultureCode.empty())
+	if (!CultureCode.IsEmpty())
 	{
 		GetLoadedLocalization(CultureCode);
 	}
@@ -612,32 +611,32 @@ void FNorvaSettingsCultures::CaptureStartupState() { GetDefaultReader().Capture(
 
 FString NorvaSettingsCulturesPrivate::CapitalizeNativeName(const FString& NativeName, const FString& TwoLetterLanguageCode)
 {
-	if (NativeName.empty())
+	if (NativeName.IsEmpty())
 	{
 		return NativeName;
 	}
-	const size_t FirstLength = StringUtils::CodePointLengthAt(NativeName, 0);
-	const FString First = NativeName.substr(0, FirstLength);
+	const int32 FirstLength = int32(StringUtils::CodePointLengthAt(NativeName, 0));
+	const FString First = NativeName.Left(FirstLength);
 	FString Upper;
 	if (First == "i")
 	{
 		// Turkic languages write the capital of i with a dot, whatever the current language is.
-		const bool bTurkic = StringUtils::EqualsIgnoreCase(TwoLetterLanguageCode, "tr") || StringUtils::EqualsIgnoreCase(TwoLetterLanguageCode, "az");
+		const bool bTurkic = TwoLetterLanguageCode.Equals(TEXT("tr"), ESearchCase::IgnoreCase) || TwoLetterLanguageCode.Equals(TEXT("az"), ESearchCase::IgnoreCase);
 		Upper = bTurkic ? FString("\xC4\xB0") : FString("I");
 	}
 	else
 	{
 		Upper = FText::FromString(First).ToUpper().ToString();
 	}
-	return Upper + NativeName.substr(FirstLength);
+	return Upper + NativeName.Mid(FirstLength);
 }
 
 FString NorvaSettingsCulturesPrivate::MakeSortKey(const FString& DisplayName)
 {
 	const FString Lower = FText::FromString(DisplayName).ToLower().ToString();
 	FString Key;
-	Key.reserve(Lower.size());
-	for (size_t Pos = 0; Pos < Lower.size();)
+	Key.Reserve(Lower.Len());
+	for (size_t Pos = 0; Pos < size_t(Lower.Len());)
 	{
 		size_t Length = 0;
 		const char32_t Folded = FoldForSort(StringUtils::DecodeCodePointAt(Lower, Pos, Length));
@@ -654,8 +653,8 @@ void FNorvaSettingsCultures::ShutdownModule()
 {
 	FCulturesState& State = GetState();
 	State.FontCheck = nullptr;
-	State.Localizations.clear();
-	State.ReverseIndices.clear();
+	State.Localizations.Empty();
+	State.ReverseIndices.Empty();
 	GetDefaultReader().Reset();
 }
 

@@ -112,7 +112,7 @@ UNorvaSettingsCollection* FNorvaSettingsDefaultLibrary::BuildCollection(UObject*
 
 FNorvaSettingsCategory& FNorvaSettingsDefaultLibrary::AddCategory(const FText& DisplayName, const FGameplayTag& Tag, FName Icon)
 {
-	FNorvaSettingsCategory& Category = Collection->Categories.emplace_back();
+	FNorvaSettingsCategory& Category = Collection->Categories.AddDefaulted_GetRef();
 	Category.DisplayName = DisplayName;
 	Category.Tag = Tag;
 	Category.Icon = Icon;
@@ -123,7 +123,7 @@ template <class TKind, class TBinding>
 TKind* FNorvaSettingsDefaultLibrary::AddSetting(const FString& Name, const FGameplayTag& Tag, const FText& DisplayName, const FText& Description,
 	ENorvaSettingApplyMode ApplyMode, ENorvaSettingScope Scope)
 {
-	check(!Collection->Categories.empty());
+	check(!Collection->Categories.IsEmpty());
 	TKind* Setting = NewObject<TKind>(Collection, TKind::StaticClass(), FName(Name), SubObjectFlags);
 	Setting->Tag = Tag;
 	Setting->DisplayName = DisplayName;
@@ -131,7 +131,7 @@ TKind* FNorvaSettingsDefaultLibrary::AddSetting(const FString& Name, const FGame
 	Setting->Scope = Scope;
 	Setting->ApplyMode = ApplyMode;
 	Setting->SetBinding(NewObject<TBinding>(Setting, TBinding::StaticClass(), FName("Binding"), SubObjectFlags));
-	Collection->Categories.back().Settings.push_back(Setting);
+	Collection->Categories.Last().Settings.Add(Setting);
 	return Setting;
 }
 
@@ -153,7 +153,7 @@ FName GetDefaultWindowModeId()
 }
 
 /** Frame-rate options; "0" reads ZeroText (no limit or no cap), the others share one text per number. */
-TArray<FNorvaSettingOption> FramesPerSecondOptions(const FText& ZeroText, std::initializer_list<int32> Rates)
+TArray<FNorvaSettingOption> FramesPerSecondOptions(const FText& ZeroText, const TArray<int32>& Rates)
 {
 	TArray<FNorvaSettingOption> Options = {{FName("0"), ZeroText}};
 	for (const int32 Rate : Rates)
@@ -173,7 +173,7 @@ TArray<FNorvaSettingOption> FramesPerSecondOptions(const FText& ZeroText, std::i
 		case 240: Text = LOCTEXT("Fps240", "240"); break;
 		default: Text = FText::AsNumber(Rate, &FNumberFormattingOptions::DefaultNoGrouping()); break;
 		}
-		Options.push_back({FName(std::to_string(Rate)), Text});
+		Options.Add({FName(FString::FromInt(Rate)), Text});
 	}
 	return Options;
 }
@@ -204,7 +204,7 @@ void FNorvaSettingsDefaultLibrary::AddDisplaySettings()
 	NotWindowedFullscreen.SettingTag = Display_WindowMode;
 	NotWindowedFullscreen.Comparison = ENorvaSettingComparison::NotEqual;
 	NotWindowedFullscreen.Value = "WindowedFullscreen";
-	Resolution->VisibleWhen.push_back(NotWindowedFullscreen);
+	Resolution->VisibleWhen.Add(NotWindowedFullscreen);
 
 	UNorvaSettingChoice* Monitor = AddSetting<UNorvaSettingChoice, UNorvaSettingMonitorBinding>("Monitor", Display_Monitor,
 		LOCTEXT("MonitorName", "Monitor"), LOCTEXT("MonitorDescription", "The monitor the game shows on."), ENorvaSettingApplyMode::OnApply, Shared);
@@ -429,7 +429,7 @@ void FNorvaSettingsDefaultLibrary::AddCameraEffectsSettings()
 		TBinding* Binding = CastChecked<TBinding>(Toggle->GetBinding());
 		if (Required)
 		{
-			Binding->RequiredVariables.push_back(*Required);
+			Binding->RequiredVariables.Add(*Required);
 		}
 		return Binding;
 	};
@@ -454,7 +454,7 @@ void FNorvaSettingsDefaultLibrary::AddCameraEffectsSettings()
 	BloomOn.SettingTag = Graphics_Bloom;
 	BloomOn.Comparison = ENorvaSettingComparison::Equal;
 	BloomOn.Value = "true";
-	Collection->Categories.back().Settings.back()->EnabledWhen.push_back(BloomOn);
+	Collection->Categories.Last().Settings.Last()->EnabledWhen.Add(BloomOn);
 
 	AddPostProcess("ChromaticAberration", Graphics_ChromaticAberration, LOCTEXT("ChromaticAberrationName", "Chromatic Aberration"),
 		LOCTEXT("ChromaticAberrationDescription", "Adds coloured fringes near the edges of the picture, as a camera lens does."),
@@ -477,7 +477,7 @@ void ShowWhenHDRIs(UNorvaSetting* Setting, const char* Value)
 	Condition.SettingTag = NorvaSettingsTags::Display_HDR;
 	Condition.Comparison = ENorvaSettingComparison::Equal;
 	Condition.Value = Value;
-	Setting->VisibleWhen.push_back(Condition);
+	Setting->VisibleWhen.Add(Condition);
 }
 } // namespace
 

@@ -1,13 +1,12 @@
 #include "Model/NorvaSettingsModel.h"
 
+#include "Algo/Sort.h"
 #include "HAL/PlatformTime.h"
 #include "Definitions/NorvaSetting.h"
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Storage/NorvaSettingsStorage.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -44,9 +43,9 @@ FNorvaSettingsModel::FNorvaSettingsModel(
 		{
 			continue;
 		}
-		const int32 Index = int32(Settings.size());
-		Settings.push_back(Setting);
-		Entries.emplace_back();
+		const int32 Index = Settings.Num();
+		Settings.Add(Setting);
+		Entries.AddDefaulted();
 		IndexBySetting.Add(Setting, Index);
 		IndexByTag.Add(Setting->Tag, Index);
 	}
@@ -95,14 +94,14 @@ void FNorvaSettingsModel::Load()
 	OpenBatch();
 	bool bSectionHeldValueKeptElsewhere = false;
 
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting)
 		{
 			continue;
 		}
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		Entry.DefaultValue = GetDefaultValue(Setting);
 		TArray<FNorvaSettingOption> Options;
 		GetOptions(Setting, Options);
@@ -221,7 +220,7 @@ int32 FNorvaSettingsModel::FindIndex(const UNorvaSetting* Setting) const
 		return INDEX_NONE;
 	}
 	auto* Found = IndexBySetting.Find(Setting);
-	if (!Found || Settings[size_t(*Found)] != Setting)
+	if (!Found || Settings[*Found] != Setting)
 	{
 		return INDEX_NONE;
 	}
@@ -235,7 +234,7 @@ int32 FNorvaSettingsModel::FindIndexByTag(const FGameplayTag& SettingTag) const
 		return INDEX_NONE;
 	}
 	auto* Found = IndexByTag.Find(SettingTag);
-	if (!Found || !Settings[size_t(*Found)])
+	if (!Found || !Settings[*Found])
 	{
 		return INDEX_NONE;
 	}
@@ -248,9 +247,9 @@ int32 FNorvaSettingsModel::FindIndexByBinding(const UClass* BindingClass) const
 	{
 		return INDEX_NONE;
 	}
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
-		const UNorvaSetting* Setting = Settings[size_t(Index)];
+		const UNorvaSetting* Setting = Settings[Index];
 		const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
 		if (Binding && Binding->IsA(BindingClass))
 		{
@@ -262,29 +261,29 @@ int32 FNorvaSettingsModel::FindIndexByBinding(const UClass* BindingClass) const
 
 UNorvaSetting* FNorvaSettingsModel::ValueSettingAt(int32 Index) const
 {
-	if (Index < 0 || Index >= int32(Settings.size()))
+	if (Index < 0 || Index >= Settings.Num())
 	{
 		return nullptr;
 	}
-	UNorvaSetting* Setting = Settings[size_t(Index)];
+	UNorvaSetting* Setting = Settings[Index];
 	return Setting && Setting->HasValue() ? Setting : nullptr;
 }
 
 bool FNorvaSettingsModel::IsSavedElsewhere(int32 Index) const
 {
-	const UNorvaSetting* Setting = Settings[size_t(Index)];
+	const UNorvaSetting* Setting = Settings[Index];
 	const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
 	return Binding && Binding->IsSavedElsewhere();
 }
 
 bool FNorvaSettingsModel::PassesFilter(const FSettingFilter& Filter, int32 Index) const
 {
-	return !Filter || Filter(Settings[size_t(Index)]);
+	return !Filter || Filter(Settings[Index]);
 }
 
 bool FNorvaSettingsModel::Normalize(int32 Index, const FString& Text, FString& OutNormal)
 {
-	const UNorvaSetting* Setting = Settings[size_t(Index)];
+	const UNorvaSetting* Setting = Settings[Index];
 	TArray<FNorvaSettingOption> Options;
 	GetOptions(Setting, Options);
 	return Setting->NormalizeValue(Text, Options, OutNormal);
@@ -311,7 +310,7 @@ double FNorvaSettingsModel::GetTimeSeconds() const
 
 void FNorvaSettingsModel::ForEachSetting(const FSettingVisitor& Visitor) const
 {
-	for (size_t Index = 0; Index < Settings.size(); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		if (Settings[Index])
 		{
@@ -328,13 +327,13 @@ bool FNorvaSettingsModel::HoldsSetting(const UNorvaSetting* Setting) const
 UNorvaSetting* FNorvaSettingsModel::FindSetting(const FGameplayTag& SettingTag) const
 {
 	const int32 Index = FindIndexByTag(SettingTag);
-	return Index == INDEX_NONE ? nullptr : Settings[size_t(Index)];
+	return Index == INDEX_NONE ? nullptr : Settings[Index];
 }
 
 const FNorvaSettingsModelEntry* FNorvaSettingsModel::FindEntry(const UNorvaSetting* Setting) const
 {
 	const int32 Index = FindIndex(Setting);
-	return Index == INDEX_NONE ? nullptr : &Entries[size_t(Index)];
+	return Index == INDEX_NONE ? nullptr : &Entries[Index];
 }
 
 bool FNorvaSettingsModel::ReadEntryText(const UNorvaSetting* Setting, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const
@@ -344,7 +343,7 @@ bool FNorvaSettingsModel::ReadEntryText(const UNorvaSetting* Setting, FString FN
 	{
 		return false;
 	}
-	OutValue = Entries[size_t(Index)].*Text;
+	OutValue = Entries[Index].*Text;
 	return true;
 }
 
@@ -389,7 +388,7 @@ FString FNorvaSettingsModel::GetDefaultValue(const UNorvaSetting* Setting)
 
 void FNorvaSettingsModel::GetOptions(const UNorvaSetting* Setting, TArray<FNorvaSettingOption>& OutOptions)
 {
-	OutOptions.clear();
+	OutOptions.Reset();
 	if (!Setting)
 	{
 		return;
@@ -407,11 +406,11 @@ void FNorvaSettingsModel::GetOptions(const UNorvaSetting* Setting, TArray<FNorva
 		DependencyRecorder = FindIndex(Setting);
 		const bool bGot = Binding->CallGetOptions(Context, OutOptions);
 		DependencyRecorder = PreviousRecorder;
-		if (bGot && !OutOptions.empty())
+		if (bGot && !OutOptions.IsEmpty())
 		{
 			return;
 		}
-		OutOptions.clear();
+		OutOptions.Reset();
 	}
 	// A player's setting asked before the player has a controller may simply be early; an unsupported one is hidden.
 	const bool bTooEarly = Setting->Scope == ENorvaSettingScope::PerPlayer && Context.LocalPlayer && !Context.PlayerController;
@@ -430,7 +429,7 @@ void FNorvaSettingsModel::GetOptions(const UNorvaSetting* Setting, TArray<FNorva
 UNorvaSetting* FNorvaSettingsModel::FindSettingByBindingClass(const UClass* BindingClass) const
 {
 	const int32 Index = FindIndexByBinding(BindingClass);
-	return Index == INDEX_NONE ? nullptr : Settings[size_t(Index)];
+	return Index == INDEX_NONE ? nullptr : Settings[Index];
 }
 
 bool FNorvaSettingsModel::HasPlatformDefault(const UNorvaSetting* Setting)
@@ -460,7 +459,7 @@ bool FNorvaSettingsModel::GetLockReason(const UNorvaSetting* Setting, FText& Out
 {
 	OutReason = FText::GetEmpty();
 	const int32 Index = FindIndex(Setting);
-	if (bSuppressLockReasons || Index == INDEX_NONE || (Setting->HasValue() && !Entries[size_t(Index)].bLoaded))
+	if (bSuppressLockReasons || Index == INDEX_NONE || (Setting->HasValue() && !Entries[Index].bLoaded))
 	{
 		return false;
 	}
@@ -471,7 +470,7 @@ bool FNorvaSettingsModel::GetLockReason(const UNorvaSetting* Setting, FText& Out
 bool FNorvaSettingsModel::IsRestartNeeded(const UNorvaSetting* Setting)
 {
 	const int32 Index = FindIndex(Setting);
-	if (Index == INDEX_NONE || !Entries[size_t(Index)].bLoaded)
+	if (Index == INDEX_NONE || !Entries[Index].bLoaded)
 	{
 		return false;
 	}
@@ -483,11 +482,11 @@ FText FNorvaSettingsModel::GetRestartText(const UNorvaSetting* Setting)
 {
 	const int32 Index = FindIndex(Setting);
 	UNorvaSettingBinding* Binding = Index == INDEX_NONE ? nullptr : Setting->GetBinding();
-	if (!Binding || !Entries[size_t(Index)].bLoaded)
+	if (!Binding || !Entries[Index].bLoaded)
 	{
 		return FText::GetEmpty();
 	}
-	return Binding->CallGetRestartText(MakeContext(), Entries[size_t(Index)].Value);
+	return Binding->CallGetRestartText(MakeContext(), Entries[Index].Value);
 }
 
 void FNorvaSettingsModel::GetValueTest(const UNorvaSetting* Setting, FText& OutLabel, bool& bOutAvailable)
@@ -496,9 +495,9 @@ void FNorvaSettingsModel::GetValueTest(const UNorvaSetting* Setting, FText& OutL
 	bOutAvailable = false;
 	const int32 Index = FindIndex(Setting);
 	UNorvaSettingBinding* Binding = Index == INDEX_NONE ? nullptr : Setting->GetBinding();
-	if (Binding && Entries[size_t(Index)].bLoaded)
+	if (Binding && Entries[Index].bLoaded)
 	{
-		Binding->CallGetValueTest(MakeContext(), Entries[size_t(Index)].Value, OutLabel, bOutAvailable);
+		Binding->CallGetValueTest(MakeContext(), Entries[Index].Value, OutLabel, bOutAvailable);
 	}
 }
 
@@ -511,7 +510,7 @@ bool FNorvaSettingsModel::RunValueTest(const UNorvaSetting* Setting)
 	{
 		return false;
 	}
-	Setting->GetBinding()->CallPlayValuePreview(MakeContext(), Entries[size_t(FindIndex(Setting))].Value);
+	Setting->GetBinding()->CallPlayValuePreview(MakeContext(), Entries[FindIndex(Setting)].Value);
 	return true;
 }
 
@@ -522,20 +521,20 @@ bool FNorvaSettingsModel::HasPendingChange(const UNorvaSetting* Setting) const
 	{
 		return false;
 	}
-	const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	const FNorvaSettingsModelEntry& Entry = Entries[Index];
 	return Entry.Value != (Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart ? Entry.Running : Entry.Applied);
 }
 
 bool FNorvaSettingsModel::HasPendingChanges() const
 {
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting)
 		{
 			continue;
 		}
-		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		const FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if ((Setting->ApplyMode == ENorvaSettingApplyMode::OnApply && Entry.Value != Entry.Applied) ||
 			(Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Value != Entry.Running))
 		{
@@ -547,14 +546,14 @@ bool FNorvaSettingsModel::HasPendingChanges() const
 
 bool FNorvaSettingsModel::IsRestartRequired()
 {
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
-		UNorvaSetting* Setting = Settings[size_t(Index)];
+		UNorvaSetting* Setting = Settings[Index];
 		if (!Setting)
 		{
 			continue;
 		}
-		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		const FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if (Setting->HasValue() && Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Running != Entry.Applied)
 		{
 			return true;
@@ -589,10 +588,10 @@ void FNorvaSettingsModel::FinishBatch()
 {
 	// A binding's FinishApplying may set values again; those bindings finish in a further round, so no
 	// value handed to a binding is left without its FinishApplying.
-	for (int32 Round = 0; Round < MaxFinishRounds && !BindingsToFinish.empty(); ++Round)
+	for (int32 Round = 0; Round < MaxFinishRounds && !BindingsToFinish.IsEmpty(); ++Round)
 	{
-		TArray<UNorvaSettingBinding*> ToFinish;
-		ToFinish.swap(BindingsToFinish);
+		TArray<UNorvaSettingBinding*> ToFinish = std::move(BindingsToFinish);
+		BindingsToFinish.Reset();
 		BindingsToFinishSet.Empty();
 		for (UNorvaSettingBinding* Binding : ToFinish)
 		{
@@ -615,13 +614,13 @@ void FNorvaSettingsModel::AddBindingToFinish(UNorvaSettingBinding* Binding)
 	}
 	if (!bAlreadyListed)
 	{
-		BindingsToFinish.push_back(Binding);
+		BindingsToFinish.Add(Binding);
 	}
 }
 
 void FNorvaSettingsModel::ApplyToBinding(int32 Index, const FString& ValueText)
 {
-	UNorvaSettingBinding* Binding = Settings[size_t(Index)] ? Settings[size_t(Index)]->GetBinding() : nullptr;
+	UNorvaSettingBinding* Binding = Settings[Index] ? Settings[Index]->GetBinding() : nullptr;
 	if (!Binding)
 	{
 		return;
@@ -634,7 +633,7 @@ void FNorvaSettingsModel::ApplyToBinding(int32 Index, const FString& ValueText)
 
 void FNorvaSettingsModel::CallValueSaved(int32 Index, const FString& ValueText)
 {
-	UNorvaSettingBinding* Binding = Settings[size_t(Index)] ? Settings[size_t(Index)]->GetBinding() : nullptr;
+	UNorvaSettingBinding* Binding = Settings[Index] ? Settings[Index]->GetBinding() : nullptr;
 	if (Binding && !Binding->IsSavedElsewhere())
 	{
 		Binding->CallValueSaved(MakeContext(), ValueText);
@@ -644,8 +643,8 @@ void FNorvaSettingsModel::CallValueSaved(int32 Index, const FString& ValueText)
 void FNorvaSettingsModel::BroadcastSettingChanged(int32 Index)
 {
 	// A copy: a listener may change the value again while the event runs.
-	const FString Value = Entries[size_t(Index)].Value;
-	OnSettingChanged.Broadcast(Settings[size_t(Index)], Value);
+	const FString Value = Entries[Index].Value;
+	OnSettingChanged.Broadcast(Settings[Index], Value);
 }
 
 void FNorvaSettingsModel::RunAfterBatchRefresh()
@@ -656,14 +655,14 @@ void FNorvaSettingsModel::RunAfterBatchRefresh()
 	}
 	bInAfterBatch = true;
 	TArray<int32> Adopted;
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting || !IsSavedElsewhere(Index))
 		{
 			continue;
 		}
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if (!Entry.bLoaded || Entry.RevertValue || Entry.bKeepInStorage || Entry.Value != Entry.Applied || Entry.Applied != Entry.Running)
 		{
 			continue;
@@ -679,7 +678,7 @@ void FNorvaSettingsModel::RunAfterBatchRefresh()
 		Entry.Applied = Normal;
 		Entry.Running = Normal;
 		BroadcastSettingChanged(Index);
-		Adopted.push_back(Index);
+		Adopted.Add(Index);
 	}
 	for (int32 Index : Adopted)
 	{
@@ -709,7 +708,7 @@ bool FNorvaSettingsModel::SetValue(const UNorvaSetting* InSetting, const FString
 	{
 		return false;
 	}
-	FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	FNorvaSettingsModelEntry& Entry = Entries[Index];
 	if (Normal == Entry.Value)
 	{
 		return true;
@@ -762,7 +761,7 @@ bool FNorvaSettingsModel::SetValueLive(const UNorvaSetting* InSetting, const FSt
 	{
 		return false;
 	}
-	FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	FNorvaSettingsModelEntry& Entry = Entries[Index];
 	if (Normal == Entry.Value && (Entry.bLivePreview || Entry.Value == Entry.Applied))
 	{
 		return true;
@@ -784,24 +783,24 @@ bool FNorvaSettingsModel::SetValueLive(const UNorvaSetting* InSetting, const FSt
 void FNorvaSettingsModel::CancelLivePreviews(const FSettingFilter& Filter)
 {
 	TArray<int32> Previewed;
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
-		if (ValueSettingAt(Index) && Entries[size_t(Index)].bLivePreview && PassesFilter(Filter, Index))
+		if (ValueSettingAt(Index) && Entries[Index].bLivePreview && PassesFilter(Filter, Index))
 		{
-			Previewed.push_back(Index);
+			Previewed.Add(Index);
 		}
 	}
-	if (Previewed.empty())
+	if (Previewed.IsEmpty())
 	{
 		return;
 	}
 	OpenBatch();
 	for (int32 Index : Previewed)
 	{
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		Entry.bLivePreview = false;
 		ApplyToBinding(Index, Entry.Applied);
-		if (Settings[size_t(Index)]->ApplyMode == ENorvaSettingApplyMode::Immediate && Entry.Value != Entry.Applied)
+		if (Settings[Index]->ApplyMode == ENorvaSettingApplyMode::Immediate && Entry.Value != Entry.Applied)
 		{
 			Entry.Value = Entry.Applied;
 			BroadcastSettingChanged(Index);
@@ -818,7 +817,7 @@ bool FNorvaSettingsModel::ExecuteAction(const UNorvaSetting* InSetting)
 	{
 		return false;
 	}
-	UNorvaSetting* Setting = Settings[size_t(Index)];
+	UNorvaSetting* Setting = Settings[Index];
 	OpenBatch();
 	ApplyToBinding(Index, FString());
 	CloseBatch();
@@ -829,35 +828,35 @@ bool FNorvaSettingsModel::ExecuteAction(const UNorvaSetting* InSetting)
 		return true;
 	}
 	TArray<UNorvaSetting*> ValueSettings;
-	for (int32 Other = 0; Other < int32(Settings.size()); ++Other)
+	for (int32 Other = 0; Other < Settings.Num(); ++Other)
 	{
 		if (UNorvaSetting* WithValue = ValueSettingAt(Other))
 		{
-			ValueSettings.push_back(WithValue);
+			ValueSettings.Add(WithValue);
 		}
 	}
 	TMap<FGameplayTag, FString> Proposals;
 	Binding->CallProposeValues(MakeContext(), ValueSettings, Proposals);
 
 	// The proposals are taken in the model's order, so a run is the same whatever the map's order.
-	TArray<std::pair<int32, FString>> Ordered;
+	TArray<TPair<int32, FString>> Ordered;
 	for (const auto& [Tag, Value] : Proposals)
 	{
 		const int32 Target = FindIndexByTag(Tag);
 		if (Target != INDEX_NONE)
 		{
-			Ordered.emplace_back(Target, Value);
+			Ordered.Emplace(Target, Value);
 		}
 	}
-	std::sort(Ordered.begin(), Ordered.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+	Algo::Sort(Ordered, [](const TPair<int32, FString>& A, const TPair<int32, FString>& B) { return A.Key < B.Key; });
 
 	OpenBatch();
 	for (const auto& [Target, Value] : Ordered)
 	{
 		FText Reason;
-		if (!GetLockReason(Settings[size_t(Target)], Reason))
+		if (!GetLockReason(Settings[Target], Reason))
 		{
-			SetValue(Settings[size_t(Target)], Value);
+			SetValue(Settings[Target], Value);
 		}
 	}
 	CloseBatch();
@@ -867,9 +866,9 @@ bool FNorvaSettingsModel::ExecuteAction(const UNorvaSetting* InSetting)
 bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSettingsPlayerView* Starter)
 {
 	TArray<int32> Reset;
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
-		UNorvaSetting* Setting = Settings[size_t(Index)];
+		UNorvaSetting* Setting = Settings[Index];
 		if (!Setting || !PassesFilter(Filter, Index))
 		{
 			continue;
@@ -887,20 +886,20 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 			}
 			continue;
 		}
-		Entries[size_t(Index)].DefaultValue = GetDefaultValue(Setting);
-		SetValue(Setting, Entries[size_t(Index)].DefaultValue);
-		Reset.push_back(Index);
+		Entries[Index].DefaultValue = GetDefaultValue(Setting);
+		SetValue(Setting, Entries[Index].DefaultValue);
+		Reset.Add(Index);
 	}
 
 	// Defaults that read other reset settings may move once those settled.
 	auto DependsOnAnotherReset = [&](int32 Index) {
-		return std::any_of(Reset.begin(), Reset.end(), [&](int32 Other) {
+		return Reset.ContainsByPredicate([&](int32 Other) {
 			if (Other == Index)
 			{
 				return false;
 			}
-			auto* Found = Dependents.Find(Other);
-			return Found && std::find((*Found).begin(), (*Found).end(), Index) != (*Found).end();
+			const TArray<int32>* Found = Dependents.Find(Other);
+			return Found && Found->Contains(Index);
 		});
 	};
 	bool bChanged = false;
@@ -913,11 +912,11 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 			{
 				continue;
 			}
-			UNorvaSetting* Setting = Settings[size_t(Index)];
+			UNorvaSetting* Setting = Settings[Index];
 			const FString Default = GetDefaultValue(Setting);
-			if (Default != Entries[size_t(Index)].DefaultValue)
+			if (Default != Entries[Index].DefaultValue)
 			{
-				Entries[size_t(Index)].DefaultValue = Default;
+				Entries[Index].DefaultValue = Default;
 				SetValue(Setting, Default);
 				bChanged = true;
 			}
@@ -929,8 +928,7 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 	}
 	if (bChanged)
 	{
-		const auto First = std::find_if(Reset.begin(), Reset.end(), DependsOnAnotherReset);
-		if (First != Reset.end())
+		if (const int32* First = Reset.FindByPredicate(DependsOnAnotherReset))
 		{
 			ReportDependencyDepth(*First);
 		}
@@ -941,14 +939,14 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 void FNorvaSettingsModel::DiscardPendingChanges()
 {
 	CancelLivePreviews(FSettingFilter());
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting || Setting->ApplyMode == ENorvaSettingApplyMode::Immediate)
 		{
 			continue;
 		}
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		const FString& InEffect = Setting->ApplyMode == ENorvaSettingApplyMode::OnApply ? Entry.Applied : Entry.Running;
 		if (Entry.Value != InEffect)
 		{
@@ -961,13 +959,13 @@ void FNorvaSettingsModel::DiscardPendingChanges()
 void FNorvaSettingsModel::ReapplyAll()
 {
 	OpenBatch();
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
-		if (!ValueSettingAt(Index) || IsSavedElsewhere(Index) || !Entries[size_t(Index)].bLoaded)
+		if (!ValueSettingAt(Index) || IsSavedElsewhere(Index) || !Entries[Index].bLoaded)
 		{
 			continue;
 		}
-		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		const FNorvaSettingsModelEntry& Entry = Entries[Index];
 		ApplyToBinding(Index, Entry.bLivePreview ? Entry.Value : Entry.Applied);
 	}
 	CloseBatch();
@@ -982,14 +980,14 @@ void FNorvaSettingsModel::SetDevicePlatformName(FName NewDevicePlatformName)
 	TArray<bool> HadPlatformDefault;
 	for (UNorvaSetting* Setting : Settings)
 	{
-		HadPlatformDefault.push_back(HasPlatformDefault(Setting));
+		HadPlatformDefault.Add(HasPlatformDefault(Setting));
 	}
 	DevicePlatformName = NewDevicePlatformName;
 	OpenBatch();
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if (!Setting || !Entry.bLoaded)
 		{
 			continue;
@@ -1000,7 +998,7 @@ void FNorvaSettingsModel::SetDevicePlatformName(FName NewDevicePlatformName)
 		{
 			continue;
 		}
-		if (IsSavedElsewhere(Index) && !Config.bApplyDefaultsWhenUnsaved && !HasPlatformDefault(Setting) && !HadPlatformDefault[size_t(Index)])
+		if (IsSavedElsewhere(Index) && !Config.bApplyDefaultsWhenUnsaved && !HasPlatformDefault(Setting) && !HadPlatformDefault[Index])
 		{
 			continue;
 		}

@@ -8,8 +8,6 @@
 #include "Model/NorvaSettingsPlayerView.h"
 #include "Storage/NorvaSettingsStorage.h"
 
-#include <algorithm>
-
 bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlayerView* Starter, bool bAllowConfirmation)
 {
 	bool bNeedsConfirmation = false;
@@ -20,10 +18,10 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 	// Pass 1: the settings whose change waits for the player's answer keep the value to go back to.
 	if (bAllowConfirmation)
 	{
-		for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+		for (int32 Index = 0; Index < Settings.Num(); ++Index)
 		{
 			const UNorvaSetting* Setting = ValueSettingAt(Index);
-			FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+			FNorvaSettingsModelEntry& Entry = Entries[Index];
 			if (!Setting || !PassesFilter(Filter, Index) || Setting->ApplyMode != ENorvaSettingApplyMode::OnApply ||
 				!Setting->bNeedsConfirmation || Entry.Value == Entry.Applied)
 			{
@@ -54,14 +52,14 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 	}
 
 	OpenBatch();
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting || !PassesFilter(Filter, Index))
 		{
 			continue;
 		}
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		const ENorvaSettingApplyMode Mode = Setting->ApplyMode;
 		if (Mode == ENorvaSettingApplyMode::OnApply || (Mode == ENorvaSettingApplyMode::Immediate && Entry.bLivePreview))
 		{
@@ -134,8 +132,8 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 
 void FNorvaSettingsModel::KeepForNextStart(int32 Index)
 {
-	UNorvaSetting* Setting = Settings[size_t(Index)];
-	FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	UNorvaSetting* Setting = Settings[Index];
+	FNorvaSettingsModelEntry& Entry = Entries[Index];
 	UNorvaSettingBinding* Binding = Setting->GetBinding();
 	if (!Binding || !Binding->IsSavedElsewhere())
 	{
@@ -171,12 +169,12 @@ void FNorvaSettingsModel::WriteUnconfirmed()
 		return;
 	}
 	TMap<FName, FString> Section = LeftoverUnconfirmedValues;
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
-		if (Setting && Entries[size_t(Index)].RevertValue && IsSavedElsewhere(Index))
+		if (Setting && Entries[Index].RevertValue && IsSavedElsewhere(Index))
 		{
-			Section.Add(Setting->Tag.GetTagName(), *Entries[size_t(Index)].RevertValue);
+			Section.Add(Setting->Tag.GetTagName(), *Entries[Index].RevertValue);
 		}
 	}
 	Storage->WriteSection(Config.StorageKey.ToUnconfirmed(), Section);
@@ -201,9 +199,9 @@ bool FNorvaSettingsModel::Confirm()
 	{
 		return false;
 	}
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if (!ValueSettingAt(Index) || !Entry.RevertValue)
 		{
 			continue;
@@ -226,9 +224,9 @@ bool FNorvaSettingsModel::Revert(ENorvaSettingsConfirmationResult Result)
 		return false;
 	}
 	OpenBatch();
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if (!ValueSettingAt(Index) || !Entry.RevertValue)
 		{
 			continue;
@@ -262,18 +260,18 @@ void FNorvaSettingsModel::EndConfirmation(ENorvaSettingsConfirmationResult Resul
 	}
 	// A view destroyed meanwhile is announced as none, never as a dangling address.
 	FNorvaSettingsPlayerView* FormerStarter = GetConfirmationStarter();
-	PendingConfirmation.reset();
+	PendingConfirmation.Reset();
 	OnConfirmationEnded.Broadcast(Result, FormerStarter);
 }
 
 bool FNorvaSettingsModel::AnyRevertValue() const
 {
-	return std::any_of(Entries.begin(), Entries.end(), [](const FNorvaSettingsModelEntry& Entry) { return Entry.RevertValue.has_value(); });
+	return Entries.ContainsByPredicate([](const FNorvaSettingsModelEntry& Entry) { return Entry.RevertValue.IsSet(); });
 }
 
 void FNorvaSettingsModel::DropRevertValue(FNorvaSettingsModelEntry& Entry)
 {
-	Entry.RevertValue.reset();
+	Entry.RevertValue.Reset();
 }
 
 float FNorvaSettingsModel::GetConfirmationSecondsRemaining() const
@@ -282,15 +280,15 @@ float FNorvaSettingsModel::GetConfirmationSecondsRemaining() const
 	{
 		return 0.0f;
 	}
-	return float(std::max(0.0, PendingConfirmation->Deadline - GetTimeSeconds()));
+	return float(FMath::Max(0.0, PendingConfirmation->Deadline - GetTimeSeconds()));
 }
 
 void FNorvaSettingsModel::GetSettingsAwaitingConfirmation(TArray<FNorvaSettingsAwaitingConfirmation>& OutRows) const
 {
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
-		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		const FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if (!Setting || !Entry.RevertValue)
 		{
 			continue;
@@ -299,7 +297,7 @@ void FNorvaSettingsModel::GetSettingsAwaitingConfirmation(TArray<FNorvaSettingsA
 		Row.SettingTag = Setting->Tag;
 		Row.PreviousValue = *Entry.RevertValue;
 		Row.NewValue = Entry.Applied;
-		OutRows.push_back(std::move(Row));
+		OutRows.Add(std::move(Row));
 	}
 }
 

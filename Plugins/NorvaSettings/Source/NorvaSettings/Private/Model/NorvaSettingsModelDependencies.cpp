@@ -7,8 +7,6 @@
 #include "Definitions/NorvaSetting.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 
-#include <algorithm>
-
 namespace
 {
 /** Deeper re-checks than this stop with the DependencyDepth warning. */
@@ -25,10 +23,7 @@ void FNorvaSettingsModel::RecordDependency(int32 Index)
 		return;
 	}
 	TArray<int32>& Readers = Dependents.FindOrAdd(Index);
-	if (std::find(Readers.begin(), Readers.end(), DependencyRecorder) == Readers.end())
-	{
-		Readers.push_back(DependencyRecorder);
-	}
+	Readers.AddUnique(DependencyRecorder);
 }
 
 // The value source: Value and Applied are known once an entry is loaded; the
@@ -39,7 +34,7 @@ bool FNorvaSettingsModel::ReadSourceText(int32 Index, FString FNorvaSettingsMode
 	{
 		return false;
 	}
-	const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+	const FNorvaSettingsModelEntry& Entry = Entries[Index];
 	if (!Entry.bLoaded && !(Text == &FNorvaSettingsModelEntry::Running && Entry.bRunningKnown))
 	{
 		return false;
@@ -88,7 +83,7 @@ bool FNorvaSettingsModel::GetAppliedValueByBinding(const UClass* BindingClass, F
 void FNorvaSettingsModel::CheckDependents(int32 Index)
 {
 	auto* Found = Dependents.Find(Index);
-	if (!Found || (*Found).empty())
+	if (!Found || (*Found).IsEmpty())
 	{
 		return;
 	}
@@ -98,12 +93,12 @@ void FNorvaSettingsModel::CheckDependents(int32 Index)
 	for (int32 Dependent : ToCheck)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Dependent);
-		if (!Setting || !Entries[size_t(Dependent)].bLoaded)
+		if (!Setting || !Entries[Dependent].bLoaded)
 		{
 			continue;
 		}
 		FString Normal;
-		if (Normalize(Dependent, Entries[size_t(Dependent)].Value, Normal))
+		if (Normalize(Dependent, Entries[Dependent].Value, Normal))
 		{
 			continue;
 		}
@@ -119,7 +114,7 @@ void FNorvaSettingsModel::CheckDependents(int32 Index)
 
 void FNorvaSettingsModel::ReportDependencyDepth(int32 Index)
 {
-	const UNorvaSetting* Setting = Settings[size_t(Index)];
+	const UNorvaSetting* Setting = Settings[Index];
 	NorvaSettingsCore::ReportSetupProblem(Setting, EMessageSeverity::Warning,
 		FText::Format(NSLOCTEXT("NorvaSettingsModel", "DependencyDepth",
 						  "Norva Settings: the settings that follow '{0}' were not all checked again: more than {1} settings follow each other "

@@ -44,7 +44,7 @@ bool FNorvaSettingsModel::TickImmediateFlush()
 		return true;
 	}
 	// Returning false removes the ticker: its handle is spent.
-	PendingFlush.reset();
+	PendingFlush.Reset();
 	if (Storage)
 	{
 		Storage->Flush();
@@ -58,5 +58,5 @@ void FNorvaSettingsModel::CancelImmediateFlush()
 	{
 		FTSTicker::RemoveTicker(PendingFlush->Ticker);
 	}
-	PendingFlush.reset();
+	PendingFlush.Reset();
 }

@@ -27,14 +27,14 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 			LeftoverValues.Add(Key, Text);
 		}
 	}
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting || IsSavedElsewhere(Index))
 		{
 			continue;
 		}
-		FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		Entry.DefaultValue = GetDefaultValue(Setting);
 		FString Normal;
 		auto* Found = Texts.Find(Index);
@@ -59,10 +59,10 @@ void FNorvaSettingsModel::WriteStorage()
 		return;
 	}
 	TMap<FName, FString> Section = LeftoverValues;
-	for (int32 Index = 0; Index < int32(Settings.size()); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
-		const FNorvaSettingsModelEntry& Entry = Entries[size_t(Index)];
+		const FNorvaSettingsModelEntry& Entry = Entries[Index];
 		if (!Setting || !Entry.bLoaded)
 		{
 			continue;

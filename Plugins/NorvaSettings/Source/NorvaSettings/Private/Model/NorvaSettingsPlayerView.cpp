@@ -3,9 +3,8 @@
 #include "Definitions/NorvaSetting.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "Algo/AllOf.h"
 #include "Model/NorvaSettingsModel.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -69,12 +68,12 @@ FNorvaSettingsPlayerView::~FNorvaSettingsPlayerView()
 
 FNorvaSettingsModel* FNorvaSettingsPlayerView::GetSharedModel() const
 {
-	return PinShared().get();
+	return PinShared().Get();
 }
 
 FNorvaSettingsModel* FNorvaSettingsPlayerView::GetPlayerModel() const
 {
-	return PinPlayer().get();
+	return PinPlayer().Get();
 }
 
 // ---------------------------------------------------------------------------
@@ -99,7 +98,7 @@ FNorvaSettingsPlayerView::FModelPtr FNorvaSettingsPlayerView::PinModelFor(const 
 
 FNorvaSettingsModel* FNorvaSettingsPlayerView::FindModelForSetting(const UNorvaSetting* Setting) const
 {
-	return PinModelFor(Setting).get();
+	return PinModelFor(Setting).Get();
 }
 
 UNorvaSetting* FNorvaSettingsPlayerView::FindSetting(const FGameplayTag& SettingTag) const
@@ -161,7 +160,7 @@ FString FNorvaSettingsPlayerView::GetDefaultValue(const UNorvaSetting* Setting) 
 
 void FNorvaSettingsPlayerView::GetOptions(const UNorvaSetting* Setting, TArray<FNorvaSettingOption>& OutOptions) const
 {
-	OutOptions.clear();
+	OutOptions.Reset();
 	if (const FModelPtr Model = PinModelFor(Setting))
 	{
 		Model->GetOptions(Setting, OutOptions);
@@ -335,8 +334,7 @@ bool FNorvaSettingsPlayerView::IsSettingEnabled(const UNorvaSetting* Setting) co
 
 bool FNorvaSettingsPlayerView::ConditionsHold(const UNorvaSetting* Owner, const TArray<FNorvaSettingCondition>& Conditions) const
 {
-	return std::all_of(
-		Conditions.begin(), Conditions.end(), [this, Owner](const FNorvaSettingCondition& Condition) { return ConditionHolds(Owner, Condition); });
+	return Algo::AllOf(Conditions, [this, Owner](const FNorvaSettingCondition& Condition) { return ConditionHolds(Owner, Condition); });
 }
 
 bool FNorvaSettingsPlayerView::ConditionHolds(const UNorvaSetting* Owner, const FNorvaSettingCondition& Condition) const
@@ -414,17 +412,17 @@ bool FNorvaSettingsPlayerView::ResetAllToDefaults()
 bool FNorvaSettingsPlayerView::ResetCategoryToDefaults(int32 CategoryIndex)
 {
 	const UNorvaSettingsCollection* Collection = GetCollection();
-	if (!Collection || CategoryIndex < 0 || CategoryIndex >= int32(Collection->Categories.size()))
+	if (!Collection || CategoryIndex < 0 || CategoryIndex >= Collection->Categories.Num())
 	{
 		return false;
 	}
 	// A setting listed in several categories belongs to the first of them.
 	TArray<UNorvaSetting*> InCategory;
-	for (const TObjectPtr<UNorvaSetting>& Setting : Collection->Categories[size_t(CategoryIndex)].Settings)
+	for (const TObjectPtr<UNorvaSetting>& Setting : Collection->Categories[CategoryIndex].Settings)
 	{
 		if (Setting && Collection->FindCategoryIndexOfSetting(Setting.Get()) == CategoryIndex)
 		{
-			InCategory.push_back(Setting.Get());
+			InCategory.Add(Setting.Get());
 		}
 	}
 	const FNorvaSettingsModel::FSettingFilter Filter = MakeListFilter(InCategory);
@@ -480,7 +478,7 @@ bool FNorvaSettingsPlayerView::ConfirmSettings()
 	const FModelPtr Player = PinPlayer();
 	const FModelPtr Shared = PinShared();
 	const bool bPlayer = Player && Player->IsConfirmationPending() && Player->Confirm();
-	const bool bShared = IsSharedConfirmationMine(Shared.get()) && Shared->Confirm();
+	const bool bShared = IsSharedConfirmationMine(Shared.Get()) && Shared->Confirm();
 	return bPlayer || bShared;
 }
 
@@ -489,7 +487,7 @@ bool FNorvaSettingsPlayerView::RevertSettings()
 	const FModelPtr Player = PinPlayer();
 	const FModelPtr Shared = PinShared();
 	const bool bPlayer = Player && Player->IsConfirmationPending() && Player->Revert(ENorvaSettingsConfirmationResult::Reverted);
-	const bool bShared = IsSharedConfirmationMine(Shared.get()) && Shared->Revert(ENorvaSettingsConfirmationResult::Reverted);
+	const bool bShared = IsSharedConfirmationMine(Shared.Get()) && Shared->Revert(ENorvaSettingsConfirmationResult::Reverted);
 	return bPlayer || bShared;
 }
 
@@ -501,7 +499,7 @@ void FNorvaSettingsPlayerView::CancelConfirmations()
 	{
 		Player->Revert(ENorvaSettingsConfirmationResult::Cancelled);
 	}
-	if (IsSharedConfirmationMine(Shared.get()))
+	if (IsSharedConfirmationMine(Shared.Get()))
 	{
 		Shared->Revert(ENorvaSettingsConfirmationResult::Cancelled);
 	}
@@ -516,7 +514,7 @@ bool FNorvaSettingsPlayerView::IsConfirmationPending() const
 {
 	const FModelPtr Player = PinPlayer();
 	const FModelPtr Shared = PinShared();
-	return (Player && Player->IsConfirmationPending()) || IsSharedConfirmationMine(Shared.get());
+	return (Player && Player->IsConfirmationPending()) || IsSharedConfirmationMine(Shared.Get());
 }
 
 float FNorvaSettingsPlayerView::GetConfirmationSecondsRemaining() const
@@ -526,25 +524,25 @@ float FNorvaSettingsPlayerView::GetConfirmationSecondsRemaining() const
 	float Seconds = 0.0f;
 	if (Player && Player->IsConfirmationPending())
 	{
-		Seconds = std::max(Seconds, Player->GetConfirmationSecondsRemaining());
+		Seconds = FMath::Max(Seconds, Player->GetConfirmationSecondsRemaining());
 	}
-	if (IsSharedConfirmationMine(Shared.get()))
+	if (IsSharedConfirmationMine(Shared.Get()))
 	{
-		Seconds = std::max(Seconds, Shared->GetConfirmationSecondsRemaining());
+		Seconds = FMath::Max(Seconds, Shared->GetConfirmationSecondsRemaining());
 	}
 	return Seconds;
 }
 
 void FNorvaSettingsPlayerView::GetSettingsAwaitingConfirmation(TArray<FNorvaSettingsAwaitingConfirmation>& OutRows) const
 {
-	OutRows.clear();
+	OutRows.Reset();
 	const FModelPtr Player = PinPlayer();
 	const FModelPtr Shared = PinShared();
 	if (Player && Player->IsConfirmationPending())
 	{
 		Player->GetSettingsAwaitingConfirmation(OutRows);
 	}
-	if (IsSharedConfirmationMine(Shared.get()))
+	if (IsSharedConfirmationMine(Shared.Get()))
 	{
 		Shared->GetSettingsAwaitingConfirmation(OutRows);
 	}

@@ -1,4 +1,5 @@
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
+#include "Bindings/NorvaSettingFramePacingBindings.h"
 #include "Bindings/NorvaSettingGraphicsBindings.h"
 #include "Camera/NorvaSettingsCameraSubsystem.h"
 #include "Modules/ModuleManager.h"
@@ -31,6 +32,7 @@ public:
 		UNorvaSettingScreenMarginsBinding::RemoveViewportWatch();
 		FNorvaSettingsVideoMemory::ShutdownModule();
 		NorvaSettings::ShutdownDeferredViewportWork();
+		NorvaSettings::RemoveDeferredReapplies();
 		NorvaSettings::ClearSessionStartValues();
 	}
 };

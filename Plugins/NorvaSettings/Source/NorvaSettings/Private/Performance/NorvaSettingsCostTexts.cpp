@@ -17,14 +17,14 @@ FText MakeFact(const FNorvaSettingCostInfo& ValueCost, const FCostFactForm& Form
 {
 	const FText Heading = NorvaSettings::GetCostHeading(ValueCost);
 	const TArray<ENorvaSettingsCostResource> Resources = NorvaSettings::GetCostedResources(ValueCost.Cost);
-	if (Resources.empty())
+	if (Resources.IsEmpty())
 	{
 		return FText::Format(Form.NoCost, Heading);
 	}
 	FString Joined;
 	for (const ENorvaSettingsCostResource Resource : Resources)
 	{
-		if (!Joined.empty())
+		if (!Joined.IsEmpty())
 		{
 			Joined += Form.Separator.ToString();
 		}
@@ -54,7 +54,7 @@ TArray<ENorvaSettingsCostResource> NorvaSettings::GetCostedResources(const FNorv
 	{
 		if (GetCostLevel(Cost, Resource) != ENorvaSettingsCostLevel::None)
 		{
-			Resources.push_back(Resource);
+			Resources.Add(Resource);
 		}
 	}
 	return Resources;

@@ -1,5 +1,6 @@
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 
+#include "Algo/AllOf.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -12,9 +13,6 @@
 #include "Display/NorvaSettingsScreenState.h"
 #include "Subsystems/NorvaSettingsSubsystemRules.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 namespace
 {
@@ -30,9 +28,9 @@ FNorvaSettingsFrameRateState& FrameRateState()
 /** Of two limits the smaller, except that 0 (no limit) never wins over a real one. */
 float CombineLimits(float A, float B)
 {
-	A = std::max(A, 0.0f);
-	B = std::max(B, 0.0f);
-	return A > 0.0f && B > 0.0f ? std::min(A, B) : std::max(A, B);
+	A = FMath::Max(A, 0.0f);
+	B = FMath::Max(B, 0.0f);
+	return A > 0.0f && B > 0.0f ? FMath::Min(A, B) : FMath::Max(A, B);
 }
 
 /** Marks the framework's own writes, so that the change callback does not take them for outside changes. */
@@ -51,7 +49,7 @@ private:
 void WriteHeldMaxFPS()
 {
 	FNorvaSettingsFrameRateState& State = FrameRateState();
-	const float Base = State.GameFrameRateLimit.value_or(State.SavedMaxFPS);
+	const float Base = State.GameFrameRateLimit.Get(State.SavedMaxFPS);
 	const float Value = CombineLimits(Base, State.PublishedCap);
 	{
 		FScopedMaxFPSWrite Writing;
@@ -99,7 +97,7 @@ void OnMaxFPSChanged(IConsoleVariable* Variable)
 	{
 		return;
 	}
-	if (std::fabs(double(Variable->GetFloat()) - double(State.AppliedMaxFPS)) <= CapTolerance || State.ReassertHandle.IsValid())
+	if (FMath::Abs(double(Variable->GetFloat()) - double(State.AppliedMaxFPS)) <= CapTolerance || State.ReassertHandle.IsValid())
 	{
 		return;
 	}
@@ -137,7 +135,7 @@ void ApplyMaxFPS()
 		if (!State.bHoldingMaxFPS)
 		{
 			IConsoleVariable* Variable = NorvaSettings::FindConsoleVariable(MaxFPSName);
-			State.SavedMaxFPS = Variable ? std::max(Variable->GetFloat(), 0.0f) : 0.0f;
+			State.SavedMaxFPS = Variable ? FMath::Max(Variable->GetFloat(), 0.0f) : 0.0f;
 			InstallChangeCallback(Variable);
 		}
 		WriteHeldMaxFPS();
@@ -212,7 +210,7 @@ void UNorvaSettingsFrameRateSubsystem::Deinitialize()
 		FrameRateState().PublishedCap = 0.0f;
 		ApplyMaxFPS();
 	}
-	MenuHolders.clear();
+	MenuHolders.Empty();
 	Super::Deinitialize();
 }
 
@@ -244,15 +242,15 @@ bool UNorvaSettingsFrameRateSubsystem::IsInMenu() const
 		return true;
 	}
 	const TArray<ULocalPlayer*>& Players = GameInstance->GetLocalPlayers();
-	if (Players.size() == 1 && NorvaSettings::AreNorvaScreensOpen(GameInstance))
+	if (Players.Num() == 1 && NorvaSettings::AreNorvaScreensOpen(GameInstance))
 	{
 		return true;
 	}
-	if (Players.empty())
+	if (Players.IsEmpty())
 	{
 		return false;
 	}
-	return std::all_of(Players.begin(), Players.end(), [this](const ULocalPlayer* Player) {
+	return Algo::AllOf(Players, [this](const ULocalPlayer* Player) {
 		const FMenuHolder* Holder = FindHolder(Player);
 		return Holder && !Holder->Reasons.IsEmpty();
 	});
@@ -260,14 +258,14 @@ bool UNorvaSettingsFrameRateSubsystem::IsInMenu() const
 
 void UNorvaSettingsFrameRateSubsystem::SetMenuCap(float FramesPerSecond)
 {
-	MenuCap = std::max(FramesPerSecond, 0.0f);
+	MenuCap = FMath::Max(FramesPerSecond, 0.0f);
 	Recompute();
 	UpdateMenuPoll();
 }
 
 void UNorvaSettingsFrameRateSubsystem::SetBackgroundCap(float FramesPerSecond)
 {
-	BackgroundCap = std::max(FramesPerSecond, 0.0f);
+	BackgroundCap = FMath::Max(FramesPerSecond, 0.0f);
 	Recompute();
 	UpdateMenuPoll();
 }
@@ -283,8 +281,7 @@ void UNorvaSettingsFrameRateSubsystem::SetMenuOpen(ULocalPlayer* LocalPlayer, FN
 		FMenuHolder* Holder = FindHolder(LocalPlayer);
 		if (!Holder)
 		{
-			MenuHolders.push_back(FMenuHolder{LocalPlayer, {}});
-			Holder = &MenuHolders.back();
+			Holder = &MenuHolders.Add_GetRef(FMenuHolder{LocalPlayer, {}});
 		}
 		Holder->Reasons.Add(Reason);
 	}
@@ -293,7 +290,7 @@ void UNorvaSettingsFrameRateSubsystem::SetMenuOpen(ULocalPlayer* LocalPlayer, FN
 		Holder->Reasons.Remove(Reason);
 		if (Holder->Reasons.IsEmpty())
 		{
-			MenuHolders.erase(MenuHolders.begin() + (Holder - MenuHolders.data()));
+			MenuHolders.RemoveAt(int32(Holder - MenuHolders.GetData()));
 		}
 	}
 	Recompute();
@@ -302,7 +299,7 @@ void UNorvaSettingsFrameRateSubsystem::SetMenuOpen(ULocalPlayer* LocalPlayer, FN
 
 UNorvaSettingsFrameRateSubsystem::FMenuHolder* UNorvaSettingsFrameRateSubsystem::FindHolder(const ULocalPlayer* LocalPlayer)
 {
-	return const_cast<FMenuHolder*>(std::as_const(*this).FindHolder(LocalPlayer));
+	return const_cast<FMenuHolder*>(static_cast<const UNorvaSettingsFrameRateSubsystem*>(this)->FindHolder(LocalPlayer));
 }
 
 const UNorvaSettingsFrameRateSubsystem::FMenuHolder* UNorvaSettingsFrameRateSubsystem::FindHolder(const ULocalPlayer* LocalPlayer) const
@@ -331,10 +328,10 @@ float UNorvaSettingsFrameRateSubsystem::ComputeActiveCap() const
 void UNorvaSettingsFrameRateSubsystem::Recompute()
 {
 	const float Cap = ComputeActiveCap();
-	if (std::fabs(double(Cap) - double(ActiveCap)) > CapTolerance)
+	if (FMath::Abs(double(Cap) - double(ActiveCap)) > CapTolerance)
 	{
 		ActiveCap = Cap;
-		FrameRateState().PublishedCap = std::max(Cap, 0.0f);
+		FrameRateState().PublishedCap = FMath::Max(Cap, 0.0f);
 		ApplyMaxFPS();
 	}
 }
@@ -371,7 +368,7 @@ void UNorvaSettingsFrameRateSubsystem::UpdateMenuPoll()
 void UNorvaSettingsFrameRateSubsystem::SetFrameRateLimit(float FramesPerSecond)
 {
 	FNorvaSettingsFrameRateState& State = FrameRateState();
-	State.GameFrameRateLimit = std::max(FramesPerSecond, 0.0f);
+	State.GameFrameRateLimit = FMath::Max(FramesPerSecond, 0.0f);
 	if (State.bHoldingMaxFPS)
 	{
 		WriteHeldMaxFPS();

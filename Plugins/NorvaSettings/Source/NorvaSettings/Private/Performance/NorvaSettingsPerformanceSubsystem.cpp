@@ -11,7 +11,6 @@
 #include "Performance/LatencyMarkerModule.h"
 #include "RHI.h"
 
-#include <algorithm>
 
 namespace
 {
@@ -72,7 +71,7 @@ struct FNorvaSettingsFrameTimeSampler::FSampleSource
 	}
 };
 
-FNorvaSettingsFrameTimeSampler::FNorvaSettingsFrameTimeSampler() : Source(std::make_shared<FSampleSource>()) {}
+FNorvaSettingsFrameTimeSampler::FNorvaSettingsFrameTimeSampler() : Source(MakeShared<FSampleSource>()) {}
 
 FNorvaSettingsFrameTimeSampler::~FNorvaSettingsFrameTimeSampler()
 {
@@ -100,7 +99,7 @@ void FNorvaSettingsFrameTimeSampler::EndCapture()
 	{
 		FCoreDelegates::OnEndFrame.Remove(FrameHandle);
 		FrameHandle.Reset();
-		Samples.clear();
+		Samples.Reset();
 	}
 }
 
@@ -121,54 +120,54 @@ FNorvaSettingsFrameSample FNorvaSettingsFrameTimeSampler::TakeSample()
 
 void FNorvaSettingsFrameTimeSampler::RecordFrame()
 {
-	Samples.push_back(TakeSample());
+	Samples.Add(TakeSample());
 	Trim();
 }
 
 void FNorvaSettingsFrameTimeSampler::Trim()
 {
-	const int32 Count = int32(Samples.size());
+	const int32 Count = Samples.Num();
 	// Samples older than the newest two seconds.
 	int32 Older = 0;
 	double Sum = 0.0;
 	for (int32 Index = Count - 1; Index >= 0; --Index)
 	{
-		Sum += NonNegative(Samples[size_t(Index)].FrameTime);
+		Sum += NonNegative(Samples[Index].FrameTime);
 		if (Sum >= WindowSeconds)
 		{
 			Older = Index;
 			break;
 		}
 	}
-	const int32 Drop = std::max(Older, Count - MaxSamples);
+	const int32 Drop = FMath::Max(Older, Count - MaxSamples);
 	if (Drop == 0 || (Drop < MinDropBatch && Count <= MaxSamples))
 	{
 		return;
 	}
-	Samples.erase(Samples.begin(), Samples.begin() + Drop);
+	Samples.RemoveAt(0, Drop);
 }
 
 void FNorvaSettingsFrameTimeSampler::GetRecentFrameTimes(float Seconds, TArray<float>& OutFrameTimesMs) const
 {
-	OutFrameTimesMs.clear();
-	size_t First = Samples.size();
+	OutFrameTimesMs.Reset();
+	int32 First = Samples.Num();
 	double Sum = 0.0;
 	while (First > 0 && Sum < double(Seconds))
 	{
 		--First;
 		Sum += NonNegative(Samples[First].FrameTime);
 	}
-	OutFrameTimesMs.reserve(Samples.size() - First);
-	for (size_t Index = First; Index < Samples.size(); ++Index)
+	OutFrameTimesMs.Reserve(Samples.Num() - First);
+	for (int32 Index = First; Index < Samples.Num(); ++Index)
 	{
-		OutFrameTimesMs.push_back(Samples[Index].FrameTime * 1000.0f);
+		OutFrameTimesMs.Add(Samples[Index].FrameTime * 1000.0f);
 	}
 }
 
 FNorvaSettingsFrameStatistics FNorvaSettingsFrameTimeSampler::GetStatistics(float Window) const
 {
 	FNorvaSettingsFrameStatistics Stats;
-	if (Samples.empty())
+	if (Samples.IsEmpty())
 	{
 		return Stats;
 	}
@@ -180,7 +179,7 @@ FNorvaSettingsFrameStatistics FNorvaSettingsFrameTimeSampler::GetStatistics(floa
 	double RenderSum = 0.0;
 	double GpuSum = 0.0;
 	double LatencySum = 0.0;
-	for (size_t Index = Samples.size(); Index-- > 0;)
+	for (int32 Index = Samples.Num() - 1; Index >= 0; --Index)
 	{
 		if (Taken > 0 && FrameSum >= double(Window))
 		{
@@ -215,7 +214,7 @@ FNorvaSettingsFrameStatistics FNorvaSettingsFrameTimeSampler::GetStatistics(floa
 	{
 		Stats.AverageLatencyMs = float(LatencySum / Taken);
 	}
-	Stats.UsedPhysicalMemory = Samples.back().UsedPhysicalMemory;
+	Stats.UsedPhysicalMemory = Samples.Last().UsedPhysicalMemory;
 	return Stats;
 }
 

@@ -13,7 +13,6 @@
 #include "Model/NorvaSettingsPlayerView.h"
 #include "RHI.h"
 
-#include <algorithm>
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsVideoMemory"
 
@@ -69,7 +68,7 @@ struct FNorvaSettingsVideoMemoryQuery
 				Info.Source = ENorvaSettingsVideoMemorySource::Measured;
 				Info.Used = int64(Memory.CurrentUsage);
 				Info.Budget = int64(Memory.Budget);
-				Info.Total = int64(std::max<uint64>(Memory.Budget, DedicatedVideoMemory));
+				Info.Total = int64(FMath::Max<uint64>(Memory.Budget, DedicatedVideoMemory));
 				return Info;
 			}
 		}
@@ -78,7 +77,7 @@ struct FNorvaSettingsVideoMemoryQuery
 		int64 CardMemory = Stats.DedicatedVideoMemory;
 		if (GRHIDeviceIsIntegrated)
 		{
-			CardMemory = std::max(CardMemory, Stats.TotalGraphicsMemory);
+			CardMemory = FMath::Max(CardMemory, Stats.TotalGraphicsMemory);
 		}
 		if (CardMemory < 1)
 		{
@@ -98,7 +97,7 @@ constexpr int64 Megabyte = 1048576;
 
 float Fraction(int64 Part, int64 Whole)
 {
-	return std::clamp(float(double(Part) / double(Whole)), 0.0f, 1.0f);
+	return FMath::Clamp(float(double(Part) / double(Whole)), 0.0f, 1.0f);
 }
 } // namespace
 
@@ -107,21 +106,21 @@ FNorvaSettingsVideoMemoryInfo FNorvaSettingsVideoMemory::Get()
 	TSharedPtr<FNorvaSettingsVideoMemoryQuery>& Query = FNorvaSettingsModuleState::Get().VideoMemoryQuery;
 	if (!Query)
 	{
-		Query = std::make_shared<FNorvaSettingsVideoMemoryQuery>();
+		Query = MakeShared<FNorvaSettingsVideoMemoryQuery>();
 	}
 	return Query->Query();
 }
 
 void FNorvaSettingsVideoMemory::ShutdownModule()
 {
-	FNorvaSettingsModuleState::Get().VideoMemoryQuery.reset();
+	FNorvaSettingsModuleState::Get().VideoMemoryQuery.Reset();
 }
 
 FText FNorvaSettingsVideoMemory::FormatGigabytes(int64 Bytes)
 {
 	FNumberFormattingOptions Options;
 	Options.SetMinimumFractionalDigits(1).SetMaximumFractionalDigits(1);
-	return FText::AsNumber(double(std::max<int64>(Bytes, 0)) / 1073741824.0, &Options);
+	return FText::AsNumber(double(FMath::Max<int64>(Bytes, 0)) / 1073741824.0, &Options);
 }
 
 TOptional<int64> FNorvaSettingsVideoMemory::PoolSizeForTextureLevel(int32 Level)
@@ -130,9 +129,9 @@ TOptional<int64> FNorvaSettingsVideoMemory::PoolSizeForTextureLevel(int32 Level)
 	{
 		return {};
 	}
-	const int32 Count = std::max(NorvaSettings::GetScalabilityLevelCount(TextureGroup), 1);
-	Level = std::clamp(Level, 0, Count - 1);
-	const FString Section = Level == Count - 1 ? FString("TextureQuality@Cine") : "TextureQuality@" + std::to_string(Level);
+	const int32 Count = FMath::Max(NorvaSettings::GetScalabilityLevelCount(TextureGroup), 1);
+	Level = FMath::Clamp(Level, 0, Count - 1);
+	const FString Section = Level == Count - 1 ? FString("TextureQuality@Cine") : "TextureQuality@" + FString::FromInt(Level);
 	int32 PoolMegabytes = 0;
 	if (!GConfig->GetInt(Section, "r.Streaming.PoolSize", PoolMegabytes, GScalabilityIni) || PoolMegabytes < 1)
 	{
@@ -200,7 +199,7 @@ FNorvaSettingsVideoMemoryProjection FNorvaSettingsVideoMemory::EstimateTexturePo
 	}
 	if (Projection.bPoolAffected && Info.Source != ENorvaSettingsVideoMemorySource::None && NewPool && CurrentPool)
 	{
-		Projection.ProjectedBytes = std::max<int64>(Info.Used - *CurrentPool + *NewPool, 0);
+		Projection.ProjectedBytes = FMath::Max<int64>(Info.Used - *CurrentPool + *NewPool, 0);
 		Projection.bHasProjection = true;
 	}
 	return Projection;
@@ -221,8 +220,8 @@ FNorvaSettingsVideoMemoryMeter FNorvaSettingsVideoMemory::MakeMeter(const FNorva
 	Meter.Title = bMeasured ? LOCTEXT("VideoMemory", "Video memory") : LOCTEXT("TextureMemory", "Texture memory");
 	Meter.AmountText = FText::Format(LOCTEXT("Amount", "{0} of {1} GB"), Used, Total);
 	Meter.UsedFraction = Fraction(Info.Used, Info.Total);
-	const int64 Other = bMeasured ? std::max<int64>(Info.Total - Info.Budget, 0) : 0;
-	Meter.OtherFraction = std::min(1.0f - Meter.UsedFraction, Fraction(Other, Info.Total));
+	const int64 Other = bMeasured ? FMath::Max<int64>(Info.Total - Info.Budget, 0) : 0;
+	Meter.OtherFraction = FMath::Min(1.0f - Meter.UsedFraction, Fraction(Other, Info.Total));
 	Meter.FactText = bMeasured ? FText::Format(LOCTEXT("MeasuredFact", "Video memory: {0} of {1} GB."), Used, Total)
 							   : FText::Format(LOCTEXT("PartialFact", "Texture memory: {0} of {1} GB."), Used, Total);
 	if (bInEditor)

@@ -1,5 +1,7 @@
 #include "Storage/NorvaSettingsStorage.h"
 
+#include "Algo/AnyOf.h"
+#include "Algo/Sort.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
 #include "Logging/MessageLog.h"
@@ -9,20 +11,18 @@
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr const TCHAR* SettingsBaseName = TEXT("NorvaSettings");
 constexpr const TCHAR* HeaderSection = TEXT("NorvaSettings");
 constexpr const TCHAR* VersionKey = TEXT("FormatVersion");
 /** Data sections carry this prefix with exactly these letters; any other spelling belongs to someone else. */
-constexpr std::string_view DataSectionPrefix = "NorvaSettings.";
+constexpr const TCHAR* DataSectionPrefix = TEXT("NorvaSettings.");
 constexpr int32 CurrentFormatVersion = 1;
 
-bool IsDataSectionName(std::string_view SectionName)
+bool IsDataSectionName(const FString& SectionName)
 {
-	return SectionName.starts_with(DataSectionPrefix);
+	return SectionName.StartsWith(DataSectionPrefix, ESearchCase::CaseSensitive);
 }
 
 /** Version 1 unless the header says otherwise; a text without a number reads as 0. Caller holds the config lock. */
@@ -33,7 +33,7 @@ int32 ReadFormatVersion(const FConfigFile& File)
 	{
 		return CurrentFormatVersion;
 	}
-	return StringUtils::Atoi(VersionText);
+	return FCString::Atoi(*VersionText);
 }
 } // namespace
 
@@ -59,38 +59,55 @@ namespace
 /** Long enough for another copy of the game to finish its save, short enough not to stall a frame for long. */
 constexpr double LockWaitSeconds = 2.0;
 
-/** One section of the file as written: its header line and the lines up to the next header. */
+/** One section of the file as written: its header line and the lines up to the next header, as a range of the file's text. */
 struct FFileBlock
 {
 	/** The name in the header; empty for the lines before the first header and after a broken one. */
-	std::string_view Name;
+	FString Name;
 	bool bNamed = false;
-	std::string_view Text;
+	int32 Start = 0;
+	int32 Length = 0;
 };
 
 /** Cuts the text at each line the ini reader takes for a section header (a broken one included). */
-TArray<FFileBlock> SplitIntoBlocks(std::string_view Text)
+TArray<FFileBlock> SplitIntoBlocks(const FString& Text)
 {
 	TArray<FFileBlock> Blocks;
-	Blocks.push_back({});
-	size_t BlockStart = 0;
-	for (size_t Pos = 0; Pos < Text.size();)
+	Blocks.AddDefaulted();
+	const int32 Size = Text.Len();
+	for (int32 Pos = 0; Pos < Size;)
 	{
-		size_t End = Text.find('\n', Pos);
-		End = End == std::string_view::npos ? Text.size() : End + 1;
-		const std::string_view Line = StringUtils::TrimView(Text.substr(Pos, End - Pos));
-		if (!Line.empty() && Line.front() == '[')
+		int32 End = Pos;
+		while (End < Size && Text[End] != '\n')
 		{
-			Blocks.back().Text = Text.substr(BlockStart, Pos - BlockStart);
-			FFileBlock Block;
-			Block.bNamed = Line.size() >= 2 && Line.back() == ']';
-			Block.Name = Block.bNamed ? Line.substr(1, Line.size() - 2) : std::string_view();
-			Blocks.push_back(Block);
-			BlockStart = Pos;
+			++End;
+		}
+		End = End < Size ? End + 1 : Size;
+		// The line without blanks at either end.
+		int32 First = Pos;
+		int32 Last = End;
+		while (First < Last && FChar::IsWhitespace(Text[First]))
+		{
+			++First;
+		}
+		while (Last > First && FChar::IsWhitespace(Text[Last - 1]))
+		{
+			--Last;
+		}
+		if (First < Last && Text[First] == '[')
+		{
+			Blocks.Last().Length = Pos - Blocks.Last().Start;
+			FFileBlock& Block = Blocks.AddDefaulted_GetRef();
+			Block.bNamed = Last - First >= 2 && Text[Last - 1] == ']';
+			if (Block.bNamed)
+			{
+				Block.Name = Text.Mid(First + 1, Last - First - 2);
+			}
+			Block.Start = Pos;
 		}
 		Pos = End;
 	}
-	Blocks.back().Text = Text.substr(BlockStart);
+	Blocks.Last().Length = Size - Blocks.Last().Start;
 	return Blocks;
 }
 
@@ -100,27 +117,37 @@ bool IsOwnedBlock(const FFileBlock& Block)
 	return Block.bNamed && (Block.Name == HeaderSection || IsDataSectionName(Block.Name));
 }
 
-void AppendBlock(FString& Out, std::string_view Text, bool bSeparate)
+void AppendBlock(FString& Out, const TCHAR* Text, int32 Length, bool bSeparate)
 {
-	if (Text.empty())
+	if (Length <= 0)
 	{
 		return;
 	}
-	if (!Out.empty() && Out.back() != '\n')
+	if (!Out.IsEmpty() && !Out.EndsWith(TEXT("\n"), ESearchCase::CaseSensitive))
 	{
 		Out += '\n';
 	}
-	if (bSeparate && !Out.empty() && !Out.ends_with("\n\n"))
+	if (bSeparate && !Out.IsEmpty() && !Out.EndsWith(TEXT("\n\n"), ESearchCase::CaseSensitive))
 	{
 		Out += '\n';
 	}
-	Out += Text;
+	Out.Append(Text, Length);
+}
+
+void AppendBlock(FString& Out, const FString& Text, bool bSeparate)
+{
+	AppendBlock(Out, *Text, Text.Len(), bSeparate);
+}
+
+void AppendBlock(FString& Out, const FString& Source, const FFileBlock& Block, bool bSeparate)
+{
+	AppendBlock(Out, *Source + Block.Start, Block.Length, bSeparate);
 }
 } // namespace
 
 FString UNorvaSettingsIniStorage::GetFilePath()
 {
-	if (FilePath.empty())
+	if (FilePath.IsEmpty())
 	{
 		FilePath = FConfigCacheIni::GetDestIniFilename(SettingsBaseName);
 		FPaths::MakeStandardFilename(FilePath);
@@ -138,7 +165,12 @@ bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFi
 	}
 	// Only our sections go through the reader, in one pass; the rest is kept as text.
 	const TArray<FFileBlock> Blocks = SplitIntoBlocks(Text);
-	if (std::all_of(Blocks.begin() + 1, Blocks.end(), IsOwnedBlock))
+	bool bAllOwned = true;
+	for (int32 Index = 1; Index < Blocks.Num(); ++Index)
+	{
+		bAllOwned = bAllOwned && IsOwnedBlock(Blocks[Index]);
+	}
+	if (bAllOwned)
 	{
 		OutParsed.ProcessInputFileContents(Text); // lines before the first header belong nowhere anyway
 	}
@@ -149,7 +181,7 @@ bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFi
 		{
 			if (IsOwnedBlock(Block))
 			{
-				AppendBlock(Owned, Block.Text, false);
+				AppendBlock(Owned, Text, Block, false);
 			}
 		}
 		OutParsed.ProcessInputFileContents(Owned);
@@ -214,7 +246,7 @@ void UNorvaSettingsIniStorage::LoadIfNeeded()
 			for (const FConfigSection::FPair& Entry : Section.Value)
 			{
 				// An entry without a key cannot be a name; of a key given twice the later value wins.
-				if (!Entry.Key.empty())
+				if (!Entry.Key.IsEmpty())
 				{
 					Values.Add(FName(Entry.Key), Entry.Value.GetValue());
 				}
@@ -290,15 +322,21 @@ void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key,
 	{
 		// Keys compare as names (ignoring case); values exactly, so that a value
 		// changed only in letter case ("alice" to "Alice") is still written.
-		TArray<std::pair<FString*, const FString*>> Changed;
-		const bool bSameKeys = std::all_of((*Found).begin(), (*Found).end(), [&](auto& Stored) {
-			auto* Other = Values.Find(Stored.Key);
-			if (Other && *Other != Stored.Value)
+		TArray<TPair<FString*, const FString*>> Changed;
+		bool bSameKeys = true;
+		for (auto& Stored : *Found)
+		{
+			const FString* Other = Values.Find(Stored.Key);
+			if (!Other)
 			{
-				Changed.emplace_back(&Stored.Value, &*Other);
+				bSameKeys = false;
+				break;
 			}
-			return Other;
-		});
+			if (*Other != Stored.Value)
+			{
+				Changed.Emplace(&Stored.Value, Other);
+			}
+		}
 		if (bSameKeys)
 		{
 			// The same keys: change the values in place rather than copy the whole section.
@@ -306,7 +344,7 @@ void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key,
 			{
 				*Stored = *Value;
 			}
-			if (!Changed.empty())
+			if (!Changed.IsEmpty())
 			{
 				DirtySections.Add(SectionName);
 			}
@@ -331,40 +369,42 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 		const TMap<FName, FString>& Values = *Found;
 		TArray<TPair<FName, FString>>& Order = KeyOrder.FindOrAdd(SectionName);
 		TArray<const FString*> InOrder;
-		InOrder.reserve(Values.Num());
-		const bool bSameKeys = Order.size() == Values.Num() && std::all_of(Order.begin(), Order.end(), [&](const auto& Key) {
-			auto* Value = Values.Find(Key.Key);
-			InOrder.push_back(!Value ? nullptr : &*Value);
-			return Value;
-		});
+		InOrder.Reserve(Values.Num());
+		bool bSameKeys = Order.Num() == Values.Num();
+		for (int32 Index = 0; bSameKeys && Index < Order.Num(); ++Index)
+		{
+			const FString* Value = Values.Find(Order[Index].Key);
+			InOrder.Add(Value);
+			bSameKeys = Value != nullptr;
+		}
 		if (!bSameKeys)
 		{
-			Order.clear();
-			Order.reserve(Values.Num());
+			Order.Reset();
+			Order.Reserve(Values.Num());
 			for (const auto& Entry : Values)
 			{
-				Order.emplace_back(Entry.Key, FString());
+				Order.Emplace(Entry.Key, FString());
 			}
-			std::sort(Order.begin(), Order.end(), [](const auto& A, const auto& B) { return A.Key.LexicalLess(B.Key); });
-			InOrder.clear();
-			for (auto& Key : Order)
+			Algo::Sort(Order, [](const TPair<FName, FString>& A, const TPair<FName, FString>& B) { return A.Key.LexicalLess(B.Key); });
+			InOrder.Reset();
+			for (TPair<FName, FString>& Key : Order)
 			{
 				Key.Value = Key.Key.ToString();
-				InOrder.push_back(&Values.FindChecked(Key.Key));
+				InOrder.Add(&Values.FindChecked(Key.Key));
 			}
 		}
 		FConfigFile File;
 		FConfigSection* Target = File.FindOrAddSection(SectionName);
-		for (size_t I = 0; I < Order.size(); ++I)
+		for (int32 Index = 0; Index < Order.Num(); ++Index)
 		{
-			const FString& Key = Order[I].Value;
+			const FString& Key = Order[Index].Value;
 			if (FConfigFile::CanWriteKey(Key))
 			{
-				Target->Add(Key, *InOrder[I]);
+				Target->Add(Key, *InOrder[Index]);
 			}
 			else
 			{
-				OutUnwritableKeys.push_back(Key);
+				OutUnwritableKeys.Add(Key);
 			}
 		}
 		OutHasEntries.Add(SectionName, !Target->IsEmpty());
@@ -376,23 +416,23 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 	};
 
 	FString Out;
-	Out.reserve(Image.Text.size() + 256);
+	Out.Reserve(Image.Text.Len() + 256);
 	FSectionNameSet Written;
 	for (const FFileBlock& Block : SplitIntoBlocks(Image.Text))
 	{
 		if (!IsOwnedBlock(Block))
 		{
-			AppendBlock(Out, Block.Text, false);
+			AppendBlock(Out, Image.Text, Block, false);
 		}
 		else if (IsDataSectionName(Block.Name))
 		{
 			// What load read into a dirty section is replaced at the place of its first block.
-			auto* Dirty = DirtySections.Find(FString(Block.Name));
+			const FString* Dirty = DirtySections.Find(Block.Name);
 			if (!Dirty)
 			{
-				AppendBlock(Out, Block.Text, false);
-				auto* Known = Image.HasEntries.Find(FString(Block.Name));
-				bool& bHas = OutHasEntries.FindOrAdd(FString(Block.Name));
+				AppendBlock(Out, Image.Text, Block, false);
+				const bool* Known = Image.HasEntries.Find(Block.Name);
+				bool& bHas = OutHasEntries.FindOrAdd(Block.Name);
 				bHas = bHas || (Known && *Known);
 			}
 			else if (!Written.Contains(*Dirty))
@@ -408,16 +448,16 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 	{
 		if (!Written.Contains(SectionName))
 		{
-			NewSections.push_back(SectionName);
+			NewSections.Add(SectionName);
 		}
 	}
-	std::sort(NewSections.begin(), NewSections.end());
+	Algo::Sort(NewSections);
 	for (const FString& SectionName : NewSections)
 	{
 		AppendBlock(Out, WriteSectionText(SectionName), true);
 	}
 
-	const bool bHasData = std::any_of(OutHasEntries.begin(), OutHasEntries.end(), [](const auto& Entry) { return Entry.Value; });
+	const bool bHasData = Algo::AnyOf(OutHasEntries, [](const TPair<FString, bool>& Entry) { return Entry.Value; });
 	if (bHasData)
 	{
 		FConfigFile Header;
@@ -518,15 +558,15 @@ void UNorvaSettingsIniStorage::Flush()
 	DirtySections.Empty();
 	FormatVersion = CurrentFormatVersion;
 	RemoveStaleTemporaryFiles();
-	Lock.reset();
+	Lock.Reset();
 
-	if (!UnwritableKeys.empty())
+	if (!UnwritableKeys.IsEmpty())
 	{
-		std::sort(UnwritableKeys.begin(), UnwritableKeys.end());
+		Algo::Sort(UnwritableKeys);
 		FString Joined;
 		for (const FString& Key : UnwritableKeys)
 		{
-			Joined += (Joined.empty() ? "\"" : ", \"") + Key + "\"";
+			Joined += (Joined.IsEmpty() ? TEXT("\"") : TEXT(", \"")) + Key + TEXT("\"");
 		}
 		const FText Message = FText::Format(
 			NSLOCTEXT("NorvaSettingsIniStorage", "UnwritableKeys",

@@ -1,7 +1,5 @@
 #include "Storage/NorvaSettingsStorageKey.h"
 
-#include <string>
-
 FString FNorvaSettingsStorageKey::GetKeyText() const
 {
 	if (bProfileList)
@@ -15,7 +13,7 @@ FString FNorvaSettingsStorageKey::GetKeyText() const
 	}
 	else if (bPerPlayer)
 	{
-		Text = TEXT("Player.") + std::to_string(PlayerIndex);
+		Text = TEXT("Player.") + FString::FromInt(PlayerIndex);
 	}
 	else
 	{

@@ -37,7 +37,7 @@ void UNorvaSettingsSubtitleAudioSubsystem::NotifyActiveSoundCreated(FActiveSound
 		return;
 	}
 	TArray<FNorvaSettingsSubtitleEntry> Entries = NorvaSettings::CollectSoundSubtitleEntries(ActiveSound, *Sound);
-	if (!Entries.empty())
+	if (!Entries.IsEmpty())
 	{
 		PlayOrders.Add(ActiveSound.GetPlayOrder());
 		PostEntries(ActiveSound, std::move(Entries));

@@ -2,13 +2,11 @@
 
 #include "Misc/StringUtils.h"
 
-#include <algorithm>
-
 namespace
 {
 double Clamp01(double Value)
 {
-	return std::min(std::max(Value, 0.0), 1.0);
+	return FMath::Min(FMath::Max(Value, 0.0), 1.0);
 }
 } // namespace
 
@@ -18,10 +16,10 @@ float FNorvaSettingsQueuedSubtitle::GetOpacity(double Time) const
 	const double FadeIn = bReplaced ? 1.0 : Clamp01((Time - QueuedTime) * Rate);
 	if (!bHasEnd)
 	{
-		return float(std::min(1.0, FadeIn));
+		return float(FMath::Min(1.0, FadeIn));
 	}
 	const double FadeOut = Clamp01((EndTime + FNorvaSettingsSubtitleQueue::FadeSeconds - Time) * Rate);
-	return float(std::min(FadeIn, FadeOut));
+	return float(FMath::Min(FadeIn, FadeOut));
 }
 
 FNorvaSettingsSubtitleCue FNorvaSettingsQueuedSubtitle::GetCue() const
@@ -48,53 +46,48 @@ int32 FNorvaSettingsSubtitleQueue::Add(const FNorvaSettingsSubtitleCue& Cue, dou
 	Line.SpeakerColor = Cue.SpeakerColor;
 	Line.QueuedTime = Now;
 	const double Characters = double(StringUtils::CodePointCount(Cue.Text.ToString()));
-	Line.NaturalEnd = Now + std::max(MinimumSeconds, Characters / CharactersPerSecond);
+	Line.NaturalEnd = Now + FMath::Max(MinimumSeconds, Characters / CharactersPerSecond);
 	if (Duration > 0.0)
 	{
 		Line.RequestedEnd = Now + Duration;
 		Line.bHasRequestedEnd = true;
-		Line.EndTime = std::max(Line.RequestedEnd, Line.NaturalEnd);
+		Line.EndTime = FMath::Max(Line.RequestedEnd, Line.NaturalEnd);
 		Line.bHasEnd = true;
 	}
 
 	// A cue arriving just before (or after) the previous timed line's requested end continues it on the same line.
-	const FNorvaSettingsQueuedSubtitle* Last = Lines.empty() ? nullptr : &Lines.back();
+	const FNorvaSettingsQueuedSubtitle* Last = Lines.IsEmpty() ? nullptr : &Lines.Last();
 	const bool bReplaces = Last && Last->bHasRequestedEnd && Now >= Last->RequestedEnd - FadeSeconds &&
 						   (!Last->bHasEnd || Now < Last->EndTime + FadeSeconds);
 	if (bReplaces)
 	{
 		Line.LineNumber = Last->LineNumber;
 		Line.bReplaced = true;
-		Lines.pop_back();
+		Lines.Pop();
 	}
 	else
 	{
 		Line.LineNumber = NextLineNumber++;
 		// With the new line, at most two show.
-		if (Lines.size() > 1)
+		if (Lines.Num() > 1)
 		{
-			Lines.erase(Lines.begin(), Lines.end() - 1);
+			Lines.RemoveAt(0, Lines.Num() - 1);
 		}
 	}
-	Lines.push_back(std::move(Line));
-	return Lines.back().CueId;
+	return Lines.Add_GetRef(std::move(Line)).CueId;
 }
 
 int32 FNorvaSettingsSubtitleQueue::Prune(double Now)
 {
-	const size_t Before = Lines.size();
-	Lines.erase(std::remove_if(Lines.begin(), Lines.end(),
-					[Now](const FNorvaSettingsQueuedSubtitle& Line) { return Line.bHasEnd && Line.EndTime + FadeSeconds <= Now; }),
-		Lines.end());
-	return int32(Before - Lines.size());
+	return Lines.RemoveAll([Now](const FNorvaSettingsQueuedSubtitle& Line) { return Line.bHasEnd && Line.EndTime + FadeSeconds <= Now; });
 }
 
 void FNorvaSettingsSubtitleQueue::Stop(FNorvaSettingsQueuedSubtitle& Line, double Now)
 {
-	Line.RequestedEnd = Line.bHasRequestedEnd ? std::min(Line.RequestedEnd, Now) : Now;
+	Line.RequestedEnd = Line.bHasRequestedEnd ? FMath::Min(Line.RequestedEnd, Now) : Now;
 	// The line stays for its reading time; one that already ended keeps its earlier end.
-	const double ReadEnd = std::max(Now, Line.NaturalEnd);
-	Line.EndTime = Line.bHasEnd ? std::min(Line.EndTime, ReadEnd) : ReadEnd;
+	const double ReadEnd = FMath::Max(Now, Line.NaturalEnd);
+	Line.EndTime = Line.bHasEnd ? FMath::Min(Line.EndTime, ReadEnd) : ReadEnd;
 	Line.bHasRequestedEnd = true;
 	Line.bHasEnd = true;
 }
@@ -128,7 +121,7 @@ bool FNorvaSettingsSubtitleQueue::SetEnd(int32 CueId, double Duration, double No
 	if (Duration > 0.0)
 	{
 		Line->RequestedEnd = Now + Duration;
-		Line->EndTime = std::max(Line->RequestedEnd, Line->NaturalEnd);
+		Line->EndTime = FMath::Max(Line->RequestedEnd, Line->NaturalEnd);
 		Line->bHasRequestedEnd = true;
 		Line->bHasEnd = true;
 	}

@@ -22,7 +22,6 @@
 #include "Sound/SoundWave.h"
 #include "SubtitleManager.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace
@@ -38,13 +37,6 @@ bool IsShowable(const FNorvaSettingsSubtitleEntry& Entry)
 	return Entry.SubtitleType != ESubtitleType::AudioDescription && !Entry.Text.IsEmpty();
 }
 
-template <class TArrayType, class TPredicate>
-int32 RemoveAllIf(TArrayType& Array, TPredicate Predicate)
-{
-	const size_t Before = Array.size();
-	Array.erase(std::remove_if(Array.begin(), Array.end(), Predicate), Array.end());
-	return int32(Before - Array.size());
-}
 
 /** Off the game thread: posts the call there, to run only while the subsystem lives; true when posted. */
 template <class TCall>
@@ -68,7 +60,7 @@ bool PostOffGameThread(UNorvaSettingsSubtitleSubsystem* Subsystem, TCall&& Call)
 
 float FNorvaSettingsSubtitleEntry::GetQueueDuration() const
 {
-	return bHasDuration ? std::max(SetDuration, 0.05f) : 0.0f;
+	return bHasDuration ? FMath::Max(SetDuration, 0.05f) : 0.0f;
 }
 
 bool NorvaSettings::IsSameSubtitleEntry(const FNorvaSettingsSubtitleEntry& A, const FNorvaSettingsSubtitleEntry& B)
@@ -79,7 +71,7 @@ bool NorvaSettings::IsSameSubtitleEntry(const FNorvaSettingsSubtitleEntry& A, co
 
 bool NorvaSettings::IsSameSubtitleText(const FString& A, const FString& B)
 {
-	return StringUtils::EqualsIgnoreCase(A, B);
+	return A.Equals(B, ESearchCase::IgnoreCase);
 }
 
 FNorvaSettingsSubtitleEntry NorvaSettings::MakeSubtitleEntry(const FSubtitleAssetData& Data)
@@ -91,7 +83,7 @@ FNorvaSettingsSubtitleEntry NorvaSettings::MakeSubtitleEntry(const FSubtitleAsse
 	Entry.StartOffset = Data.StartOffset;
 	Entry.Priority = Data.Priority;
 	Entry.SubtitleType = Data.SubtitleType;
-	Entry.Delay = std::max(Data.StartOffset, 0.0f);
+	Entry.Delay = FMath::Max(Data.StartOffset, 0.0f);
 	Entry.bHasDuration = Data.DurationType == ESubtitleDurationType::UseDurationProperty;
 	Entry.SetDuration = Entry.bHasDuration ? Data.Duration : 0.0f;
 	Entry.bUseSoundDuration = !Entry.bHasDuration;
@@ -124,12 +116,12 @@ TArray<FNorvaSettingsSubtitleEntry> NorvaSettings::CollectSoundSubtitleEntries(c
 	{
 		for (const FSubtitleAssetData& Data : UserData->Subtitles)
 		{
-			Entries.push_back(MakeSubtitleEntry(Data));
+			Entries.Add(MakeSubtitleEntry(Data));
 		}
 	}
 	if (ActiveSound.bHandleSubtitles && UsesNewSubtitles() && Sound.GetClass() == UDialogueSoundWaveProxy::StaticClass())
 	{
-		Entries.push_back(MakeSoundTextEntry(static_cast<const UDialogueSoundWaveProxy&>(Sound).SubtitleText, Sound.GetDuration()));
+		Entries.Add(MakeSoundTextEntry(static_cast<const UDialogueSoundWaveProxy&>(Sound).SubtitleText, Sound.GetDuration()));
 	}
 	return Entries;
 }
@@ -215,7 +207,7 @@ void UNorvaSettingsSubtitleSubsystem::UnbindEngineSubtitleSources()
 			Manager->OnSetSubtitleText().Remove(LegacyListener);
 		}
 		bLegacyListenerAdded = false;
-		GFrameworkLegacyListeners = std::max(GFrameworkLegacyListeners - 1, 0);
+		GFrameworkLegacyListeners = FMath::Max(GFrameworkLegacyListeners - 1, 0);
 	}
 	if (bEngineHooksBound)
 	{
@@ -264,7 +256,7 @@ void UNorvaSettingsSubtitleSubsystem::OnLegacySubtitleText(const FText& Text)
 		Queue.StopCue(LegacyCueId, Now);
 		LegacyCueId = 0;
 	}
-	if (String.empty())
+	if (String.IsEmpty())
 	{
 		OnSubtitlesChanged.Broadcast();
 		return;
@@ -287,9 +279,9 @@ void UNorvaSettingsSubtitleSubsystem::HandleQueueHook(const FQueueSubtitleParame
 	}
 	FNorvaSettingsSubtitleEntry Entry = NorvaSettings::MakeSubtitleEntry(Parameters.Subtitle);
 	Entry.bHasDuration = Timing == ESubtitleTiming::InternallyTimed;
-	Entry.SetDuration = Entry.bHasDuration ? Parameters.Duration.value_or(Parameters.Subtitle.Duration) : 0.0f;
+	Entry.SetDuration = Entry.bHasDuration ? Parameters.Duration.Get(Parameters.Subtitle.Duration) : 0.0f;
 	Entry.bUseSoundDuration = !Entry.bHasDuration;
-	Entry.Delay = std::max(Parameters.StartOffset.value_or(Parameters.Subtitle.StartOffset), 0.0f);
+	Entry.Delay = FMath::Max(Parameters.StartOffset.Get(Parameters.Subtitle.StartOffset), 0.0f);
 	QueueSourceEntry(Entry, nullptr, 0);
 }
 
@@ -318,7 +310,7 @@ bool UNorvaSettingsSubtitleSubsystem::HandleIsActiveHook(const FSubtitleAssetDat
 		return IsTextShowing(Text);
 	}
 	std::lock_guard Guard(ShowingTextsLock);
-	return std::any_of(ShowingTexts.begin(), ShowingTexts.end(), [&Text](const FString& Showing) { return NorvaSettings::IsSameSubtitleText(Showing, Text); });
+	return ShowingTexts.ContainsByPredicate([&Text](const FString& Showing) { return NorvaSettings::IsSameSubtitleText(Showing, Text); });
 }
 
 void UNorvaSettingsSubtitleSubsystem::HandleStopHook(const FSubtitleAssetData& Subtitle)
@@ -337,8 +329,8 @@ void UNorvaSettingsSubtitleSubsystem::HandleStopHook(const FSubtitleAssetData& S
 			bStopped = true;
 		}
 	}
-	RemoveAllIf(SourceRecords, [&Text](const FNorvaSettingsSubtitleSourceRecord& Record) { return NorvaSettings::IsSameSubtitleText(Record.Entry.Text.ToString(), Text); });
-	RemoveAllIf(PendingEntries, [&Text](const FNorvaSettingsPendingSubtitle& Pending) { return NorvaSettings::IsSameSubtitleText(Pending.Entry.Text.ToString(), Text); });
+	SourceRecords.RemoveAll([&Text](const FNorvaSettingsSubtitleSourceRecord& Record) { return NorvaSettings::IsSameSubtitleText(Record.Entry.Text.ToString(), Text); });
+	PendingEntries.RemoveAll([&Text](const FNorvaSettingsPendingSubtitle& Pending) { return NorvaSettings::IsSameSubtitleText(Pending.Entry.Text.ToString(), Text); });
 	UpdatePendingTicker();
 	RefreshShowingTexts();
 	if (bStopped)
@@ -376,7 +368,7 @@ void UNorvaSettingsSubtitleSubsystem::QueueSourceEntry(const FNorvaSettingsSubti
 			return;
 		}
 	}
-	const bool bPending = std::any_of(PendingEntries.begin(), PendingEntries.end(), [&](const FNorvaSettingsPendingSubtitle& Pending) {
+	const bool bPending = PendingEntries.ContainsByPredicate([&](const FNorvaSettingsPendingSubtitle& Pending) {
 		return Pending.SourceKey == SourceKey && NorvaSettings::IsSameSubtitleEntry(Pending.Entry, Entry);
 	});
 	if (bPending)
@@ -388,7 +380,7 @@ void UNorvaSettingsSubtitleSubsystem::QueueSourceEntry(const FNorvaSettingsSubti
 		QueueFromSource(Entry, SourceObject, SourceKey, NAME_None, Entry.GetQueueDuration());
 		return;
 	}
-	PendingEntries.push_back({Entry, SourceObject, SourceKey, Now + double(Entry.Delay)});
+	PendingEntries.Add({Entry, SourceObject, SourceKey, Now + double(Entry.Delay)});
 	UpdatePendingTicker();
 }
 
@@ -411,7 +403,7 @@ int32 UNorvaSettingsSubtitleSubsystem::QueueFromSource(
 	Queue.Prune(Now);
 	const int32 CueId = Queue.Add(Cue, double(Duration), Now);
 	PruneSourceRecords();
-	SourceRecords.push_back({CueId, SourceKey, SoundKey, Entry});
+	SourceRecords.Add({CueId, SourceKey, SoundKey, Entry});
 	RefreshShowingTexts();
 	OnSubtitlesChanged.Broadcast();
 	return CueId;
@@ -419,35 +411,35 @@ int32 UNorvaSettingsSubtitleSubsystem::QueueFromSource(
 
 bool UNorvaSettingsSubtitleSubsystem::ReleaseDuePending(double Now)
 {
-	if (RemoveAllIf(KeepAliveKeys, [Now](const FNorvaSettingsSubtitleKeepAlive& Key) { return Now - Key.LastReported > KeepAliveSeconds; }) > 0)
+	if (KeepAliveKeys.RemoveAll([Now](const FNorvaSettingsSubtitleKeepAlive& Key) { return Now - Key.LastReported > KeepAliveSeconds; }) > 0)
 	{
-		KeepAliveKeys.shrink_to_fit();
+		KeepAliveKeys.Shrink();
 	}
 	TArray<FNorvaSettingsPendingSubtitle> Due;
 	for (const FNorvaSettingsPendingSubtitle& Pending : PendingEntries)
 	{
 		if (Now >= Pending.DueTime)
 		{
-			Due.push_back(Pending);
+			Due.Add(Pending);
 		}
 	}
-	RemoveAllIf(PendingEntries, [Now](const FNorvaSettingsPendingSubtitle& Pending) { return Now >= Pending.DueTime; });
-	std::stable_sort(Due.begin(), Due.end(), [](const FNorvaSettingsPendingSubtitle& A, const FNorvaSettingsPendingSubtitle& B) { return A.DueTime < B.DueTime; });
+	PendingEntries.RemoveAll([Now](const FNorvaSettingsPendingSubtitle& Pending) { return Now >= Pending.DueTime; });
+	Due.StableSort([](const FNorvaSettingsPendingSubtitle& A, const FNorvaSettingsPendingSubtitle& B) { return A.DueTime < B.DueTime; });
 	for (const FNorvaSettingsPendingSubtitle& Pending : Due)
 	{
 		QueueFromSource(Pending.Entry, Pending.SourceObject.Get(), Pending.SourceKey, NAME_None, Pending.Entry.GetQueueDuration());
 	}
 	UpdatePendingTicker();
-	return !Due.empty();
+	return !Due.IsEmpty();
 }
 
 void UNorvaSettingsSubtitleSubsystem::UpdatePendingTicker()
 {
-	if (!PendingEntries.empty() && !PendingTicker.IsValid())
+	if (!PendingEntries.IsEmpty() && !PendingTicker.IsValid())
 	{
 		PendingTicker = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateUObject(this, &UNorvaSettingsSubtitleSubsystem::TickPending), 0.0f);
 	}
-	else if (PendingEntries.empty() && PendingTicker.IsValid())
+	else if (PendingEntries.IsEmpty() && PendingTicker.IsValid())
 	{
 		FTSTicker::RemoveTicker(PendingTicker);
 		PendingTicker.Reset();
@@ -468,11 +460,10 @@ void UNorvaSettingsSubtitleSubsystem::KeepAliveSoundEntries(FName SoundKey, cons
 {
 	const double Now = GetNow();
 	PruneQueueAndRecords(Now);
-	auto Key = std::find_if(KeepAliveKeys.begin(), KeepAliveKeys.end(), [SoundKey](const FNorvaSettingsSubtitleKeepAlive& K) { return K.SoundKey == SoundKey; });
-	if (Key == KeepAliveKeys.end())
+	FNorvaSettingsSubtitleKeepAlive* Key = KeepAliveKeys.FindByPredicate([SoundKey](const FNorvaSettingsSubtitleKeepAlive& K) { return K.SoundKey == SoundKey; });
+	if (!Key)
 	{
-		KeepAliveKeys.push_back({SoundKey, Now - 0.1, Now});
-		Key = KeepAliveKeys.end() - 1;
+		Key = &KeepAliveKeys.Add_GetRef({SoundKey, Now - 0.1, Now});
 	}
 	else if (Now - Key->LastReported > KeepAliveSeconds)
 	{
@@ -489,24 +480,24 @@ void UNorvaSettingsSubtitleSubsystem::KeepAliveSoundEntries(FName SoundKey, cons
 		{
 			continue;
 		}
-		const double Start = std::max(double(Data.StartOffset), 0.0);
-		const double End = Entry.bHasDuration ? std::max(double(Data.Duration), 0.05) + Start : std::numeric_limits<double>::infinity();
+		const double Start = FMath::Max(double(Data.StartOffset), 0.0);
+		const double End = Entry.bHasDuration ? FMath::Max(double(Data.Duration), 0.05) + Start : std::numeric_limits<double>::infinity();
 		if (Elapsed < Start || Elapsed >= End)
 		{
 			continue;
 		}
 		// The wave's active sound already showed this entry: its reports must not show it a second time.
-		const bool bShownBySound = std::any_of(SourceRecords.begin(), SourceRecords.end(), [&](const FNorvaSettingsSubtitleSourceRecord& R) {
+		const bool bShownBySound = SourceRecords.ContainsByPredicate([&](const FNorvaSettingsSubtitleSourceRecord& R) {
 			return R.SourceKey != 0 && NorvaSettings::IsSameSubtitleEntry(R.Entry, Entry) && Queue.FindLine(R.CueId);
 		});
 		if (bShownBySound)
 		{
 			continue;
 		}
-		const auto Record = std::find_if(SourceRecords.begin(), SourceRecords.end(), [&](const FNorvaSettingsSubtitleSourceRecord& R) {
+		const FNorvaSettingsSubtitleSourceRecord* Record = SourceRecords.FindByPredicate([&](const FNorvaSettingsSubtitleSourceRecord& R) {
 			return R.SourceKey == 0 && R.SoundKey == SoundKey && NorvaSettings::IsSameSubtitleEntry(R.Entry, Entry) && Queue.FindLine(R.CueId);
 		});
-		if (Record == SourceRecords.end())
+		if (!Record)
 		{
 			QueueFromSource(Entry, nullptr, 0, SoundKey, Entry.bHasDuration ? float(End - Elapsed) : float(KeepAliveSeconds));
 		}
@@ -534,8 +525,8 @@ void UNorvaSettingsSubtitleSubsystem::StopCuesOfSource(int32 SourceKey)
 			bStopped = true;
 		}
 	}
-	RemoveAllIf(SourceRecords, [SourceKey](const FNorvaSettingsSubtitleSourceRecord& Record) { return Record.SourceKey == SourceKey; });
-	RemoveAllIf(PendingEntries, [SourceKey](const FNorvaSettingsPendingSubtitle& Pending) { return Pending.SourceKey == SourceKey; });
+	SourceRecords.RemoveAll([SourceKey](const FNorvaSettingsSubtitleSourceRecord& Record) { return Record.SourceKey == SourceKey; });
+	PendingEntries.RemoveAll([SourceKey](const FNorvaSettingsPendingSubtitle& Pending) { return Pending.SourceKey == SourceKey; });
 	UpdatePendingTicker();
 	RefreshShowingTexts();
 	if (bStopped)
@@ -548,7 +539,7 @@ void UNorvaSettingsSubtitleSubsystem::StopCuesOfSource(int32 SourceKey)
 
 void UNorvaSettingsSubtitleSubsystem::PruneSourceRecords()
 {
-	RemoveAllIf(SourceRecords, [this](const FNorvaSettingsSubtitleSourceRecord& Record) { return Queue.FindLine(Record.CueId) == nullptr; });
+	SourceRecords.RemoveAll([this](const FNorvaSettingsSubtitleSourceRecord& Record) { return Queue.FindLine(Record.CueId) == nullptr; });
 	RefreshShowingTexts();
 }
 
@@ -560,16 +551,16 @@ void UNorvaSettingsSubtitleSubsystem::PruneQueueAndRecords(double Now)
 
 void UNorvaSettingsSubtitleSubsystem::ClearSourceState()
 {
-	SourceRecords.clear();
-	PendingEntries.clear();
-	KeepAliveKeys.clear();
+	SourceRecords.Empty();
+	PendingEntries.Empty();
+	KeepAliveKeys.Empty();
 	UpdatePendingTicker();
 	RefreshShowingTexts();
 }
 
 bool UNorvaSettingsSubtitleSubsystem::IsTextShowing(const FString& Text) const
 {
-	return std::any_of(SourceRecords.begin(), SourceRecords.end(), [&](const FNorvaSettingsSubtitleSourceRecord& Record) {
+	return SourceRecords.ContainsByPredicate([&](const FNorvaSettingsSubtitleSourceRecord& Record) {
 		return NorvaSettings::IsSameSubtitleText(Record.Entry.Text.ToString(), Text) && Queue.FindLine(Record.CueId) != nullptr;
 	});
 }
@@ -581,7 +572,7 @@ void UNorvaSettingsSubtitleSubsystem::RefreshShowingTexts()
 	{
 		if (Queue.FindLine(Record.CueId))
 		{
-			Texts.push_back(Record.Entry.Text.ToString());
+			Texts.Add(Record.Entry.Text.ToString());
 		}
 	}
 	std::lock_guard Guard(ShowingTextsLock);

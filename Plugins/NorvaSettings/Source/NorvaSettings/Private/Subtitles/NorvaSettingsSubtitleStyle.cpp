@@ -2,9 +2,7 @@
 
 #include "Engine/Engine.h"
 
-#include <cmath>
 #include <limits>
-#include <utility>
 
 UNorvaSettingSubtitleSizeBinding::UNorvaSettingSubtitleSizeBinding()
 	: Sizes(NorvaSettings::BuildSubtitleSizeOptions())
@@ -51,13 +49,14 @@ namespace NorvaSettings
 TArray<FNorvaSettingsSubtitleSize> BuildSubtitleSizeOptions()
 {
 	TArray<FNorvaSettingsSubtitleSize> Sizes;
-	Sizes.reserve(4);
-	for (const auto& [Option, Size] : {std::pair{"Small", 22.0f}, {"Medium", 26.0f}, {"Large", 32.0f}, {"ExtraLarge", 41.0f}})
+	const TPair<const TCHAR*, float> Defaults[] = {{TEXT("Small"), 22.0f}, {TEXT("Medium"), 26.0f}, {TEXT("Large"), 32.0f}, {TEXT("ExtraLarge"), 41.0f}};
+	Sizes.Reserve(UE_ARRAY_COUNT(Defaults));
+	for (const TPair<const TCHAR*, float>& Default : Defaults)
 	{
 		FNorvaSettingsSubtitleSize Row;
-		Row.Option = FName(Option);
-		Row.Size = Size;
-		Sizes.push_back(Row);
+		Row.Option = FName(Default.Key);
+		Row.Size = Default.Value;
+		Sizes.Add(Row);
 	}
 	return Sizes;
 }
@@ -74,7 +73,7 @@ FNorvaSettingsSubtitleColorPair MakeSubtitleColorPair(const FString& OptionId, c
 
 int32 GetSubtitleOutlineSize(double FontSize)
 {
-	const double Rounded = std::floor(FontSize / 16.0 + 0.5);
+	const double Rounded = FMath::RoundToDouble(FontSize / 16.0);
 	// Also keeps a NaN or a huge size from reaching the integer conversion.
 	if (!(Rounded >= 1.0))
 	{

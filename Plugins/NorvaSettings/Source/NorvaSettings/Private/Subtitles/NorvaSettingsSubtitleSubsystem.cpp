@@ -5,7 +5,6 @@
 #include "NorvaSettingsCorePlatform.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 
-#include <algorithm>
 
 bool UNorvaSettingsSubtitleSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
@@ -38,7 +37,7 @@ void UNorvaSettingsSubtitleSubsystem::Deinitialize()
 {
 	UnbindEngineSubtitleSources();
 	ClearSourceState();
-	HiddenHolders.clear();
+	HiddenHolders.Empty();
 	Super::Deinitialize();
 }
 
@@ -100,23 +99,18 @@ void UNorvaSettingsSubtitleSubsystem::HoldSubtitlesHidden(UObject* Holder)
 	{
 		return;
 	}
-	const bool bHeld = std::any_of(
-		HiddenHolders.begin(), HiddenHolders.end(), [Holder](const TWeakObjectPtr<UObject>& Entry) { return Entry.Get() == Holder; });
+	const bool bHeld = HiddenHolders.ContainsByPredicate([Holder](const TWeakObjectPtr<UObject>& Entry) { return Entry.Get() == Holder; });
 	if (bHeld)
 	{
 		return;
 	}
-	HiddenHolders.push_back(Holder);
+	HiddenHolders.Add(Holder);
 	OnSubtitlesChanged.Broadcast();
 }
 
 void UNorvaSettingsSubtitleSubsystem::ReleaseSubtitlesHidden(UObject* Holder)
 {
-	const size_t Before = HiddenHolders.size();
-	HiddenHolders.erase(std::remove_if(HiddenHolders.begin(), HiddenHolders.end(),
-							[Holder](const TWeakObjectPtr<UObject>& Entry) { return Holder && Entry.Get() == Holder; }),
-		HiddenHolders.end());
-	if (HiddenHolders.size() != Before)
+	if (HiddenHolders.RemoveAll([Holder](const TWeakObjectPtr<UObject>& Entry) { return Holder && Entry.Get() == Holder; }) > 0)
 	{
 		OnSubtitlesChanged.Broadcast();
 	}
@@ -124,7 +118,7 @@ void UNorvaSettingsSubtitleSubsystem::ReleaseSubtitlesHidden(UObject* Holder)
 
 bool UNorvaSettingsSubtitleSubsystem::AreSubtitlesHeldHidden() const
 {
-	return std::any_of(HiddenHolders.begin(), HiddenHolders.end(), [](const TWeakObjectPtr<UObject>& Entry) { return Entry.IsValid(); });
+	return HiddenHolders.ContainsByPredicate([](const TWeakObjectPtr<UObject>& Entry) { return Entry.IsValid(); });
 }
 
 void UNorvaSettingsSubtitleSubsystem::Update()

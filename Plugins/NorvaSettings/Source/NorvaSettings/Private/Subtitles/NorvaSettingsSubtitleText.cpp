@@ -11,13 +11,11 @@
 #include "Definitions/NorvaSettingsValueText.h"
 #include "UObject/Class.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace
 {
 /** The longest speaker prefix, in characters, that still reads as a name. */
-constexpr size_t MaxSpeakerPrefixIndex = 40;
+constexpr int32 MaxSpeakerPrefixIndex = 40;
 
 float Clamp01(float Value)
 {
@@ -32,12 +30,12 @@ double Luminance(const FLinearColor& Color)
 
 double EncodeSrgb(double Linear)
 {
-	return Linear <= 0.0031308 ? 12.92 * Linear : 1.055 * std::pow(Linear, 1.0 / 2.4) - 0.055;
+	return Linear <= 0.0031308 ? 12.92 * Linear : 1.055 * FMath::Pow(Linear, 1.0 / 2.4) - 0.055;
 }
 
 double DecodeSrgb(double Encoded)
 {
-	return Encoded <= 0.04045 ? Encoded / 12.92 : std::pow((Encoded + 0.055) / 1.055, 2.4);
+	return Encoded <= 0.04045 ? Encoded / 12.92 : FMath::Pow((Encoded + 0.055) / 1.055, 2.4);
 }
 
 /** A box of opacity T over a backdrop, as the screen shows it. */
@@ -61,24 +59,25 @@ FText FormatSpeakerLead(const FText& Speaker)
 
 bool SplitSpeakerPrefix(const FString& Line, FString& OutSpeaker, FString& OutBody)
 {
-	const size_t Separator = Line.find(": ");
-	if (Separator == FString::npos)
+	const int32 Separator = Line.Find(TEXT(": "), ESearchCase::CaseSensitive);
+	if (Separator == INDEX_NONE)
 	{
 		return false;
 	}
-	const size_t Index = StringUtils::CodePointCount(std::string_view(Line).substr(0, Separator));
+	const FString Prefix = Line.Left(Separator);
+	const int32 Index = int32(StringUtils::CodePointCount(Prefix));
 	if (Index < 1 || Index > MaxSpeakerPrefixIndex)
 	{
 		return false;
 	}
-	FString Speaker = StringUtils::TrimStartAndEnd(std::string_view(Line).substr(0, Separator));
-	if (Speaker.empty() || Speaker.find('\n') != FString::npos)
+	FString Speaker = Prefix.TrimStartAndEnd();
+	if (Speaker.IsEmpty() || Speaker.Contains(TEXT("\n"), ESearchCase::CaseSensitive))
 	{
 		return false;
 	}
 	OutSpeaker = std::move(Speaker);
-	OutBody = StringUtils::TrimStart(std::string_view(Line).substr(Separator + 2));
-	return !OutBody.empty();
+	OutBody = Line.Mid(Separator + 2).TrimStart();
+	return !OutBody.IsEmpty();
 }
 
 FNorvaSettingsSubtitleColorPair MakeColorPair(const FNorvaSettingsSubtitleStyle& Style)
@@ -94,7 +93,7 @@ double GetContrastRatio(const FLinearColor& A, const FLinearColor& B)
 {
 	const double LA = Luminance(A);
 	const double LB = Luminance(B);
-	return (std::max(LA, LB) + 0.05) / (std::min(LA, LB) + 0.05);
+	return (FMath::Max(LA, LB) + 0.05) / (FMath::Min(LA, LB) + 0.05);
 }
 
 float MixInDisplaySpace(float T, float Target, float From)
@@ -102,7 +101,7 @@ float MixInDisplaySpace(float T, float Target, float From)
 	const double TargetEncoded = EncodeSrgb(Clamp01(Target));
 	const double FromEncoded = EncodeSrgb(Clamp01(From));
 	const double Mixed = (1.0 - double(T)) * FromEncoded + double(T) * TargetEncoded;
-	return float(DecodeSrgb(std::min(std::max(Mixed, 0.0), 1.0)));
+	return float(DecodeSrgb(FMath::Min(FMath::Max(Mixed, 0.0), 1.0)));
 }
 
 FLinearColor PickWorstBackdrop(const FNorvaSettingsSubtitleStyle& Style)
@@ -118,8 +117,8 @@ double FindMinimumBoxOpacity(const FNorvaSettingsSubtitleStyle& Style, double St
 	if (Step > 0.0)
 	{
 		// Halves round up; a tiny step cannot make the loop endless or overflow.
-		const double Nearest = std::floor(1.0 / Step + 0.5);
-		Steps = int32(std::min(std::max(Nearest, 1.0), 1000000.0));
+		const double Nearest = FMath::RoundToDouble(1.0 / Step);
+		Steps = int32(FMath::Min(FMath::Max(Nearest, 1.0), 1000000.0));
 	}
 	const FLinearColor Backdrop = PickWorstBackdrop(Style);
 	for (int32 Index = 1; Index <= Steps; ++Index)
@@ -160,7 +159,7 @@ FText ResolveSubtitleText(const FNorvaSettingsPlayerView& View, const FText& Tex
 			break;
 		}
 	}
-	if (!bFound || Culture.empty() || FName(Culture) == FName("MatchText"))
+	if (!bFound || Culture.IsEmpty() || FName(Culture) == FName("MatchText"))
 	{
 		return Text;
 	}
@@ -204,7 +203,7 @@ FNorvaSettingsSubtitleStyle FNorvaSettingsPlayerView::GetSubtitleStyle() const
 		{
 			double Opacity = Style.BoxOpacity;
 			NorvaSettings::ParseNumberText(Value, Opacity);
-			Style.BoxOpacity = float(std::min(std::max(Opacity, 0.0), 1.0));
+			Style.BoxOpacity = float(FMath::Min(FMath::Max(Opacity, 0.0), 1.0));
 		}
 		else if (Cast<UNorvaSettingSpeakerNamesBinding>(Binding))
 		{
@@ -245,7 +244,7 @@ void UNorvaSettingsCollection::GetSubtitleSettings(bool bIncludeFont, TArray<UNo
 		if ((bFont && bIncludeFont) ||
 			(!bFont && (Cast<UNorvaSettingSubtitleStyleBinding>(Binding) || Cast<UNorvaSettingSubtitleLanguageBinding>(Binding))))
 		{
-			OutSettings.push_back(Setting);
+			OutSettings.Add(Setting);
 		}
 	}
 }

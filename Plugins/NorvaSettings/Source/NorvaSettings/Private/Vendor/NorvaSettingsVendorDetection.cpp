@@ -17,8 +17,6 @@
 #include "Performance/MaxTickRateHandlerModule.h"
 #include "RHI.h"
 
-#include <algorithm>
-
 #define LOCTEXT_NAMESPACE "NorvaSettingsVendorDetection"
 
 using FProfiles = TArray<FNorvaSettingsVendorProfile>;
@@ -31,7 +29,7 @@ namespace
 {
 FString Printf(const char* Format, const FString& A, const FString& B = FString(), const FString& C = FString())
 {
-	return StringUtils::Printf(Format, A.c_str(), B.c_str(), C.c_str());
+	return FString::Printf(Format, *A, *B, *C);
 }
 
 FString Join(const TArray<FString>& Parts, const char* Separator)
@@ -39,7 +37,7 @@ FString Join(const TArray<FString>& Parts, const char* Separator)
 	FString Result;
 	for (const FString& Part : Parts)
 	{
-		Result += (Result.empty() ? "" : Separator) + Part;
+		Result += (Result.IsEmpty() ? "" : Separator) + Part;
 	}
 	return Result;
 }
@@ -57,7 +55,7 @@ const char* VendorName(ENorvaSettingsGpuVendor Vendor)
 
 IConsoleVariable* FindVariable(const FString& Name)
 {
-	return Name.empty() ? nullptr : IConsoleManager::Get().FindConsoleVariable(Name.c_str());
+	return Name.IsEmpty() ? nullptr : IConsoleManager::Get().FindConsoleVariable(*Name);
 }
 } // namespace
 
@@ -111,19 +109,19 @@ FSupportFunction FindSupportFunction(const FNorvaSettingsVendorCheck& Check)
 	{
 		if (!Parameter->HasAnyPropertyFlags(CPF_ReturnParm))
 		{
-			Inputs.push_back(Parameter);
+			Inputs.Add(Parameter);
 		}
 	}
-	if (Check.SupportArgument.empty())
+	if (Check.SupportArgument.IsEmpty())
 	{
-		if (!Inputs.empty())
+		if (!Inputs.IsEmpty())
 		{
 			return Found;
 		}
 	}
 	else
 	{
-		if (Inputs.size() != 1)
+		if (Inputs.Num() != 1)
 		{
 			return Found;
 		}
@@ -138,7 +136,7 @@ FSupportFunction FindSupportFunction(const FNorvaSettingsVendorCheck& Check)
 		}
 		// Only the enumerator names count, not the type-qualified form or the hidden MAX entry.
 		const int32 Index = Enum ? Enum->GetIndexByNameString(Check.SupportArgument) : INDEX_NONE;
-		if (Index == INDEX_NONE || Enum->IsHiddenByIndex(Index) || !StringUtils::EqualsIgnoreCase(Enum->GetNameStringByIndex(Index), Check.SupportArgument))
+		if (Index == INDEX_NONE || Enum->IsHiddenByIndex(Index) || !Enum->GetNameStringByIndex(Index).Equals(Check.SupportArgument, ESearchCase::IgnoreCase))
 		{
 			return Found;
 		}
@@ -157,14 +155,15 @@ bool CallSupportFunction(const FSupportFunction& Support)
 	{
 		return false;
 	}
-	TArray<uint8> Block(size_t(std::max(Support.Function->ParmsSize, 1)), 0);
+	TArray<uint8> Block;
+	Block.SetNumZeroed(FMath::Max(Support.Function->ParmsSize, 1));
 	for (const FProperty* Parameter : Support.Function->GetParameters())
 	{
-		Parameter->InitializeValue_InContainer(Block.data());
+		Parameter->InitializeValue_InContainer(Block.GetData());
 	}
 	if (Support.Argument)
 	{
-		void* Value = Support.Argument->ContainerPtrToValuePtr<void>(Block.data());
+		void* Value = Support.Argument->ContainerPtrToValuePtr<void>(Block.GetData());
 		if (const FEnumProperty* AsEnum = CastField<FEnumProperty>(Support.Argument))
 		{
 			AsEnum->GetUnderlyingProperty()->SetIntPropertyValue(Value, Support.ArgumentValue);
@@ -174,35 +173,35 @@ bool CallSupportFunction(const FSupportFunction& Support)
 			AsNumber->SetIntPropertyValue(Value, Support.ArgumentValue);
 		}
 	}
-	Default->ProcessEvent(Support.Function, Block.data());
-	const bool bResult = *Support.Function->GetReturnProperty()->ContainerPtrToValuePtr<bool>(Block.data());
+	Default->ProcessEvent(Support.Function, Block.GetData());
+	const bool bResult = *Support.Function->GetReturnProperty()->ContainerPtrToValuePtr<bool>(Block.GetData());
 	for (const FProperty* Parameter : Support.Function->GetParameters())
 	{
-		Parameter->DestroyValue_InContainer(Block.data());
+		Parameter->DestroyValue_InContainer(Block.GetData());
 	}
 	return bResult;
 }
 
 void AddMissingName(TArray<FString>& Names, const FString& Name)
 {
-	const bool bListed = std::any_of(Names.begin(), Names.end(), [&](const FString& Listed) { return StringUtils::EqualsIgnoreCase(Listed, Name); });
+	const bool bListed = Names.ContainsByPredicate([&](const FString& Listed) { return Listed.Equals(Name, ESearchCase::IgnoreCase); });
 	if (!bListed)
 	{
-		Names.push_back(Name);
+		Names.Add(Name);
 	}
 }
 
 /** The names a check refers to that this engine lacks: its support variable, then its support function. */
 void AddMissingNamesOfCheck(TArray<FString>& Names, const FNorvaSettingsVendorCheck& Check)
 {
-	if (!Check.SupportVariable.empty() && !FindVariable(Check.SupportVariable))
+	if (!Check.SupportVariable.IsEmpty() && !FindVariable(Check.SupportVariable))
 	{
 		AddMissingName(Names, Check.SupportVariable);
 	}
-	if ((!Check.SupportClass.empty() || !Check.SupportFunction.IsNone()) && !FindSupportFunction(Check).Function)
+	if ((!Check.SupportClass.IsEmpty() || !Check.SupportFunction.IsNone()) && !FindSupportFunction(Check).Function)
 	{
 		FString Name = Printf("%s:%s", Check.SupportClass, Check.SupportFunction.IsNone() ? FString() : Check.SupportFunction.ToString());
-		if (!Check.SupportArgument.empty())
+		if (!Check.SupportArgument.IsEmpty())
 		{
 			Name = Printf("%s(%s)", Name, Check.SupportArgument);
 		}
@@ -217,7 +216,7 @@ bool IsConfigLinePresent(const FNorvaSettingsConfigLine& Line)
 		return NorvaSettings::AreValuesEqual(Variable->GetString(), Line.Value);
 	}
 	FString Stored;
-	return GConfig && !Line.Key.empty() && GConfig->GetString(Line.Section, Line.Key, Stored, GEngineIni) &&
+	return GConfig && !Line.Key.IsEmpty() && GConfig->GetString(Line.Section, Line.Key, Stored, GEngineIni) &&
 		NorvaSettings::AreValuesEqual(Stored, Line.Value);
 }
 
@@ -243,7 +242,7 @@ FNorvaSettingsVendorStatus CheckFeature(
 	}
 	Status.MissingNames = std::move(Missing);
 	AddMissingNamesOfCheck(Status.MissingNames, Check);
-	if (!Status.MissingNames.empty())
+	if (!Status.MissingNames.IsEmpty())
 	{
 		Status.State = EState::MissingPieces;
 		Status.Reason = Printf("the profile names %s, which this engine does not have", Join(Status.MissingNames, ", "));
@@ -271,9 +270,9 @@ TArray<FString> VariableNames(const TArray<FNorvaSettingsVariableValue>& Values)
 	TArray<FString> Names;
 	for (const FNorvaSettingsVariableValue& Value : Values)
 	{
-		if (!Value.Variable.empty())
+		if (!Value.Variable.IsEmpty())
 		{
-			Names.push_back(Value.Variable);
+			Names.Add(Value.Variable);
 		}
 	}
 	return Names;
@@ -282,13 +281,15 @@ TArray<FString> VariableNames(const TArray<FNorvaSettingsVariableValue>& Values)
 
 bool NorvaSettings::IsObjectPathText(const FString& Text)
 {
-	if (Text.empty() || Text.front() != '/' || Text.find_first_of("'\" :") != FString::npos)
+	const auto IsForbidden = [](TCHAR Char) { return Char == '\'' || Char == '"' || Char == ' ' || Char == ':'; };
+	if (!Text.StartsWith(TEXT("/"), ESearchCase::CaseSensitive) || Text.FindLastCharByPredicate(IsForbidden) != INDEX_NONE)
 	{
 		return false;
 	}
-	const size_t LastSlash = Text.rfind('/');
-	const size_t Dot = Text.find('.', LastSlash);
-	return LastSlash > 0 && Dot != FString::npos && Dot > LastSlash + 1 && Dot + 1 < Text.size();
+	int32 LastSlash = INDEX_NONE;
+	Text.FindLastChar('/', LastSlash);
+	const int32 Dot = Text.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromStart, LastSlash);
+	return LastSlash > 0 && Dot != INDEX_NONE && Dot > LastSlash + 1 && Dot + 1 < Text.Len();
 }
 
 bool NorvaSettings::EvaluateVendorCheck(const FNorvaSettingsVendorCheck& Check, FString* OutReason)
@@ -308,25 +309,25 @@ bool NorvaSettings::EvaluateVendorCheck(const FNorvaSettingsVendorCheck& Check, 
 	{
 		return true;
 	}
-	if (!Check.RenderingInterfaces.empty())
+	if (!Check.RenderingInterfaces.IsEmpty())
 	{
 		const FString Running = FNorvaSettingsVendorFacts::GetRenderingInterfaceName();
-		const bool bListed = !Running.empty() && std::any_of(Check.RenderingInterfaces.begin(), Check.RenderingInterfaces.end(),
-			[&](const FString& Name) { return StringUtils::EqualsIgnoreCase(Name, Running); });
+		const bool bListed = !Running.IsEmpty() &&
+			Check.RenderingInterfaces.ContainsByPredicate([&](const FString& Name) { return Name.Equals(Running, ESearchCase::IgnoreCase); });
 		if (!bListed)
 		{
-			return Fail(Printf("it runs on %s, not on %s", Join(Check.RenderingInterfaces, " or "), Running.empty() ? FString("no rendering interface") : Running));
+			return Fail(Printf("it runs on %s, not on %s", Join(Check.RenderingInterfaces, " or "), Running.IsEmpty() ? FString("no rendering interface") : Running));
 		}
 	}
-	if (!Check.SupportVariable.empty())
+	if (!Check.SupportVariable.IsEmpty())
 	{
 		IConsoleVariable* Variable = FindVariable(Check.SupportVariable);
-		if (!Variable || Variable->GetInt() < std::max(Check.SupportMinimum, 1))
+		if (!Variable || Variable->GetInt() < FMath::Max(Check.SupportMinimum, 1))
 		{
 			return Fail(Printf("%s is %s", Check.SupportVariable, Variable ? Variable->GetString() : FString("missing")));
 		}
 	}
-	if (Check.SupportClass.empty() && Check.SupportFunction.IsNone())
+	if (Check.SupportClass.IsEmpty() && Check.SupportFunction.IsNone())
 	{
 		return true;
 	}
@@ -336,14 +337,14 @@ bool NorvaSettings::EvaluateVendorCheck(const FNorvaSettingsVendorCheck& Check, 
 		return true;
 	}
 	const FString Function = Check.SupportFunction.IsNone() ? FString() : Check.SupportFunction.ToString();
-	return Fail(Check.SupportArgument.empty() ? Printf("%s returned false", Function) : Printf("%s(%s) returned false", Function, Check.SupportArgument));
+	return Fail(Check.SupportArgument.IsEmpty() ? Printf("%s returned false", Function) : Printf("%s(%s) returned false", Function, Check.SupportArgument));
 }
 
 FNorvaSettingsVendorStatus NorvaSettings::CheckVendorUpscaler(const FNorvaSettingsVendorProfile& Profile)
 {
 	const FNorvaSettingsVendorUpscaler& Upscaler = Profile.Upscaler;
 	TArray<FString> Missing;
-	if (!Upscaler.QualityVariable.empty())
+	if (!Upscaler.QualityVariable.IsEmpty())
 	{
 		AddMissingVariables(Missing, {Upscaler.QualityVariable});
 	}
@@ -386,12 +387,12 @@ FNorvaSettingsVendorStatus NorvaSettings::CheckVendorLatency(const FNorvaSetting
 			Handlers = Features.GetModularFeatureImplementations<IMaxTickRateHandlerModule>(IMaxTickRateHandlerModule::GetModularFeatureName());
 			Markers = Features.GetModularFeatureImplementations<ILatencyMarkerModule>(ILatencyMarkerModule::GetModularFeatureName());
 		}
-		FNorvaSettingsVendorStatus Status = CheckFeature(!Handlers.empty(), {}, {}, Latency.Check);
+		FNorvaSettingsVendorStatus Status = CheckFeature(!Handlers.IsEmpty(), {}, {}, Latency.Check);
 		const bool bSkipsQueries = !Latency.Check.bRunsInEditor && FNorvaSettingsVendorFacts::IsRunningInEditor();
 		if (Status.State == EState::Available && !bSkipsQueries)
 		{
-			const bool bHandler = std::any_of(Handlers.begin(), Handlers.end(), [](IMaxTickRateHandlerModule* H) { return H->GetAvailable(); });
-			const bool bMarker = std::any_of(Markers.begin(), Markers.end(), [](ILatencyMarkerModule* M) { return M->GetAvailable(); });
+			const bool bHandler = Handlers.ContainsByPredicate([](IMaxTickRateHandlerModule* H) { return H->GetAvailable(); });
+			const bool bMarker = Markers.ContainsByPredicate([](ILatencyMarkerModule* M) { return M->GetAvailable(); });
 			if (!bHandler || !bMarker)
 			{
 				Status.State = EState::RequirementNotMet;
@@ -422,7 +423,7 @@ namespace
 {
 const UNorvaSettingUpscalerBinding* FindProfileSource(const UNorvaSettingBinding* Binding)
 {
-	if (const UNorvaSettingUpscalerBinding* Own = Cast<UNorvaSettingUpscalerBinding>(Binding); Own && !Own->Profiles.empty())
+	if (const UNorvaSettingUpscalerBinding* Own = Cast<UNorvaSettingUpscalerBinding>(Binding); Own && !Own->Profiles.IsEmpty())
 	{
 		return Own;
 	}
@@ -435,7 +436,7 @@ const UNorvaSettingUpscalerBinding* FindProfileSource(const UNorvaSettingBinding
 	for (const UNorvaSetting* Other : Collection->GetAllSettings())
 	{
 		const UNorvaSettingUpscalerBinding* Upscaler = Other ? Cast<UNorvaSettingUpscalerBinding>(Other->GetBinding()) : nullptr;
-		if (Upscaler && !Upscaler->Profiles.empty())
+		if (Upscaler && !Upscaler->Profiles.IsEmpty())
 		{
 			return Upscaler;
 		}
@@ -488,7 +489,7 @@ const UObject* NorvaSettings::GetVendorProfileOwner(const UNorvaSettingBinding* 
 const FNorvaSettingsVendorProfile* NorvaSettings::FindActiveUpscalerProfile(const UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
 {
 	FString Value;
-	if (!Context.GetSettingValueByBinding(UNorvaSettingUpscalerBinding::StaticClass(), Value) || Value.empty())
+	if (!Context.GetSettingValueByBinding(UNorvaSettingUpscalerBinding::StaticClass(), Value) || Value.IsEmpty())
 	{
 		return nullptr;
 	}
@@ -561,14 +562,14 @@ FNorvaSettingsSwapChainHolder NorvaSettings::DetectSwapChainHolder(const FProfil
 {
 	FNorvaSettingsSwapChainHolder Holder;
 	Holder.ProviderName = GetSwapChainProviderName();
-	if (Holder.ProviderName.empty())
+	if (Holder.ProviderName.IsEmpty())
 	{
 		return Holder;
 	}
 	for (const FNorvaSettingsVendorProfile& Profile : Profiles)
 	{
 		const TArray<FString>& Names = Profile.FrameGeneration.SwapChainProviders;
-		if (std::any_of(Names.begin(), Names.end(), [&](const FString& Name) { return StringUtils::EqualsIgnoreCase(Name, Holder.ProviderName); }))
+		if (Names.ContainsByPredicate([&](const FString& Name) { return Name.Equals(Holder.ProviderName, ESearchCase::IgnoreCase); }))
 		{
 			Holder.Profile = &Profile;
 			break;
@@ -591,7 +592,7 @@ TArray<const FNorvaSettingsVendorProfile*> NorvaSettings::FindSwapChainTakers(co
 	{
 		if (Holder.Profile != Excluded)
 		{
-			Takers.push_back(Holder.Profile);
+			Takers.Add(Holder.Profile);
 		}
 		return Takers;
 	}
@@ -599,7 +600,7 @@ TArray<const FNorvaSettingsVendorProfile*> NorvaSettings::FindSwapChainTakers(co
 	{
 		if (&Profile != Excluded && Profile.TakesSwapChain())
 		{
-			Takers.push_back(&Profile);
+			Takers.Add(&Profile);
 		}
 	}
 	return Takers;
@@ -614,7 +615,7 @@ FText NorvaSettings::JoinVendorProfileNames(const TArray<const FNorvaSettingsVen
 	const FString Separator = LOCTEXT("NameSeparator", ", ").ToString();
 	for (const FNorvaSettingsVendorProfile* Profile : Profiles)
 	{
-		Joined += (Joined.empty() ? FString() : Separator) + Profile->Name.ToString();
+		Joined += (Joined.IsEmpty() ? FString() : Separator) + Profile->Name.ToString();
 	}
 	return FText::FromString(Joined);
 }
@@ -631,11 +632,11 @@ bool NorvaSettings::DescribeFrameGenerationConfigProblem(
 	const FText Key = FText::FromString(Status.ConfigKey);
 	const FText Value = FText::FromString(Status.ConfigValue);
 	const FNorvaSettingsVendorFrameGeneration& FrameGeneration = Profile.FrameGeneration;
-	const bool bOwnSwapChainLine = FrameGeneration.bUsesOwnSwapChain && !FrameGeneration.SwapChainVariable.empty() &&
-		StringUtils::EqualsIgnoreCase(FrameGeneration.SwapChainVariable, Status.ConfigKey);
+	const bool bOwnSwapChainLine = FrameGeneration.bUsesOwnSwapChain && !FrameGeneration.SwapChainVariable.IsEmpty() &&
+		FrameGeneration.SwapChainVariable.Equals(Status.ConfigKey, ESearchCase::IgnoreCase);
 	const TArray<const FNorvaSettingsVendorProfile*> Takers =
 		bOwnSwapChainLine && !Profile.IsOwnSwapChainOn() ? FindSwapChainTakers(Profiles, &Profile) : TArray<const FNorvaSettingsVendorProfile*>();
-	if (!Takers.empty())
+	if (!Takers.IsEmpty())
 	{
 		OutProblem = FNorvaSettingsCoreSetupProblem(EMessageSeverity::Info,
 			FText::Format(LOCTEXT("SwapChainHandedOver",
@@ -661,10 +662,10 @@ bool NorvaSettings::DescribeSwapChainContest(const FProfiles& Profiles, FText& O
 	{
 		if (Profile.TakesSwapChain())
 		{
-			Takers.push_back(&Profile);
+			Takers.Add(&Profile);
 		}
 	}
-	if (Takers.size() < 2)
+	if (Takers.Num() < 2)
 	{
 		return false;
 	}
@@ -672,11 +673,11 @@ bool NorvaSettings::DescribeSwapChainContest(const FProfiles& Profiles, FText& O
 	const FString HandOverSeparator = LOCTEXT("HandOverSeparator", "; ").ToString();
 	for (const FNorvaSettingsVendorProfile* Taker : Takers)
 	{
-		if (!Taker->FrameGeneration.SwapChainVariable.empty())
+		if (!Taker->FrameGeneration.SwapChainVariable.IsEmpty())
 		{
 			const FText Entry = FText::Format(LOCTEXT("SwapChainHandOver", "{0}: [SystemSettings] {1}=0"), Taker->Name,
 				FText::FromString(Taker->FrameGeneration.SwapChainVariable));
-			HandOver += (HandOver.empty() ? FString() : HandOverSeparator) + Entry.ToString();
+			HandOver += (HandOver.IsEmpty() ? FString() : HandOverSeparator) + Entry.ToString();
 		}
 	}
 	const FNorvaSettingsSwapChainHolder Holder = DetectSwapChainHolder(Profiles);
@@ -688,7 +689,7 @@ bool NorvaSettings::DescribeSwapChainContest(const FProfiles& Profiles, FText& O
 								   "Norva Settings: {0} each bring a frame generation with a swap chain of its own, and the engine gives the "
 								   "game's swap chain to only one of them. {1}"),
 		JoinVendorProfileNames(Takers), HolderText);
-	OutFix = HandOver.empty()
+	OutFix = HandOver.IsEmpty()
 		? LOCTEXT("SwapChainContestFix",
 			  "Ship one of these plugins, or turn the others' own swap chains off as their guides describe. The engine log names the plugin "
 			  "that holds the swap chain (\"Found a custom swapchain provider\").")

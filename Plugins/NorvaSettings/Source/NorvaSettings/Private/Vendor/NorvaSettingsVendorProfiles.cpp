@@ -125,7 +125,7 @@ FNorvaSettingsVendorProfile MakeDLSS()
 	};
 	for (const FRow& Row : Rows)
 	{
-		FG.Modes.push_back(Mode(Row.Id, Row.Label,
+		FG.Modes.Add(Mode(Row.Id, Row.Label,
 			{Var("r.Streamline.DLSSG.Enable", "1"), Var("r.Streamline.DLSSG.FramesToGenerate", Row.Frames)},
 			FunctionCheck(NVIDIA, {"D3D12"}, DLSSGLibrary, "IsDLSSGModeSupported", false, Row.Argument), Row.Requirement));
 	}
@@ -281,7 +281,7 @@ const FNorvaSettingsVendorQuality* FNorvaSettingsVendorProfile::FindQuality(FNam
 			}
 		}
 	}
-	return Qualities.empty() ? nullptr : &Qualities.front();
+	return Qualities.IsEmpty() ? nullptr : &Qualities[0];
 }
 
 TArray<FNorvaSettingsVendorProfile> NorvaSettings::MakeBuiltInVendorProfiles()

@@ -38,7 +38,7 @@ public:
 	bool ModifyCamera(float DeltaTime, FMinimalViewInfo& InOutPOV) override;
 
 	/** The shakes this modifier is scaling now. */
-	int32 GetTrackedShakeCount() const { return int32(Scaled.size()); }
+	int32 GetTrackedShakeCount() const { return Scaled.Num(); }
 
 private:
 	struct FScaledShake

@@ -37,7 +37,7 @@ public:
 	float GetFieldOfView() const { return FieldOfViewRecord ? FieldOfViewRecord->FieldOfView : 0.0f; }
 	/** The player's camera-shake scale; 1 until a binding applies one. */
 	UFUNCTION(BlueprintPure)
-	float GetCameraShakeScale() const { return ShakeScale.value_or(1.0f); }
+	float GetCameraShakeScale() const { return ShakeScale.Get(1.0f); }
 
 	/** The local player's camera subsystem; null for no player. */
 	static UNorvaSettingsCameraSubsystem* Get(const ULocalPlayer* LocalPlayer);

@@ -10,8 +10,6 @@
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "UObject/Object.h"
 #include "UObject/SoftObjectPtr.h"
-
-#include <optional>
 #include "NorvaSetting.generated.h"
 
 class UNorvaSettingBinding;

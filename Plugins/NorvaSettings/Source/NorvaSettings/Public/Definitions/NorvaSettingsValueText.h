@@ -33,9 +33,10 @@ bool ParseNonNegativeNumberText(const FString& Text, float& OutValue);
 bool ParseKeyText(const FString& Text, FKey& OutKey);
 
 /**
- * "W x H": split at the first 'x' or 'X', each side trimmed, each must pass
- * the engine's numeric test and is read as an integer (up to the first
- * non-digit); both must be 1 or more. Outputs are left alone on failure.
+ * "W x H": split at the first 'x' or 'X', each side trimmed, each a whole
+ * number (an optional '+', then digits) of at least 1 and at most that side
+ * of the largest mode any monitor offers (NorvaSettings::GetLargestDisplayMode).
+ * Outputs are left alone on failure.
  */
 bool ParseResolution(const FString& Text, int32& OutWidth, int32& OutHeight);
 

@@ -37,6 +37,12 @@ float GetConfiguredApplicationScale();
 bool GetDefaultSubtitlesEnabled();
 /** The engine object exists. */
 bool HasEngine();
+/**
+ * The widest and the tallest size any monitor offers: each monitor's largest
+ * resolution, native size and full-screen modes. A side no monitor reports is
+ * 16384, the largest render target the engine's desktop back ends make.
+ */
+FIntPoint GetLargestDisplayMode();
 
 // HDR ---------------------------------------------------------------------------------
 

@@ -127,11 +127,11 @@ public:
 	/** Puts the previous values back and ends the confirmation with Result; false when none is pending. */
 	bool Revert(ENorvaSettingsConfirmationResult Result);
 
-	bool IsConfirmationPending() const { return PendingConfirmation.has_value(); }
+	bool IsConfirmationPending() const { return PendingConfirmation.IsSet(); }
 	/** Seconds of the provider's clock; 0 when no confirmation is pending. */
 	double GetConfirmationDeadline() const { return PendingConfirmation ? PendingConfirmation->Deadline : 0.0; }
 	/** The view whose apply started the pending confirmation; null when none, or when that view is gone. */
-	FNorvaSettingsPlayerView* GetConfirmationStarter() const { return PendingConfirmation ? PendingConfirmation->Starter.lock().get() : nullptr; }
+	FNorvaSettingsPlayerView* GetConfirmationStarter() const { return PendingConfirmation ? PendingConfirmation->Starter.Pin().Get() : nullptr; }
 	/** Deadline minus the clock, never below 0; 0 when nothing is pending. */
 	float GetConfirmationSecondsRemaining() const;
 	/** Appends one row per setting holding a revert value, in array order. */
@@ -155,7 +155,7 @@ public:
 	INorvaSettingsContextProvider* GetContextProvider() const { return ContextProvider; }
 	const FNorvaSettingsModelConfig& GetConfig() const { return Config; }
 	/** An Immediate change waits to be flushed. */
-	bool IsImmediateFlushPending() const { return PendingFlush.has_value(); }
+	bool IsImmediateFlushPending() const { return PendingFlush.IsSet(); }
 
 	// INorvaSettingsValueSource ------------------------------------------------------
 

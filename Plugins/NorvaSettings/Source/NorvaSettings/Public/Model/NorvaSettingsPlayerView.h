@@ -172,8 +172,8 @@ private:
 	using FModelPtr = TSharedPtr<FNorvaSettingsModel>;
 
 	/** Pinned for the duration of a call, so a model cannot vanish under it. */
-	FModelPtr PinPlayer() const { return PlayerModel.lock(); }
-	FModelPtr PinShared() const { return SharedModel.lock(); }
+	FModelPtr PinPlayer() const { return PlayerModel.Pin(); }
+	FModelPtr PinShared() const { return SharedModel.Pin(); }
 	FModelPtr PinModelFor(const UNorvaSetting* Setting) const;
 	bool IsSharedConfirmationMine(const FNorvaSettingsModel* Shared) const;
 
@@ -187,7 +187,7 @@ private:
 	TWeakPtr<FNorvaSettingsModel> SharedModel;
 	TWeakPtr<FNorvaSettingsModel> PlayerModel;
 	/** Owned by this view alone; the references AsWeak gives share it, so they die with the view. */
-	TSharedPtr<bool> Lifetime = std::make_shared<bool>(true);
+	TSharedPtr<bool> Lifetime = MakeShared<bool>(true);
 	FName PlatformName;
 	FName DevicePlatformName;
 	bool bAwaitingConfirmation = false;

@@ -90,6 +90,9 @@ struct FNorvaSettingsVendorQuality
 	FString Value;
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	float ScreenPercentage = 100.0f;
+
+	/** A finite screen percentage above 0: any other gives no size to render at, and is not used. */
+	bool HasRenderSize() const;
 };
 
 USTRUCT(BlueprintType)

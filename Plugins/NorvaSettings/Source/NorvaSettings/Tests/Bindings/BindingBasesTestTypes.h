@@ -30,11 +30,11 @@ public:
 	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
 	{
 		UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
-		int32 Width = 0;
-		int32 Height = 0;
-		if (Settings && std::sscanf(Value.c_str(), "%dx%d", &Width, &Height) == 2)
+		FString Width;
+		FString Height;
+		if (Settings && Value.Split(TEXT("x"), &Width, &Height, ESearchCase::CaseSensitive))
 		{
-			Settings->SetScreenResolution(FIntPoint(Width, Height));
+			Settings->SetScreenResolution(FIntPoint(FCString::Atoi(*Width), FCString::Atoi(*Height)));
 			MarkPendingWork(ENorvaSettingsGameUserSettingsWork::Resolution);
 		}
 	}
@@ -49,10 +49,10 @@ class UBasesTestFrameRateBinding : public UNorvaSettingGameUserSettingsBinding
 public:
 	void ApplyValue(const FNorvaSettingContext&, const FString& Value) override
 	{
-		int32 Limit = 0;
-		if (UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings(); Settings && std::sscanf(Value.c_str(), "Limit%d", &Limit) == 1)
+		UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
+		if (Settings && Value.StartsWith(TEXT("Limit"), ESearchCase::CaseSensitive))
 		{
-			Settings->SetFrameRateLimit(float(Limit));
+			Settings->SetFrameRateLimit(float(FCString::Atoi(*Value.RightChop(5))));
 			MarkPendingWork(ENorvaSettingsGameUserSettingsWork::FramePacing);
 		}
 	}
@@ -90,7 +90,7 @@ class UBasesTestApplyOnlyCustomBinding : public UNorvaSettingCustomBinding
 
 public:
 	UFUNCTION(ScriptOverride = ReceiveApplyValue)
-	void ScriptApplyValue(const FNorvaSettingContext&, const FString& Value) const { Applied.push_back(Value); }
+	void ScriptApplyValue(const FNorvaSettingContext&, const FString& Value) const { Applied.Add(Value); }
 	mutable TArray<FString> Applied;
 };
 
@@ -110,14 +110,14 @@ public:
 	UFUNCTION(ScriptOverride = ReceiveGetOptions)
 	bool ScriptGetOptions(const FNorvaSettingContext&, TArray<FNorvaSettingOption>& Options) const
 	{
-		Options.push_back({FName("Slow"), FText::FromString("Slow")});
-		Options.push_back({FName("Fast"), FText::FromString("Fast")});
+		Options.Add({FName("Slow"), FText::FromString("Slow")});
+		Options.Add({FName("Fast"), FText::FromString("Fast")});
 		return true;
 	}
 	UFUNCTION(ScriptOverride = ReceiveGetFacts)
 	void ScriptGetFacts(const FNorvaSettingContext&, const FString& Value, TArray<FNorvaSettingFact>& Facts) const
 	{
-		Facts.push_back({ENorvaSettingFactStyle::Warning, FText::FromString("About " + Value)});
+		Facts.Add({ENorvaSettingFactStyle::Warning, FText::FromString("About " + Value)});
 	}
 	UFUNCTION(ScriptOverride = ReceiveGetLockReason)
 	bool ScriptGetLockReason(const FNorvaSettingContext&, FText& Reason) const

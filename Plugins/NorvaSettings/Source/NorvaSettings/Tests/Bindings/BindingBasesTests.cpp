@@ -25,11 +25,9 @@
 #include "Bindings/GameUserSettingsTestFixture.h"
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
+#include "HAL/FileManager.h"
+#include "Misc/FileHelper.h"
 #include "UnrealEngine.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 // ---------------------------------------------------------------------------
 // Test bindings: game-user-settings bindings as the engine-feature bindings write them.
@@ -44,10 +42,9 @@ const TArray<FString> Limits = {"Limit30", "Limit60"};
 
 FString ReadFile(const FString& Path)
 {
-	std::ifstream File(Path);
-	std::stringstream Text;
-	Text << File.rdbuf();
-	return Text.str();
+	FString Text;
+	FFileHelper::LoadFileToString(Text, Path);
+	return Text;
 }
 
 } // namespace
@@ -59,7 +56,7 @@ TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)
 	UNorvaSettingChoice* Limit = Collection.AddChoice("Test.Bases.Batch.Limit", Limits, ENorvaSettingApplyMode::OnApply);
 	Bind<UBasesTestResolutionBinding>(Resolution);
 	Bind<UBasesTestFrameRateBinding>(Limit);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	UserSettings->SetVSyncEnabled(true);
 	ForgetLoadsWork();
@@ -76,7 +73,7 @@ TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
 	EXPECT_EQ(EngineTesting::GetResolutionRequestCount(), 1);
 	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
-	EXPECT_TRUE(std::filesystem::exists(std::string_view(GGameUserSettingsIni)));
+	EXPECT_TRUE(IFileManager::Get().FileExists(GGameUserSettingsIni));
 	// The frame-rate limit reached the engine through the frame-rate subsystem; vertical sync at the game-setting layer.
 	EXPECT_FLOAT_EQ(GEngine->GetMaxFPS(), 60.0f);
 	IConsoleVariable* VSync = NorvaSettings::FindConsoleVariable("r.VSync");
@@ -90,7 +87,7 @@ TEST_F(FGameUserSettingsBindingTest, LivePreviewAppliesWithoutSavingAndApplySave
 	StartEngine();
 	UNorvaSettingChoice* Resolution = Collection.AddChoice("Test.Bases.Preview.Resolution", Resolutions, ENorvaSettingApplyMode::OnApply);
 	Bind<UBasesTestResolutionBinding>(Resolution);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	ForgetLoadsWork();
 
@@ -98,13 +95,13 @@ TEST_F(FGameUserSettingsBindingTest, LivePreviewAppliesWithoutSavingAndApplySave
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 1);
 	EXPECT_EQ(EngineTesting::GetLastResolutionRequest().ResX, 1920);
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 0);
-	EXPECT_FALSE(std::filesystem::exists(std::string_view(GGameUserSettingsIni)));
+	EXPECT_FALSE(IFileManager::Get().FileExists(GGameUserSettingsIni));
 	EXPECT_EQ(FNorvaSettingsApplyBatchScope::GetPreviewDepth(), 0);
 
 	Model->Apply({}, nullptr, false);
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 2);
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
-	EXPECT_NE(ReadFile(GGameUserSettingsIni).find("ResolutionSizeX=1920"), FString::npos);
+	EXPECT_TRUE(ReadFile(GGameUserSettingsIni).Contains("ResolutionSizeX=1920", ESearchCase::CaseSensitive));
 }
 
 TEST_F(FGameUserSettingsBindingTest, EditedQualityLevelsHandOverTheScreenPercentage)
@@ -136,7 +133,7 @@ TEST_F(FGameUserSettingsBindingTest, EditedQualityLevelsHandOverTheScreenPercent
 	ASSERT_NE(ScreenPercentage, nullptr);
 	TArray<EConsoleVariableFlags> LayersInEffect;
 	const FDelegateHandle Watch = ScreenPercentage->OnChangedDelegate().AddLambda(
-		[&](IConsoleVariable* Variable) { LayersInEffect.push_back(EConsoleVariableFlags(Variable->GetFlags() & ECVF_SetByMask)); });
+		[&](IConsoleVariable* Variable) { LayersInEffect.Add(EConsoleVariableFlags(Variable->GetFlags() & ECVF_SetByMask)); });
 
 	for (const FCase& Case : Cases)
 	{
@@ -149,16 +146,14 @@ TEST_F(FGameUserSettingsBindingTest, EditedQualityLevelsHandOverTheScreenPercent
 		{
 			NorvaSettings::SetConsoleVariable("r.ScreenPercentage", *Case.FrameworkScreenPercentage);
 		}
-		LayersInEffect.clear();
+		LayersInEffect.Reset();
 
 		Shadow->CallApplyValue(Context(), "High");
 		NorvaSettings::GetPendingQualityLevels().ResolutionQuality = Case.EditedResolutionQuality;
 		Shadow->CallFinishApplying(Context());
 
 		EXPECT_EQ(Scalability::GetQualityLevels().ShadowQuality, 2);
-		const bool bSteppedAside =
-			std::find_if(LayersInEffect.begin(), LayersInEffect.end(), [](EConsoleVariableFlags Layer) { return Layer != ECVF_SetByGameOverride; }) !=
-			LayersInEffect.end();
+		const bool bSteppedAside = LayersInEffect.ContainsByPredicate([](EConsoleVariableFlags Layer) { return Layer != ECVF_SetByGameOverride; });
 		if (Case.FrameworkScreenPercentage)
 		{
 			EXPECT_EQ(bSteppedAside, Case.bHandedOver);
@@ -235,15 +230,14 @@ TEST_F(FGameUserSettingsBindingTest, SettingsFileIsAskedOncePerProcess)
 {
 	UBasesTestResolutionBinding* Binding = NewObject<UBasesTestResolutionBinding>();
 	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("GameUserSettings"));
-	ASSERT_FALSE(std::filesystem::exists(std::string_view(Path)));
+	ASSERT_FALSE(IFileManager::Get().FileExists(Path));
 	EXPECT_TRUE(Binding->IsSavedElsewhere());
 	EXPECT_FALSE(Binding->CallHasSavedValue(Context()));
 
-	std::filesystem::create_directories(std::filesystem::path(std::string_view(Path)).parent_path());
-	std::ofstream(Path) << "[/Script/Engine.GameUserSettings]\nbUseVSync=True\n";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("[/Script/Engine.GameUserSettings]\nbUseVSync=True\n", Path));
 	EXPECT_FALSE(UNorvaSettingGameUserSettingsBinding::HasSettingsFile()) << "a file made later in the run changes nothing";
 
-	FNorvaSettingsModuleState::Get().GameUserSettings.bHasSettingsFile.reset();
+	FNorvaSettingsModuleState::Get().GameUserSettings.bHasSettingsFile.Reset();
 	EXPECT_TRUE(Binding->CallHasSavedValue(Context()));
 }
 
@@ -266,13 +260,13 @@ TEST_F(FSettingsModelTest, CustomBindingWithoutOverridesGivesTheNativeDefaults)
 	EXPECT_EQ(Value, "untouched");
 	EXPECT_TRUE(Binding->CallIsSupported(Context));
 	EXPECT_FALSE(Binding->CallGetOptions(Context, Options));
-	EXPECT_TRUE(Options.empty());
+	EXPECT_TRUE(Options.IsEmpty());
 	EXPECT_FALSE(Binding->CallStoreValueForNextStart(Context, "1"));
 	EXPECT_TRUE(Binding->CallHasSavedValue(Context));
 	Binding->CallProposeValues(Context, {}, Proposals);
 	EXPECT_TRUE(Proposals.IsEmpty());
 	Binding->CallGetFacts(Context, "1", Facts);
-	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Facts.IsEmpty());
 	EXPECT_TRUE(Binding->CallGetRestartText(Context, "1").IsEmpty());
 	EXPECT_FALSE(Binding->CallIsRestartNeeded(Context));
 	EXPECT_FALSE(Binding->CallGetLockReason(Context, Reason));
@@ -292,7 +286,7 @@ TEST_F(FSettingsModelTest, CustomBindingImplementingOnlyApplyIsKeptByTheFramewor
 	UNorvaSettingChoice* Speed = Collection.AddChoice("Test.Bases.Custom.ApplyOnly", {"Slow", "Fast"}, ENorvaSettingApplyMode::OnApply);
 	UBasesTestApplyOnlyCustomBinding* Binding = NewObject<UBasesTestApplyOnlyCustomBinding>(Speed);
 	Speed->SetBinding(Binding);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	EXPECT_TRUE(Model->IsSupported(Speed));
@@ -301,7 +295,7 @@ TEST_F(FSettingsModelTest, CustomBindingImplementingOnlyApplyIsKeptByTheFramewor
 	EXPECT_EQ(Model->GetDefaultValue(Speed), "Slow") << "no default of the binding: the first option";
 	Model->SetValue(Speed, "Fast");
 	Model->Apply({}, nullptr, false);
-	EXPECT_EQ(Binding->Applied.back(), "Fast");
+	EXPECT_EQ(Binding->Applied.Last(), "Fast");
 	EXPECT_EQ(ValueIn(ReadSection(MemoryStorage.Get(), SharedKey()), Speed), "Fast") << "the framework keeps the value";
 }
 
@@ -312,13 +306,13 @@ TEST_F(FSettingsModelTest, CustomBindingSavedElsewhereReadsTheBlueprintsValue)
 	UBasesTestGameValueCustomBinding* Binding = NewObject<UBasesTestGameValueCustomBinding>(Speed);
 	Binding->bSavedElsewhere = true;
 	Speed->SetBinding(Binding);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	EXPECT_EQ(EntryOf(*Model, Speed).Value, "Fast");
 	TArray<FNorvaSettingOption> Options;
 	Model->GetOptions(Speed, Options);
-	ASSERT_EQ(Options.size(), 2u);
+	ASSERT_EQ(Options.Num(), 2);
 	EXPECT_EQ(Options[1].Id, FName("Fast"));
 	FText Reason;
 	EXPECT_TRUE(Model->GetLockReason(Speed, Reason));
@@ -326,7 +320,7 @@ TEST_F(FSettingsModelTest, CustomBindingSavedElsewhereReadsTheBlueprintsValue)
 	// Facts are appended to what the caller already has.
 	TArray<FNorvaSettingFact> Facts = {{ENorvaSettingFactStyle::Info, FText::FromString("Earlier")}};
 	Binding->CallGetFacts(Model->MakeContext(), "Fast", Facts);
-	ASSERT_EQ(Facts.size(), 2u);
+	ASSERT_EQ(Facts.Num(), 2);
 	EXPECT_EQ(Facts[0].Text.ToString(), "Earlier");
 	EXPECT_EQ(Facts[1].Style, ENorvaSettingFactStyle::Warning);
 	EXPECT_EQ(Facts[1].Text.ToString(), "About Fast");

@@ -85,8 +85,8 @@ TArray<FNorvaSettingsCoreSetupProblem> Validate(const UNorvaSetting* Setting)
 
 void ExpectProblems(const TArray<FNorvaSettingsCoreSetupProblem>& Actual, const TArray<FExpectedProblem>& Expected, const UObject* Context)
 {
-	ASSERT_EQ(Actual.size(), Expected.size()) << (Actual.empty() ? FString("(none)") : Actual[0].Message.ToString());
-	for (size_t Index = 0; Index < Expected.size(); ++Index)
+	ASSERT_EQ(Actual.Num(), Expected.Num()) << (Actual.IsEmpty() ? FString("(none)") : Actual[0].Message.ToString());
+	for (int32 Index = 0; Index < Expected.Num(); ++Index)
 	{
 		SCOPED_TRACE(testing::Message() << "problem " << Index);
 		EXPECT_EQ(Actual[Index].Severity, Expected[Index].Severity);
@@ -152,7 +152,7 @@ TEST_F(FBindingScopeChecksTest, TheDefaultTargetNameIsTheBindingClassName)
 	UNorvaSetting* Setting = MakeSetting(UNorvaSettingToggle::StaticClass(), ENorvaSettingScope::PerPlayer, false);
 	MakeBinding(Setting, {}, "");
 	const TArray<FNorvaSettingsCoreSetupProblem> Problems = Validate(Setting);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Message.ToString(),
 		"Speed uses the BindingScopeChecksTestBinding binding, which changes one engine value for the whole game, but its Scope is Per "
 		"Player, so split-screen players would overwrite each other's choice.");
@@ -165,7 +165,7 @@ TEST_F(FBindingScopeChecksTest, ABindingOutsideASettingHasNothingToCheck)
 	Binding->bPerPlayer = true;
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Binding->ValidateScope(nullptr, FText::FromString("Speed"), Problems);
-	EXPECT_TRUE(Problems.empty());
+	EXPECT_TRUE(Problems.IsEmpty());
 }
 
 TEST_F(FBindingScopeChecksTest, MessagesAndFixesAreLocalisedByTheirKeys)
@@ -208,7 +208,7 @@ TEST_F(FBindingScopeChecksTest, MessagesAndFixesAreLocalisedByTheirKeys)
 		MakeBinding(Setting, Facts);
 		for (FNorvaSettingsCoreSetupProblem& Problem : Validate(Setting))
 		{
-			Problems.push_back(std::move(Problem));
+			Problems.Add(std::move(Problem));
 		}
 	};
 	Collect(UNorvaSettingSlider::StaticClass(), ENorvaSettingScope::PerPlayer, {UNorvaSettingToggle::StaticClass(), false, false});
@@ -218,7 +218,7 @@ TEST_F(FBindingScopeChecksTest, MessagesAndFixesAreLocalisedByTheirKeys)
 	TArray<FString> German;
 	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
 	{
-		German.push_back(Problem.Message.ToString() + " / " + Problem.Fix.ToString());
+		German.Add(Problem.Message.ToString() + " / " + Problem.Fix.ToString());
 	}
 	FInternationalization::Get().SetCurrentCulture("en");
 	Manager.ClearDisplayStrings("de");

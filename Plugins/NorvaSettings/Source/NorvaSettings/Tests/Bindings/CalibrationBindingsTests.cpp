@@ -35,10 +35,10 @@ void SetController(bool bConnected)
 {
 	NorvaSettings::SetInputDeviceListFunction([bConnected](FPlatformUserId, TArray<FInputDeviceId>& OutDevices, FInputDeviceId& OutDefault) {
 		OutDefault = FInputDeviceId::CreateFromInternalId(0);
-		OutDevices.push_back(OutDefault);
+		OutDevices.Add(OutDefault);
 		if (bConnected)
 		{
-			OutDevices.push_back(FInputDeviceId::CreateFromInternalId(7));
+			OutDevices.Add(FInputDeviceId::CreateFromInternalId(7));
 		}
 	});
 }
@@ -49,7 +49,7 @@ protected:
 	void TearDown() override
 	{
 		NorvaSettings::SetInputDeviceListFunction(nullptr);
-		FRHIFacts::SetHDRAllowed(std::nullopt);
+		FRHIFacts::SetHDRAllowed(NullOpt);
 		FGameUserSettingsBindingTest::TearDown();
 	}
 
@@ -83,7 +83,7 @@ TEST_F(FCalibrationBindingsTest, HDRChangeLocksTheAdjustersThatDependOnItUntilAp
 	// HDR displays everywhere, so only the HDR rule can lock.
 	FRHIFacts::SetDisplays({MakeHDRTestDisplay(FIntRect(0, 0, 1920, 1080), true, 0.0f)});
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1280.0, 720.0));
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	auto Locks = [&] { return TArray<FString>{LockOf(*Model, Brightness), LockOf(*Model, HDRCalibration), LockOf(*Model, Margins)}; };
@@ -103,8 +103,8 @@ TEST_F(FCalibrationBindingsTest, HDRChangeLocksTheAdjustersThatDependOnItUntilAp
 
 	// Without an HDR output setting in the collection nothing locks.
 	TArray<FNorvaSettingsCategory>& Categories = Collection.Get()->Categories;
-	Categories[0].Settings.erase(Categories[0].Settings.begin());
-	std::unique_ptr<FNorvaSettingsModel> WithoutHDR = MakeModel();
+	Categories[0].Settings.RemoveAt(0);
+	TUniquePtr<FNorvaSettingsModel> WithoutHDR = MakeModel();
 	WithoutHDR->Load();
 	EXPECT_EQ(LockOf(*WithoutHDR, Brightness), "");
 }
@@ -145,7 +145,7 @@ TEST_F(FCalibrationBindingsTest, HDRAdjusterWantsTheWindowOnAnHDRDisplay)
 		EXPECT_EQ(Reason.ToString(), Case.bLocked ? "Move the game to a display with HDR on." : "") << Case.What;
 		EXPECT_FALSE(Brightness->CallGetLockReason(Context(), Reason)) << Case.What << ": the display rule is the HDR adjuster's";
 		EXPECT_TRUE(Brightness->CallIsSupported(Context())) << Case.What;
-		Loop.reset();
+		Loop.Reset();
 	}
 	EXPECT_FALSE(Brightness->CallIsSupported(Context())) << "no engine";
 }
@@ -160,13 +160,13 @@ TEST_F(FCalibrationBindingsTest, StickTestNeedsAStickModifierAndAController)
 
 	// Support: the player's mapping contexts use the framework's stick modifier.
 	EXPECT_FALSE(Sticks->CallIsSupported(ForPlayer)) << "no player settings";
-	const TSharedPtr<FFakePlayerSettings> PlayerSettings = std::make_shared<FFakePlayerSettings>();
+	const TSharedPtr<FFakePlayerSettings> PlayerSettings = MakeShared<FFakePlayerSettings>();
 	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(ForPlayer.LocalPlayer, PlayerSettings);
 	PlayerSettings->bHasReader = false;
 	EXPECT_FALSE(Sticks->CallIsSupported(ForPlayer)) << "contexts not read yet";
 	PlayerSettings->bHasReader = true;
 	EXPECT_FALSE(Sticks->CallIsSupported(ForPlayer)) << "no stick modifier";
-	PlayerSettings->Reader.StickEntries.emplace_back();
+	PlayerSettings->Reader.StickEntries.AddDefaulted();
 	EXPECT_TRUE(Sticks->CallIsSupported(ForPlayer));
 	EXPECT_FALSE(Sticks->CallIsSupported(Context())) << "a shared context has no player";
 	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(ForPlayer.LocalPlayer, nullptr);
@@ -190,7 +190,7 @@ TEST_F(FCalibrationBindingsTest, StickTestIsNeverLockedByHDR)
 	Bind<UNorvaSettingHDRBinding>(HDR);
 	UNorvaSettingStickTestBinding* Sticks = AddAction<UNorvaSettingStickTestBinding>("Test.Calibration.Sticks");
 	StartEngine();
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	ASSERT_TRUE(Model->SetValue(HDR, "true"));
 	FNorvaSettingContext ForPlayer = Model->MakeContext();
@@ -224,8 +224,9 @@ TEST_F(FCalibrationBindingsTest, SetupChecks)
 		Brightness->BarelyVisibleLevel = Case.Barely;
 		Brightness->VisibleLevel = Case.Visible;
 		const TArray<FString> Found = Messages(Brightness, Setting);
-		const FString Expected = "Calibrate: the marks' levels are " + std::to_string(Case.NotVisible) + ", " + std::to_string(Case.Barely) + " and "
-			+ std::to_string(Case.Visible) + ", so they do not rise from Not Visible to Visible and the words under them would be wrong.";
+		const FString Expected = FString::Printf(
+			TEXT("Calibrate: the marks' levels are %d, %d and %d, so they do not rise from Not Visible to Visible and the words under them would be wrong."),
+			Case.NotVisible, Case.Barely, Case.Visible);
 		EXPECT_EQ(Found, Case.bReports ? TArray<FString>{Expected} : TArray<FString>{}) << Case.NotVisible << "," << Case.Barely << "," << Case.Visible;
 	}
 	Brightness->NotVisibleLevel = 2;
@@ -239,16 +240,16 @@ TEST_F(FCalibrationBindingsTest, SetupChecks)
 	UNorvaSettingScreenMarginsCalibrationBinding* PlayerMargins =
 		AddAction<UNorvaSettingScreenMarginsCalibrationBinding>("Test.Calibration.Margins", ENorvaSettingScope::PerPlayer);
 	const TArray<FString> SharedSticksProblems = Messages(SharedSticks, SharedSticks->GetOwningSetting());
-	ASSERT_EQ(SharedSticksProblems.size(), 1u);
-	EXPECT_NE(SharedSticksProblems[0].find("Test Sticks binding, which works for one player"), FString::npos) << SharedSticksProblems[0];
-	EXPECT_TRUE(Messages(PlayerSticks, PlayerSticks->GetOwningSetting()).empty());
+	ASSERT_EQ(SharedSticksProblems.Num(), 1);
+	EXPECT_TRUE(SharedSticksProblems[0].Contains("Test Sticks binding, which works for one player", ESearchCase::CaseSensitive)) << SharedSticksProblems[0];
+	EXPECT_TRUE(Messages(PlayerSticks, PlayerSticks->GetOwningSetting()).IsEmpty());
 	const TArray<FString> PlayerMarginsProblems = Messages(PlayerMargins, PlayerMargins->GetOwningSetting());
-	ASSERT_EQ(PlayerMarginsProblems.size(), 1u);
-	EXPECT_NE(PlayerMarginsProblems[0].find("Adjust Screen Margins binding, which changes one engine value"), FString::npos) << PlayerMarginsProblems[0];
+	ASSERT_EQ(PlayerMarginsProblems.Num(), 1);
+	EXPECT_TRUE(PlayerMarginsProblems[0].Contains("Adjust Screen Margins binding, which changes one engine value", ESearchCase::CaseSensitive)) << PlayerMarginsProblems[0];
 
 	// Kind: an action only.
 	UNorvaSettingToggle* Toggle = Collection.AddToggle("Test.Calibration.Toggle");
 	const TArray<FString> WrongKind = Messages(Brightness, Toggle);
-	ASSERT_FALSE(WrongKind.empty());
-	EXPECT_NE(WrongKind[0].find("Calibrate Brightness binding works with"), FString::npos) << WrongKind[0];
+	ASSERT_FALSE(WrongKind.IsEmpty());
+	EXPECT_TRUE(WrongKind[0].Contains("Calibrate Brightness binding works with", ESearchCase::CaseSensitive)) << WrongKind[0];
 }

@@ -9,8 +9,6 @@
 #include "Storage/NorvaSettingsStorage.h"
 #include "Bindings/ScriptedTestBinding.h"
 
-#include <functional>
-
 namespace
 {
 constexpr ENorvaSettingsKeyColumn KB = ENorvaSettingsKeyColumn::KeyboardMouse;
@@ -37,7 +35,7 @@ TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
 	TArray<FString> Out;
 	for (const FNorvaSettingFact& Fact : Facts)
 	{
-		Out.push_back(FString(Fact.Style == ENorvaSettingFactStyle::Warning ? "warning: " : "") + Fact.Text.ToString());
+		Out.Add(FString(Fact.Style == ENorvaSettingFactStyle::Warning ? "warning: " : "") + Fact.Text.ToString());
 	}
 	return Out;
 }
@@ -73,7 +71,7 @@ protected:
 		Setting->DisplayName = FText::FromString("Row");
 		TBinding* Binding = NewObject<TBinding>(Setting);
 		Setting->SetBinding(Binding);
-		Keep.emplace_back(Setting);
+		Keep.Emplace(Setting);
 		return Binding;
 	}
 
@@ -258,7 +256,7 @@ class FControlBindingSetupTest : public ::testing::Test
 
 TEST_F(FControlBindingSetupTest, EachBindingChecksKindScopeAndItsOwnFields)
 {
-	using FMake = std::function<UNorvaSetting*()>;
+	using FMake = TFunction<UNorvaSetting*()>;
 	auto Make = [](UNorvaSetting* Setting, UNorvaSettingBinding* Binding, ENorvaSettingScope Scope = ENorvaSettingScope::PerPlayer) {
 		Setting->Scope = Scope;
 		Setting->SetBinding(Binding);
@@ -347,7 +345,7 @@ TEST_F(FControlBindingSetupTest, EachBindingChecksKindScopeAndItsOwnFields)
 	{
 		SCOPED_TRACE(Case.Name);
 		UNorvaSetting* Setting = Case.MakeSetting();
-		Keep.emplace_back(Setting);
+		Keep.Emplace(Setting);
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Setting->GetBinding()->ValidateSetup(Setting, FText::FromString("Row"), Problems);
 		TArray<FString> Messages;
@@ -355,7 +353,7 @@ TEST_F(FControlBindingSetupTest, EachBindingChecksKindScopeAndItsOwnFields)
 		{
 			EXPECT_EQ(Problem.Context.Get(), Setting);
 			EXPECT_FALSE(Problem.Fix.IsEmpty());
-			Messages.push_back(FString(Problem.Severity == EMessageSeverity::Error ? "E: " : "W: ") + Problem.Message.ToString());
+			Messages.Add(FString(Problem.Severity == EMessageSeverity::Error ? "E: " : "W: ") + Problem.Message.ToString());
 		}
 		EXPECT_EQ(Messages, Case.Expected);
 	}
@@ -380,7 +378,7 @@ protected:
 		TArray<FString> Texts;
 		for (const FNorvaSettingOption& Option : Out)
 		{
-			Texts.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+			Texts.Add(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
 		}
 		return Texts;
 	}
@@ -422,7 +420,7 @@ TEST_F(FControlPresetBindingTest, OfferedPresetsStartWithTheStandardOneThenThePr
 	bHasControls = false;
 	TArray<FNorvaSettingOption> None;
 	EXPECT_FALSE(Binding->CallGetOptions(Context, None));
-	EXPECT_TRUE(None.empty());
+	EXPECT_TRUE(None.IsEmpty());
 	EXPECT_EQ(Default(), DefaultProfile);
 	EXPECT_EQ(Read(Binding), "(none)");
 }
@@ -437,10 +435,10 @@ TEST_F(FControlPresetBindingTest, FactsNameTheDescriptionTheDifferencesAndTheCha
 	FInputMappingContextMappingData Classic;
 	for (int32 Index = 0; Index < 5; ++Index)
 	{
-		UInputAction* Action = MakeAction((FString("IA_F") + Names[Index]).c_str(), Names[Index], Names[Index]);
+		UInputAction* Action = MakeAction(*(FString("IA_F") + Names[Index]), Names[Index], Names[Index]);
 		OnFoot->MapKey(Action, Keys[Index]);
-		Lefty.Mappings.emplace_back(Action, Moved[Index]);
-		Classic.Mappings.emplace_back(Action, Index < 2 ? Moved[Index] : Keys[Index]);
+		Lefty.Mappings.Emplace(Action, Moved[Index]);
+		Classic.Mappings.Emplace(Action, Index < 2 ? Moved[Index] : Keys[Index]);
 	}
 	OnFoot->MappingProfileOverrides.Add("Lefty", Lefty);
 	OnFoot->MappingProfileOverrides.Add("Classic", Classic);
@@ -453,8 +451,8 @@ TEST_F(FControlPresetBindingTest, FactsNameTheDescriptionTheDifferencesAndTheCha
 
 	EXPECT_EQ(Facts(Binding, "Lefty"), (TArray<FString>{"For the left hand.", "Differs from Default: Jump, Crouch, Sprint and 2 more."}));
 	EXPECT_EQ(Facts(Binding, "classic"), TArray<FString>{"Differs from Default: Jump and Crouch."});
-	EXPECT_TRUE(Facts(Binding, DefaultProfile).empty());
-	EXPECT_TRUE(Facts(Binding, "Unknown").empty());
+	EXPECT_TRUE(Facts(Binding, DefaultProfile).IsEmpty());
+	EXPECT_TRUE(Facts(Binding, "Unknown").IsEmpty());
 
 	// Keys the player changed count for the active preset only.
 	ASSERT_EQ(Controls->RebindKey("Jump", KB, EKeys::G, false).Result, ENorvaSettingsKeyCheck::Accepted);
@@ -500,14 +498,14 @@ TEST_F(FKeySwapBindingTest, FactsForAnOnSwapAndAWarningPerSharedKey)
 	EXPECT_TRUE(Shoulders->CallIsSupported(Context));
 
 	const FString SticksFact = "Camera Stick settings apply to the left stick and Movement Stick settings to the right.";
-	EXPECT_TRUE(Facts(Sticks, "false").empty());
-	EXPECT_TRUE(Facts(Sticks, "maybe").empty());
+	EXPECT_TRUE(Facts(Sticks, "false").IsEmpty());
+	EXPECT_TRUE(Facts(Sticks, "maybe").IsEmpty());
 	EXPECT_EQ(Facts(Sticks, "true"), TArray<FString>{SticksFact});
-	EXPECT_EQ(Facts(Shoulders, "true").size(), 1u);
+	EXPECT_EQ(Facts(Shoulders, "true").Num(), 1);
 
 	SetPlayerKey("Jump", EKeys::Gamepad_FaceButton_Bottom, EKeys::Gamepad_LeftThumbstick);
 	const TArray<FString> WithShared = Facts(Sticks, "true");
-	ASSERT_EQ(WithShared.size(), 2u);
+	ASSERT_EQ(WithShared.Num(), 2);
 	EXPECT_EQ(WithShared[0], SticksFact);
 	EXPECT_TRUE(WithShared[1].starts_with("warning: ")) << WithShared[1];
 	EXPECT_TRUE(WithShared[1].ends_with(" is now used by Jump and Crouch. Change one in the key list.")) << WithShared[1];
@@ -531,7 +529,7 @@ TEST_F(FKeySwapBindingTest, TheShoulderFactNamesTheButtonsOfThePlayersGamepad)
 	TArray<FString> Ids;
 	for (const FNorvaSettingOption& Option : Options)
 	{
-		Ids.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+		Ids.Add(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
 	}
 	EXPECT_EQ(Ids, (TArray<FString>{"Auto=Auto", "Xbox=Xbox", "PlayStation=PlayStation", "Nintendo=Nintendo", "Generic=Generic"}));
 

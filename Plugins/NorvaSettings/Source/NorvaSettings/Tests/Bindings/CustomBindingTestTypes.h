@@ -17,7 +17,7 @@ public:
 	UFUNCTION(ScriptOverride = ReceiveApplyValue)
 	void ScriptApplyValue(const FNorvaSettingContext& Context, const FString& Value) const
 	{
-		Applied.push_back({Value, Context.LocalPlayer.Get()});
+		Applied.Add({Value, Context.LocalPlayer.Get()});
 	}
 	UFUNCTION(ScriptOverride = ReceiveGetDefaultValue)
 	bool ScriptGetDefaultValue(const FNorvaSettingContext&, FString& Value) const
@@ -32,7 +32,7 @@ public:
 		bParentAnswered = UNorvaSettingCustomBinding::ReceiveGetOptions_Implementation(Context, Options);
 		for (const char* Id : {"Easy", "Normal", "Hard"})
 		{
-			Options.push_back({FName(Id), FText::FromString(Id)});
+			Options.Add({FName(Id), FText::FromString(Id)});
 		}
 		return true;
 	}
@@ -48,7 +48,7 @@ public:
 		}
 	}
 	UFUNCTION(ScriptOverride = ReceiveIsRestartNeeded)
-	bool ScriptIsRestartNeeded(const FNorvaSettingContext&) const { return !Applied.empty(); }
+	bool ScriptIsRestartNeeded(const FNorvaSettingContext&) const { return !Applied.IsEmpty(); }
 	UFUNCTION(ScriptOverride = ReceiveGetRestartText)
 	FText ScriptGetRestartText(const FNorvaSettingContext&, const FString& Value) const
 	{

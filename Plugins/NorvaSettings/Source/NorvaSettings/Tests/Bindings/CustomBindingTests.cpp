@@ -18,22 +18,22 @@ TEST_F(FSettingsModelTest, CustomBindingOutParametersReachTheModel)
 	Suggest->SetBinding(NewObject<UCustomTestDifficultyBinding>(Suggest));
 	ULocalPlayer* Player = NewObject<ULocalPlayer>();
 	Provider.LocalPlayer = Player;
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel(nullptr, ENorvaSettingScope::PerPlayer);
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel(nullptr, ENorvaSettingScope::PerPlayer);
 	Model->Load();
 
 	TArray<FNorvaSettingOption> Options;
 	Model->GetOptions(Difficulty, Options);
-	ASSERT_EQ(Options.size(), 3u);
+	ASSERT_EQ(Options.Num(), 3);
 	EXPECT_EQ(Options[2].Id, FName("Hard"));
 	EXPECT_FALSE(Binding->bParentAnswered) << "the native default gives no options";
 	EXPECT_EQ(Model->GetDefaultValue(Difficulty), "Hard");
 	EXPECT_EQ(EntryOf(*Model, Difficulty).Value, "Hard");
 
 	// Applied values arrive as text with the player's context.
-	Binding->Applied.clear();
+	Binding->Applied.Reset();
 	ASSERT_TRUE(Model->SetValue(Difficulty, "normal"));
 	Model->Apply({}, nullptr, false);
-	ASSERT_EQ(Binding->Applied.size(), 1u);
+	ASSERT_EQ(Binding->Applied.Num(), 1);
 	EXPECT_EQ(Binding->Applied[0].Value, "Normal");
 	EXPECT_EQ(Binding->Applied[0].Player, Player);
 	EXPECT_TRUE(Model->IsRestartNeeded(Difficulty));
@@ -52,7 +52,7 @@ TEST_F(FSettingsModelTest, CustomBindingNativeSubclassReplacesOneDefault)
 {
 	UNorvaSettingToggle* Missing = Collection.AddToggle("Test.Custom.Missing", ENorvaSettingApplyMode::OnApply);
 	Missing->SetBinding(NewObject<UCustomTestMissingFeatureBinding>(Missing));
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	EXPECT_FALSE(Model->IsSupported(Missing));

@@ -37,7 +37,7 @@ private:
 
 FString KeyOf(const FText& Text)
 {
-	return FTextInspector::GetKey(Text).value_or("<none>");
+	return FTextInspector::GetKey(Text).Get("<none>");
 }
 
 class FDefaultLibraryCameraTest : public FEngineTestFixture
@@ -52,31 +52,31 @@ protected:
 	}
 	void TearDown() override
 	{
-		Models.clear();
-		Contexts.clear();
+		Models.Reset();
+		Contexts.Reset();
 		FEngineTestFixture::TearDown();
 	}
 
 	FNorvaSettingsModel& MakePlayerModel(ULocalPlayer* Player, int32 Index)
 	{
-		Contexts.push_back(std::make_unique<FPlayerContext>(GameInstance(), Player));
+		Contexts.Add(MakeUnique<FPlayerContext>(GameInstance(), Player));
 		FNorvaSettingsModelConfig Config;
 		Config.Scope = ENorvaSettingScope::PerPlayer;
 		Config.StorageKey.bPerPlayer = true;
 		Config.StorageKey.PlayerIndex = Index;
 		Config.Storage = Storage.Get();
 		Config.PlatformName = FName("Windows");
-		Models.push_back(std::make_unique<FNorvaSettingsModel>(Collection.Get(), Contexts.back().get(), Config));
-		Models.back()->Load();
-		return *Models.back();
+		Models.Add(MakeUnique<FNorvaSettingsModel>(Collection.Get(), Contexts.Last().Get(), Config));
+		Models.Last()->Load();
+		return *Models.Last();
 	}
 
 	UNorvaSettingSlider* Slider(const FGameplayTag& Tag) const { return Cast<UNorvaSettingSlider>(Collection->FindSetting(Tag)); }
 
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
 	TStrongObjectPtr<UNorvaSettingsMemoryStorage> Storage;
-	TArray<std::unique_ptr<FPlayerContext>> Contexts;
-	TArray<std::unique_ptr<FNorvaSettingsModel>> Models;
+	TArray<TUniquePtr<FPlayerContext>> Contexts;
+	TArray<TUniquePtr<FNorvaSettingsModel>> Models;
 };
 } // namespace
 
@@ -122,12 +122,12 @@ TEST_F(FDefaultLibraryCameraTest, TwoLocalPlayersKeepTheirOwnCameraSettings)
 TEST_F(FDefaultLibraryCameraTest, CameraCategoryHoldsFieldOfViewAndShakeAsPerPlayerSliders)
 {
 	const int32 CameraIndex = 6;
-	ASSERT_GT(int32(Collection->Categories.size()), CameraIndex);
+	ASSERT_GT(int32(Collection->Categories.Num()), CameraIndex);
 	const FNorvaSettingsCategory& Category = Collection->Categories[CameraIndex];
 	EXPECT_EQ(Category.Tag, NorvaSettingsTags::Category_Camera.GetTag());
 	EXPECT_EQ(Category.Icon, FName("Camera"));
 	EXPECT_EQ(KeyOf(Category.DisplayName), "CameraCategory");
-	ASSERT_EQ(Category.Settings.size(), 2u);
+	ASSERT_EQ(Category.Settings.Num(), 2);
 
 	struct FExpected
 	{
@@ -141,7 +141,7 @@ TEST_F(FDefaultLibraryCameraTest, CameraCategoryHoldsFieldOfViewAndShakeAsPerPla
 		{"FieldOfView", NorvaSettingsTags::Gameplay_FieldOfView, UNorvaSettingFieldOfViewBinding::StaticClass(), 60.0f, 120.0f, 1.0f, 90.0f, "90°", "60°"},
 		{"CameraShake", NorvaSettingsTags::Camera_Shake, UNorvaSettingCameraShakeBinding::StaticClass(), 0.0f, 1.0f, 0.1f, 1.0f, "100 %", "0 %"},
 	};
-	for (size_t Index = 0; Index < 2; ++Index)
+	for (int32 Index = 0; Index < 2; ++Index)
 	{
 		const FExpected& Row = Expected[Index];
 		const UNorvaSettingSlider* Setting = Cast<UNorvaSettingSlider>(Category.Settings[Index]);
@@ -162,7 +162,7 @@ TEST_F(FDefaultLibraryCameraTest, CameraCategoryHoldsFieldOfViewAndShakeAsPerPla
 		EXPECT_EQ(Setting->GetValueDisplayText(Setting->FormatValue(Row.Min), {}).ToString(), Row.ShownAtMin);
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Setting->GetBinding()->ValidateSetup(Setting, Setting->DisplayName, Problems);
-		EXPECT_TRUE(Problems.empty());
+		EXPECT_TRUE(Problems.IsEmpty());
 	}
 	const UNorvaSetting* FieldOfView = Category.Settings[0];
 	EXPECT_EQ(FieldOfView->DisplayName.ToString(), "Field of View");

@@ -23,20 +23,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace
 {
 constexpr int32 ControlsCategoryIndex = 5;
 
 FString KeyOf(const FText& Text)
 {
-	return FTextInspector::GetKey(Text).value_or("<none>");
+	return FTextInspector::GetKey(Text).Get("<none>");
 }
 
 const FNorvaSettingsCategory* ControlsCategory(const UNorvaSettingsCollection* Collection)
 {
-	if (int32(Collection->Categories.size()) <= ControlsCategoryIndex)
+	if (int32(Collection->Categories.Num()) <= ControlsCategoryIndex)
 	{
 		return nullptr;
 	}
@@ -116,8 +114,8 @@ TEST_F(FDefaultLibraryControlsTest, ThirtyPlayerRowsInOrderEachWithItsBindingSec
 		{"TouchLeftHanded", Controls_TouchLeftHanded, Toggle, Touch, "TouchSection", "Left-Handed Touch Controls"},
 		{"TouchLookSensitivity", Controls_TouchLookSensitivity, Slider, Touch, "TouchSection", "Touch Look Sensitivity"},
 	};
-	ASSERT_EQ(Category->Settings.size(), std::size(Rows));
-	for (size_t Index = 0; Index < std::size(Rows); ++Index)
+	ASSERT_EQ(Category->Settings.Num(), int32(UE_ARRAY_COUNT(Rows)));
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Rows)); ++Index)
 	{
 		const FRow& Row = Rows[Index];
 		const UNorvaSetting* Setting = Category->Settings[Index];
@@ -131,8 +129,8 @@ TEST_F(FDefaultLibraryControlsTest, ThirtyPlayerRowsInOrderEachWithItsBindingSec
 		EXPECT_EQ(Setting->Scope, ENorvaSettingScope::PerPlayer);
 		EXPECT_EQ(Setting->ApplyMode, ENorvaSettingApplyMode::Immediate);
 		EXPECT_FALSE(Setting->bNeedsConfirmation);
-		EXPECT_TRUE(Setting->VisibleWhen.empty());
-		EXPECT_TRUE(Setting->EnabledWhen.empty());
+		EXPECT_TRUE(Setting->VisibleWhen.IsEmpty());
+		EXPECT_TRUE(Setting->EnabledWhen.IsEmpty());
 		EXPECT_EQ(Setting->Section.IsEmpty(), Row.Section == nullptr);
 		if (Row.Section)
 		{
@@ -141,7 +139,7 @@ TEST_F(FDefaultLibraryControlsTest, ThirtyPlayerRowsInOrderEachWithItsBindingSec
 		EXPECT_EQ(Setting->DisplayName.ToString(), Row.DisplayName);
 		EXPECT_EQ(KeyOf(Setting->DisplayName), FString(Row.Name) + "Name");
 		EXPECT_EQ(KeyOf(Setting->Description), FString(Row.Name) + "Description");
-		EXPECT_EQ(FTextInspector::GetNamespace(Setting->Description).value_or(""), "NorvaSettingsDefaultLibrary");
+		EXPECT_EQ(FTextInspector::GetNamespace(Setting->Description).Get(""), "NorvaSettingsDefaultLibrary");
 
 		// The kind and the binding both accept the row as built.
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
@@ -262,13 +260,13 @@ protected:
 		Second = Player()->GetGameInstance()->CreateLocalPlayer(1, Error, true);
 		ASSERT_NE(Second, nullptr) << Error;
 		ASSERT_NE(Second->PlayerController, nullptr);
-		SecondObjects = std::make_unique<FTestPlayerObjects>(Second);
+		SecondObjects = MakeUnique<FTestPlayerObjects>(Second);
 	}
 	void TearDown() override
 	{
-		Models.clear();
-		Contexts.clear();
-		SecondObjects.reset();
+		Models.Reset();
+		Contexts.Reset();
+		SecondObjects.Reset();
 		Collection.Reset();
 		Storage.Reset();
 		FTouchAndVibrationTest::TearDown();
@@ -284,7 +282,7 @@ protected:
 
 	FNorvaSettingsModel& MakeModel(ULocalPlayer* LocalPlayer, ENorvaSettingScope Scope, int32 Index)
 	{
-		FScriptedContextProvider& Context = *Contexts.emplace_back(std::make_unique<FScriptedContextProvider>());
+		FScriptedContextProvider& Context = *Contexts.Emplace_GetRef(MakeUnique<FScriptedContextProvider>());
 		Context.GameInstance = LocalPlayer->GetGameInstance();
 		Context.LocalPlayer = LocalPlayer;
 		Context.PlayerController = LocalPlayer->PlayerController;
@@ -294,9 +292,9 @@ protected:
 		Config.StorageKey.bPerPlayer = Scope == ENorvaSettingScope::PerPlayer;
 		Config.Storage = Storage.Get();
 		Config.PlatformName = FName("Windows");
-		Models.push_back(std::make_unique<FNorvaSettingsModel>(Collection.Get(), &Context, Config));
-		Models.back()->Load();
-		return *Models.back();
+		Models.Add(MakeUnique<FNorvaSettingsModel>(Collection.Get(), &Context, Config));
+		Models.Last()->Load();
+		return *Models.Last();
 	}
 
 	/** A value of the setting other than its default: the toggle flipped, the slider's top, else the last option. */
@@ -313,15 +311,15 @@ protected:
 		}
 		TArray<FNorvaSettingOption> Options;
 		Model.GetOptions(Setting, Options);
-		return Options.empty() ? FString() : Options.back().Id.ToString();
+		return Options.IsEmpty() ? FString() : Options.Last().Id.ToString();
 	}
 
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
 	TStrongObjectPtr<UNorvaSettingsMemoryStorage> Storage;
 	ULocalPlayer* Second = nullptr;
-	std::unique_ptr<FTestPlayerObjects> SecondObjects;
-	TArray<std::unique_ptr<FScriptedContextProvider>> Contexts;
-	TArray<std::unique_ptr<FNorvaSettingsModel>> Models;
+	TUniquePtr<FTestPlayerObjects> SecondObjects;
+	TArray<TUniquePtr<FScriptedContextProvider>> Contexts;
+	TArray<TUniquePtr<FNorvaSettingsModel>> Models;
 };
 
 TEST_F(FDefaultLibraryControlsPlayersTest, TwoLocalPlayersKeepEveryControlsSettingApart)
@@ -347,7 +345,7 @@ TEST_F(FDefaultLibraryControlsPlayersTest, TwoLocalPlayersKeepEveryControlsSetti
 			continue; // actions and the key list hold no value
 		}
 		const FString Other = OtherValue(First, Setting);
-		if (Other.empty() || Other == First.GetDefaultValue(Setting))
+		if (Other.IsEmpty() || Other == First.GetDefaultValue(Setting))
 		{
 			continue; // the control preset offers nothing without Enhanced Input's user settings
 		}
@@ -415,7 +413,7 @@ TEST_F(FDefaultLibraryControlsPlayersTest, ChoiceOptionsAndDefaultsThroughAPlaye
 		FString Ids;
 		for (const FNorvaSettingOption& Option : Options)
 		{
-			Ids += (Ids.empty() ? "" : ",") + Option.Id.ToString() + "=" + Option.DisplayName.ToString();
+			Ids += (Ids.IsEmpty() ? "" : ",") + Option.Id.ToString() + "=" + Option.DisplayName.ToString();
 		}
 		return Ids;
 	};
@@ -446,7 +444,7 @@ TEST_F(FDefaultLibraryControlsPlayersTest, ChoiceOptionsAndDefaultsThroughAPlaye
 		}
 	}
 	// The prompt families come from the binding, Auto first.
-	EXPECT_TRUE(OptionIds(Collection->FindSetting(Controls_ControllerPrompts)).rfind("Auto=", 0) == 0);
+	EXPECT_TRUE(OptionIds(Collection->FindSetting(Controls_ControllerPrompts)).StartsWith("Auto=", ESearchCase::CaseSensitive));
 	EXPECT_EQ(Model.GetDefaultValue(Collection->FindSetting(Controls_InvertLookY)), "false");
 	EXPECT_EQ(Model.GetDefaultValue(Collection->FindSetting(Controls_SwapSticks)), "false");
 	EXPECT_EQ(Model.GetDefaultValue(Collection->FindSetting(Controls_Vibration)), "1");

@@ -57,10 +57,10 @@ protected:
 		FNorvaSettingsModelConfig Config = MakeConfig(MemoryStorage.Get());
 		Config.PlatformName = Platform;
 		Config.DevicePlatformName = DevicePlatform;
-		View.reset();
-		Model = std::make_shared<FNorvaSettingsModel>(Library.Get(), &Provider, Config);
+		View.Reset();
+		Model = MakeShared<FNorvaSettingsModel>(Library.Get(), &Provider, Config);
 		Model->Load();
-		View = std::make_unique<FNorvaSettingsPlayerView>(Model, nullptr, Platform, DevicePlatform);
+		View = MakeUnique<FNorvaSettingsPlayerView>(Model, nullptr, Platform, DevicePlatform);
 	}
 
 	UNorvaSetting* Find(const FGameplayTag& Tag) const { return Library->FindSetting(Tag); }
@@ -90,13 +90,13 @@ protected:
 	}
 
 	TStrongObjectPtr<UNorvaSettingsCollection> Library;
-	std::shared_ptr<FNorvaSettingsModel> Model;
-	std::unique_ptr<FNorvaSettingsPlayerView> View;
+	TSharedPtr<FNorvaSettingsModel> Model;
+	TUniquePtr<FNorvaSettingsPlayerView> View;
 
 	void TearDown() override
 	{
-		View.reset();
-		Model.reset();
+		View.Reset();
+		Model.Reset();
 		Library.Reset();
 		FGameUserSettingsBindingTest::TearDown();
 	}
@@ -116,8 +116,8 @@ TEST_F(FDefaultLibraryDisplayTest, TenSettingsInTheirOrderWithTheirBindings)
 		{Display_BackgroundFrameRateLimit, UNorvaSettingFrameRateCapBinding::StaticClass()},
 		{Display_ResolutionScale, UNorvaSettingResolutionScaleBinding::StaticClass()}, {Display_HDR, UNorvaSettingHDRBinding::StaticClass()},
 		{Display_PerformanceOverlay, UNorvaSettingPerformanceOverlayBinding::StaticClass()}};
-	ASSERT_EQ(Display.Settings.size(), std::size(Expected));
-	for (size_t Index = 0; Index < Display.Settings.size(); ++Index)
+	ASSERT_EQ(Display.Settings.Num(), int32(UE_ARRAY_COUNT(Expected)));
+	for (int32 Index = 0; Index < Display.Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = Display.Settings[Index];
 		EXPECT_EQ(Setting->Tag, Expected[Index].Key) << Index;
@@ -168,7 +168,7 @@ TEST_F(FDefaultLibraryDisplayTest, OnlyWindowModeResolutionAndMonitorAskForConfi
 	{
 		SCOPED_TRACE(Setting->Tag.ToString());
 		const FString Value = OtherValue(Setting);
-		ASSERT_FALSE(Value.empty());
+		ASSERT_FALSE(Value.IsEmpty());
 		ASSERT_TRUE(Model->SetValue(Setting, Value));
 		EXPECT_EQ(Model->HasPendingChange(Setting), !Immediate.Contains(Setting->Tag)) << "applies at once or waits for Apply";
 		Model->Apply({}, nullptr, true);

@@ -32,8 +32,8 @@ protected:
 
 	void TearDown() override
 	{
-		View.reset();
-		Model.reset();
+		View.Reset();
+		Model.Reset();
 		Library.Reset();
 		FGameUserSettingsBindingTest::TearDown();
 	}
@@ -42,9 +42,9 @@ protected:
 	void Open()
 	{
 		StartEngine();
-		Model = std::make_shared<FNorvaSettingsModel>(Library.Get(), &Provider, MakeConfig(MemoryStorage.Get()));
+		Model = MakeShared<FNorvaSettingsModel>(Library.Get(), &Provider, MakeConfig(MemoryStorage.Get()));
 		Model->Load();
-		View = std::make_unique<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
+		View = MakeUnique<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
 	}
 
 	UNorvaSetting* Find(const FGameplayTag& Tag) const { return Library->FindSetting(Tag); }
@@ -55,8 +55,8 @@ protected:
 	}
 
 	TStrongObjectPtr<UNorvaSettingsCollection> Library;
-	std::shared_ptr<FNorvaSettingsModel> Model;
-	std::unique_ptr<FNorvaSettingsPlayerView> View;
+	TSharedPtr<FNorvaSettingsModel> Model;
+	TUniquePtr<FNorvaSettingsPlayerView> View;
 };
 
 FNorvaSettingsCost Cost(ENorvaSettingsCostLevel Processor, ENorvaSettingsCostLevel GraphicsCard, ENorvaSettingsCostLevel VideoMemory)
@@ -117,8 +117,8 @@ TEST_F(FDefaultLibraryGraphicsTest, ThreeSectionsInTheirOrderWithTheirBindings)
 		{Graphics_FilmGrain, PostProcess, "Camera Effects"},
 		{Graphics_Vignette, UNorvaSettingShowFlagBinding::StaticClass(), "Camera Effects"},
 	};
-	ASSERT_EQ(Category.Settings.size(), std::size(Expected));
-	for (size_t Index = 0; Index < Category.Settings.size(); ++Index)
+	ASSERT_EQ(Category.Settings.Num(), int32(UE_ARRAY_COUNT(Expected)));
+	for (int32 Index = 0; Index < Category.Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = Category.Settings[Index];
 		SCOPED_TRACE(Setting->GetName());
@@ -148,12 +148,12 @@ TEST_F(FDefaultLibraryGraphicsTest, ThreeSectionsInTheirOrderWithTheirBindings)
 
 	const auto* Lens = CastChecked<UNorvaSettingPostProcessToggleBinding>(Find(Graphics_LensFlares)->GetBinding());
 	EXPECT_EQ(Lens->VariableName, "r.LensFlareQuality");
-	ASSERT_EQ(Lens->RequiredVariables.size(), 1u);
+	ASSERT_EQ(Lens->RequiredVariables.Num(), 1);
 	EXPECT_EQ(Lens->RequiredVariables[0].Variable, "r.BloomQuality");
 	EXPECT_EQ(Lens->RequiredVariables[0].Minimum, 1);
 	const auto* Vignette = CastChecked<UNorvaSettingShowFlagBinding>(Find(Graphics_Vignette)->GetBinding());
 	EXPECT_EQ(Vignette->ShowFlagName, "Vignette");
-	ASSERT_EQ(Vignette->RequiredVariables.size(), 1u);
+	ASSERT_EQ(Vignette->RequiredVariables.Num(), 1);
 	EXPECT_EQ(Vignette->RequiredVariables[0].Minimum, 2);
 	EXPECT_EQ(CastChecked<UNorvaSettingAction>(Find(Graphics_AutoDetect))->ButtonText.ToString(), "Detect");
 	EXPECT_EQ(Find(Graphics_Upscaler)->Keywords.ToString(), "dlss, fsr, xess, super resolution");
@@ -199,7 +199,7 @@ TEST_F(FDefaultLibraryGraphicsTest, DefaultsThroughTheModel)
 	TArray<FString> Shown;
 	for (const FNorvaSettingOption& Option : Options)
 	{
-		Shown.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+		Shown.Add(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
 	}
 	EXPECT_EQ(Shown, (TArray<FString>{"Default=Default", "1=Off", "2=2x", "4=4x", "8=8x", "16=16x"}));
 }
@@ -242,18 +242,18 @@ TEST_F(FDefaultLibraryGraphicsTest, TheUpscalerHoldsItsOwnCopyOfTheBuiltInProfil
 {
 	const TArray<FNorvaSettingsVendorProfile> BuiltIn = NorvaSettings::MakeBuiltInVendorProfiles();
 	auto* First = CastChecked<UNorvaSettingUpscalerBinding>(Find(NorvaSettingsTags::Graphics_Upscaler)->GetBinding());
-	ASSERT_EQ(First->Profiles.size(), BuiltIn.size());
-	ASSERT_EQ(BuiltIn.size(), 6u);
-	for (size_t Index = 0; Index < BuiltIn.size(); ++Index)
+	ASSERT_EQ(First->Profiles.Num(), BuiltIn.Num());
+	ASSERT_EQ(BuiltIn.Num(), 6);
+	for (int32 Index = 0; Index < BuiltIn.Num(); ++Index)
 	{
 		EXPECT_EQ(First->Profiles[Index].Id, BuiltIn[Index].Id);
 	}
 	// A game that edits one library's profiles changes neither another build nor the built-in table.
 	First->Profiles[0].Name = FText::FromString("Renamed");
-	First->Profiles.pop_back();
+	First->Profiles.Pop();
 	TStrongObjectPtr<UNorvaSettingsCollection> Second(FNorvaSettingsDefaultLibrary::BuildCollection());
 	const auto* Other = CastChecked<UNorvaSettingUpscalerBinding>(Second->FindSetting(NorvaSettingsTags::Graphics_Upscaler)->GetBinding());
-	ASSERT_EQ(Other->Profiles.size(), BuiltIn.size());
+	ASSERT_EQ(Other->Profiles.Num(), BuiltIn.Num());
 	EXPECT_EQ(Other->Profiles[0].Name.ToString(), BuiltIn[0].Name.ToString());
 	EXPECT_EQ(NorvaSettings::MakeBuiltInVendorProfiles()[0].Name.ToString(), BuiltIn[0].Name.ToString());
 }
@@ -292,7 +292,7 @@ TEST_F(FDefaultLibraryGraphicsTest, OptionCostsFallBackToTheirSettingsCost)
 	{
 		SCOPED_TRACE(Case.Tag.ToString() + " " + Case.Value);
 		const TOptional<FNorvaSettingCostInfo> Info = NorvaSettings::GetSettingCost(Find(Case.Tag), Case.Value, FText());
-		ASSERT_TRUE(Info.has_value());
+		ASSERT_TRUE(Info.IsSet());
 		EXPECT_EQ(Info->Cost, Case.Expected);
 	}
 	// Settings without a row show no cost.

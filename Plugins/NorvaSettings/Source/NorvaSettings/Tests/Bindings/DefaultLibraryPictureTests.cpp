@@ -31,11 +31,11 @@ protected:
 
 	void TearDown() override
 	{
-		View.reset();
-		Model.reset();
+		View.Reset();
+		Model.Reset();
 		Library.Reset();
 		GetMutableDefault<UEngine>()->DisplayGamma = SavedGamma;
-		FRHIFacts::SetHDRAllowed(std::nullopt);
+		FRHIFacts::SetHDRAllowed(NullOpt);
 		FGameUserSettingsBindingTest::TearDown();
 	}
 
@@ -45,9 +45,9 @@ protected:
 		StartEngine();
 		FRHIFacts::SetHDRAllowed(bHDRPossible);
 		GRHISupportsHDROutput = bHDRPossible;
-		Model = std::make_shared<FNorvaSettingsModel>(Library.Get(), &Provider, MakeConfig(MemoryStorage.Get()));
+		Model = MakeShared<FNorvaSettingsModel>(Library.Get(), &Provider, MakeConfig(MemoryStorage.Get()));
 		Model->Load();
-		View = std::make_unique<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
+		View = MakeUnique<FNorvaSettingsPlayerView>(Model, nullptr, FName("Windows"), NAME_None);
 	}
 
 	UNorvaSetting* Find(const FGameplayTag& Tag) const { return Library->FindSetting(Tag); }
@@ -65,7 +65,7 @@ protected:
 		{
 			if (View->IsSettingVisible(Setting))
 			{
-				Tags.push_back(Setting->Tag);
+				Tags.Add(Setting->Tag);
 			}
 		}
 		return Tags;
@@ -73,8 +73,8 @@ protected:
 
 	float SavedGamma = 0.0f;
 	TStrongObjectPtr<UNorvaSettingsCollection> Library;
-	std::shared_ptr<FNorvaSettingsModel> Model;
-	std::unique_ptr<FNorvaSettingsPlayerView> View;
+	TSharedPtr<FNorvaSettingsModel> Model;
+	TUniquePtr<FNorvaSettingsPlayerView> View;
 };
 } // namespace
 
@@ -94,8 +94,8 @@ TEST_F(FDefaultLibraryPictureTest, SevenSettingsInTheirOrderWithTheirBindings)
 		{Picture_ScreenMargins, UNorvaSettingScreenMarginsBinding::StaticClass()},
 		{Picture_AdjustScreenMargins, UNorvaSettingScreenMarginsCalibrationBinding::StaticClass()},
 	};
-	ASSERT_EQ(Category.Settings.size(), std::size(Expected));
-	for (size_t Index = 0; Index < Category.Settings.size(); ++Index)
+	ASSERT_EQ(Category.Settings.Num(), int32(UE_ARRAY_COUNT(Expected)));
+	for (int32 Index = 0; Index < Category.Settings.Num(); ++Index)
 	{
 		const UNorvaSetting* Setting = Category.Settings[Index];
 		SCOPED_TRACE(Setting->GetName());
@@ -219,14 +219,14 @@ TEST_F(FDefaultLibraryPictureTest, OnlyTheHDRValuesWaitForApply)
 		SCOPED_TRACE(Case.Tag.ToString());
 		UNorvaSetting* Setting = Find(Case.Tag);
 		FString Value = Case.Value;
-		if (Value.empty())
+		if (Value.IsEmpty())
 		{
 			// A calibrated peak, whichever the binding offers after System.
 			TArray<FNorvaSettingOption> Options;
 			Model->GetOptions(Setting, Options);
-			ASSERT_GE(Options.size(), 2u);
+			ASSERT_GE(Options.Num(), 2);
 			EXPECT_EQ(Model->GetDefaultValue(Setting), "System");
-			Value = Options.back().Id.ToString();
+			Value = Options.Last().Id.ToString();
 		}
 		ASSERT_TRUE(Model->SetValue(Setting, Value));
 		EXPECT_EQ(Model->HasPendingChange(Setting), Case.bWaits);

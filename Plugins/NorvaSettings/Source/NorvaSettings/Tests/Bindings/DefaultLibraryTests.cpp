@@ -17,13 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace
 {
 FString KeyOf(const FText& Text)
 {
-	return FTextInspector::GetKey(Text).value_or("<none>");
+	return FTextInspector::GetKey(Text).Get("<none>");
 }
 
 UNorvaSettingSlider* FindGameSpeed(UNorvaSettingsCollection* Collection)
@@ -38,22 +36,26 @@ TEST(NorvaSettingsDefaultLibraryBuilder, EverySettingOwnsItsBindingAndHasItsOwnT
 	UNorvaSettingsCollection* Collection = FNorvaSettingsDefaultLibrary::BuildCollection(Owner, NAME_None, EObjectFlags(RF_Transient | RF_Standalone));
 	ASSERT_NE(Collection, nullptr);
 	const TArray<UNorvaSetting*> Settings = Collection->GetAllSettings();
-	ASSERT_FALSE(Settings.empty());
-	std::set<FString> Tags;
-	std::set<const UObject*> Bindings;
+	ASSERT_FALSE(Settings.IsEmpty());
+	TSet<FString> Tags;
+	TSet<const UObject*> Bindings;
 	for (const UNorvaSetting* Setting : Settings)
 	{
 		SCOPED_TRACE(Setting->GetName());
 		EXPECT_EQ(Setting->GetOuter(), Collection);
 		EXPECT_TRUE(Setting->Tag.IsValid());
 		EXPECT_EQ(FGameplayTag::RequestGameplayTag(Setting->Tag.GetTagName(), false), Setting->Tag) << "a registered native tag";
-		EXPECT_TRUE(Tags.insert(Setting->Tag.ToString()).second) << "tag used twice";
+		bool bTagTaken = false;
+		Tags.Add(Setting->Tag.ToString(), &bTagTaken);
+		EXPECT_FALSE(bTagTaken) << "tag used twice";
 		EXPECT_EQ(FGameplayTag::RequestGameplayTag(Setting->Tag.GetTagName(), false), Setting->Tag) << "a registered native tag";
 		const UNorvaSettingBinding* Binding = Setting->GetBinding();
 		ASSERT_NE(Binding, nullptr);
 		EXPECT_EQ(Binding->GetFName(), FName("Binding"));
 		EXPECT_EQ(Binding->GetOuter(), Setting);
-		EXPECT_TRUE(Bindings.insert(Binding).second) << "binding shared";
+		bool bBindingTaken = false;
+		Bindings.Add(Binding, &bBindingTaken);
+		EXPECT_FALSE(bBindingTaken) << "binding shared";
 		// Only the flags that pass on to sub-objects.
 		EXPECT_TRUE(Setting->HasAnyFlags(RF_Transient));
 		EXPECT_TRUE(Binding->HasAnyFlags(RF_Transient));
@@ -83,7 +85,7 @@ TEST(NorvaSettingsDefaultLibraryBuilder, GameSpeedIsAPercentSliderThatTheGameMus
 	EXPECT_FLOAT_EQ(GameSpeed->MinValue, 0.25f);
 	EXPECT_FLOAT_EQ(GameSpeed->MaxValue, 1.0f);
 	EXPECT_FLOAT_EQ(GameSpeed->Step, 0.05f);
-	EXPECT_EQ(int32(std::lround((GameSpeed->MaxValue - GameSpeed->MinValue) / GameSpeed->Step)) + 1, 16);
+	EXPECT_EQ(int32(FMath::RoundHalfFromZero((GameSpeed->MaxValue - GameSpeed->MinValue) / GameSpeed->Step)) + 1, 16);
 	EXPECT_EQ(GameSpeed->GetDefaultValueText(), "1");
 	EXPECT_EQ(GameSpeed->GetValueDisplayText("0.25", {}).ToString(), "25 %");
 	EXPECT_EQ(GameSpeed->GetValueDisplayText("1", {}).ToString(), "100 %");
@@ -111,14 +113,14 @@ TEST(NorvaSettingsDefaultLibraryBuilder, KeywordAndCostPassesTakeTheFirstSetting
 	UNorvaSettingsCollection* Collection = NewObject<UNorvaSettingsCollection>(GetTransientPackage());
 	auto Add = [Collection](FNorvaSettingsCategory& Category, UNorvaSetting* Setting, const FGameplayTag& Tag) {
 		Setting->Tag = Tag;
-		Category.Settings.push_back(Setting);
+		Category.Settings.Add(Setting);
 		return Setting;
 	};
-	Collection->Categories.emplace_back();
-	Collection->Categories.emplace_back();
+	Collection->Categories.AddDefaulted();
+	Collection->Categories.AddDefaulted();
 	FNorvaSettingsCategory& First = Collection->Categories[0];
 	FNorvaSettingsCategory& Second = Collection->Categories[1];
-	First.Settings.push_back(nullptr);
+	First.Settings.Add(nullptr);
 	UNorvaSetting* Master = Add(First, NewObject<UNorvaSettingSlider>(Collection), NorvaSettingsTags::Audio_Master);
 	UNorvaSetting* MasterAgain = Add(Second, NewObject<UNorvaSettingSlider>(Collection), NorvaSettingsTags::Audio_Master);
 	UNorvaSettingChoice* AntiAliasing =

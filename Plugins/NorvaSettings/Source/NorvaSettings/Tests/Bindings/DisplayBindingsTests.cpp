@@ -13,9 +13,11 @@
 #include "EngineLoop.h"
 #include "EngineTesting.h"
 #include "GameFramework/GameUserSettings.h"
+#include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsValueText.h"
 #include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Module/NorvaSettingsModuleState.h"
@@ -26,8 +28,6 @@
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
-
-#include <filesystem>
 
 namespace
 {
@@ -126,12 +126,12 @@ TEST_F(FDisplayBindingsTest, ResolutionListFollowsTheChosenModeAndMonitor)
 	{
 		SCOPED_TRACE(Case.Name);
 		TArray<FSimulatedDisplay> Displays = Case.Displays;
-		if (Case.WorkArea && !Displays.empty())
+		if (Case.WorkArea && !Displays.IsEmpty())
 		{
-			Displays.front().WorkArea = *Case.WorkArea;
+			Displays[0].WorkArea = *Case.WorkArea;
 		}
 		FRHIFacts::SetDisplays(Displays);
-		if (Displays.empty())
+		if (Displays.IsEmpty())
 		{
 			FRHIFacts::SetMonitors({});
 		}
@@ -150,7 +150,7 @@ TEST_F(FDisplayBindingsTest, ResolutionListFollowsTheChosenModeAndMonitor)
 		TArray<FNorvaSettingOption> Options;
 		const bool bAny = Loose<UNorvaSettingResolutionBinding>()->GetOptions(Context(), Options);
 		EXPECT_EQ(OptionIds(Options), Case.Expected);
-		EXPECT_EQ(bAny, !Case.Expected.empty());
+		EXPECT_EQ(bAny, !Case.Expected.IsEmpty());
 	}
 }
 
@@ -161,7 +161,7 @@ TEST_F(FDisplayBindingsTest, ResolutionTextsAndDefault)
 	UNorvaSettingResolutionBinding* Binding = Loose<UNorvaSettingResolutionBinding>();
 	TArray<FNorvaSettingOption> Options;
 	ASSERT_TRUE(Binding->GetOptions(Context(), Options));
-	EXPECT_EQ(Options.back().DisplayName.ToString(), "1920 x 1080") << "no digit grouping";
+	EXPECT_EQ(Options.Last().DisplayName.ToString(), "1920 x 1080") << "no digit grouping";
 
 	FString Default;
 	ASSERT_TRUE(Binding->GetDefaultValue(Context(), Default));
@@ -172,7 +172,7 @@ TEST_F(FDisplayBindingsTest, ResolutionTextsAndDefault)
 
 	// Texts that do not parse change nothing and mark no work.
 	UserSettings->SetScreenResolution(FIntPoint(1600, 900));
-	for (const char* Bad : {"0x1080", "1920", "19a0x1080", "x", ""})
+	for (const char* Bad : {"0x1080", "1920", "19a0x1080", "x", "", "1920.7x1080", "3841x2160", "99999999999x99999999999"})
 	{
 		Binding->ApplyValue(Context(), Bad);
 		EXPECT_EQ(UserSettings->GetScreenResolution(), FIntPoint(1600, 900)) << Bad;
@@ -181,6 +181,48 @@ TEST_F(FDisplayBindingsTest, ResolutionTextsAndDefault)
 	Binding->ApplyValue(Context(), "1280X720");
 	EXPECT_EQ(UserSettings->GetScreenResolution(), FIntPoint(1280, 720));
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), ENorvaSettingsGameUserSettingsWork::Resolution);
+}
+
+TEST_F(FDisplayBindingsTest, ResolutionTextsAreWholeSizesThatSomeMonitorOffers)
+{
+	StartEngine();
+	// A portrait monitor with a full-screen mode beyond its desktop: the widest and the tallest offer count.
+	FRHIFacts::SetDisplays({MakeDisplay("A", FIntRect(0, 0, 1920, 1080), true),
+		MakeDisplay("B", FIntRect(1920, 0, 3360, 2560), false, {{1440, 2560, 60}, {5120, 2880, 60}})});
+	struct FCase
+	{
+		const char* Text;
+		TOptional<FIntPoint> Expected;
+	};
+	const FCase Cases[] = {
+		{"1920x1080", FIntPoint(1920, 1080)},
+		{"1440 X 2560", FIntPoint(1440, 2560)},
+		{"5120x2880", FIntPoint(5120, 2880)},
+		{"+800x600", FIntPoint(800, 600)},
+		{"5121x2880", {}},
+		{"5120x2881", {}},
+		{"1920.7x1080", {}},
+		{"1920x1080.0", {}},
+		{"99999999999x99999999999", {}},
+		{"2147483648x1080", {}},
+		{"-1920x1080", {}},
+		{"1e3x600", {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		int32 Width = -7;
+		int32 Height = -7;
+		EXPECT_EQ(NorvaSettings::ParseResolution(Case.Text, Width, Height), Case.Expected.IsSet()) << Case.Text;
+		EXPECT_EQ(FIntPoint(Width, Height), Case.Expected.Get(FIntPoint(-7, -7))) << Case.Text;
+	}
+
+	// Without a monitor that tells its size, a fixed cap stands in.
+	FRHIFacts::SetMonitors({});
+	int32 Width = 0;
+	int32 Height = 0;
+	EXPECT_TRUE(NorvaSettings::ParseResolution("16384x16384", Width, Height));
+	EXPECT_FALSE(NorvaSettings::ParseResolution("16385x1080", Width, Height));
+	EXPECT_FALSE(NorvaSettings::ParseResolution("1920x16385", Width, Height));
 }
 
 TEST_F(FDisplayBindingsTest, CurrentMonitorPrecedence)
@@ -213,7 +255,7 @@ TEST_F(FDisplayBindingsTest, CurrentMonitorPrecedence)
 			TArray<FMonitorInfo> Monitors;
 			for (const FNorvaSettingsMonitor& Monitor : NorvaSettings::GetMonitors())
 			{
-				FMonitorInfo& Info = Monitors.emplace_back();
+				FMonitorInfo& Info = Monitors.AddDefaulted_GetRef();
 				Info.ID = Monitor.Id;
 				Info.DisplayRect = FPlatformRect(Monitor.DisplayMin.X, Monitor.DisplayMin.Y, Monitor.DisplayMax.X, Monitor.DisplayMax.Y);
 			}
@@ -222,7 +264,7 @@ TEST_F(FDisplayBindingsTest, CurrentMonitorPrecedence)
 		UserSettings->SetDisplayProperties(Case.DisplayId, Case.DisplayIndex);
 		FString Read;
 		ASSERT_TRUE(Loose<UNorvaSettingMonitorBinding>()->ReadValue(Context(), Read));
-		EXPECT_EQ(Read, std::to_string(Case.Expected));
+		EXPECT_EQ(Read, FString::FromInt(Case.Expected));
 	}
 	FRHIFacts::SetMonitors({});
 	FString Read;
@@ -242,7 +284,7 @@ TEST_F(FDisplayBindingsTest, MonitorOptionsNamesAndSupport)
 	EXPECT_TRUE(Binding->IsSupported(Context()));
 	TArray<FNorvaSettingOption> Options;
 	ASSERT_TRUE(Binding->GetOptions(Context(), Options));
-	ASSERT_EQ(Options.size(), 3u);
+	ASSERT_EQ(Options.Num(), 3);
 	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"0", "1", "2"}));
 	EXPECT_EQ(Options[0].DisplayName.ToString(), "Desk Monitor");
 	EXPECT_EQ(Options[1].DisplayName.ToString(), "LG TV");
@@ -271,7 +313,7 @@ TEST_F(FDisplayBindingsTest, WindowModeValuesAndExclusiveFullscreen)
 	EXPECT_EQ(Options[1].DisplayName.ToString(), "Windowed Fullscreen");
 
 	EngineTesting::SetExclusiveFullscreenSupported(false);
-	Options.clear();
+	Options.Reset();
 	EXPECT_TRUE(Binding->GetOptions(Context(), Options));
 	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Windowed", "WindowedFullscreen"}));
 
@@ -326,7 +368,7 @@ TEST_F(FDisplayBindingsTest, FrameRateLimitAndVSyncValues)
 	Bind<UNorvaSettingFrameRateLimitBinding>(Choice);
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Choice->GetBinding()->ValidateSetup(Choice, FText::FromString("Frame Rate"), Problems);
-	ASSERT_EQ(Problems.size(), 2u);
+	ASSERT_EQ(Problems.Num(), 2);
 	EXPECT_EQ(Problems[0].Message.ToString(), "Frame Rate: the option Id Unlimited is not a number of frames per second.");
 	EXPECT_EQ(Problems[1].Severity, EMessageSeverity::Error);
 
@@ -347,15 +389,15 @@ TEST_F(FDisplayBindingsTest, ConfirmationIsSuggestedForTheScreenChangingBindings
 	Bind<UNorvaSettingWindowModeBinding>(Mode);
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Mode->GetBinding()->ValidateSetup(Mode, FText::FromString("Window Mode"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Severity, EMessageSeverity::Info);
 	EXPECT_EQ(Problems[0].Message.ToString(),
 		"Window Mode: a new Window Mode can leave the screen unreadable, and Needs Confirmation is not ticked, so a wrong choice is not "
 		"reverted by itself.");
-	Problems.clear();
+	Problems.Reset();
 	Mode->bNeedsConfirmation = true;
 	Mode->GetBinding()->ValidateSetup(Mode, FText::FromString("Window Mode"), Problems);
-	EXPECT_TRUE(Problems.empty());
+	EXPECT_TRUE(Problems.IsEmpty());
 }
 
 TEST_F(FDisplayBindingsTest, ResolutionScalePresets)
@@ -365,7 +407,7 @@ TEST_F(FDisplayBindingsTest, ResolutionScalePresets)
 			"(Name=\"Studio\")"},
 		GScalabilityIni);
 	const TArray<FNorvaSettingsResolutionPreset> Presets = NorvaSettings::GetResolutionPresets();
-	ASSERT_EQ(Presets.size(), 4u);
+	ASSERT_EQ(Presets.Num(), 4);
 	EXPECT_FLOAT_EQ(Presets[3].Quality, 100.0f) << "an entry without a quality is 100 %";
 	EXPECT_EQ(NorvaSettings::FindResolutionPreset(Presets, 100.0f, false), 2) << "ties keep the first";
 	EXPECT_EQ(NorvaSettings::FindResolutionPreset(Presets, 67.0f, false), -1);
@@ -413,13 +455,13 @@ TEST_F(FDisplayBindingsTest, BatchStepThroughTheDisplayBindings)
 			 FCase{"exit requested", false, true}})
 	{
 		SCOPED_TRACE(Case.Name);
-		std::filesystem::remove(std::string_view(GGameUserSettingsIni));
+		IFileManager::Get().Delete(GGameUserSettingsIni);
 		if (Case.bVSyncFixedByProject)
 		{
 			GConfig->SetString("SystemSettings", "r.Vsync", "0", GEngineIni);
 		}
 		StartEngine();
-		std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+		TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 		Model->Load();
 		EngineTesting::ResetGameUserSettingsCallCounts();
 		EngineTesting::ResetResolutionRequests();
@@ -441,8 +483,8 @@ TEST_F(FDisplayBindingsTest, BatchStepThroughTheDisplayBindings)
 		EXPECT_FLOAT_EQ(GEngine->GetMaxFPS(), 60.0f);
 		EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
 
-		Model.reset();
-		Loop.reset();
+		Model.Reset();
+		Loop.Reset();
 		NorvaCore::ResetEngineExitRequest();
 		GConfig->RemoveKey("SystemSettings", "r.Vsync", GEngineIni);
 		ResetGameUserSettingsState();

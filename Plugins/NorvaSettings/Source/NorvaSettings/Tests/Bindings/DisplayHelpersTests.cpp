@@ -22,10 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
-#include <memory>
-#include <optional>
 
 namespace
 {
@@ -33,7 +30,7 @@ using namespace NorvaSettings;
 
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
 
-void ExpectGrey(const FLinearColor& Color, double Expected, const std::string& What)
+void ExpectGrey(const FLinearColor& Color, double Expected, const FString& What)
 {
 	EXPECT_NEAR(Color.R, Expected, 1e-6) << What;
 	EXPECT_EQ(Color.G, Color.R) << What;
@@ -50,21 +47,21 @@ protected:
 		// Each test's clock starts far from every earlier one, so no test sees another's luminance cache.
 		static double NextClockStart = 1.0e6;
 		NextClockStart += 1.0e4;
-		Clock.emplace(NextClockStart);
+		Clock.Emplace(NextClockStart);
 
 		UseProject("");
 		EngineTestState::Reset();
 	}
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		EngineTestState::Reset();
 		UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
-		Clock.reset();
+		Clock.Reset();
 	}
 
 	/** Rebuilds the config system over a project whose DefaultEngine.ini holds EngineIni. */
-	void UseProject(const std::string& EngineIni)
+	void UseProject(const FString& EngineIni)
 	{
 		Project.WriteFile("Project/Config/DefaultEngine.ini", EngineIni);
 		Project.ReloadConfig();
@@ -72,7 +69,7 @@ protected:
 
 	void StartEngine()
 	{
-		Loop = std::make_unique<FEngineLoop>();
+		Loop = MakeUnique<FEngineLoop>();
 		FEngineLoop::FInitOptions Options;
 		Options.bCreateInitialPlayer = false;
 		ASSERT_TRUE(Loop->Init(Options));
@@ -88,9 +85,9 @@ protected:
 		ASSERT_TRUE(GEngine->GetGameUserSettings()->IsHDREnabled());
 	}
 
-	std::optional<FScopedTestClock> Clock;
+	TOptional<FScopedTestClock> Clock;
 	FScopedTestProject Project;
-	std::unique_ptr<FEngineLoop> Loop;
+	TUniquePtr<FEngineLoop> Loop;
 };
 } // namespace
 
@@ -161,7 +158,7 @@ TEST(CalibrationMathTest, NitsToLevelAndColor)
 	const FCase Cases[] = {
 		{200.0, 200.0, 1.0, 255.0},                    // at the top of the range
 		{400.0, 200.0, 1.0, 255.0},                    // above it
-		{200.0 * std::pow(0.5, 2.4), 200.0, 1.0, 127.5}, // halfway in encoded terms
+		{200.0 * FMath::Pow(0.5, 2.4), 200.0, 1.0, 127.5}, // halfway in encoded terms
 		{0.0, 200.0, 1.0, 0.0},
 		{-5.0, 200.0, 1.0, 0.0},
 		{100.0, 0.0, 1.0, 0.0}, // no range at all
@@ -176,9 +173,9 @@ TEST(CalibrationMathTest, NitsToLevelAndColor)
 	}
 
 	ExpectGrey(NitsToCalibrationColor(200.0, 200.0f, 1.0f, 2.2f), 1.0, "top");
-	ExpectGrey(NitsToCalibrationColor(200.0 * std::pow(0.5, 2.4), 200.0f, 1.0f, 2.2f), 0.21404114048223255, "half");
-	ExpectGrey(NitsToCalibrationColor(200.0 * std::pow(0.5, 2.4), 200.0f, 1.0f, 2.4f), 0.18605158345746892, "half at 2.4");
-	ExpectGrey(NitsToCalibrationColor(200.0 * std::pow(0.5, 2.4), 200.0f, 1.0f, 0.0f), 0.21404114048223255, "gamma 0");
+	ExpectGrey(NitsToCalibrationColor(200.0 * FMath::Pow(0.5, 2.4), 200.0f, 1.0f, 2.2f), 0.21404114048223255, "half");
+	ExpectGrey(NitsToCalibrationColor(200.0 * FMath::Pow(0.5, 2.4), 200.0f, 1.0f, 2.4f), 0.18605158345746892, "half at 2.4");
+	ExpectGrey(NitsToCalibrationColor(200.0 * FMath::Pow(0.5, 2.4), 200.0f, 1.0f, 0.0f), 0.21404114048223255, "gamma 0");
 	ExpectGrey(NitsToCalibrationColor(100.0, 0.0f, 1.0f, 2.2f), 0.0, "no range");
 }
 
@@ -232,7 +229,7 @@ TEST(CalibrationMathTest, PatchSizeCoversTheShare)
 		{FVector2D(1920.0, 1080.0), 3, 2, 0.5f, 415.69219381653056},
 		{FVector2D(1920.0, 1080.0), 0, 0, 0.25f, 720.0},  // no columns or rows count as one
 		{FVector2D(1920.0, 1080.0), -3, 1, 0.25f, 720.0},
-		{FVector2D(1920.0, 1080.0), 1, 1, 2.0f, std::sqrt(1920.0 * 1080.0)}, // a share above 1 counts as 1
+		{FVector2D(1920.0, 1080.0), 1, 1, 2.0f, FMath::Sqrt(1920.0 * 1080.0)}, // a share above 1 counts as 1
 		{FVector2D(1920.0, 1080.0), 1, 1, -1.0f, 0.0},
 		{FVector2D(-1920.0, 1080.0), 1, 1, 0.5f, 0.0},
 		{FVector2D(0.0, 0.0), 4, 4, 0.5f, 0.0},
@@ -253,7 +250,7 @@ TEST_F(DisplayHelpersTest, DisplayGammaAndSubtitleDefaultsComeFromTheEngineDefau
 	const bool bSavedSubtitles = Defaults->bSubtitlesEnabled;
 
 	EXPECT_FALSE(HasEngine());
-	for (const auto& [Configured, Expected] : {std::pair{2.2f, 2.2f}, {1.8f, 1.8f}, {0.0f, 2.2f}, {-1.0f, 2.2f}})
+	for (const auto& [Configured, Expected] : {TPair{2.2f, 2.2f}, {1.8f, 1.8f}, {0.0f, 2.2f}, {-1.0f, 2.2f}})
 	{
 		Defaults->DisplayGamma = Configured;
 		EXPECT_EQ(GetDisplayGamma(), Expected) << Configured;
@@ -276,7 +273,7 @@ TEST_F(DisplayHelpersTest, DisplayGammaAndSubtitleDefaultsComeFromTheEngineDefau
 
 TEST_F(DisplayHelpersTest, ConfiguredApplicationScale)
 {
-	const std::pair<const char*, float> Cases[] = {
+	const TPair<const char*, float> Cases[] = {
 		{"[/Script/Engine.UserInterfaceSettings]\nApplicationScale=1.25\n", 1.25f},
 		{"[/Script/Engine.UserInterfaceSettings]\nApplicationScale=0\n", 1.0f},
 		{"[/Script/Engine.UserInterfaceSettings]\nApplicationScale=-2\n", 1.0f},
@@ -449,7 +446,7 @@ TEST_F(DisplayHelpersTest, UnknownDisplayWithoutWindowOrDisplays)
 	Info = GetHDRDisplayInfo();
 	EXPECT_FALSE(Info.bDisplayKnown);
 	EXPECT_TRUE(Info.bHDREnabled);
-	EXPECT_FALSE(GetDisplayMaxNits().has_value());
+	EXPECT_FALSE(GetDisplayMaxNits().IsSet());
 }
 
 TEST_F(DisplayHelpersTest, HDRStateAndDisplayPeakTable)
@@ -492,7 +489,7 @@ TEST_F(DisplayHelpersTest, ResolvePeakNits)
 	const auto Resolve = [](const char* Text) { return ResolvePeakNits(Text); };
 
 	// Without a known HDR display, anything but a whole number in range is 1000.
-	const std::pair<const char*, int32> Fallbacks[] = {
+	const TPair<const char*, int32> Fallbacks[] = {
 		{"1500", 1500}, {" 2000\t", 2000}, {"100", 100}, {"10000", 10000}, {"+800", 800}, {"0400", 400},
 		{"50", 1000}, {"99", 1000}, {"10001", 1000}, {"20000", 1000}, {"99999999999999999999", 1000},
 		{"1000.5", 1000}, {"800.", 1000}, {"High", 1000}, {"", 1000}, {"-", 1000}, {"12abc", 1000},
@@ -554,7 +551,7 @@ TEST_F(DisplayHelpersTest, PaperWhiteNits)
 
 TEST(ScalabilityHelpersTest, LevelNamesAndCounts)
 {
-	const std::pair<int32, const char*> Names[] = {
+	const TPair<int32, const char*> Names[] = {
 		{0, "Low"}, {1, "Medium"}, {2, "High"}, {3, "Epic"}, {4, "Cinematic"}, {5, "Level5"}, {7, "Level7"}, {12, "Level12"},
 	};
 	for (const auto& [Level, Name] : Names)

@@ -45,7 +45,7 @@ protected:
 	void SetUp() override
 	{
 		FSettingsModelTest::SetUp();
-		Loop = std::make_unique<FEngineLoop>();
+		Loop = MakeUnique<FEngineLoop>();
 		ASSERT_TRUE(Loop->Init());
 		SafeFrameHandle = FCoreDelegates::OnSafeFrameChangedEvent.AddLambda([this] { ++SafeFrameChanges; });
 	}
@@ -60,7 +60,7 @@ protected:
 		{
 			NorvaSettings::FindConsoleVariable(Name)->Unset(ECVF_SetByGameSetting);
 		}
-		Loop.reset();
+		Loop.Reset();
 		UNorvaSettingsFrameRateSubsystem::ShutdownModule();
 		FNorvaSettingsModuleState::Get().FrameRate = FNorvaSettingsFrameRateState();
 		EngineTestState::Reset();
@@ -213,7 +213,7 @@ TEST_F(FEngineDisplayBindingsTest, FrameRateCapsAndTheirFacts)
 	UNorvaSettingChoice* CapSetting = Collection.AddChoice("Test.EngineDisplay.Cap", {"0", "30", "60"});
 	CapSetting->SetBinding(Menu);
 	Provider.GameInstance = Loop->GetGameInstance();
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	Model->SetValue(LimitSetting, "30");
 	struct FCase
@@ -225,10 +225,10 @@ TEST_F(FEngineDisplayBindingsTest, FrameRateCapsAndTheirFacts)
 	{
 		Model->SetValue(CapSetting, Case.Cap);
 		FNorvaSettingContext WithModel = Context();
-		WithModel.ValueSource = Model.get();
+		WithModel.ValueSource = Model.Get();
 		TArray<FNorvaSettingFact> Facts;
 		Menu->GetFacts(WithModel, Case.Cap, Facts);
-		const bool bFound = std::any_of(Facts.begin(), Facts.end(), [](const FNorvaSettingFact& Fact) {
+		const bool bFound = Facts.ContainsByPredicate([](const FNorvaSettingFact& Fact) {
 			return Fact.Style == ENorvaSettingFactStyle::Plain && Fact.Text.ToString() == "Frame Rate Limit is lower, so it applies here too.";
 		});
 		EXPECT_EQ(bFound, Case.bLimitIsLower) << Case.Cap;
@@ -237,7 +237,7 @@ TEST_F(FEngineDisplayBindingsTest, FrameRateCapsAndTheirFacts)
 	UNorvaSettingChoice* Bad = Collection.AddChoice("Test.EngineDisplay.BadCap", {"30", "Off", "0"});
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Background->ValidateSetup(Bad, FText::FromString("Background Cap"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Message.ToString(), "Background Cap: the option Id Off is not a number of frames per second.");
 }
 
@@ -287,7 +287,7 @@ TEST_F(FEngineDisplayBindingsTest, GameSpeedSetupChecksAndSlowedNotice)
 		EXPECT_EQ(MessagesOf(Problems), Case.Messages);
 		if (Case.bOffer)
 		{
-			ASSERT_EQ(Problems.size(), 1u);
+			ASSERT_EQ(Problems.Num(), 1);
 			EXPECT_EQ(Problems[0].Severity, EMessageSeverity::Info);
 			EXPECT_EQ(Problems[0].Fix.ToString(), "Try cutscenes and timed events at 25 %; sounds and menus keep their speed.");
 		}
@@ -296,15 +296,15 @@ TEST_F(FEngineDisplayBindingsTest, GameSpeedSetupChecksAndSlowedNotice)
 	UNorvaSettingGameSpeedBinding* Binding = NewObject<UNorvaSettingGameSpeedBinding>(GetTransientPackage());
 	TArray<FNorvaSettingFact> Facts;
 	Binding->GetFacts(Context(), "0.5", Facts);
-	EXPECT_TRUE(Facts.empty()) << "no notice set";
+	EXPECT_TRUE(Facts.IsEmpty()) << "no notice set";
 	Binding->SlowedNotice = FText::FromString("Timed events are easier.");
 	for (const char* Value : {"1", "1.5", "fast"})
 	{
 		Binding->GetFacts(Context(), Value, Facts);
 	}
-	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Facts.IsEmpty());
 	Binding->GetFacts(Context(), "0.5", Facts);
-	ASSERT_EQ(Facts.size(), 1u);
+	ASSERT_EQ(Facts.Num(), 1);
 	EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Warning);
 	EXPECT_FALSE(Binding->IsSupported(Context())) << "not offered";
 }
@@ -350,7 +350,7 @@ TEST_F(FEngineDisplayBindingsTest, PerformanceOverlayFollowsItsSetting)
 	UNorvaSettingPerformanceOverlayBinding* Binding = NewObject<UNorvaSettingPerformanceOverlayBinding>(Setting);
 	Setting->SetBinding(Binding);
 	Provider.GameInstance = Loop->GetGameInstance();
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	struct FCase
@@ -367,7 +367,7 @@ TEST_F(FEngineDisplayBindingsTest, PerformanceOverlayFollowsItsSetting)
 	}
 	EXPECT_EQ(Overlay->Levels, (TArray<ELevel>{ELevel::FrameTimes, ELevel::Detailed, ELevel::Off})) << "an unchanged level is not announced";
 
-	Overlay->Levels.clear();
+	Overlay->Levels.Reset();
 	EXPECT_TRUE(Model->SetValue(Setting, "FrameRate"));
 	EXPECT_EQ(Performance->GetOverlayLevel(), ELevel::FrameRate) << "the model's value reaches the overlay";
 	EXPECT_EQ(Overlay->Levels, TArray<ELevel>{ELevel::FrameRate});
@@ -376,7 +376,7 @@ TEST_F(FEngineDisplayBindingsTest, PerformanceOverlayFollowsItsSetting)
 	UNorvaSettingChoice* Bad = Collection.AddChoice("Test.EngineDisplay.BadOverlay", {"Off", "Fps", "Detailed"});
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Binding->ValidateSetup(Bad, FText::FromString("Overlay"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Severity, EMessageSeverity::Error);
 	EXPECT_EQ(Problems[0].Message.ToString(), "Overlay: the option Id Fps is not an overlay level, so choosing it shows nothing.");
 	EXPECT_EQ(Binding->GetTargetName().ToString(), "Performance Overlay");

@@ -93,9 +93,9 @@ protected:
 		return Setting;
 	}
 
-	std::unique_ptr<FNorvaSettingsModel> LoadModel()
+	TUniquePtr<FNorvaSettingsModel> LoadModel()
 	{
-		std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+		TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 		Model->Load();
 		return Model;
 	}
@@ -147,7 +147,7 @@ TEST_F(FFramePacingBindingsTest, OptionsFollowModeChecksAndTheSwapChainHolder)
 	UNorvaSettingChoice* FrameGeneration = AddChoice("Test.Pacing.FrameGeneration", UNorvaSettingFrameGenerationBinding::StaticClass());
 	UNorvaSettingChoice* Latency = AddChoice("Test.Pacing.Latency", UNorvaSettingLatencyReductionBinding::StaticClass());
 	StartEngine();
-	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+	TUniquePtr<FNorvaSettingsModel> Model = LoadModel();
 
 	EXPECT_FALSE(FrameGeneration->GetBinding()->CallIsSupported(Model->MakeContext())) << "no plug-in";
 	EXPECT_EQ(OptionsOf(*Model, FrameGeneration), (TArray<FString>{"Off"}));
@@ -187,7 +187,7 @@ TEST_F(FFramePacingBindingsTest, AProfileThatNeedsItsOwnUpscalerLocksUntilItIsTh
 	UNorvaSettingChoice* FrameGeneration = AddChoice("Test.Pacing.FrameGeneration", UNorvaSettingFrameGenerationBinding::StaticClass());
 	StartEngine();
 	Mount({"DLSS", "StreamlineDLSSG"});
-	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+	TUniquePtr<FNorvaSettingsModel> Model = LoadModel();
 	ASSERT_EQ(EntryOf(*Model, Upscaler).Value, "Default");
 
 	FText Reason;
@@ -256,9 +256,9 @@ TEST_F(FFramePacingBindingsTest, WritesAreRepeatedForcedOnceTheViewportExists)
 	EXPECT_EQ(Var("t.Streamline.Reflex.Enable"), "1");
 	FrameGeneration->CallApplyValue(Context, "Off");
 	FrameGeneration->CallApplyValue(Context, "DLSS_2");
-	EXPECT_EQ(Deferred().Entries.size(), 2u);
+	EXPECT_EQ(Deferred().Entries.Num(), 2);
 	TickFrame();
-	EXPECT_EQ(Deferred().Entries.size(), 2u) << "still no viewport";
+	EXPECT_EQ(Deferred().Entries.Num(), 2) << "still no viewport";
 	EXPECT_EQ(Enable.Writes, 3);
 
 	// The first frame with a viewport writes the latest values again, forced although unchanged, once.
@@ -268,7 +268,7 @@ TEST_F(FFramePacingBindingsTest, WritesAreRepeatedForcedOnceTheViewportExists)
 	EXPECT_EQ(Enable.Writes, 4);
 	EXPECT_EQ(Reflex.Writes, 2) << "the latency value too";
 	EXPECT_EQ(Var("r.Streamline.DLSSG.Enable"), "1");
-	EXPECT_TRUE(Deferred().Entries.empty());
+	EXPECT_TRUE(Deferred().Entries.IsEmpty());
 	EXPECT_FALSE(Deferred().TickerHandle.IsValid()) << "the ticker goes with the last entry";
 	TickFrame();
 	EXPECT_EQ(Enable.Writes, 4);
@@ -278,7 +278,7 @@ TEST_F(FFramePacingBindingsTest, WritesAreRepeatedForcedOnceTheViewportExists)
 	FrameGeneration->CallApplyValue(FNorvaSettingContext(), "DLSS_2");
 	TickFrame();
 	EXPECT_EQ(Enable.Writes, 6);
-	EXPECT_TRUE(Deferred().Entries.empty());
+	EXPECT_TRUE(Deferred().Entries.IsEmpty());
 	EXPECT_FALSE(Deferred().TickerHandle.IsValid());
 }
 
@@ -290,11 +290,11 @@ TEST_F(FFramePacingBindingsTest, AWaitingReapplyOfAGameInstanceThatIsGoneIsDropp
 	int32 Runs = 0;
 	NorvaSettings::DeferReapply(Gone, nullptr, [&Runs] { ++Runs; });
 	NorvaSettings::DeferReapply(Loop->GetGameInstance(), nullptr, [&Runs] { Runs += 10; });
-	ASSERT_EQ(Deferred().Entries.size(), 2u);
+	ASSERT_EQ(Deferred().Entries.Num(), 2);
 	Gone->MarkAsGarbage();
 	CollectGarbage();
 	TickFrame();
-	ASSERT_EQ(Deferred().Entries.size(), 1u);
+	ASSERT_EQ(Deferred().Entries.Num(), 1);
 	EXPECT_EQ(Deferred().Entries[0].GameInstance.Get(), Loop->GetGameInstance());
 	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1600.0, 900.0));
 	ASSERT_TRUE(GEngine->CreateGameViewport(GEngine->GameViewport));
@@ -313,7 +313,7 @@ TEST_F(FFramePacingBindingsTest, RestartTextsFollowTheValueTheGameStartedWith)
 	UNorvaSettingSlider* Limit = Collection.AddSlider("Test.Pacing.Limit", ENorvaSettingApplyMode::OnApply);
 	Limit->SetBinding(NewObject<UNorvaSettingFrameRateLimitBinding>(Limit));
 	StartEngine();
-	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+	TUniquePtr<FNorvaSettingsModel> Model = LoadModel();
 	UNorvaSettingBinding* Binding = FrameGeneration->GetBinding();
 	ASSERT_EQ(OptionsOf(*Model, FrameGeneration), (TArray<FString>{"Off", "XeSS_2", "XeSS_3", "XeSS_4"}));
 	const FNorvaSettingContext Context = Model->MakeContext();
@@ -358,7 +358,7 @@ TEST_F(FFramePacingBindingsTest, LatencyThroughVariablesWithoutBoostWritesTheOnV
 	Mount({"XeSS"});
 	UNorvaSettingChoice* Latency = AddChoice("Test.Pacing.Latency", UNorvaSettingLatencyReductionBinding::StaticClass());
 	StartEngine();
-	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+	TUniquePtr<FNorvaSettingsModel> Model = LoadModel();
 	EXPECT_EQ(OptionsOf(*Model, Latency), (TArray<FString>{"Off", "On"}));
 	EXPECT_EQ(FactsOf(*Model, Latency, "On"), (TArray<FString>{"Uses Intel Xe Low Latency."}));
 	Latency->GetBinding()->CallApplyValue(Model->MakeContext(), "Boost");
@@ -387,23 +387,23 @@ TEST_F(FFramePacingBindingsTest, SetupProblemsNameWhatIsMissing)
 	};
 
 	TArray<FNorvaSettingsCoreSetupProblem> Found = Validate(FrameGeneration);
-	ASSERT_EQ(Found.size(), 1u);
+	ASSERT_EQ(Found.Num(), 1);
 	EXPECT_EQ(Found[0].Severity, EMessageSeverity::Info);
 	EXPECT_EQ(Found[0].Message.ToString(), "Smooth Frames finds no frame generation plugin, so it stays hidden.");
 	EXPECT_EQ(Found[0].Context.Get(), FrameGeneration);
 	Found = Validate(Latency);
-	ASSERT_EQ(Found.size(), 1u);
+	ASSERT_EQ(Found.Num(), 1);
 	EXPECT_EQ(Found[0].Message.ToString(), "Smooth Frames finds no latency reduction plugin for this graphics card, so it stays hidden.");
 
 	// XeSS without its configuration line: a warning about the line, with the collection as context, and no "none found".
 	Mount({"XeSS"});
 	Found = Validate(FrameGeneration);
-	ASSERT_EQ(Found.size(), 1u);
+	ASSERT_EQ(Found.Num(), 1);
 	EXPECT_EQ(Found[0].Severity, EMessageSeverity::Warning);
 	EXPECT_EQ(Found[0].Message.ToString(),
 		"Intel XeSS frame generation needs [SystemSettings] r.XeFG.OverrideSwapChain=1 in Config/DefaultEngine.ini; until then it is not offered.");
 	EXPECT_EQ(Found[0].Context.Get(), Collection.Get());
-	EXPECT_TRUE(Validate(Latency).empty()) << "installed, on the wrong card";
+	EXPECT_TRUE(Validate(Latency).IsEmpty()) << "installed, on the wrong card";
 }
 
 TEST_F(FFramePacingBindingsTest, LatencyThroughTheEnginesInterfacesOffersBoost)
@@ -417,7 +417,7 @@ TEST_F(FFramePacingBindingsTest, LatencyThroughTheEnginesInterfacesOffersBoost)
 	FFakeLatencyMarker Marker;
 	const FScopedModularFeature HandlerFeature(IMaxTickRateHandlerModule::GetModularFeatureName(), &Handler);
 	const FScopedModularFeature MarkerFeature(ILatencyMarkerModule::GetModularFeatureName(), &Marker);
-	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+	TUniquePtr<FNorvaSettingsModel> Model = LoadModel();
 
 	EXPECT_EQ(OptionsOf(*Model, Latency), (TArray<FString>{"Off", "On", "Boost"}));
 	struct FCase

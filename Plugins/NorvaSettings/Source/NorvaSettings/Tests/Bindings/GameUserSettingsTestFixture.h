@@ -7,6 +7,7 @@
 #include "EngineLoop.h"
 #include "EngineTesting.h"
 #include "GameFramework/GameUserSettings.h"
+#include "HAL/FileManager.h"
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Module/NorvaSettingsModuleState.h"
@@ -17,8 +18,6 @@
 #include "TestSupport/EngineTestState.h"
 #include "UnrealEngine.h"
 #include "UObject/StrongObjectPtr.h"
-
-#include <filesystem>
 
 /** The module state of the game-user-settings bindings back to a fresh process. */
 inline void ResetGameUserSettingsState()
@@ -45,7 +44,7 @@ protected:
 
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		NorvaCore::ResetEngineExitRequest();
 		ResetGameUserSettingsState();
 		EngineTestState::Reset();
@@ -55,7 +54,7 @@ protected:
 
 	void StartEngine()
 	{
-		Loop = std::make_unique<FEngineLoop>();
+		Loop = MakeUnique<FEngineLoop>();
 		ASSERT_TRUE(Loop->Init());
 		Provider.GameInstance = Loop->GetGameInstance();
 		UserSettings = UGameUserSettings::GetGameUserSettings();
@@ -69,7 +68,7 @@ protected:
 		EngineTesting::ResetGameUserSettingsCallCounts();
 		EngineTesting::ResetResolutionRequests();
 		EngineTesting::ResetRenderStateRecreateCount();
-		std::filesystem::remove(std::string_view(GGameUserSettingsIni));
+		IFileManager::Get().Delete(GGameUserSettingsIni);
 	}
 
 	template <class TBinding>
@@ -92,7 +91,7 @@ protected:
 	TBinding* Loose()
 	{
 		TBinding* Binding = NewObject<TBinding>();
-		Kept.emplace_back(Binding);
+		Kept.Emplace(Binding);
 		return Binding;
 	}
 

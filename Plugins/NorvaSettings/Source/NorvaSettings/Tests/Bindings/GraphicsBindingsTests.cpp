@@ -35,7 +35,6 @@ void ClearLayers(const char* Name)
 	}
 }
 
-
 } // namespace
 
 class FGraphicsBindingsTest : public FUpscalerBindingsTest
@@ -85,7 +84,7 @@ TEST_F(FGraphicsBindingsTest, ConsoleVariableWritesValuesAndReleasesAtItsDefault
 
 	// An empty default releases nothing: the word goes to the variable, which cannot hold it.
 	Binding->CallApplyValue(Context, "5");
-	Binding->DefaultValue.clear();
+	Binding->DefaultValue.Reset();
 	Binding->CallApplyValue(Context, "Default");
 	EXPECT_EQ(Var("norva.test.graphics.effect").GetString(), "5");
 	EXPECT_TRUE(NorvaSettings::IsConsoleVariableSetByFramework("norva.test.graphics.effect"));
@@ -135,7 +134,7 @@ TEST_F(FGraphicsBindingsTest, PostProcessToggleReleasesWhenOnAndTellsWhoHoldsThe
 	EXPECT_EQ(Var("norva.test.graphics.effect").GetInt(), 0);
 	TArray<FNorvaSettingFact> Facts;
 	Binding->CallGetFacts(Context, "false", Facts);
-	EXPECT_TRUE(Facts.empty()) << "no fact while off";
+	EXPECT_TRUE(Facts.IsEmpty()) << "no fact while off";
 	Binding->CallApplyValue(Context, "true");
 	EXPECT_FALSE(NorvaSettings::IsConsoleVariableSetByFramework("norva.test.graphics.effect")) << "on releases";
 
@@ -161,7 +160,7 @@ TEST_F(FGraphicsBindingsTest, PostProcessToggleReleasesWhenOnAndTellsWhoHoldsThe
 		ClearLayers("norva.test.graphics.effect");
 		ClearLayers("norva.test.graphics.quality");
 		Var(Row.Variable).Set(Row.Value, Row.Layer);
-		Facts.clear();
+		Facts.Reset();
 		Binding->CallGetFacts(Context, "true", Facts);
 		EXPECT_EQ(FactTexts(Facts), Row.Expected) << Row.Label;
 	}
@@ -274,7 +273,7 @@ TEST_F(FGraphicsBindingsTest, RayTracingSwitchesAtRunTimeOnDemandAndOtherwiseAtT
 		EngineTestState::ResetEngineVariables();
 		GConfig->RemoveKey("SystemSettings", "r.RayTracing.Enable", GEngineIni);
 		UseRayTracing(Row.Hardware);
-		Model.reset();
+		Model.Reset();
 		if (!RayTracing)
 		{
 			MakeSettings();
@@ -294,8 +293,8 @@ TEST_F(FGraphicsBindingsTest, RayTracingSwitchesAtRunTimeOnDemandAndOtherwiseAtT
 		if (Config != "<none>")
 		{
 			FString File;
-			ASSERT_TRUE(FFileHelper::LoadFileToString(File, GConfig->GetDestIniFilename("Engine").c_str()));
-			EXPECT_NE(File.find(FString("r.RayTracing.Enable=") + Row.ConfigAfterSave), FString::npos) << "flushed at once:\n" << File;
+			ASSERT_TRUE(FFileHelper::LoadFileToString(File, GConfig->GetDestIniFilename("Engine")));
+			EXPECT_TRUE(File.Contains(FString("r.RayTracing.Enable=") + Row.ConfigAfterSave, ESearchCase::CaseSensitive)) << "flushed at once:\n" << File;
 		}
 		EXPECT_EQ(RayTracing->GetBinding()->CallIsRestartNeeded(Model->MakeContext()), Row.bRestart);
 	}
@@ -313,11 +312,11 @@ TEST_F(FGraphicsBindingsTest, RayTracingFactsAskForARestartOnlyWhereItCannotSwit
 	RayTracing->GetBinding()->CallGetFacts(Model->MakeContext(), "true", Facts);
 	EXPECT_EQ(FactTexts(Facts), TArray<FString>({"Takes effect after a restart.", "Applying can pause the game for a moment."}));
 	EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Restart);
-	Facts.clear();
+	Facts.Reset();
 	RayTracing->GetBinding()->CallGetFacts(Model->MakeContext(), "false", Facts);
 	EXPECT_EQ(FactTexts(Facts), TArray<FString>({"Applying can pause the game for a moment."})) << "the running value";
 	UseRayTracing(ERayTracing::OnDemand);
-	Facts.clear();
+	Facts.Reset();
 	RayTracing->GetBinding()->CallGetFacts(Model->MakeContext(), "true", Facts);
 	EXPECT_EQ(FactTexts(Facts), TArray<FString>({"Applying can pause the game for a moment."}));
 }
@@ -385,9 +384,9 @@ TEST_F(FShowFlagBindingTest, TwoOffsKeepOneRecordAndOnRestoresTheEarlierState)
 	Binding->CallApplyValue(Context(), "false");
 	Binding->CallApplyValue(Context(), "false");
 	EXPECT_FALSE(IsVignetteOn());
-	Facts.clear();
+	Facts.Reset();
 	Binding->CallGetFacts(Context(), "true", Facts);
-	EXPECT_TRUE(Facts.empty()) << "the framework's own override is no fact";
+	EXPECT_TRUE(Facts.IsEmpty()) << "the framework's own override is no fact";
 	Binding->CallApplyValue(Context(), "true");
 	EXPECT_TRUE(IsVignetteOn()) << "the earlier state, not the framework's off";
 	Binding->CallApplyValue(Context(), "true");
@@ -403,7 +402,7 @@ TEST_F(FShowFlagBindingTest, AnUnknownFlagHidesTheSettingAndIsASetupError)
 	UNorvaSettingToggle* Setting = NewObject<UNorvaSettingToggle>();
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Binding->ValidateSetup(Setting, FText::FromString("Vignette"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Message.ToString(), "Vignette: the engine has no show flag called 'NoSuchFlag', so the setting is hidden.");
 	Binding->ShowFlagName = "motionblur";
 	EXPECT_TRUE(Binding->CallIsSupported(Context())) << "names ignore case";

@@ -8,14 +8,13 @@
 #include "Engine/Engine.h"
 #include "GameFramework/GameUserSettings.h"
 #include "GameWindowFacts.h"
+#include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "RHIFacts.h"
 #include "Support/SimulatedDisplays.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
-
-#include <filesystem>
 
 namespace
 {
@@ -24,7 +23,7 @@ TArray<FString> Texts(const TArray<FNorvaSettingFact>& Facts)
 	TArray<FString> Result;
 	for (const FNorvaSettingFact& Fact : Facts)
 	{
-		Result.push_back(Fact.Text.ToString());
+		Result.Add(Fact.Text.ToString());
 	}
 	return Result;
 }
@@ -34,7 +33,7 @@ class FHDRBindingsTest : public FGameUserSettingsBindingTest
 protected:
 	void TearDown() override
 	{
-		FRHIFacts::SetHDRAllowed(std::nullopt);
+		FRHIFacts::SetHDRAllowed(NullOpt);
 		FGameUserSettingsBindingTest::TearDown();
 	}
 
@@ -102,13 +101,13 @@ TEST_F(FHDRBindingsTest, OutputWarnsOnlyWhileOnAndTheWindowsDisplayIsNotInHDR)
 		UserSettings->EnableHDRDisplayOutput(Case.bEnabled);
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context(), Case.Value, Facts);
-		ASSERT_EQ(Facts.size(), Case.bWarns ? 1u : 0u) << Case.What;
+		ASSERT_EQ(Facts.Num(), Case.bWarns ? 1 : 0) << Case.What;
 		if (Case.bWarns)
 		{
 			EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Warning);
 			EXPECT_EQ(Facts[0].Text.ToString(), Warning);
 		}
-		Loop.reset();
+		Loop.Reset();
 	}
 
 	// A binding outside any collection says nothing.
@@ -116,7 +115,7 @@ TEST_F(FHDRBindingsTest, OutputWarnsOnlyWhileOnAndTheWindowsDisplayIsNotInHDR)
 	UserSettings->EnableHDRDisplayOutput(true);
 	TArray<FNorvaSettingFact> Facts;
 	Loose<UNorvaSettingHDRBinding>()->CallGetFacts(Context(), "true", Facts);
-	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Facts.IsEmpty());
 }
 
 TEST_F(FHDRBindingsTest, OutputNamesTheHDRSettingsOfTheFirstOtherCategory)
@@ -154,16 +153,16 @@ TEST_F(FHDRBindingsTest, OutputNamesTheHDRSettingsOfTheFirstOtherCategory)
 	EXPECT_EQ(Facts(), TArray<FString>{"HDR Brightness, Peak Brightness and UI White are in Picture."}) << "only the first other category";
 	Categories[1].Settings = {Brightness, Peak};
 	EXPECT_EQ(Facts(), TArray<FString>{"HDR Brightness and Peak Brightness are in Picture."});
-	Categories[0].Settings.push_back(Brightness);
+	Categories[0].Settings.Add(Brightness);
 	Categories[1].Settings = {Peak};
 	EXPECT_EQ(Facts(), TArray<FString>{"Peak Brightness is in Picture."}) << "the output's own category names nothing";
 	Categories[1].Settings = {White};
-	Categories[0].Settings.push_back(Peak);
-	Categories[1].Settings.clear();
+	Categories[0].Settings.Add(Peak);
+	Categories[1].Settings.Reset();
 	EXPECT_EQ(Facts(), TArray<FString>{"Other Peak is in Extras."});
 	TArray<FNorvaSettingFact> Off;
 	Binding->CallGetFacts(Context(), "false", Off);
-	EXPECT_TRUE(Off.empty());
+	EXPECT_TRUE(Off.IsEmpty());
 }
 
 TEST_F(FHDRBindingsTest, PeakTexts)
@@ -213,7 +212,7 @@ TEST_F(FHDRBindingsTest, PeakTexts)
 		const bool bCustom = Case.Expected > 0;
 		EXPECT_EQ(UserSettings->IsHDRCalibrationUsed(), bCustom) << Case.Text;
 		EXPECT_EQ(UserSettings->GetCurrentHDRDisplayNits(), bCustom ? Case.Expected : 1000) << Case.Text;
-		EXPECT_EQ(Read, bCustom ? std::to_string(Case.Expected) : FString("System")) << Case.Text;
+		EXPECT_EQ(Read, bCustom ? FString::FromInt(Case.Expected) : FString("System")) << Case.Text;
 		EXPECT_EQ(Var(TEXT("r.HDR.Display.OverrideOSMaxLuminance"))->GetInt(), bCustom ? 1 : 0) << Case.Text;
 		EXPECT_EQ(Var(TEXT("r.HDR.Display.OverrideOSMaxLuminance"))->GetFlags() & ECVF_SetByMask, uint32(ECVF_SetByCode)) << Case.Text;
 		EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), ENorvaSettingsGameUserSettingsWork::HDR) << Case.Text;
@@ -229,7 +228,7 @@ TEST_F(FHDRBindingsTest, PeakOptions)
 		TArray<FString> Lines;
 		for (const FNorvaSettingOption& Option : Result)
 		{
-			Lines.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+			Lines.Add(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
 		}
 		return Lines;
 	};
@@ -247,22 +246,22 @@ TEST_F(FHDRBindingsTest, PeakOptions)
 	EXPECT_EQ(Options(Peak),
 		(TArray<FString>{"System=System (1500 nits)", "400=400 nits", "1234=1234 nits", "1500=1500 nits", "10000=10000 nits"}));
 	UserSettings->EnableHDRDisplayOutput(true, 400);
-	EXPECT_EQ(Options(Peak).size(), 4u);
+	EXPECT_EQ(Options(Peak).Num(), 4);
 	UserSettings->SetHDRCalibrationUsed(false);
 	UserSettings->EnableHDRDisplayOutput(true, 1234);
-	EXPECT_EQ(Options(Peak).size(), 4u) << "the output nits count only while calibrated";
+	EXPECT_EQ(Options(Peak).Num(), 4) << "the output nits count only while calibrated";
 
 	// Without a reported peak, or with HDR off, "System" stands alone.
 	UserSettings->EnableHDRDisplayOutput(false);
 	EXPECT_EQ(Options(Peak)[0], "System=System");
-	Loop.reset();
+	Loop.Reset();
 	StartWithHDRMachine(true, 0.0f);
 	UserSettings->EnableHDRDisplayOutput(true);
 	EXPECT_EQ(Options(Peak)[0], "System=System");
 
 	// The default list: 25 peaks from 300 to 6000.
 	const TArray<FString> Defaults = Options(Loose<UNorvaSettingHDRPeakBrightnessBinding>());
-	ASSERT_EQ(Defaults.size(), 26u);
+	ASSERT_EQ(Defaults.Num(), 26);
 	EXPECT_EQ(Defaults[1], "300=300 nits");
 	EXPECT_EQ(Defaults[25], "6000=6000 nits");
 }
@@ -302,7 +301,7 @@ TEST_F(FHDRBindingsTest, PeakHintWhenTheDisplayReportsNone)
 		{
 			EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Info) << Case.What;
 		}
-		Loop.reset();
+		Loop.Reset();
 	}
 }
 
@@ -380,9 +379,9 @@ TEST_F(FHDRBindingsTest, PeakListChecks)
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Peak->ValidateSetup(Setting, FText::FromString("Peaks"), Problems);
 		EXPECT_EQ(MessagesOf(Problems), Case.Expected);
-		if (!Problems.empty())
+		if (!Problems.IsEmpty())
 		{
-			EXPECT_EQ(Problems[0].Severity, Case.Peaks.empty() ? int32(EMessageSeverity::Warning) : int32(EMessageSeverity::Error));
+			EXPECT_EQ(Problems[0].Severity, Case.Peaks.IsEmpty() ? int32(EMessageSeverity::Warning) : int32(EMessageSeverity::Error));
 			EXPECT_EQ(Problems[0].Context.Get(), Setting);
 		}
 	}
@@ -404,7 +403,7 @@ TEST_F(FHDRBindingsTest, ApplyThroughTheModelSwitchesAndSavesOnce)
 	Bind<UNorvaSettingHDRBrightnessBinding>(Brightness);
 	Bind<UNorvaSettingHDRPeakBrightnessBinding>(Peak);
 	StartEngine();
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	ForgetLoadsWork();
 
@@ -422,5 +421,5 @@ TEST_F(FHDRBindingsTest, ApplyThroughTheModelSwitchesAndSavesOnce)
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, 1);
 	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().ApplyResolutionSettings, 0) << "HDR alone never re-applies the resolution";
 	EXPECT_EQ(UNorvaSettingGameUserSettingsBinding::GetPendingWork(), 0);
-	EXPECT_TRUE(std::filesystem::exists(std::string_view(GGameUserSettingsIni)));
+	EXPECT_TRUE(IFileManager::Get().FileExists(GGameUserSettingsIni));
 }

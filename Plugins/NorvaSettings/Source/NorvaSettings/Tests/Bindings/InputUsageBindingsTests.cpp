@@ -18,7 +18,7 @@ TArray<FString> Ids(const TArray<FNorvaSettingOption>& Options)
 	TArray<FString> Out;
 	for (const FNorvaSettingOption& Option : Options)
 	{
-		Out.push_back(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
+		Out.Add(Option.Id.ToString() + "=" + Option.DisplayName.ToString());
 	}
 	return Out;
 }
@@ -28,7 +28,7 @@ TArray<FString> Messages(const TArray<FNorvaSettingsCoreSetupProblem>& Problems)
 	TArray<FString> Out;
 	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
 	{
-		Out.push_back(FString(Problem.Severity == EMessageSeverity::Warning ? "warning: " : "error: ") + Problem.Message.ToString());
+		Out.Add(FString(Problem.Severity == EMessageSeverity::Warning ? "warning: " : "error: ") + Problem.Message.ToString());
 	}
 	return Out;
 }
@@ -54,14 +54,14 @@ protected:
 		Setting->Scope = Scope;
 		TBinding* Binding = NewObject<TBinding>(Setting);
 		Setting->SetBinding(Binding);
-		Keep.emplace_back(Setting);
+		Keep.Emplace(Setting);
 		return Binding;
 	}
 
 	/** The reader's entry for a hold-mode setting, as a trigger with these fields makes it. */
 	void AddHoldModeUser(const UNorvaSetting* Setting, float HoldTime, bool bAllowToggle, const FString& ActionName)
 	{
-		FNorvaSettingsHoldModeUser& User = Objects->Reader->Users.emplace_back();
+		FNorvaSettingsHoldModeUser& User = Objects->Reader->Users.AddDefaulted_GetRef();
 		User.SettingTag = Setting->Tag;
 		User.HoldTime = HoldTime;
 		User.bAllowToggle = bAllowToggle;
@@ -96,7 +96,7 @@ TEST_F(FInputUsageBindingsTest, HoldModesFollowTheTriggerAndDescribeThemselves)
 	};
 	for (const FCase& Case : Cases)
 	{
-		Objects->Reader->Users.clear();
+		Objects->Reader->Users.Reset();
 		Objects->Reader->UsedTags.Empty();
 		if (Case.bEntry)
 		{
@@ -108,16 +108,16 @@ TEST_F(FInputUsageBindingsTest, HoldModesFollowTheTriggerAndDescribeThemselves)
 		EXPECT_EQ(Binding->CallIsSupported(Context), Case.bEntry) << Case.What;
 	}
 
-	Objects->Reader->Users.clear();
+	Objects->Reader->Users.Reset();
 	AddHoldModeUser(Setting, 0.0f, false, "Sprint");
 	EXPECT_EQ(Binding->CallGetFallbackDescription(Context).ToString(),
 		"Hold: keep the button down. Toggle: press once to start and again to stop.");
-	Objects->Reader->Users.clear();
+	Objects->Reader->Users.Reset();
 	AddHoldModeUser(Setting, 0.3f, false, "Sprint");
 	EXPECT_EQ(Binding->CallGetFallbackDescription(Context).ToString(), "Hold: keep the button down. Press: one press does it, without holding.");
 
 	// Without the player's objects: Hold and Toggle, not offered.
-	Objects.reset();
+	Objects = nullptr;
 	TArray<FNorvaSettingOption> Options;
 	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
 	EXPECT_EQ(Ids(Options), (TArray<FString>{"Hold=Hold", "Toggle=Toggle"}));
@@ -140,9 +140,9 @@ TEST_F(FInputUsageBindingsTest, AHoldModeRowIsNamedAfterItsActionOrReportsOnceTh
 	EXPECT_EQ(Nameless->CallGetFallbackDisplayName(Context).ToString(), "Hold or Toggle");
 	EXPECT_EQ(Nameless->CallGetFallbackDisplayName(Context).ToString(), "Hold or Toggle");
 	Capture.End();
-	ASSERT_EQ(Capture.Problems.size(), 1u) << "reported once";
+	ASSERT_EQ(Capture.Problems.Num(), 1) << "reported once";
 	EXPECT_EQ(Capture.Problems[0].Severity, EMessageSeverity::Warning);
-	EXPECT_NE(Capture.Problems[0].Message.ToString().find("Hold or Toggle setting Test.InputUsage.NamelessMode has no Display Name"), FString::npos)
+	EXPECT_TRUE(Capture.Problems[0].Message.ToString().Contains("Hold or Toggle setting Test.InputUsage.NamelessMode has no Display Name", ESearchCase::CaseSensitive))
 		<< Capture.Problems[0].Message.ToString();
 	EXPECT_EQ(Capture.Problems[0].Context.Get(), Nameless->GetOwningSetting());
 }
@@ -155,7 +155,7 @@ TEST_F(FInputUsageBindingsTest, InputModifierSettingsAreOfferedOnlyWhileSomethin
 	EXPECT_TRUE(Binding->CallIsSupported(Context));
 	EXPECT_EQ(Binding->GetTargetName().ToString(), "Input Modifier");
 	UNorvaSettingInputModifierBinding* Loose = NewObject<UNorvaSettingInputModifierBinding>(GetTransientPackage());
-	Keep.emplace_back(Loose);
+	Keep.Emplace(Loose);
 	EXPECT_FALSE(Loose->CallIsSupported(Context)) << "a binding outside a setting";
 }
 
@@ -227,7 +227,7 @@ TEST_F(FInputUsageBindingsTest, VibrationStrengthScalesTheControllerAndTheTestPu
 	EXPECT_EQ(Label.ToString(), "Test");
 	ASSERT_TRUE(bAvailable);
 	Binding->CallPlayValuePreview(Context, "0.5");
-	ASSERT_EQ(Plays().size(), 1u);
+	ASSERT_EQ(Plays().Num(), 1);
 	EXPECT_FLOAT_EQ(Plays()[0].StartIntensity, 0.4f) << "the pulse plays at half the class default's scale";
 
 	Binding->CallApplyValue(Context, "0");
@@ -265,7 +265,7 @@ TEST_F(FInputUsageBindingsTest, DraggingTheVibrationSliderPulsesEveryIntervalAtT
 		Frames(1, 0.05);
 	}
 	Frames(4, 0.05);
-	ASSERT_EQ(Plays().size(), 3u) << "at 0, 0.15 and 0.30 s";
+	ASSERT_EQ(Plays().Num(), 3) << "at 0, 0.15 and 0.30 s";
 	EXPECT_NEAR(Plays()[1].Seconds - Plays()[0].Seconds, 0.15, 1e-9);
 	EXPECT_NEAR(Plays()[2].Seconds - Plays()[1].Seconds, 0.15, 1e-9);
 	EXPECT_FLOAT_EQ(Plays()[0].StartIntensity, 0.2f);
@@ -293,13 +293,13 @@ TEST_F(FInputUsageBindingsTest, TouchValuesAreClampedAndTheControlsRebuiltOncePe
 	{
 		UNorvaSetting* Setting = Row.Value == ENorvaSettingsTouchValue::LeftHanded
 			? static_cast<UNorvaSetting*>(Collection.Add<UNorvaSettingToggle>(
-				  "Test.InputUsage.Touch" + FString(1, char('A' + Settings.size())), ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::PerPlayer, 0, false))
+				  "Test.InputUsage.Touch" + FString(1, char('A' + Settings.Num())), ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::PerPlayer, 0, false))
 			: Collection.Add<UNorvaSettingSlider>(
-				  "Test.InputUsage.Touch" + FString(1, char('A' + Settings.size())), ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::PerPlayer, 0, false);
+				  "Test.InputUsage.Touch" + FString(1, char('A' + Settings.Num())), ENorvaSettingApplyMode::OnApply, ENorvaSettingScope::PerPlayer, 0, false);
 		UNorvaSettingTouchBinding* Binding = NewObject<UNorvaSettingTouchBinding>(Setting);
 		Binding->Value = Row.Value;
 		Setting->SetBinding(Binding);
-		Settings.push_back(Setting);
+		Settings.Add(Setting);
 	}
 	FScriptedContextProvider Provider;
 	Provider.LocalPlayer = Player();
@@ -317,7 +317,7 @@ TEST_F(FInputUsageBindingsTest, TouchValuesAreClampedAndTheControlsRebuiltOncePe
 	}
 
 	const int32 Before = CountingController()->Activations;
-	for (size_t Index = 0; Index < Settings.size(); ++Index)
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		ASSERT_TRUE(Model.SetValue(Settings[Index], Rows[Index].Text));
 	}
@@ -357,7 +357,7 @@ TEST_F(FInputUsageBindingsTest, TouchSettingsAreOfferedWhereTouchControlsExistTh
 
 	Opacity->CallApplyValue(Context, "translucent");
 	EXPECT_EQ(Objects->Touch->GetValues().Opacity, 1.0f) << "an unreadable value changes nothing";
-	Objects.reset();
+	Objects = nullptr;
 	EXPECT_FALSE(Opacity->CallIsSupported(Context)) << "without the player's touch interface";
 	Opacity->CallApplyValue(Context, "0.5");
 	Opacity->CallFinishApplying(Context);

@@ -63,11 +63,11 @@ protected:
 	}
 
 	/** A loaded model that reads the engine's levels without applying defaults first. */
-	std::unique_ptr<FNorvaSettingsModel> LoadModel()
+	TUniquePtr<FNorvaSettingsModel> LoadModel()
 	{
 		FNorvaSettingsModelConfig Config = MakeConfig(MemoryStorage.Get());
 		Config.bApplyDefaultsWhenUnsaved = false;
-		std::unique_ptr<FNorvaSettingsModel> Model = MakeModelWith(Config);
+		TUniquePtr<FNorvaSettingsModel> Model = MakeModelWith(Config);
 		Model->Load();
 		return Model;
 	}
@@ -100,22 +100,22 @@ TEST_F(FQualityBindingsTest, OverallReadsTheCommonLevelAndOffersCustomOnlyWhileG
 	Scalability::SetQualityLevels(Mixed);
 	ASSERT_TRUE(Overall->ReadValue(None, Value));
 	EXPECT_EQ(Value, "Custom");
-	Options.clear();
+	Options.Reset();
 	ASSERT_TRUE(Overall->GetOptions(None, Options));
-	ASSERT_EQ(Options.size(), 6u);
-	EXPECT_EQ(Options.back().Id, FName("Custom"));
-	EXPECT_EQ(Options.back().DisplayName.ToString(), "Custom");
+	ASSERT_EQ(Options.Num(), 6);
+	EXPECT_EQ(Options.Last().Id, FName("Custom"));
+	EXPECT_EQ(Options.Last().DisplayName.ToString(), "Custom");
 	ASSERT_TRUE(Shadow->ReadValue(None, Value));
 	EXPECT_EQ(Value, "High") << "a group reads its own level";
 
 	// Other level counts: the group's own count, the overall the largest, labelled by the engine's rule for that count.
 	SetLevelCount("sg.ShadowQuality.NumLevels", 3);
 	SetLevelCount("sg.TextureQuality.NumLevels", 7);
-	Options.clear();
+	Options.Reset();
 	ASSERT_TRUE(Shadow->GetOptions(None, Options));
 	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Low", "Medium", "High"}));
 	EXPECT_EQ(OptionLabels(Options), (TArray<FString>{"Level 0", "Level 1", "Cinematic"}));
-	Options.clear();
+	Options.Reset();
 	ASSERT_TRUE(Overall->GetOptions(None, Options));
 	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Low", "Medium", "High", "Epic", "Cinematic", "Level5", "Level6", "Custom"}));
 	EXPECT_EQ(Options[6].DisplayName.ToString(), "Cinematic");
@@ -143,7 +143,7 @@ TEST_F(FQualityBindingsTest, LevelTextsAreReadAndWrittenBack)
 	for (const FCase& Case : Cases)
 	{
 		int32 Level = -100;
-		EXPECT_EQ(NorvaSettings::ParseQualityLevel(Case.Text, Level), Case.Level.has_value()) << Case.Text;
+		EXPECT_EQ(NorvaSettings::ParseQualityLevel(Case.Text, Level), Case.Level.IsSet()) << Case.Text;
 		if (Case.Level)
 		{
 			EXPECT_EQ(Level, *Case.Level) << Case.Text;
@@ -173,7 +173,7 @@ TEST_F(FQualityBindingsTest, OverallEpicSetsEveryGroupInOneApplyAndKeepsTheResol
 	UNorvaSettingChoice* Shadow = AddGroup("Test.Quality.Shadow", ENorvaSettingsScalabilityGroup::Shadow);
 	StartEngine();
 	Scalability::SetQualityLevels(AllAt(1, 67.0f));
-	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+	TUniquePtr<FNorvaSettingsModel> Model = LoadModel();
 	EXPECT_EQ(EntryOf(*Model, Overall).Value, "Medium");
 	ForgetLoadsWork();
 
@@ -216,7 +216,7 @@ TEST_F(FQualityBindingsTest, AutoDetectProposesTheBenchmarksLevelsAndTheNearestR
 	Bind<UNorvaSettingResolutionScaleBinding>(Scale);
 	StartEngine();
 	Scalability::SetQualityLevels(AllAt(3));
-	std::unique_ptr<FNorvaSettingsModel> Model = LoadModel();
+	TUniquePtr<FNorvaSettingsModel> Model = LoadModel();
 
 	Scalability::FQualityLevels Measured = AllAt(1, 71.0f);
 	Measured.ShadowQuality = 0;
@@ -278,7 +278,7 @@ TEST_F(FQualityBindingsTest, AntiAliasingHasNoEffectWhileATemporalVendorUpscaler
 	FRHIFacts::SetInterfaceType(ERHIInterfaceType::D3D12);
 	ASSERT_TRUE(IPluginManager::Get().MountPlugin("DLSS"));
 	ASSERT_TRUE(IPluginManager::Get().MountPlugin("NIS"));
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	auto FactsOf = [&](UNorvaSetting* Setting) {
@@ -288,16 +288,16 @@ TEST_F(FQualityBindingsTest, AntiAliasingHasNoEffectWhileATemporalVendorUpscaler
 		for (const FNorvaSettingFact& Fact : Facts)
 		{
 			EXPECT_EQ(Fact.Style, ENorvaSettingFactStyle::Plain);
-			Texts.push_back(Fact.Text.ToString());
+			Texts.Add(Fact.Text.ToString());
 		}
 		return Texts;
 	};
 	ASSERT_TRUE(Model->SetValue(Upscaler, "Default"));
-	EXPECT_TRUE(FactsOf(AntiAliasing).empty());
+	EXPECT_TRUE(FactsOf(AntiAliasing).IsEmpty());
 	ASSERT_TRUE(Model->SetValue(Upscaler, "DLSS"));
 	EXPECT_EQ(FactsOf(AntiAliasing), (TArray<FString>{"No effect while NVIDIA DLSS is the Upscaler."}));
-	EXPECT_TRUE(FactsOf(Shadow).empty());
+	EXPECT_TRUE(FactsOf(Shadow).IsEmpty());
 	ASSERT_TRUE(Model->SetValue(Upscaler, "NIS"));
-	EXPECT_TRUE(FactsOf(AntiAliasing).empty()) << "a spatial upscaler leaves the temporal slot to anti-aliasing";
+	EXPECT_TRUE(FactsOf(AntiAliasing).IsEmpty()) << "a spatial upscaler leaves the temporal slot to anti-aliasing";
 	Model->Shutdown();
 }

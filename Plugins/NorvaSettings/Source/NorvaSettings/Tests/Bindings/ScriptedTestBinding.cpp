@@ -11,12 +11,14 @@ TArray<FString> FScriptedBindingLog::Only(const FString& Operation) const
 	TArray<FString> Result;
 	for (const FString& Entry : Entries)
 	{
-		const size_t Dot = Entry.rfind('.', Entry.find('='));
-		const size_t End = Entry.find('=');
-		const FString Op = Dot == FString::npos ? Entry : Entry.substr(Dot + 1, End == FString::npos ? FString::npos : End - Dot - 1);
+		int32 End = INDEX_NONE;
+		const bool bHasValue = Entry.FindChar('=', End);
+		const FString Head = bHasValue ? Entry.Left(End) : Entry;
+		int32 Dot = INDEX_NONE;
+		const FString Op = Head.FindLastChar('.', Dot) ? Head.Mid(Dot + 1) : Entry;
 		if (Op == Operation)
 		{
-			Result.push_back(Entry);
+			Result.Add(Entry);
 		}
 	}
 	return Result;
@@ -27,15 +29,15 @@ TArray<FString> FScriptedBindingLog::Only(const FString& Operation) const
 
 void UScriptedTestBinding::Record(const char* Operation, const FString& Value)
 {
-	Calls.push_back({FName(Operation), Value});
+	Calls.Add({FName(Operation), Value});
 	if (Log)
 	{
 		FString Entry = LogName + "." + Operation;
-		if (!Value.empty())
+		if (!Value.IsEmpty())
 		{
 			Entry += "=" + Value;
 		}
-		Log->Entries.push_back(std::move(Entry));
+		Log->Entries.Add(std::move(Entry));
 	}
 }
 
@@ -56,7 +58,7 @@ TArray<FString> UScriptedTestBinding::ValuesOf(FName Operation) const
 	{
 		if (Call.Operation == Operation)
 		{
-			Values.push_back(Call.Value);
+			Values.Add(Call.Value);
 		}
 	}
 	return Values;
@@ -68,9 +70,9 @@ TArray<FString> UScriptedTestBinding::Operations(const TArray<FString>& Without)
 	for (const FScriptedBindingCall& Call : Calls)
 	{
 		const FString Name = Call.Operation.ToString();
-		if (std::find(Without.begin(), Without.end(), Name) == Without.end())
+		if (!Without.Contains(Name))
 		{
-			Result.push_back(Name);
+			Result.Add(Name);
 		}
 	}
 	return Result;
@@ -191,7 +193,7 @@ void UScriptedTestBinding::GetFacts(const FNorvaSettingContext& Context, const F
 {
 	(void)Context;
 	Record("GetFacts", Value);
-	InOutFacts.insert(InOutFacts.end(), Facts.begin(), Facts.end());
+	InOutFacts.Append(Facts);
 }
 
 FText UScriptedTestBinding::GetRestartText(const FNorvaSettingContext& Context, const FString& Value)
@@ -310,7 +312,7 @@ FScriptedTestCollection::~FScriptedTestCollection()
 void FScriptedTestCollection::Setup(UNorvaSetting* Setting, const FString& TagName, ENorvaSettingApplyMode ApplyMode,
 	ENorvaSettingScope Scope, int32 CategoryIndex, bool bWithBinding)
 {
-	if (!TagName.empty())
+	if (!TagName.IsEmpty())
 	{
 		Setting->Tag = MakeTestTag(TagName);
 	}
@@ -324,11 +326,11 @@ void FScriptedTestCollection::Setup(UNorvaSetting* Setting, const FString& TagNa
 		Setting->SetBinding(Binding);
 	}
 	TArray<FNorvaSettingsCategory>& Categories = Collection->Categories;
-	while (int32(Categories.size()) <= CategoryIndex)
+	while (int32(Categories.Num()) <= CategoryIndex)
 	{
-		Categories.emplace_back();
+		Categories.AddDefaulted();
 	}
-	Categories[size_t(CategoryIndex)].Settings.push_back(Setting);
+	Categories[CategoryIndex].Settings.Add(Setting);
 }
 
 UNorvaSettingToggle* FScriptedTestCollection::AddToggle(const FString& TagName, ENorvaSettingApplyMode ApplyMode, bool bDefault,
@@ -347,7 +349,7 @@ UNorvaSettingChoice* FScriptedTestCollection::AddChoice(const FString& TagName, 
 	{
 		FNorvaSettingOption Option;
 		Option.Id = FName(Id);
-		Choice->Options.push_back(Option);
+		Choice->Options.Add(Option);
 	}
 	return Choice;
 }

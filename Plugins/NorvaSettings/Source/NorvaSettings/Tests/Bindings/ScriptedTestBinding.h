@@ -31,7 +31,7 @@ struct FScriptedBindingCall
 struct FScriptedBindingLog
 {
 	TArray<FString> Entries;
-	void Clear() { Entries.clear(); }
+	void Clear() { Entries.Reset(); }
 	/** Entries whose operation is the given one (the part after the first dot and before '='). */
 	TArray<FString> Only(const FString& Operation) const;
 };
@@ -100,7 +100,7 @@ public:
 	TArray<FString> ValuesOf(FName Operation) const;
 	/** The operations called, in order, optionally leaving out the ones named. */
 	TArray<FString> Operations(const TArray<FString>& Without = {}) const;
-	void ClearCalls() { Calls.clear(); }
+	void ClearCalls() { Calls.Reset(); }
 
 	// UNorvaSettingBinding ---------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "Engine/Engine.h"
 #include "EngineLoop.h"
+#include "HAL/FileManager.h"
 #include "Internationalization/Internationalization.h"
 #include "Bindings/NorvaSettingBindingClasses.h"
 #include "Definitions/NorvaSettingsCollection.h"
@@ -17,18 +18,16 @@
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 #include "Support/ProblemTexts.h"
 
-#include <filesystem>
-
 namespace
 {
 void SetOptions(UNorvaSettingChoice* Choice, const TArray<FString>& Ids)
 {
-	Choice->Options.clear();
+	Choice->Options.Reset();
 	for (const FString& Id : Ids)
 	{
 		FNorvaSettingOption Option;
 		Option.Id = FName(Id);
-		Choice->Options.push_back(Option);
+		Choice->Options.Add(Option);
 	}
 }
 
@@ -98,9 +97,9 @@ TEST_F(FSubtitleBindingsTest, ColourChecksNameLowPairsInTheLocalesNumbers)
 {
 	UNorvaSettingSubtitleColorsBinding* Binding =
 		MakeLook<UNorvaSettingSubtitleColorsBinding>("Test.Subtitles.Colours", {"WhiteOnBlack", "YellowOnBlack", "BlackOnWhite"});
-	EXPECT_TRUE(Validate(Binding).empty()) << "21:1 and about 16.6:1";
+	EXPECT_TRUE(Validate(Binding).IsEmpty()) << "21:1 and about 16.6:1";
 
-	Binding->Pairs.push_back(NorvaSettings::MakeSubtitleColorPair("GreyOnBlack", "808080", "000000"));
+	Binding->Pairs.Add(NorvaSettings::MakeSubtitleColorPair("GreyOnBlack", "808080", "000000"));
 	SetOptions(CastChecked<UNorvaSettingChoice>(Binding->GetOwningSetting()), {"WhiteOnBlack", "PinkOnGreen"});
 	const TArray<FString> Expected = {
 		"Language: the colour pair GreyOnBlack reaches 5.3:1 between its letters and its box, under the 7:1 subtitles need to stay "
@@ -109,12 +108,12 @@ TEST_F(FSubtitleBindingsTest, ColourChecksNameLowPairsInTheLocalesNumbers)
 	EXPECT_EQ(Validate(Binding), Expected);
 
 	FInternationalization::Get().SetCurrentCulture("de");
-	EXPECT_NE(Validate(Binding)[0].find(" 5,3:1 "), FString::npos) << Validate(Binding)[0];
+	EXPECT_TRUE(Validate(Binding)[0].Contains(" 5,3:1 ", ESearchCase::CaseSensitive)) << Validate(Binding)[0];
 }
 
 TEST_F(FSubtitleBindingsTest, FontCheckAsksForGameAndPlain)
 {
-	const std::pair<TArray<FString>, TArray<FString>> Cases[] = {
+	const TPair<TArray<FString>, TArray<FString>> Cases[] = {
 		{{"Game", "Plain"}, {}},
 		{{"plain", "GAME"}, {}},
 		{{"Game", "Fancy"}, {"Language: the Subtitle Font binding knows the options Game and Plain, but the setting has no option Plain."}},
@@ -123,14 +122,14 @@ TEST_F(FSubtitleBindingsTest, FontCheckAsksForGameAndPlain)
 	};
 	for (const auto& [Options, Expected] : Cases)
 	{
-		EXPECT_EQ(Validate(MakeLook<UNorvaSettingSubtitleFontBinding>("Test.Subtitles.Font", Options)), Expected) << Options.size();
+		EXPECT_EQ(Validate(MakeLook<UNorvaSettingSubtitleFontBinding>("Test.Subtitles.Font", Options)), Expected) << Options.Num();
 	}
 }
 
 TEST_F(FSubtitleBindingsTest, BoxOpacityFactNamesTheReadableMinimumForThePlayersColours)
 {
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection(NewObject<UNorvaSettingsCollection>());
-	Collection->Categories.emplace_back();
+	Collection->Categories.AddDefaulted();
 	UNorvaSettingChoice* ColoursSetting = NewObject<UNorvaSettingChoice>(Collection.Get());
 	ColoursSetting->SetBinding(NewObject<UNorvaSettingSubtitleColorsBinding>(ColoursSetting));
 	UNorvaSettingSlider* BoxSetting = NewObject<UNorvaSettingSlider>(Collection.Get());
@@ -163,7 +162,7 @@ TEST_F(FSubtitleBindingsTest, BoxOpacityFactNamesTheReadableMinimumForThePlayers
 		}
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context, Case.Value, Facts);
-		ASSERT_EQ(Facts.size(), Case.Expected ? 1u : 0u) << Case.Value;
+		ASSERT_EQ(Facts.Num(), Case.Expected ? 1 : 0) << Case.Value;
 		if (Case.Expected)
 		{
 			EXPECT_EQ(Facts[0].Text.ToString(), Case.Expected);
@@ -175,7 +174,7 @@ TEST_F(FSubtitleBindingsTest, BoxOpacityFactNamesTheReadableMinimumForThePlayers
 	TStrongObjectPtr<UNorvaSettingSubtitleBackgroundBinding> Loose(NewObject<UNorvaSettingSubtitleBackgroundBinding>());
 	TArray<FNorvaSettingFact> Facts;
 	Loose->CallGetFacts(Context, "0.1", Facts);
-	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Facts.IsEmpty());
 }
 
 TEST_F(FSubtitleBindingsTest, LookAndLanguageSettingsAreOfferedOnlyWhileSomethingUsesThem)
@@ -216,7 +215,7 @@ TEST_F(FSubtitleBindingsTest, LookAndLanguageSettingsAreOfferedOnlyWhileSomethin
 	// One culture: the subtitle language is not offered even in use.
 	Users.Add(LanguageTag, Display.Get());
 	EXPECT_TRUE(Language->CallIsSupported(Context));
-	std::filesystem::remove_all(Project->Path("Project/Content/Localization/Game/de"));
+	IFileManager::Get().DeleteDirectory(Project->Path("Project/Content/Localization/Game/de"), false, true);
 	ShipCultures({"en"});
 	EXPECT_FALSE(Language->CallIsSupported(Context));
 	EXPECT_TRUE(Look->GetClass()->IsChildOf(UNorvaSettingSubtitleStyleBinding::StaticClass()));
@@ -237,7 +236,7 @@ TEST_F(FSubtitleBindingsTest, EngineSubtitlesSwitchAndForcedOff)
 	TStrongObjectPtr<UObject> Display(NewObject<UObject>());
 	Users.Add(Size->GetOwningSetting()->Tag, Display.Get());
 
-	const std::pair<const char*, bool> Applies[] = {{"false", false}, {"maybe", false}, {"1", true}, {"", true}, {"FALSE", false}};
+	const TPair<const char*, bool> Applies[] = {{"false", false}, {"maybe", false}, {"1", true}, {"", true}, {"FALSE", false}};
 	for (const auto& [Value, bExpected] : Applies)
 	{
 		OnOff->CallApplyValue(Context, Value);
@@ -259,7 +258,7 @@ TEST_F(FSubtitleBindingsTest, SubtitleLanguageOptionsFactsAndChecks)
 
 	TArray<FNorvaSettingOption> Options;
 	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
-	ASSERT_EQ(Options.size(), 4u);
+	ASSERT_EQ(Options.Num(), 4);
 	EXPECT_EQ(Options[0].Id, FName("MatchText"));
 	EXPECT_EQ(Options[0].DisplayName.ToString(), "Match Text Language");
 	EXPECT_EQ(Options[1].Id, FName("de"));
@@ -268,15 +267,15 @@ TEST_F(FSubtitleBindingsTest, SubtitleLanguageOptionsFactsAndChecks)
 	EXPECT_TRUE(Binding->CallGetDefaultValue(Context, Default));
 	EXPECT_EQ(Default, "MatchText");
 
-	const std::pair<const char*, size_t> FactCases[] = {{"de", 1}, {"MatchText", 0}, {"matchtext", 0}, {"", 0}, {"en", 0}};
+	const TPair<const char*, int32> FactCases[] = {{"de", 1}, {"MatchText", 0}, {"matchtext", 0}, {"", 0}, {"en", 0}};
 	for (const auto& [Value, Count] : FactCases)
 	{
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context, Value, Facts);
-		EXPECT_EQ(Facts.size(), Count) << Value;
+		EXPECT_EQ(Facts.Num(), Count) << Value;
 	}
 
-	EXPECT_TRUE(Validate(Binding).empty());
+	EXPECT_TRUE(Validate(Binding).IsEmpty());
 	CastChecked<UNorvaSettingChoice>(Binding->GetOwningSetting())->bOptionsFromBinding = false;
 	EXPECT_EQ(Validate(Binding), (TArray<FString>{"Language: the Subtitle Language binding supplies the game's languages itself, but Options "
 												 "From Binding is not ticked, so the listed options are used."}));
@@ -286,7 +285,7 @@ TEST_F(FSubtitleBindingsTest, SubtitleLanguageOptionsFactsAndChecks)
 	Toggle->DisplayName = FText::FromString("Subtitle Language");
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Binding->ValidateSetup(Toggle, Toggle->DisplayName, Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Severity, EMessageSeverity::Error);
 	EXPECT_EQ(Problems[0].Message.ToString(),
 		"Subtitle Language is a " + Toggle->GetKindName().ToString() + ", but the Subtitle Language binding works with a Choice setting.");
@@ -298,17 +297,17 @@ TEST_F(FSubtitleBindingsTest, SubtitleTextsShowInThePlayersSubtitleLanguage)
 	FScriptedContextProvider Provider;
 	TStrongObjectPtr<UNorvaSettingsMemoryStorage> Storage(NewObject<UNorvaSettingsMemoryStorage>());
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection(NewObject<UNorvaSettingsCollection>());
-	Collection->Categories.emplace_back();
+	Collection->Categories.AddDefaulted();
 	UNorvaSettingChoice* Setting = NewObject<UNorvaSettingChoice>(Collection.Get());
 	Setting->Tag = MakeTestTag("Test.Language.Subtitles");
 	Setting->bOptionsFromBinding = true;
 	Setting->SetBinding(NewObject<UNorvaSettingSubtitleLanguageBinding>(Setting));
-	Collection->Categories[0].Settings.push_back(Setting);
+	Collection->Categories[0].Settings.Add(Setting);
 
 	FNorvaSettingsModelConfig Config;
 	Config.Storage = Storage.Get();
 	Config.PlatformName = FName("Windows");
-	const TSharedPtr<FNorvaSettingsModel> Model = std::make_shared<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
+	const TSharedPtr<FNorvaSettingsModel> Model = MakeShared<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
 	Model->Load();
 	FNorvaSettingsPlayerView View(Model, nullptr, FName("Windows"), NAME_None);
 	const FText Line = NSLOCTEXT("Menu", "Language", "Language");

@@ -22,7 +22,7 @@ inline TArray<FString> ProblemLines(const TArray<FNorvaSettingsCoreSetupProblem>
 	TArray<FString> Lines;
 	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
 	{
-		Lines.push_back(std::to_string(Problem.Severity) + " " + Problem.Message.ToString());
+		Lines.Add(FString::FromInt(Problem.Severity) + " " + Problem.Message.ToString());
 	}
 	return Lines;
 }
@@ -35,9 +35,9 @@ public:
 	{
 		for (const FString& Name : Names)
 		{
-			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name.c_str()))
+			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(*Name))
 			{
-				Hooks.push_back({Variable, Variable->OnChangedDelegate().AddLambda([this, Name](IConsoleVariable*) { ++Writes.FindOrAdd(Name); })});
+				Hooks.Add({Variable, Variable->OnChangedDelegate().AddLambda([this, Name](IConsoleVariable*) { ++Writes.FindOrAdd(Name); })});
 			}
 		}
 	}
@@ -64,7 +64,7 @@ public:
 	TMap<FString, int32> Writes;
 
 private:
-	TArray<std::pair<IConsoleVariable*, FDelegateHandle>> Hooks;
+	TArray<TPair<IConsoleVariable*, FDelegateHandle>> Hooks;
 };
 
 class FUpscalerBindingsTest : public FSettingsModelTest
@@ -86,7 +86,7 @@ protected:
 
 	void TearDown() override
 	{
-		Model.reset();
+		Model.Reset();
 		IPluginManager::Get().UnmountAllPlugins();
 		EngineTestState::Reset();
 		FSettingsModelTest::TearDown();
@@ -154,7 +154,7 @@ protected:
 	}
 
 	/** Sets the values given (null: unchanged) and applies them in one batch. */
-	void Apply(const TArray<std::pair<UNorvaSetting*, FString>>& Values)
+	void Apply(const TArray<TPair<UNorvaSetting*, FString>>& Values)
 	{
 		for (const auto& [Setting, Value] : Values)
 		{
@@ -174,7 +174,7 @@ protected:
 		return NorvaSettings::IsConsoleVariableSetByFramework(Name) ? Variable->GetString() : FString("-");
 	}
 
-	std::unique_ptr<FNorvaSettingsModel> Model;
+	TUniquePtr<FNorvaSettingsModel> Model;
 	UNorvaSettingChoice* Upscaler = nullptr;
 	UNorvaSettingChoice* Quality = nullptr;
 	UNorvaSettingToggle* Denoising = nullptr;

@@ -193,10 +193,10 @@ TEST_F(FUpscalerBindingsTest, TheDenoiserRunsOnlyWithRayTracingWhereItNeedsIt)
 		UseRayTracing(Row.Hardware);
 		RayTracing = Row.bWithRayTracingSetting ? WithSetting : nullptr;
 		WithSetting->SetBinding(Row.bWithRayTracingSetting ? NewObject<UNorvaSettingRayTracingBinding>(WithSetting) : nullptr);
-		TArray<std::pair<UNorvaSetting*, FString>> Values = {{Upscaler, "DLSS"}, {Denoising, Row.Denoising}};
+		TArray<TPair<UNorvaSetting*, FString>> Values = {{Upscaler, "DLSS"}, {Denoising, Row.Denoising}};
 		if (Row.bWithRayTracingSetting)
 		{
-			Values.push_back({WithSetting, Row.RayTracingValue});
+			Values.Add({WithSetting, Row.RayTracingValue});
 		}
 		Apply(Values);
 		Apply({{Upscaler, "FSR"}});
@@ -254,9 +254,9 @@ TEST_F(FUpscalerBindingsTest, RestartIsJudgedAgainstTheFirstValueAppliedInThisPr
 	Binding->CallGetFacts(Model->MakeContext(), "DLSS", Facts);
 	ASSERT_EQ(FactTexts(Facts), TArray<FString>({"Takes effect after a restart."}));
 	EXPECT_EQ(Facts[0].Style, ENorvaSettingFactStyle::Restart);
-	Facts.clear();
+	Facts.Reset();
 	Binding->CallGetFacts(Model->MakeContext(), "FSR", Facts);
-	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Facts.IsEmpty());
 	Apply({{Upscaler, "Default"}});
 	EXPECT_FALSE(Binding->CallIsRestartNeeded(Model->MakeContext())) << "back to the first value";
 
@@ -331,7 +331,33 @@ TEST_F(FUpscalerBindingsTest, QualityFactsGiveTheRenderSizeRoundedHalfUp)
 	FGameWindowFacts::SetNoWindow();
 	TArray<FNorvaSettingFact> Facts;
 	Quality->GetBinding()->CallGetFacts(Model->MakeContext(), "Half", Facts);
-	EXPECT_TRUE(Facts.empty()) << "no output size, no fact";
+	EXPECT_TRUE(Facts.IsEmpty()) << "no output size, no fact";
+}
+
+TEST_F(FUpscalerBindingsTest, AQualityWithoutARenderSizeNeitherSetsTheScreenPercentageNorTellsOne)
+{
+	Use(FMachine());
+	MakeSettings();
+	FNorvaSettingsVendorProfile NoSize = BuiltIn("NIS");
+	NoSize.Upscaler.Qualities[0].ScreenPercentage = std::numeric_limits<float>::quiet_NaN();
+	NoSize.Upscaler.Qualities[2].ScreenPercentage = 0.0f;
+	NoSize.Upscaler.Qualities[3].ScreenPercentage = -50.0f;
+	Cast<UNorvaSettingUpscalerBinding>(Upscaler->GetBinding())->Profiles = {NoSize};
+	FGameWindowFacts::Set(FVector2D(0, 0), FVector2D(1920, 1080));
+	Apply({{Upscaler, "NIS"}});
+	for (const char* Choice : {"UltraQuality", "Balanced", "Performance"})
+	{
+		SCOPED_TRACE(Choice);
+		Apply({{Quality, "Quality"}});
+		ASSERT_EQ(StateOf("r.ScreenPercentage"), "66.67");
+		Apply({{Quality, Choice}});
+		EXPECT_EQ(StateOf("r.NIS.Upscaling"), "1") << "the upscaler itself still runs";
+		EXPECT_EQ(StateOf("r.ScreenPercentage"), "-") << "released, not set to a size that is none";
+		TArray<FNorvaSettingFact> Facts;
+		Quality->GetBinding()->CallGetFacts(Model->MakeContext(), Choice, Facts);
+		EXPECT_TRUE(Facts.IsEmpty()) << (Facts.IsEmpty() ? FString() : Facts[0].Text.ToString());
+	}
+	FGameWindowFacts::SetNoWindow();
 }
 
 // ---------------------------------------------------------------------------
@@ -364,9 +390,29 @@ TEST_F(FUpscalerBindingsTest, SetupProblemsNameBadProfileIdsClassesAndMissingPlu
 			"4 Upscaler finds no upscaler plugin, so it stays hidden.",
 		}));
 
-	Problems.clear();
+	Problems.Reset();
+	FNorvaSettingsVendorProfile NoSize = BuiltIn("NIS");
+	NoSize.Upscaler.Qualities[0].ScreenPercentage = std::numeric_limits<float>::quiet_NaN();
+	NoSize.Upscaler.Qualities[2].ScreenPercentage = 0.0f;
+	NoSize.Upscaler.Qualities[3].ScreenPercentage = -50.0f;
+	Binding->Profiles = {NoSize};
+	Binding->ValidateSetup(Upscaler, FText::FromString("Upscaler"), Problems);
+	const FString NoSizeFix = "Give every quality a Screen Percentage above 0, such as 66.67 for a quality that renders at two thirds of the width.";
+	ASSERT_EQ(ProblemLines(Problems),
+		TArray<FString>({
+			"1 Upscaler: the vendor profile 'NVIDIA Image Scaling' gives the quality 'Ultra Quality' the Screen Percentage nan, which is no size "
+			"to render at, so choosing it leaves the screen percentage as it is.",
+			"1 Upscaler: the vendor profile 'NVIDIA Image Scaling' gives the quality 'Balanced' the Screen Percentage 0, which is no size to "
+			"render at, so choosing it leaves the screen percentage as it is.",
+			"1 Upscaler: the vendor profile 'NVIDIA Image Scaling' gives the quality 'Performance' the Screen Percentage -50, which is no size "
+			"to render at, so choosing it leaves the screen percentage as it is.",
+			"4 Upscaler finds no upscaler plugin, so it stays hidden.",
+		}));
+	EXPECT_EQ(Problems[0].Fix.ToString(), NoSizeFix);
+
+	Problems.Reset();
 	Denoising->GetBinding()->ValidateSetup(Denoising, FText::FromString("Denoising"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
+	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems[0].Message.ToString(), "Denoising finds no upscaler plugin with a denoiser, so it stays hidden.");
 	EXPECT_EQ(Problems[0].Fix.ToString(), "Enable a plugin whose upscaler denoises ray-traced lighting (NVIDIA DLSS Ray Reconstruction) to offer it.");
 }

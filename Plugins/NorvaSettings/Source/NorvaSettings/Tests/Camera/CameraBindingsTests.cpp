@@ -56,7 +56,7 @@ protected:
 		TArray<FString> Texts;
 		for (const FNorvaSettingFact& Fact : Facts)
 		{
-			Texts.push_back(Fact.Text.ToString());
+			Texts.Add(Fact.Text.ToString());
 		}
 		return Texts;
 	}
@@ -104,7 +104,7 @@ TEST_F(FCameraBindingsTest, ValuesThatAreNoNumberAreIgnoredAndShakeStaysAtOrAbov
 	FieldOfView->DesignFieldOfView = 80.0f;
 	FieldOfView->bApplyToCameraActors = true;
 	FieldOfView->CallApplyValue(ContextOf(Player), "200");
-	ASSERT_TRUE(Camera->GetFieldOfViewRecord().has_value());
+	ASSERT_TRUE(Camera->GetFieldOfViewRecord().IsSet());
 	EXPECT_FLOAT_EQ(Camera->GetFieldOfView(), 200.0f) << "stored unchanged; the rule limits it when used";
 	EXPECT_FLOAT_EQ(Camera->GetFieldOfViewRecord()->DesignFieldOfView, 80.0f);
 	EXPECT_TRUE(Camera->GetFieldOfViewRecord()->bApplyToCameraActors);
@@ -114,7 +114,7 @@ TEST_F(FCameraBindingsTest, ValuesThatAreNoNumberAreIgnoredAndShakeStaysAtOrAbov
 		FieldOfView->CallApplyValue(ContextOf(Player), Bad);
 		Shake->CallApplyValue(ContextOf(Player), Bad);
 		EXPECT_FLOAT_EQ(Camera->GetFieldOfView(), 200.0f) << Bad;
-		EXPECT_FALSE(Camera->GetStoredShakeScale().has_value()) << Bad;
+		EXPECT_FALSE(Camera->GetStoredShakeScale().IsSet()) << Bad;
 	}
 	Shake->CallApplyValue(ContextOf(Player), "-0.5");
 	EXPECT_FLOAT_EQ(Camera->GetCameraShakeScale(), 0.0f);
@@ -143,20 +143,20 @@ TEST_F(FCameraBindingsTest, FactsShowTheLockAndTheAnglesOnThisScreen)
 	APlayerCameraManager* Camera = Player->GetPlayerController(World())->PlayerCameraManager;
 	Camera->LockedFOV = 60.0f;
 	const TArray<FString> Locked = FactsFor(Player, "90");
-	ASSERT_EQ(Locked.size(), 2u);
+	ASSERT_EQ(Locked.Num(), 2);
 	EXPECT_EQ(Locked[0], "The game sets the field of view itself right now.");
-	EXPECT_TRUE(FactsFor(Player, "wide").empty());
+	EXPECT_TRUE(FactsFor(Player, "wide").IsEmpty());
 
 	// No view to measure: only the lock.
 	UGameViewportClient* Client = Player->ViewportClient;
 	Player->ViewportClient = nullptr;
-	EXPECT_EQ(FactsFor(Player, "90").size(), 1u);
+	EXPECT_EQ(FactsFor(Player, "90").Num(), 1);
 	Player->ViewportClient = Client;
 
 	EXPECT_TRUE(FieldOfView->CallIsSupported(ContextOf(Player)));
-	GEngine->StereoRenderingDevice = std::make_shared<FStereoDisplay>();
+	GEngine->StereoRenderingDevice = MakeShared<FStereoDisplay>();
 	EXPECT_FALSE(FieldOfView->CallIsSupported(ContextOf(Player))) << "not while a head-mounted display renders";
-	GEngine->StereoRenderingDevice.reset();
+	GEngine->StereoRenderingDevice.Reset();
 }
 
 TEST_F(FCameraBindingsTest, SetupChecksWantAPerPlayerSlider)
@@ -185,7 +185,7 @@ TEST_F(FCameraBindingsTest, SetupChecksWantAPerPlayerSlider)
 		TArray<FString> Messages;
 		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
 		{
-			Messages.push_back(Problem.Message.ToString());
+			Messages.Add(Problem.Message.ToString());
 			EXPECT_EQ(Problem.Severity, EMessageSeverity::Error);
 			EXPECT_EQ(Problem.Context.Get(), Setting);
 		}
@@ -194,6 +194,6 @@ TEST_F(FCameraBindingsTest, SetupChecksWantAPerPlayerSlider)
 	UNorvaSetting* Shared = NewObject<UNorvaSettingSlider>();
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Shake->ValidateSetup(Shared, FText::FromString("Shake"), Problems);
-	ASSERT_EQ(Problems.size(), 1u);
-	EXPECT_NE(Problems[0].Message.ToString().find("the Camera Shake binding"), FString::npos);
+	ASSERT_EQ(Problems.Num(), 1);
+	EXPECT_TRUE(Problems[0].Message.ToString().Contains("the Camera Shake binding", ESearchCase::CaseSensitive));
 }

@@ -28,11 +28,11 @@ constexpr float Wide = 1.7777778f;
 
 double Degrees(double HalfTangent)
 {
-	return std::atan(HalfTangent) * 360.0 / 3.14159265358979323846;
+	return FMath::Atan(HalfTangent) * 360.0 / 3.14159265358979323846;
 }
 double HalfTangent(double Degrees)
 {
-	return std::tan(Degrees * 3.14159265358979323846 / 360.0);
+	return FMath::Tan(Degrees * 3.14159265358979323846 / 360.0);
 }
 
 struct FStereoForTest : IStereoRendering
@@ -74,7 +74,7 @@ TEST_F(FCameraSettingsTest, SubsystemStartsEmptyAndStoresWhatBindingsGive)
 {
 	EXPECT_FLOAT_EQ(Subsystem->GetFieldOfView(), 0.0f);
 	EXPECT_FLOAT_EQ(Subsystem->GetCameraShakeScale(), 1.0f);
-	EXPECT_FALSE(Subsystem->GetStoredShakeScale().has_value());
+	EXPECT_FALSE(Subsystem->GetStoredShakeScale().IsSet());
 	Subsystem->SetCameraShakeScale(-2.0f);
 	EXPECT_FLOAT_EQ(Subsystem->GetCameraShakeScale(), 0.0f);
 	Subsystem->SetCameraShakeScale(2.5f);
@@ -112,7 +112,7 @@ TEST_F(FCameraSettingsTest, TheFeatureAddsTheModifiersAfterTheGamesOwnOnce)
 	TArray<UClass*> Classes;
 	for (UCameraModifier* Modifier : Made->ModifierList)
 	{
-		Classes.push_back(Modifier->GetClass());
+		Classes.Add(Modifier->GetClass());
 	}
 	EXPECT_EQ(Classes, (TArray<UClass*>{UCameraModifier_CameraShake::StaticClass(), UGameCameraModifierForTest::StaticClass(),
 						   UNorvaSettingsShakeScaleModifier::StaticClass(), UNorvaSettingsFieldOfViewModifier::StaticClass()}));
@@ -124,7 +124,7 @@ TEST_F(FCameraSettingsTest, TheFeatureAddsTheModifiersAfterTheGamesOwnOnce)
 	EXPECT_EQ(IModularFeatures::Get().GetModularFeatureImplementationCount(ICameraModularFeature::GetModularFeatureName()), 0);
 	APlayerCameraManager* Later = World()->SpawnActor<APlayerCameraManager>();
 	Later->InitializeFor(World()->GetFirstPlayerController());
-	EXPECT_EQ(Later->ModifierList.size(), 1u) << "only the engine's shake modifier";
+	EXPECT_EQ(Later->ModifierList.Num(), 1) << "only the engine's shake modifier";
 }
 
 TEST(FieldOfViewTest, ComputationTable)
@@ -206,10 +206,10 @@ TEST_F(FCameraSettingsTest, FieldOfViewModifierScalesTheGamesViewsOnly)
 	Frame();
 	EXPECT_NEAR(ViewFOV(), 110.0f, 1e-3) << "unless the binding asks for camera actors too";
 
-	GEngine->StereoRenderingDevice = std::make_shared<FStereoForTest>();
+	GEngine->StereoRenderingDevice = MakeShared<FStereoForTest>();
 	Frame();
 	EXPECT_FLOAT_EQ(ViewFOV(), 90.0f) << "stereo";
-	GEngine->StereoRenderingDevice.reset();
+	GEngine->StereoRenderingDevice.Reset();
 
 	// Orthographic views are never changed.
 	FMinimalViewInfo Ortho;

@@ -18,5 +18,5 @@ class AGameCameraManagerForTest : public APlayerCameraManager
 	GENERATED_BODY()
 
 public:
-	AGameCameraManagerForTest() { DefaultModifiers.push_back(UGameCameraModifierForTest::StaticClass()); }
+	AGameCameraManagerForTest() { DefaultModifiers.Add(UGameCameraModifierForTest::StaticClass()); }
 };

@@ -12,19 +12,15 @@
 #include "Internationalization/TextLocalizationManager.h"
 #include "Internationalization/TextLocalizationResource.h"
 #include "Logging/MessageLog.h"
+#include "HAL/FileManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "TestSupport/ScopedTestProject.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -41,9 +37,9 @@ class NorvaSettingsCulturesTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Project.emplace();
+		Project.Emplace();
 		Root = Project->GetRoot();
-		Root.pop_back();
+		Root.LeftChopInline(1);
 		ResetCultures();
 		Boot();
 		Capture.Begin();
@@ -53,7 +49,7 @@ protected:
 	{
 		Capture.End();
 		ResetCultures();
-		Project.reset();
+		Project.Reset();
 	}
 
 	// Tables the engine read from this test's files must not leak into the next test.
@@ -64,18 +60,14 @@ protected:
 
 	void WriteFile(const FString& RelativePath, const FString& Text) const
 	{
-		const std::filesystem::path Path = Root + "/" + RelativePath;
-		std::filesystem::create_directories(Path.parent_path());
-		std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-		Out << Text;
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, Root + "/" + RelativePath));
 	}
 
 	static FString ReadFile(const FString& Path)
 	{
-		std::ifstream In(Path, std::ios::binary);
-		std::stringstream Text;
-		Text << In.rdbuf();
-		return Text.str();
+		FString Text;
+		FFileHelper::LoadFileToString(Text, Path);
+		return Text;
 	}
 
 	FString GameLocalizationDir() const { return Root + "/Project/Content/Localization/Game"; }
@@ -88,17 +80,16 @@ protected:
 			Resource.AddEntry(Entry.Namespace, Entry.Key, Entry.Source, Entry.Translation);
 		}
 		const FString Dir = Folder + "/" + Culture;
-		std::filesystem::create_directories(std::string_view(Dir));
+		ASSERT_TRUE(IFileManager::Get().MakeDirectory(Dir, true));
 		ASSERT_TRUE(Resource.SaveToFile(Dir + "/" + FPaths::GetCleanFilename(Folder) + ".locres"));
 	}
 
 	void WriteNativeCulture(const FString& Culture) const
 	{
-		std::filesystem::create_directories(GameLocalizationDir());
-		std::ofstream(GameLocalizationDir() + "/Game.locmeta") << "NativeCulture=" << Culture << "\n";
+		ASSERT_TRUE(FFileHelper::SaveStringToFile("NativeCulture=" + Culture + "\n", GameLocalizationDir() + "/Game.locmeta"));
 	}
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
@@ -113,7 +104,7 @@ TEST_F(NorvaSettingsCulturesTest, NativeNamesAreCapitalisedAndUnknownCodesShowTh
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("cs").ToString(), "Čeština"); // ICU writes it lower-case
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("xx-Bogus!").ToString(), "xx-Bogus!");
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("").ToString(), "");
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(NorvaSettingsCulturesTest, TurkishCapitalIHasADotOnlyForTurkicLanguages)
@@ -151,23 +142,23 @@ TEST_F(NorvaSettingsCulturesTest, FontThatCannotShowANativeNameFallsBackWithOneW
 	TArray<FString> Asked;
 	// Refuses CJK, as a Latin-only theme font would.
 	FNorvaSettingsCultures::SetFontCheck([&Asked](const FString& String) {
-		Asked.push_back(String);
-		return String.find("\xE6\x97\xA5") == FString::npos; // 日
+		Asked.Add(String);
+		return !String.Contains("\xE6\x97\xA5", ESearchCase::CaseSensitive); // 日
 	});
 
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("ja").ToString(), "Japanese (ja)");
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("ja").ToString(), "Japanese (ja)");
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("de").ToString(), "Deutsch");
-	EXPECT_EQ(Asked.front(), "日本語");
+	EXPECT_EQ(Asked[0], "日本語");
 
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	const FNorvaSettingsCoreSetupProblem& Problem = Capture.Problems[0];
 	EXPECT_EQ(Problem.Severity, int32(EMessageSeverity::Warning));
 	EXPECT_EQ(Problem.Message.ToString(),
 		"Norva Settings: the theme's Primary Font has no characters for 日本語 (ja), so language lists show 'Japanese (ja)'.");
 	EXPECT_EQ(Problem.Fix.ToString(), "Add a font with this script to the theme's Primary Font.");
-	EXPECT_EQ(FTextInspector::GetNamespace(Problem.Fix).value_or(""), "NorvaSettingsCultures");
-	EXPECT_EQ(FTextInspector::GetKey(Problem.Fix).value_or(""), "NoCharactersForLanguageFix");
+	EXPECT_EQ(FTextInspector::GetNamespace(Problem.Fix).Get(""), "NorvaSettingsCultures");
+	EXPECT_EQ(FTextInspector::GetKey(Problem.Fix).Get(""), "NoCharactersForLanguageFix");
 	EXPECT_FALSE(Problem.Context.IsValid());
 	// The message is the localised pattern of its namespace and key.
 	ASSERT_TRUE(FTextLocalizationManager::Get().AddDisplayString("de", "NorvaSettingsCultures", "NoCharactersForLanguage",
@@ -183,14 +174,14 @@ TEST_F(NorvaSettingsCulturesTest, FontThatCannotShowANativeNameFallsBackWithOneW
 	// A font that shows nothing leaves the bare code.
 	FNorvaSettingsCultures::SetFontCheck([](const FString&) { return false; });
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("ja").ToString(), "ja");
-	ASSERT_EQ(Capture.Problems.size(), 2u);
+	ASSERT_EQ(Capture.Problems.Num(), 2);
 	EXPECT_EQ(Capture.Problems[1].Message.ToString(),
 		"Norva Settings: the theme's Primary Font has no characters for 日本語 (ja), so language lists show 'ja'.");
 
 	// Removing the check shows native names again.
 	FNorvaSettingsCultures::SetFontCheck(nullptr);
 	EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName("ja").ToString(), "日本語");
-	EXPECT_EQ(Capture.Problems.size(), 2u);
+	EXPECT_EQ(Capture.Problems.Num(), 2);
 }
 
 TEST_F(NorvaSettingsCulturesTest, GlossaryNamesTheLanguageInEnglishWhenTheNamesDiffer)
@@ -349,11 +340,11 @@ TEST_F(NorvaSettingsCulturesTranslateTest, FilesAreReadOnceAndAdditionalFoldersC
 	const FString PluginDir = Root + "/Project/Plugins/Extra/Content/Localization/Extra";
 	WriteLocRes(PluginDir, "fr", {{"Extra", "Hello", "Hello", "Bonjour"}, {"Menu", "Language", "Language", "Langage"}});
 	const FDelegateHandle Handle = FTextLocalizationManager::GatherAdditionalLocResPathsCallback.AddLambda(
-		[](TArray<FString>& Paths) { Paths.push_back("Plugins/Extra/Content/Localization/Extra"); });
+		[](TArray<FString>& Paths) { Paths.Add("Plugins/Extra/Content/Localization/Extra"); });
 
 	FNorvaSettingsCultures::PreloadCulture("fr");
-	std::filesystem::remove_all(GameLocalizationDir() + "/fr");
-	std::filesystem::remove_all(PluginDir + "/fr");
+	IFileManager::Get().DeleteDirectory(GameLocalizationDir() + "/fr", false, true);
+	IFileManager::Get().DeleteDirectory(PluginDir + "/fr", false, true);
 
 	EXPECT_EQ(FNorvaSettingsCultures::TranslateText(NSLOCTEXT("Extra", "Hello", "Hello"), "fr").ToString(), "Bonjour");
 	// The game's own folder comes first.
@@ -369,7 +360,7 @@ TEST_F(NorvaSettingsCulturesTest, AvailableCulturesAreTheAllowedOnesWithGameText
 	{
 		WriteLocRes(GameLocalizationDir(), Culture, {{"Menu", "Language", "Language", "x"}});
 	}
-	std::filesystem::create_directories(GameLocalizationDir() + "/fr"); // no file: no game text
+	IFileManager::Get().MakeDirectory(GameLocalizationDir() + "/fr", true); // no file: no game text
 	WriteLocRes(GameLocalizationDir(), "not-a-culture", {{"Menu", "Language", "Language", "x"}});
 	WriteFile("Project/Config/DefaultGame.ini", "[Internationalization]\n+DisabledCultures=ja\n");
 	Boot();
@@ -379,7 +370,7 @@ TEST_F(NorvaSettingsCulturesTest, AvailableCulturesAreTheAllowedOnesWithGameText
 
 	// The list is kept until the localization revision moves.
 	WriteLocRes(GameLocalizationDir(), "it", {{"Menu", "Language", "Language", "x"}});
-	EXPECT_EQ(FNorvaSettingsCultures::Get().GetAvailableCultureNames().size(), 3u);
+	EXPECT_EQ(FNorvaSettingsCultures::Get().GetAvailableCultureNames().Num(), 3);
 	FTextLocalizationManager::Get().BumpTextRevision();
 	EXPECT_EQ(FNorvaSettingsCultures::GetAvailableCultures(), (TArray<FString>{"de", "en", "es", "it"}));
 }
@@ -500,7 +491,7 @@ TEST_F(NorvaSettingsCulturesTest, ApplyAssetGroupCultureSetsAndClearsTheGroupsOw
 	Writer.ApplyAssetGroupCulture(Audio, "en");
 	FCultureStateSnapshot State;
 	I18N.BackupCultureState(State);
-	ASSERT_EQ(State.CurrentAssetGroupCultures.size(), 1u);
+	ASSERT_EQ(State.CurrentAssetGroupCultures.Num(), 1);
 	EXPECT_EQ(State.CurrentAssetGroupCultures[0].Value, "en");
 
 	Writer.ApplyAssetGroupCulture(Audio, "fr");
@@ -512,7 +503,7 @@ TEST_F(NorvaSettingsCulturesTest, ApplyAssetGroupCultureSetsAndClearsTheGroupsOw
 	Writer.ApplyAssetGroupCulture(FName(), "de");
 	Writer.ApplyAssetGroupCulture(Audio, "");
 	I18N.BackupCultureState(State);
-	EXPECT_TRUE(State.CurrentAssetGroupCultures.empty());
+	EXPECT_TRUE(State.CurrentAssetGroupCultures.IsEmpty());
 	Writer.ApplyAssetGroupCulture(Audio, ""); // nothing left to remove
 	I18N.OnCultureChanged().Remove(Handle);
 }
@@ -529,30 +520,30 @@ TEST_F(NorvaSettingsCulturesTest, LanguageIsSavedOnlyOnChange)
 	Writer.SaveLanguage("de", false);
 	EXPECT_EQ(Stored("Internationalization", "Language"), "de");
 	EXPECT_EQ(Stored("Internationalization", "Locale"), "de");
-	EXPECT_NE(ReadFile(File).find("Locale=de"), FString::npos);
+	EXPECT_TRUE(ReadFile(File).Contains("Locale=de", ESearchCase::CaseSensitive));
 
 	Writer.SaveLanguage("de", true);
 	EXPECT_EQ(Stored("Internationalization", "Language"), "de");
 	EXPECT_EQ(Stored("Internationalization", "Locale"), "<none>");
-	EXPECT_EQ(ReadFile(File).find("Locale"), FString::npos);
+	EXPECT_FALSE(ReadFile(File).Contains("Locale", ESearchCase::CaseSensitive));
 
 	// The same value in another letter case: nothing written, nothing flushed.
 	GConfig->SetString("Marker", "Unflushed", "1", File);
 	Writer.SaveLanguage("DE", true);
 	EXPECT_EQ(Stored("Internationalization", "Language"), "de");
-	EXPECT_EQ(ReadFile(File).find("Unflushed"), FString::npos);
+	EXPECT_FALSE(ReadFile(File).Contains("Unflushed", ESearchCase::CaseSensitive));
 
 	Writer.SaveLanguage("", true);
 	EXPECT_EQ(Stored("Internationalization", "Language"), "<none>");
-	EXPECT_NE(ReadFile(File).find("Unflushed"), FString::npos);
+	EXPECT_TRUE(ReadFile(File).Contains("Unflushed", ESearchCase::CaseSensitive));
 
 	Writer.SaveAssetGroupCulture(FName("Audio"), "fr");
 	Writer.SaveAssetGroupCulture(FName(), "de");
 	EXPECT_EQ(Stored("Internationalization.AssetGroupCultures", "Audio"), "fr");
-	EXPECT_NE(ReadFile(File).find("Audio=fr"), FString::npos);
+	EXPECT_TRUE(ReadFile(File).Contains("Audio=fr", ESearchCase::CaseSensitive));
 	GConfig->SetString("Marker", "Again", "1", File);
 	Writer.SaveAssetGroupCulture(FName("AUDIO"), "FR");
-	EXPECT_EQ(ReadFile(File).find("Again"), FString::npos);
+	EXPECT_FALSE(ReadFile(File).Contains("Again", ESearchCase::CaseSensitive));
 	Writer.SaveAssetGroupCulture(FName("Audio"), "");
 	EXPECT_EQ(Stored("Internationalization.AssetGroupCultures", "Audio"), "<none>");
 

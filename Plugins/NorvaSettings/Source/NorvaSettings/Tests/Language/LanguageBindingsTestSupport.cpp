@@ -3,6 +3,7 @@
 #include "Language/CultureTestState.h"
 
 #include "Bindings/NorvaSettingLanguageBindings.h"
+#include "HAL/FileManager.h"
 #include "Internationalization/Culture.h"
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/TextLocalizationManager.h"
@@ -12,8 +13,6 @@
 #include "Language/NorvaSettingsCultures.h"
 #include "Module/NorvaSettingsModuleState.h"
 #include "Module/NorvaSettingsProjectSettings.h"
-
-#include <filesystem>
 
 namespace
 {
@@ -27,7 +26,7 @@ void ResetCultures()
 
 void FLanguageBindingsTest::SetUp()
 {
-	Project.emplace();
+	Project.Emplace();
 	ResetCultures();
 	UNorvaSettingsProjectSettings* ProjectSettings = GetMutableDefault<UNorvaSettingsProjectSettings>();
 	SavedVoiceLanguages = ProjectSettings->VoiceLanguages;
@@ -39,25 +38,25 @@ void FLanguageBindingsTest::SetUp()
 void FLanguageBindingsTest::TearDown()
 {
 	Capture.End();
-	Settings.clear();
+	Settings.Reset();
 	FCommandLine::Set(TEXT(""));
 	UNorvaSettingsProjectSettings* ProjectSettings = GetMutableDefault<UNorvaSettingsProjectSettings>();
 	ProjectSettings->VoiceLanguages = SavedVoiceLanguages;
 	ProjectSettings->VoiceAssetGroup = SavedVoiceAssetGroup;
 	ResetCultures();
-	Project.reset();
+	Project.Reset();
 }
 
 void FLanguageBindingsTest::ShipCultures(std::initializer_list<const char*> Cultures)
 {
 	const FString Dir = Project->Path("Project/Content/Localization/Game");
-	std::filesystem::create_directories(std::string_view(Dir));
+	ASSERT_TRUE(IFileManager::Get().MakeDirectory(Dir, true));
 	ASSERT_TRUE(Project->WriteFile("Project/Content/Localization/Game/Game.locmeta", "NativeCulture=en\n"));
 	for (const char* Culture : Cultures)
 	{
 		FTextLocalizationResource Resource;
 		Resource.AddEntry("Menu", "Language", "Language", FString("Language in ") + Culture);
-		std::filesystem::create_directories(Dir + "/" + Culture);
+		ASSERT_TRUE(IFileManager::Get().MakeDirectory(Dir + "/" + Culture, true));
 		ASSERT_TRUE(Resource.SaveToFile(Dir + "/" + Culture + "/Game.locres"));
 	}
 	ASSERT_TRUE(Project->WriteFile("Project/Config/DefaultGame.ini", "[Internationalization.AssetGroupClasses]\n+Audio=/Script/Engine.SoundWave\n"));

@@ -52,7 +52,7 @@ TEST_F(FLanguageBindingsTest, LaunchOptionKeepsItsLanguageAgainstTheFirstApplyOn
 	struct FCase
 	{
 		const char* CommandLine;
-		TArray<std::pair<FString, FString>> Applies; // value applied, language afterwards
+		TArray<TPair<FString, FString>> Applies; // value applied, language afterwards
 		bool bLaunchFact;
 	} Cases[] = {
 		{"", {{"fr", "fr"}, {"de", "de"}}, false},
@@ -79,9 +79,9 @@ TEST_F(FLanguageBindingsTest, LaunchOptionKeepsItsLanguageAgainstTheFirstApplyOn
 		}
 		TArray<FNorvaSettingFact> Facts;
 		Binding->CallGetFacts(Context, "fr", Facts);
-		ASSERT_FALSE(Facts.empty()) << "the glossary line of French";
+		ASSERT_FALSE(Facts.IsEmpty()) << "the glossary line of French";
 		EXPECT_EQ(Facts[0].Text.ToString() == LaunchFact, Case.bLaunchFact) << Case.CommandLine;
-		EXPECT_EQ(Facts.back().Text.ToString(), "Français is French.");
+		EXPECT_EQ(Facts.Last().Text.ToString(), "Français is French.");
 	}
 }
 
@@ -118,14 +118,14 @@ TEST_F(FLanguageBindingsTest, TextLanguageAppliesAndSavesWithOrWithoutTheSystemL
 		EXPECT_EQ(Stored("Internationalization", "Language"), Case.StoredLanguage) << Case.Value;
 		EXPECT_EQ(Stored("Internationalization", "Locale"), Case.StoredLocale) << Case.Value;
 	}
-	EXPECT_EQ(Project->ReadFile(GGameUserSettingsIni).find("Language=fr"), FString::npos) << "flushed without the removed key";
+	EXPECT_FALSE(Project->ReadFile(GGameUserSettingsIni).Contains("Language=fr", ESearchCase::CaseSensitive)) << "flushed without the removed key";
 }
 
 TEST_F(FLanguageBindingsTest, VoiceCultureFallsBackThroughParentCultures)
 {
 	ShipCultures({"de", "en", "ja"});
 	SetVoices({"en", "de"});
-	const std::pair<const char*, const char*> Cases[] = {
+	const TPair<const char*, const char*> Cases[] = {
 		{"de-AT", "de"}, {"de", "de"}, {"DE", "de"}, {"en-GB", "en"}, {"ja", "en"}, {"", "en"}, {"xx-Bogus", "en"}};
 	for (const auto& [Culture, Expected] : Cases)
 	{
@@ -274,7 +274,7 @@ TEST_F(FLanguageBindingsTest, SetupChecksAskForConfirmationAndRestart)
 		Setting->bNeedsConfirmation = Case.bConfirm;
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Binding->ValidateSetup(Setting, Setting->DisplayName, Problems);
-		ASSERT_EQ(Problems.size(), Case.Severity ? 1u : 0u) << int32(Case.Mode);
+		ASSERT_EQ(Problems.Num(), Case.Severity ? 1 : 0) << int32(Case.Mode);
 		if (Case.Severity)
 		{
 			EXPECT_EQ(Problems[0].Severity, Case.Severity);
@@ -289,13 +289,13 @@ TEST_F(FLanguageBindingsTest, SetupChecksAskForConfirmationAndRestart)
 
 TEST(LanguageHelpersTest, LanguagePartAndCultureDisplayName)
 {
-	const std::pair<const char*, const char*> Parts[] = {
+	const TPair<const char*, const char*> Parts[] = {
 		{"en-US", "en"}, {"en_GB", "en"}, {"zh-Hans_CN", "zh"}, {"de", "de"}, {"", ""}, {"-x", ""}};
 	for (const auto& [Name, Expected] : Parts)
 	{
 		EXPECT_EQ(NorvaSettings::GetLanguagePart(Name), Expected) << Name;
 	}
 	EXPECT_EQ(NorvaSettings::GetCultureDisplayName("xx-Bogus!").ToString(), "xx-Bogus!");
-	EXPECT_FALSE(NorvaSettings::GetCultureDisplayName("de").ToString().empty());
+	EXPECT_FALSE(NorvaSettings::GetCultureDisplayName("de").ToString().IsEmpty());
 	EXPECT_NE(NorvaSettings::GetCultureDisplayName("de").ToString(), "de");
 }

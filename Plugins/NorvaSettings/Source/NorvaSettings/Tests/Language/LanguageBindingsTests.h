@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 /** The values a model would answer: current and running, by tag and by binding class. */
 class FTestSettingValues : public INorvaSettingsValueSource
 {
@@ -70,7 +68,7 @@ protected:
 		Setting->DisplayName = FText::FromString("Language");
 		TBinding* Binding = NewObject<TBinding>(Setting);
 		Setting->SetBinding(Binding);
-		Settings.emplace_back(Setting);
+		Settings.Emplace(Setting);
 		return Binding;
 	}
 	/** A key of the game user settings; "<none>" when absent. */
@@ -78,7 +76,7 @@ protected:
 	static FString CurrentLanguage();
 	static FString CurrentLocale();
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	FTestSettingValues Values;
 	FNorvaSettingContext Context;
 	TArray<TStrongObjectPtr<UNorvaSetting>> Settings;

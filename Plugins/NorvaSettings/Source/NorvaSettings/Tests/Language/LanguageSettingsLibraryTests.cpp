@@ -33,14 +33,14 @@ protected:
 		Config.Storage = Storage.Get();
 		Config.PlatformName = FName("Windows");
 		Config.ConfirmationTimeoutSeconds = 15.0f;
-		Model = std::make_unique<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
+		Model = MakeUnique<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
 		Model->Load();
 	}
 
 	void TearDown() override
 	{
 		Model->Shutdown();
-		Model.reset();
+		Model.Reset();
 		Collection.Reset();
 		Storage.Reset();
 		FLanguageBindingsTest::TearDown();
@@ -51,24 +51,24 @@ protected:
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
 	TStrongObjectPtr<UNorvaSettingsMemoryStorage> Storage;
 	FScriptedContextProvider Provider;
-	std::unique_ptr<FNorvaSettingsModel> Model;
+	TUniquePtr<FNorvaSettingsModel> Model;
 };
 } // namespace
 
 TEST_F(FLanguageSettingsLibraryTest, TheCategorySitsBetweenAudioAndControlsWithItsThreeLanguages)
 {
 	const TArray<FNorvaSettingsCategory>& Categories = Collection->Categories;
-	const auto Language = std::find_if(Categories.begin(), Categories.end(),
+	const int32 Language = Categories.IndexOfByPredicate(
 		[](const FNorvaSettingsCategory& Category) { return Category.Tag == NorvaSettingsTags::Category_Language; });
-	ASSERT_NE(Language, Categories.end());
-	ASSERT_NE(Language, Categories.begin());
-	ASSERT_NE(Language + 1, Categories.end());
-	EXPECT_EQ((Language - 1)->Tag, FGameplayTag(NorvaSettingsTags::Category_Audio));
-	EXPECT_EQ((Language + 1)->Tag, FGameplayTag(NorvaSettingsTags::Category_Controls));
+	ASSERT_NE(Language, INDEX_NONE);
+	ASSERT_NE(Language, 0);
+	ASSERT_NE(Language + 1, Categories.Num());
+	EXPECT_EQ(Categories[Language - 1].Tag, FGameplayTag(NorvaSettingsTags::Category_Audio));
+	EXPECT_EQ(Categories[Language + 1].Tag, FGameplayTag(NorvaSettingsTags::Category_Controls));
 	TArray<FString> Tags;
-	for (const UNorvaSetting* Setting : Language->Settings)
+	for (const UNorvaSetting* Setting : Categories[Language].Settings)
 	{
-		Tags.push_back(Setting->Tag.ToString());
+		Tags.Add(Setting->Tag.ToString());
 	}
 	EXPECT_EQ(Tags, (TArray<FString>{"Norva.Settings.Language.Text", "Norva.Settings.Language.Voice", "Norva.Settings.Language.Subtitles"}));
 
@@ -76,7 +76,7 @@ TEST_F(FLanguageSettingsLibraryTest, TheCategorySitsBetweenAudioAndControlsWithI
 	for (const FGameplayTag& Tag : {FGameplayTag(NorvaSettingsTags::Language_Text), FGameplayTag(NorvaSettingsTags::Language_Voice),
 			 FGameplayTag(NorvaSettingsTags::Language_Subtitles)})
 	{
-		EXPECT_TRUE(Find(Tag)->Options.empty()) << Tag.ToString();
+		EXPECT_TRUE(Find(Tag)->Options.IsEmpty()) << Tag.ToString();
 		EXPECT_TRUE(Find(Tag)->bOptionsFromBinding) << Tag.ToString();
 	}
 	EXPECT_TRUE(Model->IsSupported(Find(NorvaSettingsTags::Language_Text)));
@@ -84,7 +84,7 @@ TEST_F(FLanguageSettingsLibraryTest, TheCategorySitsBetweenAudioAndControlsWithI
 	EXPECT_FALSE(Model->IsSupported(Find(NorvaSettingsTags::Language_Subtitles))) << "hidden until a subtitle display uses it";
 	TArray<FNorvaSettingOption> Options;
 	Model->GetOptions(Find(NorvaSettingsTags::Language_Text), Options);
-	ASSERT_EQ(Options.size(), 3u);
+	ASSERT_EQ(Options.Num(), 3);
 	EXPECT_EQ(Options[0].Id, FName("de"));
 	EXPECT_EQ(Model->GetDefaultValue(Find(NorvaSettingsTags::Language_Text)), "en");
 	EXPECT_EQ(Model->GetDefaultValue(Find(NorvaSettingsTags::Language_Voice)), "MatchText");
@@ -98,20 +98,20 @@ TEST_F(FLanguageSettingsLibraryTest, TextLanguageIsConfirmedSubtitlesAreNotAndVo
 	EXPECT_FALSE(Model->IsRestartNeeded(Voice)) << "voices follow the text language, English as the sounds loaded";
 	ASSERT_TRUE(Model->SetValue(Voice, "de"));
 	Model->Apply({}, nullptr, true);
-	EXPECT_TRUE(Events.Started.empty());
+	EXPECT_TRUE(Events.Started.IsEmpty());
 	EXPECT_TRUE(Model->IsRestartNeeded(Voice));
 
 	UNorvaSettingChoice* Subtitles = Find(NorvaSettingsTags::Language_Subtitles);
 	ASSERT_TRUE(Model->SetValue(Subtitles, "fr"));
 	Model->Apply({}, nullptr, true);
-	EXPECT_TRUE(Events.Started.empty()) << "a subtitle language is applied without keep-or-revert";
+	EXPECT_TRUE(Events.Started.IsEmpty()) << "a subtitle language is applied without keep-or-revert";
 
 	UNorvaSettingChoice* Text = Find(NorvaSettingsTags::Language_Text);
 	ASSERT_TRUE(Model->SetValue(Text, "de"));
 	Model->Apply({}, nullptr, true);
-	ASSERT_EQ(Events.Started.size(), 1u);
+	ASSERT_EQ(Events.Started.Num(), 1);
 	EXPECT_EQ(FInternationalization::Get().GetCurrentLanguage()->GetName(), "de") << "shown while the player decides";
 	ASSERT_TRUE(Model->Confirm());
-	EXPECT_EQ(Events.Ended.back(), ENorvaSettingsConfirmationResult::Confirmed);
+	EXPECT_EQ(Events.Ended.Last(), ENorvaSettingsConfirmationResult::Confirmed);
 	EXPECT_EQ(Model->GetRestartText(Voice).ToString(), "Restart the game to hear voices in Deutsch.");
 }

@@ -10,7 +10,7 @@
 #include "Definitions/NorvaSettingKinds.h"
 #include "Model/NorvaSettingsPlayerView.h"
 
-#include <filesystem>
+#include "HAL/FileManager.h"
 
 namespace
 {
@@ -42,8 +42,8 @@ protected:
 	void Build()
 	{
 		Release();
-		std::filesystem::remove(FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings")));
-		Local = std::make_unique<FScriptedTestCollection>();
+		IFileManager::Get().Delete(FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings")));
+		Local = MakeUnique<FScriptedTestCollection>();
 		Framework = Local->AddChoice("Test.Confirm.Framework", Quality, ENorvaSettingApplyMode::OnApply);
 		Elsewhere = Local->AddChoice("Test.Confirm.Elsewhere", Quality, ENorvaSettingApplyMode::OnApply);
 		Framework->bNeedsConfirmation = true;
@@ -51,18 +51,18 @@ protected:
 		B(Elsewhere)->bSavedElsewhere = true;
 		B(Elsewhere)->EngineValue = FString("Low");
 		Storage = MakeIniStorage();
-		Model = std::make_unique<FNorvaSettingsModel>(Local->Get(), &Provider, MakeConfig(Storage.Get()));
+		Model = MakeUnique<FNorvaSettingsModel>(Local->Get(), &Provider, MakeConfig(Storage.Get()));
 		Model->Load();
-		Watcher = std::make_unique<FNorvaSettingsModelWatcher>(*Model);
-		Events = std::make_unique<FModelEventRecorder>(*Model);
+		Watcher = MakeUnique<FNorvaSettingsModelWatcher>(*Model);
+		Events = MakeUnique<FModelEventRecorder>(*Model);
 	}
 
 	void Release()
 	{
-		Events.reset();
-		Watcher.reset();
-		Model.reset();
-		Local.reset();
+		Events.Reset();
+		Watcher.Reset();
+		Model.Reset();
+		Local.Reset();
 	}
 
 	/** Sets both settings and applies with confirmation. */
@@ -106,13 +106,13 @@ protected:
 		}
 	}
 
-	std::unique_ptr<FScriptedTestCollection> Local;
+	TUniquePtr<FScriptedTestCollection> Local;
 	UNorvaSettingChoice* Framework = nullptr;
 	UNorvaSettingChoice* Elsewhere = nullptr;
 	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage;
-	std::unique_ptr<FNorvaSettingsModel> Model;
-	std::unique_ptr<FNorvaSettingsModelWatcher> Watcher;
-	std::unique_ptr<FModelEventRecorder> Events;
+	TUniquePtr<FNorvaSettingsModel> Model;
+	TUniquePtr<FNorvaSettingsModelWatcher> Watcher;
+	TUniquePtr<FModelEventRecorder> Events;
 };
 
 TEST_F(FApplyConfirmationTest, ApplyNeedingConfirmationKeepsTheWayBack)
@@ -131,7 +131,7 @@ TEST_F(FApplyConfirmationTest, ApplyNeedingConfirmationKeepsTheWayBack)
 	EXPECT_EQ(B(Framework)->CountCalls("ValueSaved"), 1); // only at load
 	TArray<FNorvaSettingsAwaitingConfirmation> Rows;
 	Model->GetSettingsAwaitingConfirmation(Rows);
-	ASSERT_EQ(Rows.size(), 2u);
+	ASSERT_EQ(Rows.Num(), 2);
 	EXPECT_EQ(Rows[0].SettingTag, Framework->Tag);
 	EXPECT_EQ(Rows[0].PreviousValue, "Low");
 	EXPECT_EQ(Rows[0].NewValue, "High");
@@ -141,7 +141,7 @@ TEST_F(FApplyConfirmationTest, ApplyNeedingConfirmationKeepsTheWayBack)
 TEST_F(FApplyConfirmationTest, TheUnconfirmedSectionIsOnDiskBeforeTheEngineChanges)
 {
 	TArray<FString> SeenInFile;
-	B(Elsewhere)->OnApplyValue = [&](const FNorvaSettingContext&, const FString&) { SeenInFile.push_back(UnconfirmedInFile(Elsewhere)); };
+	B(Elsewhere)->OnApplyValue = [&](const FNorvaSettingContext&, const FString&) { SeenInFile.Add(UnconfirmedInFile(Elsewhere)); };
 	ApplyBoth("High");
 	EXPECT_EQ(SeenInFile, TArray<FString>{"Low"});
 }
@@ -193,7 +193,7 @@ TEST_F(FApplyConfirmationTest, EachWayAConfirmationEnds)
 			FCoreFrame::RunFrames(2, 0.1);
 			break;
 		case FEndCase::Shutdown:
-			Watcher.reset();
+			Watcher.Reset();
 			Model->Shutdown();
 			break;
 		case FEndCase::TakeBack:
@@ -249,11 +249,11 @@ TEST_F(FApplyConfirmationTest, PartlyTakenBackChangeStaysOpenForTheRest)
 	EXPECT_FALSE(Model->Apply({}, nullptr, true));
 
 	EXPECT_TRUE(Model->IsConfirmationPending());
-	EXPECT_TRUE(Events->Ended.empty());
+	EXPECT_TRUE(Events->Ended.IsEmpty());
 	EXPECT_EQ(UnconfirmedInFile(Elsewhere), "<none>");
 	TArray<FNorvaSettingsAwaitingConfirmation> Rows;
 	Model->GetSettingsAwaitingConfirmation(Rows);
-	ASSERT_EQ(Rows.size(), 1u);
+	ASSERT_EQ(Rows.Num(), 1);
 	EXPECT_EQ(Rows[0].SettingTag, Framework->Tag);
 }
 
@@ -274,7 +274,7 @@ TEST_F(FApplyConfirmationTest, ConfirmAndRevertWithNothingPendingChangeNothing)
 {
 	EXPECT_FALSE(Model->Confirm());
 	EXPECT_FALSE(Model->Revert(ENorvaSettingsConfirmationResult::Reverted));
-	EXPECT_TRUE(Events->Ended.empty());
+	EXPECT_TRUE(Events->Ended.IsEmpty());
 	EXPECT_EQ(B(Framework)->CountCalls("ApplyValue"), 1); // at load
 }
 
@@ -284,7 +284,7 @@ TEST_F(FApplyConfirmationTest, ApplyWithoutConfirmationStoresAtOnce)
 	EXPECT_FALSE(Model->IsConfirmationPending());
 	EXPECT_FALSE(EntryOf(*Model, Framework).RevertValue);
 	EXPECT_EQ(FrameworkInFile(), "High");
-	EXPECT_TRUE(Events->Started.empty());
+	EXPECT_TRUE(Events->Started.IsEmpty());
 	ExpectEngineAgreesWithFile();
 }
 
@@ -380,22 +380,22 @@ protected:
 	void Build()
 	{
 		Release();
-		Local = std::make_unique<FScriptedTestCollection>();
+		Local = MakeUnique<FScriptedTestCollection>();
 		Display = Local->AddChoice("Test.Confirm.Shared.Display", Quality, ENorvaSettingApplyMode::OnApply);
 		Display->bNeedsConfirmation = true;
 		MemoryStorage.Reset(NewObject<UNorvaSettingsMemoryStorage>());
-		Shared = std::make_shared<FNorvaSettingsModel>(Local->Get(), &Provider, MakeConfig(MemoryStorage.Get()));
+		Shared = MakeShared<FNorvaSettingsModel>(Local->Get(), &Provider, MakeConfig(MemoryStorage.Get()));
 		Shared->Load();
-		Watcher = std::make_unique<FNorvaSettingsModelWatcher>(*Shared);
+		Watcher = MakeUnique<FNorvaSettingsModelWatcher>(*Shared);
 		for (int32 Player = 0; Player < 2; ++Player)
 		{
 			FNorvaSettingsModelConfig Config = MakeConfig(MemoryStorage.Get(), ENorvaSettingScope::PerPlayer);
 			Config.StorageKey = PlayerKey(Player);
-			Players[Player] = std::make_shared<FNorvaSettingsModel>(Local->Get(), &Provider, Config);
+			Players[Player] = MakeShared<FNorvaSettingsModel>(Local->Get(), &Provider, Config);
 			Players[Player]->Load();
-			Views[Player] = std::make_unique<FNorvaSettingsPlayerView>(Shared, Players[Player], FName("Windows"), FName());
-			Ended[Player].clear();
-			Views[Player]->OnConfirmationEnded.AddLambda([this, Player](ENorvaSettingsConfirmationResult Result) { Ended[Player].push_back(Result); });
+			Views[Player] = MakeUnique<FNorvaSettingsPlayerView>(Shared, Players[Player], FName("Windows"), FName());
+			Ended[Player].Reset();
+			Views[Player]->OnConfirmationEnded.AddLambda([this, Player](ENorvaSettingsConfirmationResult Result) { Ended[Player].Add(Result); });
 		}
 	}
 
@@ -403,20 +403,20 @@ protected:
 	{
 		for (int32 Player = 0; Player < 2; ++Player)
 		{
-			Views[Player].reset();
-			Players[Player].reset();
+			Views[Player].Reset();
+			Players[Player].Reset();
 		}
-		Watcher.reset();
-		Shared.reset();
-		Local.reset();
+		Watcher.Reset();
+		Shared.Reset();
+		Local.Reset();
 	}
 
-	std::unique_ptr<FScriptedTestCollection> Local;
+	TUniquePtr<FScriptedTestCollection> Local;
 	UNorvaSettingChoice* Display = nullptr;
 	TSharedPtr<FNorvaSettingsModel> Shared;
-	std::unique_ptr<FNorvaSettingsModelWatcher> Watcher;
+	TUniquePtr<FNorvaSettingsModelWatcher> Watcher;
 	TSharedPtr<FNorvaSettingsModel> Players[2];
-	std::unique_ptr<FNorvaSettingsPlayerView> Views[2];
+	TUniquePtr<FNorvaSettingsPlayerView> Views[2];
 	TArray<ENorvaSettingsConfirmationResult> Ended[2];
 };
 
@@ -424,16 +424,16 @@ TEST_F(FSharedConfirmationTest, AStarterDestroyedMidConfirmationIsNobody)
 {
 	ASSERT_TRUE(Views[0]->SetValue(Display, "Medium"));
 	ASSERT_TRUE(Views[0]->ApplySettings());
-	ASSERT_EQ(Shared->GetConfirmationStarter(), Views[0].get());
+	ASSERT_EQ(Shared->GetConfirmationStarter(), Views[0].Get());
 	TArray<FNorvaSettingsPlayerView*> EndedBy;
 	const FDelegateHandle Handle = Shared->OnConfirmationEnded.AddLambda(
-		[&EndedBy](ENorvaSettingsConfirmationResult, FNorvaSettingsPlayerView* Starter) { EndedBy.push_back(Starter); });
+		[&EndedBy](ENorvaSettingsConfirmationResult, FNorvaSettingsPlayerView* Starter) { EndedBy.Add(Starter); });
 
 	// The view goes while its confirmation waits; a new one (perhaps at the same address) is not its starter.
-	Views[0].reset();
+	Views[0].Reset();
 	EXPECT_TRUE(Shared->IsConfirmationPending());
 	EXPECT_EQ(Shared->GetConfirmationStarter(), nullptr);
-	Views[0] = std::make_unique<FNorvaSettingsPlayerView>(Shared, Players[0], FName("Windows"), FName());
+	Views[0] = MakeUnique<FNorvaSettingsPlayerView>(Shared, Players[0], FName("Windows"), FName());
 	EXPECT_FALSE(Views[0]->IsConfirmationPending());
 	EXPECT_FALSE(Views[0]->ConfirmSettings());
 
@@ -451,7 +451,7 @@ TEST_F(FSharedConfirmationTest, SecondPlayerSupersedesTheFirstAndDecidesBothChan
 		Build();
 		ASSERT_TRUE(Views[0]->SetValue(Display, "Medium"));
 		ASSERT_TRUE(Views[0]->ApplySettings());
-		EXPECT_EQ(Shared->GetConfirmationStarter(), Views[0].get());
+		EXPECT_EQ(Shared->GetConfirmationStarter(), Views[0].Get());
 
 		FCoreFrame::RunFrames(50, 0.1);
 		ASSERT_TRUE(Views[1]->SetValue(Display, "High"));
@@ -461,7 +461,7 @@ TEST_F(FSharedConfirmationTest, SecondPlayerSupersedesTheFirstAndDecidesBothChan
 		EXPECT_FALSE(Views[0]->IsConfirmationPending());
 		EXPECT_FALSE(Views[0]->ConfirmSettings());
 		EXPECT_TRUE(Views[1]->IsConfirmationPending());
-		EXPECT_EQ(Shared->GetConfirmationStarter(), Views[1].get());
+		EXPECT_EQ(Shared->GetConfirmationStarter(), Views[1].Get());
 		EXPECT_FLOAT_EQ(Views[1]->GetConfirmationSecondsRemaining(), 15.0f);
 
 		EXPECT_TRUE(bSecondConfirms ? Views[1]->ConfirmSettings() : Views[1]->RevertSettings());
@@ -470,7 +470,7 @@ TEST_F(FSharedConfirmationTest, SecondPlayerSupersedesTheFirstAndDecidesBothChan
 		EXPECT_EQ(*B(Display)->EngineValue, Expected);
 		EXPECT_EQ(Ended[1], TArray<ENorvaSettingsConfirmationResult>{bSecondConfirms ? ENorvaSettingsConfirmationResult::Confirmed
 																					 : ENorvaSettingsConfirmationResult::Reverted});
-		EXPECT_EQ(Ended[0].size(), 1u);
+		EXPECT_EQ(Ended[0].Num(), 1);
 		EXPECT_EQ(WatcherTickers(), 0);
 	}
 }

@@ -21,7 +21,7 @@ UNorvaSettingToggle* MakeSetting(UObject* Outer, const FGameplayTag& Tag)
 
 FNorvaSettingsCategory& AddCategory(UNorvaSettingsCollection* Collection, const FGameplayTag& Tag)
 {
-	FNorvaSettingsCategory& Category = Collection->Categories.emplace_back();
+	FNorvaSettingsCategory& Category = Collection->Categories.AddDefaulted_GetRef();
 	Category.Tag = Tag;
 	return Category;
 }
@@ -100,7 +100,7 @@ TEST(NorvaSettingsCollection, SettingsOfACategoryStayAliveWithTheirCollection)
 	AddCategory(Collection, NorvaSettingsTags::Category_Audio).Settings = {Held};
 	CollectGarbage();
 	EXPECT_TRUE(Weak.IsValid());
-	Collection->Categories.clear();
+	Collection->Categories.Reset();
 	CollectGarbage();
 	EXPECT_FALSE(Weak.IsValid());
 	Collection->RemoveFromRoot();
@@ -132,9 +132,9 @@ TEST(NorvaSettingsCollection, IconOptionsComeFromTheUIModulesEnumerationWhenItEx
 	{
 		// The UI module is linked: its set, None first, without the hidden count entry.
 		const TArray<FName> Names = UNorvaSettingsCollection::GetIconOptions();
-		ASSERT_GT(Names.size(), 1u);
+		ASSERT_GT(Names.Num(), 1);
 		EXPECT_TRUE(Names[0].IsNone());
-		EXPECT_NE(std::find(Names.begin(), Names.end(), FName("ChevronLeft")), Names.end());
+		EXPECT_TRUE(Names.Contains(FName("ChevronLeft")));
 	}
 }
 
@@ -147,7 +147,7 @@ TEST(NorvaSettingsDefaultLibrary, BuildsTheNineCategoriesWithTheirTagsInAUniquel
 	UNorvaSettingsCollection* Collection = FNorvaSettingsDefaultLibrary::BuildCollection(Owner);
 	ASSERT_NE(Collection, nullptr);
 	EXPECT_EQ(Collection->GetOuter(), Owner);
-	EXPECT_TRUE(Collection->GetName().starts_with("NorvaSettingsDefaultLibrary")) << Collection->GetName();
+	EXPECT_TRUE(Collection->GetName().StartsWith(TEXT("NorvaSettingsDefaultLibrary"), ESearchCase::CaseSensitive)) << Collection->GetName();
 	EXPECT_FALSE(Collection->HasAnyFlags(RF_Public | RF_Standalone | RF_Transient | RF_Transactional));
 
 	struct FExpected
@@ -162,8 +162,8 @@ TEST(NorvaSettingsDefaultLibrary, BuildsTheNineCategoriesWithTheirTagsInAUniquel
 		{"ControlsCategory", "Controls", NorvaSettingsTags::Category_Controls}, {"CameraCategory", "Camera", NorvaSettingsTags::Category_Camera},
 		{"AccessibilityCategory", "Accessibility", NorvaSettingsTags::Category_Accessibility},
 		{"GameplayCategory", "Gameplay", NorvaSettingsTags::Category_Gameplay}};
-	ASSERT_EQ(Collection->Categories.size(), Expected.size());
-	for (size_t Index = 0; Index < Expected.size(); ++Index)
+	ASSERT_EQ(Collection->Categories.Num(), Expected.Num());
+	for (int32 Index = 0; Index < Expected.Num(); ++Index)
 	{
 		const FNorvaSettingsCategory& Category = Collection->Categories[Index];
 		EXPECT_EQ(Category.Tag, Expected[Index].Tag);
@@ -197,7 +197,7 @@ TEST(NorvaSettingsDefaultLibrary, EveryCallBuildsANewIndependentCollection)
 	UNorvaSettingsCollection* Clash = FNorvaSettingsDefaultLibrary::BuildCollection(Owner, A->GetFName());
 	ASSERT_NE(Clash, nullptr);
 	EXPECT_NE(Clash, A);
-	EXPECT_EQ(Clash->Categories.size(), 9u);
+	EXPECT_EQ(Clash->Categories.Num(), 9);
 }
 
 // ---------------------------------------------------------------------------
@@ -222,7 +222,7 @@ protected:
 	}
 	void Register(const char* PackagePath, UClass* Class)
 	{
-		RegisteredPaths.push_back(PackagePath);
+		RegisteredPaths.Add(PackagePath);
 		ASSERT_TRUE(FAssetStore::Get().Register(PackagePath, [Class](UPackage* Package, FName Name) -> UObject* {
 			return NewObject<UObject>(Package, Class, Name);
 		}));
@@ -241,8 +241,8 @@ TEST_F(FCollectionSourceTest, NoReferenceUsesTheBuiltInLibraryQuietly)
 	ASSERT_NE(Collection, nullptr);
 	EXPECT_TRUE(bBuiltIn);
 	EXPECT_EQ(Collection->GetOuter(), Owner);
-	EXPECT_EQ(Collection->Categories.size(), 9u);
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_EQ(Collection->Categories.Num(), 9);
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(FCollectionSourceTest, AProjectCollectionIsUsedLoadedOrFromTheAssetStore)
@@ -256,13 +256,13 @@ TEST_F(FCollectionSourceTest, AProjectCollectionIsUsedLoadedOrFromTheAssetStore)
 	ASSERT_NE(Loaded, nullptr);
 	EXPECT_FALSE(bBuiltIn);
 	EXPECT_EQ(Loaded->GetPathName(), "/Game/NorvaSettingsTests/ProjectCollection.ProjectCollection");
-	EXPECT_TRUE(Loaded->Categories.empty());
+	EXPECT_TRUE(Loaded->Categories.IsEmpty());
 
 	// Already loaded: the same object again, not a second load.
 	bBuiltIn = true;
 	EXPECT_EQ(FNorvaSettingsCollectionSource::GetCollection(Reference, Owner, Context, bBuiltIn), Loaded);
 	EXPECT_FALSE(bBuiltIn);
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(FCollectionSourceTest, AMissingOrForeignAssetFallsBackWithOneError)
@@ -273,9 +273,9 @@ TEST_F(FCollectionSourceTest, AMissingOrForeignAssetFallsBackWithOneError)
 	ASSERT_NE(First, nullptr);
 	EXPECT_TRUE(bBuiltIn);
 	EXPECT_EQ(First->GetOuter(), Owner);
-	EXPECT_EQ(First->Categories.size(), 9u);
+	EXPECT_EQ(First->Categories.Num(), 9);
 
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	const FNorvaSettingsCoreSetupProblem& Problem = Capture.Problems[0];
 	EXPECT_EQ(Problem.Severity, EMessageSeverity::Error);
 	EXPECT_EQ(Problem.Context.Get(), Context);
@@ -291,7 +291,7 @@ TEST_F(FCollectionSourceTest, AMissingOrForeignAssetFallsBackWithOneError)
 	// Each fallback builds its own collection; the repeated problem is not reported again.
 	UNorvaSettingsCollection* Second = FNorvaSettingsCollectionSource::GetCollection(Missing, Owner, Context, bBuiltIn);
 	EXPECT_NE(Second, First);
-	EXPECT_EQ(Capture.Problems.size(), 1u);
+	EXPECT_EQ(Capture.Problems.Num(), 1);
 
 	// An asset of another class counts as not loadable.
 	Register("/Game/NorvaSettingsTests/NotACollection", UNorvaSettingToggle::StaticClass());
@@ -300,8 +300,8 @@ TEST_F(FCollectionSourceTest, AMissingOrForeignAssetFallsBackWithOneError)
 	UNorvaSettingsCollection* Fallback = FNorvaSettingsCollectionSource::GetCollection(Foreign, Owner, Context, bBuiltIn);
 	ASSERT_NE(Fallback, nullptr);
 	EXPECT_TRUE(bBuiltIn);
-	ASSERT_EQ(Capture.Problems.size(), 2u);
-	EXPECT_NE(Capture.Problems[1].Message.ToString().find("/Game/NorvaSettingsTests/NotACollection.NotACollection"), FString::npos);
+	ASSERT_EQ(Capture.Problems.Num(), 2);
+	EXPECT_TRUE(Capture.Problems[1].Message.ToString().Contains(TEXT("/Game/NorvaSettingsTests/NotACollection.NotACollection"), ESearchCase::CaseSensitive));
 }
 
 TEST_F(FCollectionSourceTest, TheMissingCollectionMessageIsLocalisedByItsKey)
@@ -314,7 +314,7 @@ TEST_F(FCollectionSourceTest, TheMissingCollectionMessageIsLocalisedByItsKey)
 	bool bBuiltIn = false;
 	FNorvaSettingsCollectionSource::GetCollection(
 		TSoftObjectPtr<UNorvaSettingsCollection>(FSoftObjectPath("/Game/NorvaSettingsTests/Elsewhere.Elsewhere")), Owner, Context, bBuiltIn);
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	FInternationalization::Get().SetCurrentCulture("de");
 	const FString German = Capture.Problems[0].Message.ToString();
 	FInternationalization::Get().SetCurrentCulture("en");

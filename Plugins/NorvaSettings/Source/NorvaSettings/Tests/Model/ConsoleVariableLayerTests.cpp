@@ -38,7 +38,7 @@ struct FTestVariable
 void TypeInConsole(const FString& Line)
 {
 	FRecordingOutputDevice Ar;
-	ASSERT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(Line.c_str(), Ar, nullptr)) << Line;
+	ASSERT_TRUE(IConsoleManager::Get().ProcessUserConsoleInput(*Line, Ar, nullptr)) << Line;
 }
 
 TEST(NorvaSettingsConsoleVariables, AConsoleValueStaysOnTopOfTheFrameworkLayer)
@@ -173,7 +173,7 @@ TEST(NorvaSettingsConsoleVariables, VariableListsAndLatencyModes)
 	EXPECT_EQ(Mode->GetInt(), 2) << "the Off list does not name the mode";
 
 	// Boost without its own list writes the On list.
-	Latency.BoostVariables.clear();
+	Latency.BoostVariables.Reset();
 	NorvaSettings::ApplyLatencyMode(Latency, FName("Boost"), false);
 	EXPECT_EQ(Enable->GetInt(), 1);
 	EXPECT_EQ(Mode->GetInt(), 1);

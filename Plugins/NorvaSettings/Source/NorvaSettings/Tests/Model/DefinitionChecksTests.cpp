@@ -83,8 +83,8 @@ TArray<FNorvaSettingsCoreSetupProblem> ValidateDefinition(const UNorvaSetting* S
 
 void ExpectProblems(const TArray<FNorvaSettingsCoreSetupProblem>& Actual, const TArray<FExpectedProblem>& Expected, const UObject* Context)
 {
-	ASSERT_EQ(Actual.size(), Expected.size()) << (Actual.empty() ? FString("(none)") : Actual[0].Message.ToString());
-	for (size_t Index = 0; Index < Expected.size(); ++Index)
+	ASSERT_EQ(Actual.Num(), Expected.Num()) << (Actual.IsEmpty() ? FString("(none)") : Actual[0].Message.ToString());
+	for (int32 Index = 0; Index < Expected.Num(); ++Index)
 	{
 		SCOPED_TRACE(testing::Message() << "problem " << Index);
 		EXPECT_EQ(Actual[Index].Severity, Expected[Index].Severity);
@@ -123,7 +123,7 @@ const char* NoKeyMappingsBindingMessage =
 struct FDefinitionCase
 {
 	const char* Name;
-	std::function<UNorvaSetting*()> Make;
+	TFunction<UNorvaSetting*()> Make;
 	TArray<FExpectedProblem> Expected;
 };
 
@@ -251,7 +251,7 @@ TEST_F(FDefinitionChecksTest, ActionChoiceAndKeyMappingsDefinitions)
 
 TEST_F(FDefinitionChecksTest, SliderDefinitions)
 {
-	auto Slider = [](float Min, float Max, float Step, float Default, std::function<void(UNorvaSettingSlider*)> Edit = nullptr) {
+	auto Slider = [](float Min, float Max, float Step, float Default, TFunction<void(UNorvaSettingSlider*)> Edit = nullptr) {
 		return [=]() -> UNorvaSetting* {
 			UNorvaSettingSlider* Result = MakeSlider(Min, Max, Step, Default);
 			if (Edit)
@@ -371,7 +371,7 @@ TEST_F(FDefinitionChecksTest, ConditionsNeedASliderWithARange)
 		Condition.Value = "5.33";
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Slider->ValidateConditions(Condition, Label(), Slider, Problems);
-		EXPECT_TRUE(Problems.empty());
+		EXPECT_TRUE(Problems.IsEmpty());
 	}
 }
 
@@ -386,7 +386,7 @@ TEST_F(FDefinitionChecksTest, AThresholdTypedLikeTheRangeEndIsInside)
 		Condition.Value = Value;
 		TArray<FNorvaSettingsCoreSetupProblem> Problems;
 		Slider->ValidateConditions(Condition, Label(), Slider, Problems);
-		EXPECT_TRUE(Problems.empty()) << Value << ": " << (Problems.empty() ? FString() : Problems[0].Message.ToString());
+		EXPECT_TRUE(Problems.IsEmpty()) << Value << ": " << (Problems.IsEmpty() ? FString() : Problems[0].Message.ToString());
 	}
 }
 
@@ -438,8 +438,8 @@ TEST_F(FDefinitionChecksTest, MessagesAndFixesAreLocalisedByNamespaceAndId)
 		FString Result = Key;
 		for (int32 Argument = 0; Argument < 5; ++Argument)
 		{
-			const FString Placeholder = "{" + std::to_string(Argument) + "}";
-			if (Source.find(Placeholder) != FString::npos)
+			const FString Placeholder = FString::Printf(TEXT("{%d}"), Argument);
+			if (Source.Contains(Placeholder, ESearchCase::CaseSensitive))
 			{
 				Result += "|" + Placeholder;
 			}
@@ -458,7 +458,7 @@ TEST_F(FDefinitionChecksTest, MessagesAndFixesAreLocalisedByNamespaceAndId)
 	auto Collect = [&Problems](const UNorvaSetting* Setting) {
 		for (FNorvaSettingsCoreSetupProblem& Problem : ValidateDefinition(Setting))
 		{
-			Problems.push_back(std::move(Problem));
+			Problems.Add(std::move(Problem));
 		}
 	};
 	Collect(MakeSetting<UNorvaSettingAction>());
@@ -505,7 +505,7 @@ TEST_F(FDefinitionChecksTest, MessagesAndFixesAreLocalisedByNamespaceAndId)
 	TArray<FString> German;
 	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
 	{
-		German.push_back(Problem.Message.ToString() + " / " + Problem.Fix.ToString());
+		German.Add(Problem.Message.ToString() + " / " + Problem.Fix.ToString());
 	}
 	FInternationalization::Get().SetCurrentCulture("en");
 	Manager.ClearDisplayStrings("de");

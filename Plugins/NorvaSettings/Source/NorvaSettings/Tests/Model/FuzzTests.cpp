@@ -7,7 +7,9 @@
 #include "Storage/NorvaSettingsStorage.h"
 #include "Definitions/NorvaSettingsValueText.h"
 
+#include "HAL/FileManager.h"
 #include "Misc/CommandLine.h"
+#include "Misc/FileHelper.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
@@ -16,9 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <random>
 
 namespace
@@ -44,7 +43,7 @@ public:
 			}
 			else
 			{
-				Text += Pieces[Pick(std::size(Pieces))];
+				Text += Pieces[Pick(UE_ARRAY_COUNT(Pieces))];
 			}
 		}
 		return Text;
@@ -67,7 +66,7 @@ TEST(NorvaSettingsFuzz, ValueTextReadersAnswerConsistently)
 		double Number = 0.0;
 		if (NorvaSettings::ParseNumberText(Text, Number))
 		{
-			EXPECT_TRUE(std::isfinite(Number)) << Text;
+			EXPECT_TRUE(FMath::IsFinite(Number)) << Text;
 			// A number in the value-text form compares equal to itself written again.
 			EXPECT_TRUE(NorvaSettings::AreValuesEqual(Text, StringUtils::SanitizeFloat(Number))) << Text;
 			float NonNegative = 0.0f;
@@ -118,7 +117,7 @@ TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 {
 	const FScopedTestProject Project;
 	const FString Path = FConfigCacheIni::GetDestIniFilename(TEXT("NorvaSettings"));
-	std::filesystem::create_directories(std::filesystem::path(std::string_view(Path)).parent_path());
+	IFileManager::Get().MakeDirectory(FPaths::GetPath(Path), true);
 
 	FNorvaSettingsCoreSetupProblemCapture Capture;
 	Capture.Begin();
@@ -139,20 +138,17 @@ TEST(NorvaSettingsFuzz, RandomSettingsFilesLoseNothingAtAFlush)
 				Text += "FormatVersion=" + Generator.Next(2) + "\n";
 				break;
 			case 0:
-				Text += FString("[") + SectionNames[Generator.Pick(std::size(SectionNames))] + "]\n";
+				Text += FString("[") + SectionNames[Generator.Pick(UE_ARRAY_COUNT(SectionNames))] + "]\n";
 				break;
 			case 1:
 				Text += Generator.Next(6) + "\n";
 				break;
 			default:
-				Text += "Norva.Settings." + std::to_string(Generator.Pick(6)) + "=" + Generator.Next(6) + "\n";
+				Text += FString::Printf(TEXT("Norva.Settings.%d="), int32(Generator.Pick(6))) + Generator.Next(6) + "\n";
 				break;
 			}
 		}
-		{
-			std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-			Out << Text;
-		}
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, Path));
 
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
 		FNorvaSettingsStorageKey Player;

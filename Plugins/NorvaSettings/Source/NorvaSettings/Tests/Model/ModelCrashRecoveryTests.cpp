@@ -17,10 +17,10 @@ class FModelCrashRecoveryTest : public FSettingsModelTest
 {
 protected:
 	/** Ends a model the way a killed process does: no shutdown, nothing written on the way out. */
-	static void Kill(std::unique_ptr<FNorvaSettingsModelWatcher>& Watcher, std::unique_ptr<FNorvaSettingsModel>& Model)
+	static void Kill(TUniquePtr<FNorvaSettingsModelWatcher>& Watcher, TUniquePtr<FNorvaSettingsModel>& Model)
 	{
-		Watcher.reset();
-		Model.reset();
+		Watcher.Reset();
+		Model.Reset();
 	}
 };
 
@@ -43,9 +43,9 @@ TEST_F(FModelCrashRecoveryTest, ConfirmationOpenAtACrashIsUndoneAtTheNextStart)
 
 	{
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = MakeIniStorage();
-		std::unique_ptr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
+		TUniquePtr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
 		Model->Load();
-		std::unique_ptr<FNorvaSettingsModelWatcher> Watcher = std::make_unique<FNorvaSettingsModelWatcher>(*Model);
+		TUniquePtr<FNorvaSettingsModelWatcher> Watcher = MakeUnique<FNorvaSettingsModelWatcher>(*Model);
 		Model->SetValue(Framework, "High");
 		Model->SetValue(Elsewhere, "High");
 		ASSERT_TRUE(Model->Apply({}, nullptr, true));
@@ -56,7 +56,7 @@ TEST_F(FModelCrashRecoveryTest, ConfirmationOpenAtACrashIsUndoneAtTheNextStart)
 	B(Framework)->ClearCalls();
 	B(Elsewhere)->ClearCalls();
 	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = MakeIniStorage();
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
 	Model->Load();
 
 	EXPECT_EQ(B(Elsewhere)->ValuesOf("ApplyValue"), TArray<FString>{"Low"});
@@ -71,10 +71,10 @@ TEST_F(FModelCrashRecoveryTest, ConfirmationOpenAtACrashIsUndoneAtTheNextStart)
 	EXPECT_EQ(ReadFileSection(SharedKey()), (FValues{{Framework->Tag.GetTagName(), "Medium"}, {Untouched->Tag.GetTagName(), "High"}}));
 
 	// A third start finds nothing to undo.
-	Model.reset();
+	Model.Reset();
 	B(Elsewhere)->ClearCalls();
 	TStrongObjectPtr<UNorvaSettingsIniStorage> Again = MakeIniStorage();
-	std::unique_ptr<FNorvaSettingsModel> Third = MakeModel(Again.Get());
+	TUniquePtr<FNorvaSettingsModel> Third = MakeModel(Again.Get());
 	Third->Load();
 	EXPECT_EQ(B(Elsewhere)->CountCalls("ApplyValue"), 0);
 	EXPECT_EQ(EntryOf(*Third, Elsewhere).Value, "Low");
@@ -86,9 +86,9 @@ TEST_F(FModelCrashRecoveryTest, ImmediateChangesAreInTheFileAfterAKill)
 	UNorvaSettingToggle* Subtitles = Collection.AddToggle("Test.Crash.Subtitles", ENorvaSettingApplyMode::Immediate, false);
 	{
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = MakeIniStorage();
-		std::unique_ptr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
+		TUniquePtr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
 		Model->Load();
-		std::unique_ptr<FNorvaSettingsModelWatcher> Watcher = std::make_unique<FNorvaSettingsModelWatcher>(*Model);
+		TUniquePtr<FNorvaSettingsModelWatcher> Watcher = MakeUnique<FNorvaSettingsModelWatcher>(*Model);
 		Model->SetValue(Volume, "0.8");
 		Model->SetValue(Subtitles, "true");
 		// Coalesced: not written in the same frame...
@@ -103,7 +103,7 @@ TEST_F(FModelCrashRecoveryTest, ImmediateChangesAreInTheFileAfterAKill)
 	EXPECT_EQ(ReadFileSection(SharedKey()), (FValues{{Volume->Tag.GetTagName(), "0.8"}, {Subtitles->Tag.GetTagName(), "true"}}));
 
 	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = MakeIniStorage();
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
 	Model->Load();
 	EXPECT_EQ(EntryOf(*Model, Volume).Value, "0.8");
 	EXPECT_EQ(EntryOf(*Model, Subtitles).Value, "true");
@@ -114,27 +114,27 @@ TEST_F(FModelCrashRecoveryTest, DraggedSliderIsFlushedAtMostOnceASecondAndNeverL
 	UNorvaSettingSlider* Volume = Collection.AddSlider("Test.Crash.Drag", ENorvaSettingApplyMode::Immediate, 0.5f);
 	Volume->Step = 0.0f;
 	TStrongObjectPtr<UFlushRecordingStorage> Storage(NewObject<UFlushRecordingStorage>());
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
 	Model->Load();
 	const int32 FlushesAfterLoad = Storage->FlushCount;
 
 	// Three seconds of dragging at 60 frames a second, a new value every frame.
 	const double Frame = 1.0 / 60.0;
-	TArray<std::pair<double, FString>> Set;
+	TArray<TPair<double, FString>> Set;
 	for (int32 Index = 0; Index < 180; ++Index)
 	{
-		const FString Value = "0." + std::to_string(100 + Index);
+		const FString Value = "0." + FString::FromInt(100 + Index);
 		ASSERT_TRUE(Model->SetValue(Volume, Value));
-		Set.emplace_back(Clock.Now(), EntryOf(*Model, Volume).Value);
+		Set.Emplace(Clock.Now(), EntryOf(*Model, Volume).Value);
 		FCoreFrame::RunFrames(1, Frame);
 
 		// What a kill now would keep: a value set no more than a second ago.
 		const FString Durable = ValueIn(Storage->Durable.FindOrAdd("Shared"), Volume);
-		const auto Found = std::find_if(Set.begin(), Set.end(), [&](const auto& Entry) { return Entry.second == Durable; });
-		if (Clock.Now() - Set.front().first > FNorvaSettingsModel::ImmediateFlushMaxDelaySeconds + 1e-6)
+		const int32 Found = Set.IndexOfByPredicate([&](const TPair<double, FString>& Entry) { return Entry.Value == Durable; });
+		if (Clock.Now() - Set[0].Key > FNorvaSettingsModel::ImmediateFlushMaxDelaySeconds + 1e-6)
 		{
-			ASSERT_NE(Found, Set.end()) << "nothing durable after " << Clock.Now() - Set.front().first << " s";
-			const double OldestLost = std::next(Found) == Set.end() ? Clock.Now() : std::next(Found)->first;
+			ASSERT_NE(Found, INDEX_NONE) << "nothing durable after " << Clock.Now() - Set[0].Key << " s";
+			const double OldestLost = Found + 1 == Set.Num() ? Clock.Now() : Set[Found + 1].Key;
 			EXPECT_LE(Clock.Now() - OldestLost, FNorvaSettingsModel::ImmediateFlushMaxDelaySeconds + Frame + 1e-6)
 				<< "durable " << Durable << " at frame " << Index;
 		}

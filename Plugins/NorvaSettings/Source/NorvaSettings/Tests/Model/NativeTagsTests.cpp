@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace
 {
@@ -16,7 +15,7 @@ TArray<const FNativeGameplayTag*> ModuleTags()
 	{
 		if (Tag->GetModuleName() == FName("NorvaSettings"))
 		{
-			Tags.push_back(Tag);
+			Tags.Add(Tag);
 		}
 	}
 	return Tags;
@@ -27,7 +26,7 @@ TEST(NorvaSettingsNativeTags, AllHundredAndTwentyAreValidWithoutATagTable)
 {
 	// This program reads no tag table at all: only the native registrations make these tags exist.
 	const TArray<const FNativeGameplayTag*> Tags = ModuleTags();
-	ASSERT_EQ(Tags.size(), 120u);
+	ASSERT_EQ(Tags.Num(), 120);
 	for (const FNativeGameplayTag* Native : Tags)
 	{
 		const FGameplayTag Tag = Native->GetTag();
@@ -35,7 +34,7 @@ TEST(NorvaSettingsNativeTags, AllHundredAndTwentyAreValidWithoutATagTable)
 		EXPECT_EQ(FGameplayTag::RequestGameplayTag(Tag.GetTagName(), false), Tag);
 		EXPECT_TRUE(FGameplayTag::IsValidGameplayTagString(Tag.ToString()));
 		EXPECT_EQ(Native->GetPluginName(), FName("NorvaSettings"));
-		EXPECT_TRUE(Native->GetDevComment().starts_with("Norva Settings: ")) << Tag.ToString();
+		EXPECT_TRUE(Native->GetDevComment().StartsWith(TEXT("Norva Settings: "), ESearchCase::CaseSensitive)) << Tag.ToString();
 		EXPECT_EQ(UGameplayTagsManager::Get().GetTagDevComment(Tag), Native->GetDevComment());
 	}
 	// Parents come with them, so hierarchy queries work.
@@ -44,7 +43,7 @@ TEST(NorvaSettingsNativeTags, AllHundredAndTwentyAreValidWithoutATagTable)
 
 TEST(NorvaSettingsNativeTags, NineCategoriesAndTheSettingCountsPerCategory)
 {
-	std::map<FString, int32> SettingsPerArea;
+	TMap<FString, int32> SettingsPerArea;
 	TArray<FString> Categories;
 	FString Previous;
 	for (const FNativeGameplayTag* Native : ModuleTags())
@@ -54,22 +53,22 @@ TEST(NorvaSettingsNativeTags, NineCategoriesAndTheSettingCountsPerCategory)
 		EXPECT_LT(Previous, Name);
 		Previous = Name;
 		TArray<FString> Parts;
-		StringUtils::ParseIntoArray(Name, Parts, ".");
-		ASSERT_EQ(Parts.size(), 4u) << Name;
+		Name.ParseIntoArray(Parts, TEXT("."));
+		ASSERT_EQ(Parts.Num(), 4) << Name;
 		ASSERT_EQ(Parts[0], "Norva");
 		ASSERT_EQ(Parts[1], "Settings");
 		if (Parts[2] == "Category")
 		{
-			Categories.push_back(Parts[3]);
+			Categories.Add(Parts[3]);
 			EXPECT_EQ(Native->GetDevComment(), "Norva Settings: the " + Parts[3] + " category of the built-in library.");
 		}
 		else
 		{
-			++SettingsPerArea[Parts[2]];
+			++SettingsPerArea.FindOrAdd(Parts[2]);
 		}
 	}
 	EXPECT_EQ(Categories, (TArray<FString>{"Accessibility", "Audio", "Camera", "Controls", "Display", "Gameplay", "Graphics", "Language", "Picture"}));
-	const std::map<FString, int32> Expected = {{"Accessibility", 16}, {"Audio", 14}, {"Camera", 1}, {"Controls", 30}, {"Display", 11},
+	const TMap<FString, int32> Expected = {{"Accessibility", 16}, {"Audio", 14}, {"Camera", 1}, {"Controls", 30}, {"Display", 11},
 		{"Gameplay", 2}, {"Graphics", 28}, {"Language", 3}, {"Picture", 6}};
 	EXPECT_EQ(SettingsPerArea, Expected);
 }

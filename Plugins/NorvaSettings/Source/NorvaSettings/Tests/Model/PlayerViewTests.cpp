@@ -9,7 +9,7 @@
 #include "Definitions/NorvaSettingKinds.h"
 #include "Model/NorvaSettingsPlayerView.h"
 
-#include <algorithm>
+#include "Algo/Sort.h"
 
 namespace
 {
@@ -34,11 +34,11 @@ struct FViewEventRecorder
 		: View(InView)
 	{
 		ChangedHandle = View.OnSettingChanged.AddLambda(
-			[this](UNorvaSetting* Setting, const FString& Value) { Changed.push_back(Setting->Tag.ToString() + "=" + Value); });
-		AppliedHandle = View.OnSettingsApplied.AddLambda([this](bool bRestart) { Applied.push_back(bRestart); });
-		StartedHandle = View.OnConfirmationStarted.AddLambda([this](float Seconds) { Started.push_back(Seconds); });
-		EndedHandle = View.OnConfirmationEnded.AddLambda([this](ECR Result) { Ended.push_back(Result); });
-		ActionHandle = View.OnActionExecuted.AddLambda([this](UNorvaSetting* Setting) { Actions.push_back(Setting); });
+			[this](UNorvaSetting* Setting, const FString& Value) { Changed.Add(Setting->Tag.ToString() + "=" + Value); });
+		AppliedHandle = View.OnSettingsApplied.AddLambda([this](bool bRestart) { Applied.Add(bRestart); });
+		StartedHandle = View.OnConfirmationStarted.AddLambda([this](float Seconds) { Started.Add(Seconds); });
+		EndedHandle = View.OnConfirmationEnded.AddLambda([this](ECR Result) { Ended.Add(Result); });
+		ActionHandle = View.OnActionExecuted.AddLambda([this](UNorvaSetting* Setting) { Actions.Add(Setting); });
 	}
 	~FViewEventRecorder()
 	{
@@ -53,11 +53,11 @@ struct FViewEventRecorder
 
 	void Clear()
 	{
-		Changed.clear();
-		Applied.clear();
-		Started.clear();
-		Ended.clear();
-		Actions.clear();
+		Changed.Reset();
+		Applied.Reset();
+		Started.Reset();
+		Ended.Reset();
+		Actions.Reset();
 	}
 
 private:
@@ -74,7 +74,7 @@ struct FTestPlayer
 	TUniquePtr<FViewEventRecorder> Events;
 
 	FNorvaSettingsPlayerView& operator*() const { return *View; }
-	FNorvaSettingsPlayerView* operator->() const { return View.get(); }
+	FNorvaSettingsPlayerView* operator->() const { return View.Get(); }
 };
 
 FString ValueOf(const FNorvaSettingsModel& Model, const UNorvaSetting* Setting)
@@ -94,9 +94,9 @@ class FPlayerViewTest : public FSettingsModelTest
 protected:
 	void TearDown() override
 	{
-		Players.clear();
-		SharedWatcher.reset();
-		Shared.reset();
+		Players.Reset();
+		SharedWatcher.Reset();
+		Shared.Reset();
 		FSettingsModelTest::TearDown();
 	}
 
@@ -105,7 +105,7 @@ protected:
 	{
 		Shared = MakeModel(nullptr, SharedScope);
 		Shared->Load();
-		SharedWatcher = std::make_unique<FNorvaSettingsModelWatcher>(*Shared);
+		SharedWatcher = MakeUnique<FNorvaSettingsModelWatcher>(*Shared);
 	}
 
 	/** A local player on the shared model (built first when missing). */
@@ -116,22 +116,22 @@ protected:
 			BuildShared();
 		}
 		FNorvaSettingsModelConfig Config = MakeConfig(MemoryStorage.Get(), PerPlayer);
-		Config.StorageKey = PlayerKey(int32(Players.size()));
-		FTestPlayer& Player = *Players.emplace_back(std::make_unique<FTestPlayer>());
+		Config.StorageKey = PlayerKey(Players.Num());
+		FTestPlayer& Player = *Players.Add_GetRef(MakeUnique<FTestPlayer>());
 		Player.Model = MakeModelWith(Config);
 		Player.Model->Load();
-		Player.Watcher = std::make_unique<FNorvaSettingsModelWatcher>(*Player.Model);
-		Player.View = std::make_unique<FNorvaSettingsPlayerView>(Shared, Player.Model, FName("Windows"), DevicePlatform);
-		Player.Events = std::make_unique<FViewEventRecorder>(*Player.View);
+		Player.Watcher = MakeUnique<FNorvaSettingsModelWatcher>(*Player.Model);
+		Player.View = MakeUnique<FNorvaSettingsPlayerView>(Shared, Player.Model, FName("Windows"), DevicePlatform);
+		Player.Events = MakeUnique<FViewEventRecorder>(*Player.View);
 		return Player;
 	}
 
 	/** Ends every player and the shared model and empties the storage, for the next case of a table. */
 	void StartOver()
 	{
-		Players.clear();
-		SharedWatcher.reset();
-		Shared.reset();
+		Players.Reset();
+		SharedWatcher.Reset();
+		Shared.Reset();
 		MemoryStorage.Reset(NewObject<UNorvaSettingsMemoryStorage>());
 	}
 
@@ -165,10 +165,10 @@ TEST_F(FPlayerViewTest, ReadsAndWritesReachTheModelThatHoldsTheSetting)
 	FTestPlayer& P = AddPlayer();
 	ClearCalls();
 
-	EXPECT_EQ(P->FindModelForSetting(SharedToggle), Shared.get());
-	EXPECT_EQ(P->FindModelForSetting(PlayerSlider), P.Model.get());
-	EXPECT_EQ(P->FindModelForSetting(SharedTwin), Shared.get());
-	EXPECT_EQ(P->FindModelForSetting(PlayerTwin), P.Model.get());
+	EXPECT_EQ(P->FindModelForSetting(SharedToggle), Shared.Get());
+	EXPECT_EQ(P->FindModelForSetting(PlayerSlider), P.Model.Get());
+	EXPECT_EQ(P->FindModelForSetting(SharedTwin), Shared.Get());
+	EXPECT_EQ(P->FindModelForSetting(PlayerTwin), P.Model.Get());
 	EXPECT_EQ(P->FindSetting(SharedTwin->Tag), PlayerTwin);
 	EXPECT_EQ(P->FindSetting(SharedToggle->Tag), SharedToggle);
 	EXPECT_EQ(P->GetCollection(), Collection.Get());
@@ -217,16 +217,16 @@ TEST_F(FPlayerViewTest, EventsOfBothModelsReachTheViewOnceAndInOrder)
 	FModelEventRecorder SharedEvents(*Shared);
 	EXPECT_FALSE(P1->ApplySettings());
 	EXPECT_EQ(P1.Events->Applied, TArray<bool>({false}));
-	EXPECT_TRUE(P2.Events->Applied.empty()) << "P1's apply is not P2's";
-	EXPECT_EQ(SharedEvents.Applied.size(), 1u);
-	EXPECT_TRUE(P1.Events->Started.empty());
-	EXPECT_TRUE(P1.Events->Ended.empty());
+	EXPECT_TRUE(P2.Events->Applied.IsEmpty()) << "P1's apply is not P2's";
+	EXPECT_EQ(SharedEvents.Applied.Num(), 1);
+	EXPECT_TRUE(P1.Events->Started.IsEmpty());
+	EXPECT_TRUE(P1.Events->Ended.IsEmpty());
 
 	// Removing the view removes its listeners: the models keep working without it.
-	P1.Events.reset();
-	P1.View.reset();
+	P1.Events.Reset();
+	P1.View.Reset();
 	EXPECT_TRUE(P2->SetValue(Volume, "false"));
-	EXPECT_EQ(P2.Events->Changed.back(), TagOf(Volume) + "=false");
+	EXPECT_EQ(P2.Events->Changed.Last(), TagOf(Volume) + "=false");
 }
 
 // ---------------------------------------------------------------------------
@@ -278,7 +278,7 @@ TEST_F(FPlayerViewTest, ConfirmRevertTimeOutAndCancelEndOnceForBothModels)
 
 		TArray<FNorvaSettingsAwaitingConfirmation> Rows(3);
 		P->GetSettingsAwaitingConfirmation(Rows);
-		ASSERT_EQ(Rows.size(), 2u);
+		ASSERT_EQ(Rows.Num(), 2);
 		EXPECT_EQ(Rows[0].SettingTag, Resolution->Tag) << "the player's rows come first";
 		EXPECT_EQ(Rows[0].PreviousValue, "Low");
 		EXPECT_EQ(Rows[0].NewValue, "High");
@@ -297,16 +297,16 @@ TEST_F(FPlayerViewTest, ConfirmRevertTimeOutAndCancelEndOnceForBothModels)
 		EXPECT_FALSE(P.Watcher->IsTicking());
 		EXPECT_FALSE(SharedWatcher->IsTicking());
 		P->GetSettingsAwaitingConfirmation(Rows);
-		EXPECT_TRUE(Rows.empty());
+		EXPECT_TRUE(Rows.IsEmpty());
 		EXPECT_EQ(ValueOf(*P.Model, Resolution), Case.bKept ? "High" : "Low");
 		EXPECT_EQ(ValueOf(*Shared, WindowMode), Case.bKept ? "Medium" : "Low");
 		EXPECT_EQ(B(Resolution)->ValuesOf("ApplyValue"), Case.bKept ? TArray<FString>({"High"}) : TArray<FString>({"High", "Low"}));
 		EXPECT_EQ(B(WindowMode)->ValuesOf("ApplyValue"), Case.bKept ? TArray<FString>({"Medium"}) : TArray<FString>({"Medium", "Low"}));
 		// Each model reverts its own values; at the deadline their watchers run in ticker order.
 		TArray<FString> Changed = P.Events->Changed;
-		std::sort(Changed.begin(), Changed.end());
+		Algo::Sort(Changed);
 		TArray<FString> Reverted = {TagOf(Resolution) + "=Low", TagOf(WindowMode) + "=Low"};
-		std::sort(Reverted.begin(), Reverted.end());
+		Algo::Sort(Reverted);
 		EXPECT_EQ(Changed, Case.bKept ? TArray<FString>() : Reverted);
 		EXPECT_FALSE(P->ConfirmSettings()) << "nothing left to answer";
 		EXPECT_FALSE(P->RevertSettings());
@@ -326,14 +326,14 @@ TEST_F(FPlayerViewTest, ThePlayerHearsOneEndAfterTheLastOfTheirConfirmations)
 	Clock.Advance(10.0);
 	P->SetValue(WindowMode, "High");
 	EXPECT_TRUE(P->ApplySettings()) << "the shared model starts a later confirmation";
-	EXPECT_EQ(P.Events->Started.size(), 2u);
-	EXPECT_NEAR(P.Events->Started.back(), 15.0f, 1e-3) << "the larger time left of the two";
+	EXPECT_EQ(P.Events->Started.Num(), 2);
+	EXPECT_NEAR(P.Events->Started.Last(), 15.0f, 1e-3) << "the larger time left of the two";
 
 	// The player's own confirmation runs out first; the shared one still waits.
 	Clock.Advance(5.0);
 	FCoreFrame::RunFrames(1, 0.0);
 	EXPECT_EQ(ValueOf(*P.Model, Resolution), "Low");
-	EXPECT_TRUE(P.Events->Ended.empty());
+	EXPECT_TRUE(P.Events->Ended.IsEmpty());
 	EXPECT_TRUE(P->IsConfirmationPending());
 	EXPECT_NEAR(P->GetConfirmationSecondsRemaining(), 10.0f, 1e-3);
 
@@ -374,11 +374,11 @@ TEST_F(FPlayerViewTest, ASecondPlayerSupersedesTheFirstOnTheSharedModel)
 		P1.Events->Clear();
 		EXPECT_TRUE(P2->ApplySettings());
 
-		EXPECT_EQ(P2.Events->Started.size(), 1u);
-		EXPECT_TRUE(P2.Events->Ended.empty());
+		EXPECT_EQ(P2.Events->Started.Num(), 1);
+		EXPECT_TRUE(P2.Events->Ended.IsEmpty());
 		TArray<FNorvaSettingsAwaitingConfirmation> Rows;
 		P2->GetSettingsAwaitingConfirmation(Rows);
-		ASSERT_EQ(Rows.size(), 2u) << "P1's shared change now waits for P2's answer";
+		ASSERT_EQ(Rows.Num(), 2) << "P1's shared change now waits for P2's answer";
 		EXPECT_EQ(Rows[0].SettingTag, WindowMode->Tag);
 		EXPECT_EQ(Rows[1].SettingTag, Monitor->Tag);
 
@@ -391,21 +391,21 @@ TEST_F(FPlayerViewTest, ASecondPlayerSupersedesTheFirstOnTheSharedModel)
 		}
 		else
 		{
-			EXPECT_TRUE(P1.Events->Ended.empty()) << "P1 still waits on its own model";
+			EXPECT_TRUE(P1.Events->Ended.IsEmpty()) << "P1 still waits on its own model";
 			EXPECT_TRUE(P1->RevertSettings());
 			EXPECT_EQ(P1.Events->Ended, TArray<ECR>({ECR::Reverted}));
 			EXPECT_EQ(ValueOf(*P1.Model, Resolution), "Low");
 			EXPECT_TRUE(Shared->IsConfirmationPending()) << "P1's revert leaves P2's shared confirmation";
 		}
 		P1->GetSettingsAwaitingConfirmation(Rows);
-		EXPECT_TRUE(Rows.empty());
+		EXPECT_TRUE(Rows.IsEmpty());
 		EXPECT_EQ(ValueOf(*Shared, WindowMode), "High");
 
 		// P2's answer decides both shared changes; P1 hears the values, not another end.
 		P1.Events->Clear();
 		EXPECT_TRUE(P2->RevertSettings());
 		EXPECT_EQ(P2.Events->Ended, TArray<ECR>({ECR::Reverted}));
-		EXPECT_TRUE(P1.Events->Ended.empty());
+		EXPECT_TRUE(P1.Events->Ended.IsEmpty());
 		EXPECT_EQ(ValueOf(*Shared, WindowMode), "Low");
 		EXPECT_EQ(ValueOf(*Shared, Monitor), "Low");
 		EXPECT_EQ(P1.Events->Changed, TArray<FString>({TagOf(WindowMode) + "=Low", TagOf(Monitor) + "=Low"}));
@@ -434,7 +434,7 @@ TEST_F(FPlayerViewTest, ApplyingChosenSettingsNeverAsksForConfirmation)
 	EXPECT_EQ(B(Other)->CountCalls("ApplyValue"), 0) << "not listed";
 	EXPECT_TRUE(P->HasPendingChange(Other));
 	EXPECT_FALSE(P->IsConfirmationPending());
-	EXPECT_TRUE(P.Events->Started.empty());
+	EXPECT_TRUE(P.Events->Started.IsEmpty());
 	EXPECT_EQ(P.Events->Applied, TArray<bool>({true})) << "once, with the restart the restart-bound toggle needs";
 	EXPECT_TRUE(P->IsRestartRequired());
 
@@ -445,7 +445,7 @@ TEST_F(FPlayerViewTest, ApplyingChosenSettingsNeverAsksForConfirmation)
 	P->SetValue(WindowMode, "Medium");
 	P.Events->Clear();
 	P->ApplySettingsOf({WindowMode});
-	EXPECT_EQ(P.Events->Ended.size(), 1u);
+	EXPECT_EQ(P.Events->Ended.Num(), 1);
 	EXPECT_FALSE(P->IsConfirmationPending());
 	EXPECT_FALSE(P->RevertSettings());
 	EXPECT_EQ(B(WindowMode)->EngineValue.value_or(""), "Medium");
@@ -498,7 +498,7 @@ TEST_F(FPlayerViewTest, ResetsCoverBothModelsAndOneCategory)
 	UNorvaSettingSlider* Sensitivity = Collection.AddSlider("Test.View.Sensitivity", OnApply, 0.5f, PerPlayer, 0);
 	UNorvaSettingChoice* Shadows = Collection.AddChoice("Test.View.Shadows", Quality, OnApply, SharedScope, 1);
 	Shadows->bNeedsConfirmation = true;
-	Collection.Get()->Categories[1].Settings.push_back(Sound);
+	Collection.Get()->Categories[1].Settings.Add(Sound);
 	FTestPlayer& P = AddPlayer();
 
 	P->SetValue(Sound, "true");
@@ -512,13 +512,13 @@ TEST_F(FPlayerViewTest, ResetsCoverBothModelsAndOneCategory)
 	{
 		EXPECT_FALSE(P->ResetCategoryToDefaults(Index)) << Index;
 	}
-	EXPECT_TRUE(P.Events->Changed.empty());
-	EXPECT_TRUE(P.Events->Applied.empty());
+	EXPECT_TRUE(P.Events->Changed.IsEmpty());
+	EXPECT_TRUE(P.Events->Applied.IsEmpty());
 
 	EXPECT_TRUE(P->ResetCategoryToDefaults(1)) << "resetting Shadows needs confirmation";
 	EXPECT_EQ(P.Events->Changed, TArray<FString>({TagOf(Shadows) + "=Low"}));
-	EXPECT_EQ(P.Events->Started.size(), 1u);
-	EXPECT_EQ(P.Events->Applied.size(), 1u);
+	EXPECT_EQ(P.Events->Started.Num(), 1);
+	EXPECT_EQ(P.Events->Applied.Num(), 1);
 	EXPECT_TRUE(P->IsAwaitingConfirmation());
 	EXPECT_EQ(ValueOf(*Shared, Sound), "true") << "Sound belongs to category 0";
 	EXPECT_TRUE(P->ConfirmSettings());
@@ -527,8 +527,8 @@ TEST_F(FPlayerViewTest, ResetsCoverBothModelsAndOneCategory)
 	EXPECT_FALSE(P->ResetAllToDefaults());
 	EXPECT_EQ(P.Events->Changed, TArray<FString>({TagOf(Sensitivity) + "=0.5", TagOf(Sound) + "=false"})) << "player model first";
 	EXPECT_EQ(P.Events->Applied, TArray<bool>({false}));
-	EXPECT_TRUE(P.Events->Started.empty());
-	EXPECT_EQ(B(Sensitivity)->ValuesOf("ApplyValue").back(), "0.5") << "reset values are applied";
+	EXPECT_TRUE(P.Events->Started.IsEmpty());
+	EXPECT_EQ(B(Sensitivity)->ValuesOf("ApplyValue").Last(), "0.5") << "reset values are applied";
 }
 
 // ---------------------------------------------------------------------------
@@ -551,7 +551,7 @@ TEST_F(FPlayerViewTest, VisibilityAndEnabledStateFollowPlatformsSupportCondition
 		Condition.SettingTag = Target ? Target->Tag : MakeTestTag("Test.View.Nowhere");
 		Condition.Comparison = Comparison;
 		Condition.Value = Value;
-		(bVisible ? Setting->VisibleWhen : Setting->EnabledWhen).push_back(Condition);
+		(bVisible ? Setting->VisibleWhen : Setting->EnabledWhen).Add(Condition);
 		return Setting;
 	};
 	UNorvaSettingToggle* ShownByGate = Conditioned("Test.View.ShownByGate", Gate, ENorvaSettingComparison::Equal, "true", true);
@@ -628,7 +628,7 @@ TEST_F(FPlayerViewTest, TextsAndPlayerActionsAskTheHoldingModelsBinding)
 	EXPECT_EQ(P->GetDisplayValue(Unnamed).ToString(), "On");
 	TArray<FNorvaSettingFact> Facts(1);
 	P->GetFacts(Unnamed, Facts);
-	ASSERT_EQ(Facts.size(), 2u) << "appended to what the caller passed";
+	ASSERT_EQ(Facts.Num(), 2) << "appended to what the caller passed";
 	EXPECT_EQ(Facts[1].Text.ToString(), "Fact");
 	EXPECT_EQ(P->GetActionStatusText(Detect).ToString(), "Matches");
 
@@ -649,7 +649,7 @@ TEST_F(FPlayerViewTest, TextsAndPlayerActionsAskTheHoldingModelsBinding)
 	EXPECT_EQ(B(Detect)->ValuesOf("ApplyValue"), TArray<FString>({""}));
 	EXPECT_EQ(P.Events->Actions, TArray<UNorvaSetting*>({Detect}));
 	EXPECT_FALSE(P->ExecuteAction(Unnamed)) << "a setting with a value is no action";
-	EXPECT_EQ(P.Events->Actions.size(), 1u);
+	EXPECT_EQ(P.Events->Actions.Num(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -679,7 +679,7 @@ TEST_F(FPlayerViewTest, ASettingNoModelHoldsGivesDefaults)
 	EXPECT_EQ(P->GetDefaultValue(Stray), "");
 	TArray<FNorvaSettingOption> Options(2);
 	P->GetOptions(Stray, Options);
-	EXPECT_TRUE(Options.empty());
+	EXPECT_TRUE(Options.IsEmpty());
 	FText Reason = FText::FromString("old");
 	EXPECT_FALSE(P->GetLockReason(Stray, Reason));
 	EXPECT_TRUE(Reason.IsEmpty());
@@ -687,8 +687,8 @@ TEST_F(FPlayerViewTest, ASettingNoModelHoldsGivesDefaults)
 	EXPECT_TRUE(P->GetDisplayValue(Stray).IsEmpty());
 	EXPECT_FALSE(P->ExecuteAction(StrayAction));
 	EXPECT_FALSE(P->RunValueTest(Stray));
-	EXPECT_EQ(B(Stray)->Calls.size(), 0u) << "no binding call without a model";
-	EXPECT_TRUE(P.Events->Actions.empty());
+	EXPECT_EQ(B(Stray)->Calls.Num(), 0) << "no binding call without a model";
+	EXPECT_TRUE(P.Events->Actions.IsEmpty());
 	EXPECT_FALSE(P->GetValue(nullptr, Value));
 	EXPECT_FALSE(P->IsSettingVisible(nullptr));
 	EXPECT_FALSE(P->IsSettingEnabled(nullptr));
@@ -705,10 +705,10 @@ TEST_F(FPlayerViewTest, AViewWhoseModelsAreGoneAnswersDefaultsAndDiesQuietly)
 	ASSERT_TRUE(P->ApplySettings());
 
 	// The owners end their models first (a subsystem stopping out of order).
-	SharedWatcher.reset();
-	Shared.reset();
-	P.Watcher.reset();
-	P.Model.reset();
+	SharedWatcher.Reset();
+	Shared.Reset();
+	P.Watcher.Reset();
+	P.Model.Reset();
 	P.Events->Clear();
 
 	FString Value;
@@ -733,9 +733,9 @@ TEST_F(FPlayerViewTest, AViewWhoseModelsAreGoneAnswersDefaultsAndDiesQuietly)
 	EXPECT_FALSE(P->IsRestartRequired());
 	TArray<FNorvaSettingsAwaitingConfirmation> Rows(1);
 	P->GetSettingsAwaitingConfirmation(Rows);
-	EXPECT_TRUE(Rows.empty());
-	EXPECT_TRUE(P.Events->Started.empty());
-	EXPECT_TRUE(P.Events->Ended.empty());
+	EXPECT_TRUE(Rows.IsEmpty());
+	EXPECT_TRUE(P.Events->Started.IsEmpty());
+	EXPECT_TRUE(P.Events->Ended.IsEmpty());
 
 	// A view made without models behaves the same.
 	FNorvaSettingsPlayerView Empty(nullptr, nullptr, FName("Windows"), NAME_None);
@@ -743,6 +743,6 @@ TEST_F(FPlayerViewTest, AViewWhoseModelsAreGoneAnswersDefaultsAndDiesQuietly)
 	EXPECT_FALSE(Empty.IsSettingVisible(Invert));
 	EXPECT_FALSE(Empty.ApplySettings());
 
-	P.Events.reset();
-	P.View.reset(); // must not touch the models that are gone
+	P.Events.Reset();
+	P.View.Reset(); // must not touch the models that are gone
 }

@@ -44,10 +44,10 @@ TEST_F(NorvaSettingsProjectSettingsTest, WithoutTheSectionEveryPropertyHasItsDef
 	EXPECT_EQ(Settings->StorageClass.Get(), UNorvaSettingsIniStorage::StaticClass());
 	EXPECT_FLOAT_EQ(Settings->ConfirmationTimeoutSeconds, 15.0f);
 	EXPECT_TRUE(Settings->bValidateCollectionAtStartup);
-	EXPECT_TRUE(Settings->MappingContexts.empty());
+	EXPECT_TRUE(Settings->MappingContexts.IsEmpty());
 	EXPECT_EQ(Settings->ReservedKeys, (TArray<FKey>{EKeys::Escape, EKeys::Gamepad_Special_Right}));
-	EXPECT_TRUE(Settings->ControlPresets.empty());
-	EXPECT_TRUE(Settings->VoiceLanguages.empty());
+	EXPECT_TRUE(Settings->ControlPresets.IsEmpty());
+	EXPECT_TRUE(Settings->VoiceLanguages.IsEmpty());
 	EXPECT_EQ(Settings->VoiceAssetGroup, FName("Audio"));
 	EXPECT_EQ(Settings->SubtitleDisplay, ENorvaSettingsSubtitleDisplayMode::Norva);
 	EXPECT_FLOAT_EQ(Settings->SubtitleOffset, 64.0f);
@@ -69,7 +69,7 @@ TEST_F(NorvaSettingsProjectSettingsTest, WithoutTheSectionEveryPropertyHasItsDef
 	{
 		const char* Key;
 		const char* Title;
-		TArray<std::pair<const char*, float>> Rows;
+		TArray<TPair<const char*, float>> Rows;
 	} Steps[] = {
 		{"StepScreen", "Screen",
 			{{"Norva.Settings.Language.Text", 0.0f}, {"Norva.Settings.Accessibility.UIScale", 0.25f},
@@ -84,19 +84,19 @@ TEST_F(NorvaSettingsProjectSettingsTest, WithoutTheSectionEveryPropertyHasItsDef
 				{"Norva.Settings.Audio.VoiceChat", 0.1f}, {"Norva.Settings.Audio.MenuNarration", 0.1f},
 				{"Norva.Settings.Audio.AccessibilityCues", 0.1f}}},
 	};
-	ASSERT_EQ(Settings->FirstLaunchSteps.size(), std::size(Steps));
-	for (size_t StepIndex = 0; StepIndex < std::size(Steps); ++StepIndex)
+	ASSERT_EQ(Settings->FirstLaunchSteps.Num(), int32(UE_ARRAY_COUNT(Steps)));
+	for (int32 StepIndex = 0; StepIndex < int32(UE_ARRAY_COUNT(Steps)); ++StepIndex)
 	{
 		const FNorvaSettingsFirstLaunchStep& Step = Settings->FirstLaunchSteps[StepIndex];
 		EXPECT_EQ(Step.Title.ToString(), Steps[StepIndex].Title);
 		EXPECT_EQ(FTextInspector::GetNamespace(Step.Title), FString("NorvaSettingsProjectSettings"));
 		EXPECT_EQ(FTextInspector::GetKey(Step.Title), FString(Steps[StepIndex].Key));
-		ASSERT_EQ(Step.Rows.size(), Steps[StepIndex].Rows.size()) << StepIndex;
-		for (size_t RowIndex = 0; RowIndex < Step.Rows.size(); ++RowIndex)
+		ASSERT_EQ(Step.Rows.Num(), Steps[StepIndex].Rows.Num()) << StepIndex;
+		for (int32 RowIndex = 0; RowIndex < Step.Rows.Num(); ++RowIndex)
 		{
-			EXPECT_TRUE(Step.Rows[RowIndex].Setting.IsValid()) << Steps[StepIndex].Rows[RowIndex].first;
-			EXPECT_EQ(Step.Rows[RowIndex].Setting.ToString(), Steps[StepIndex].Rows[RowIndex].first);
-			EXPECT_FLOAT_EQ(Step.Rows[RowIndex].StepSize, Steps[StepIndex].Rows[RowIndex].second);
+			EXPECT_TRUE(Step.Rows[RowIndex].Setting.IsValid()) << Steps[StepIndex].Rows[RowIndex].Key;
+			EXPECT_EQ(Step.Rows[RowIndex].Setting.ToString(), Steps[StepIndex].Rows[RowIndex].Key);
+			EXPECT_FLOAT_EQ(Step.Rows[RowIndex].StepSize, Steps[StepIndex].Rows[RowIndex].Value);
 		}
 	}
 }
@@ -134,12 +134,12 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 	EXPECT_EQ(Settings->StorageClass.Get(), UNorvaSettingsMemoryStorage::StaticClass());
 	EXPECT_FLOAT_EQ(Settings->ConfirmationTimeoutSeconds, 30.0f);
 	EXPECT_FALSE(Settings->bValidateCollectionAtStartup);
-	ASSERT_EQ(Settings->MappingContexts.size(), 1u);
+	ASSERT_EQ(Settings->MappingContexts.Num(), 1);
 	EXPECT_EQ(Settings->MappingContexts[0].ConflictGroup, FName("OnFoot"));
 	EXPECT_EQ(Settings->MappingContexts[0].Context.ToString(), "/Game/Input/IMC_OnFoot.IMC_OnFoot");
 	// The file's keys replace the default list as a whole.
 	EXPECT_EQ(Settings->ReservedKeys, (TArray<FKey>{EKeys::F1, EKeys::Gamepad_Special_Left}));
-	ASSERT_EQ(Settings->ControlPresets.size(), 1u);
+	ASSERT_EQ(Settings->ControlPresets.Num(), 1);
 	EXPECT_EQ(Settings->ControlPresets[0].ProfileId, "Southpaw");
 	EXPECT_EQ(Settings->ControlPresets[0].Description.ToString(), "Sticks swapped");
 	EXPECT_EQ(Settings->VoiceLanguages, (TArray<FString>{"en", "de"}));
@@ -149,9 +149,9 @@ TEST_F(NorvaSettingsProjectSettingsTest, ValuesComeFromTheGamesConfig)
 	EXPECT_EQ(Settings->FirstLaunchMode, ENorvaSettingsFirstLaunchMode::Manual);
 	EXPECT_EQ(Settings->FirstLaunchVersion, 3);
 	EXPECT_EQ(Settings->FirstLaunchInEditor, ENorvaSettingsFirstLaunchInEditor::Always);
-	ASSERT_EQ(Settings->FirstLaunchSteps.size(), 1u);
+	ASSERT_EQ(Settings->FirstLaunchSteps.Num(), 1);
 	EXPECT_EQ(Settings->FirstLaunchSteps[0].Title.ToString(), "Hello");
-	ASSERT_EQ(Settings->FirstLaunchSteps[0].Rows.size(), 1u);
+	ASSERT_EQ(Settings->FirstLaunchSteps[0].Rows.Num(), 1);
 	EXPECT_EQ(Settings->FirstLaunchSteps[0].Rows[0].Setting, FGameplayTag(NorvaSettingsTags::Audio_Master));
 	EXPECT_FLOAT_EQ(Settings->FirstLaunchSteps[0].Rows[0].StepSize, 0.5f);
 	EXPECT_TRUE(Settings->bEnableProfiles);

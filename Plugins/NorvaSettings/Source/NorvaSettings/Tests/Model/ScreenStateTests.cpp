@@ -30,15 +30,15 @@ protected:
 	}
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		GScenario = FScreenStateScenario();
 	}
 
 	/** Starts the engine with the scenario's subsystems; their answers can change afterwards. */
 	UGameInstance* StartGame()
 	{
-		Loop.reset();
-		Loop = std::make_unique<FEngineLoop>();
+		Loop.Reset();
+		Loop = MakeUnique<FEngineLoop>();
 		FEngineLoop::FInitOptions Options;
 		Options.bCreateInitialPlayer = false;
 		if (!Loop->Init(Options))
@@ -97,7 +97,7 @@ TEST_F(ScreenStateTest, NoSubsystemOfferingTheFunctionAnswersFalse)
 
 	Log.Clear();
 	EXPECT_FALSE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
-	EXPECT_TRUE(Log.GetLines().empty()) << "a missing function is no error: " << Log.GetLines().front().Text;
+	EXPECT_TRUE(Log.GetLines().IsEmpty()) << "a missing function is no error: " << Log.GetLines()[0].Text;
 }
 
 TEST_F(ScreenStateTest, OtherSignaturesAreSkippedSilently)
@@ -116,7 +116,7 @@ TEST_F(ScreenStateTest, OtherSignaturesAreSkippedSilently)
 	Log.Clear();
 	EXPECT_FALSE(NorvaSettings::AreNorvaScreensOpen(GameInstance));
 	EXPECT_EQ(GScenario.WrongCalls, 0);
-	EXPECT_TRUE(Log.GetLines().empty()) << "a changed signature is no error: " << Log.GetLines().front().Text;
+	EXPECT_TRUE(Log.GetLines().IsEmpty()) << "a changed signature is no error: " << Log.GetLines()[0].Text;
 
 	// A well-formed one among them still counts.
 	GScenario.bOpen = true;

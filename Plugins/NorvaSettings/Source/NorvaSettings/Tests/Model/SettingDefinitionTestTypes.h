@@ -33,14 +33,14 @@ public:
 
 	bool ReadValue(const FNorvaSettingContext& Context, FString& OutValue) override
 	{
-		Seen.push_back(GetCallContext());
+		Seen.Add(GetCallContext());
 		if (Inner)
 		{
 			FString Ignored;
 			const FNorvaSettingContext* Nested = Inner;
 			Inner = nullptr;
 			CallReadValue(*Nested, Ignored);
-			Seen.push_back(GetCallContext());
+			Seen.Add(GetCallContext());
 		}
 		OutValue = "read";
 		return &Context == GetCallContext();
@@ -61,14 +61,14 @@ public:
 	{
 		(void)Context;
 		(void)Value;
-		Seen.push_back(OutLabel.IsEmpty() && !bOutAvailable ? GetCallContext() : nullptr);
+		Seen.Add(OutLabel.IsEmpty() && !bOutAvailable ? GetCallContext() : nullptr);
 	}
 	void GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts) override
 	{
 		(void)Context;
 		FNorvaSettingFact Fact;
 		Fact.Text = FText::FromString(Value);
-		InOutFacts.push_back(Fact);
+		InOutFacts.Add(Fact);
 	}
 	UWorld* WorldDuringCall = reinterpret_cast<UWorld*>(1);
 	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override

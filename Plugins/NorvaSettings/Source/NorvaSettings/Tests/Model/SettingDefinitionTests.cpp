@@ -203,7 +203,7 @@ TEST_P(FDefaultValueTest, FirstCandidateThatNormalisesWins)
 			return true;
 		};
 	}
-	const FName Platform(FString(Case.Name).starts_with("Linux") ? "Linux" : FString(Case.Name).starts_with("Mac") ? "Mac" : "Windows");
+	const FName Platform(FString(Case.Name).StartsWith(TEXT("Linux"), ESearchCase::CaseSensitive) ? "Linux" : FString(Case.Name).StartsWith(TEXT("Mac"), ESearchCase::CaseSensitive) ? "Mac" : "Windows");
 	EXPECT_EQ(Slider->ChooseDefaultValue(Platform, FName(Case.DevicePlatform), NoOptions, Binding), Case.Expected) << Case.Name;
 }
 
@@ -237,9 +237,9 @@ TEST(NorvaSettingDefinition, PlatformsLimitWhereASettingExists)
 	EXPECT_FALSE(Setting->ExistsOnPlatform(FName("Linux"), NAME_None));
 
 	const TArray<FName> Names = Setting->GetPlatformNames();
-	ASSERT_FALSE(Names.empty());
-	EXPECT_EQ(Names.back(), FName("SteamDeck"));
-	EXPECT_NE(std::find(Names.begin(), Names.end(), FName("Windows")), Names.end());
+	ASSERT_FALSE(Names.IsEmpty());
+	EXPECT_EQ(Names.Last(), FName("SteamDeck"));
+	EXPECT_TRUE(Names.Contains(FName("Windows")));
 }
 
 TEST(NorvaSettingDefinition, KeywordListSplitsAtEveryKindOfComma)
@@ -249,19 +249,19 @@ TEST(NorvaSettingDefinition, KeywordListSplitsAtEveryKindOfComma)
 	TArray<FString> Words;
 	for (const FText& Word : Setting->GetKeywordList())
 	{
-		Words.push_back(Word.ToString());
+		Words.Add(Word.ToString());
 	}
 	EXPECT_EQ(Words, (TArray<FString>{"fps", "frame rate", "vsync"}));
 
 	Setting->Keywords = FText::FromString("\xE3\x80\x80" "gamma\xD8\x8C,, \t ,contrast\xC2\xA0");
-	Words.clear();
+	Words.Reset();
 	for (const FText& Word : Setting->GetKeywordList())
 	{
-		Words.push_back(Word.ToString());
+		Words.Add(Word.ToString());
 	}
 	EXPECT_EQ(Words, (TArray<FString>{"gamma", "contrast"}));
 	Setting->Keywords = FText::GetEmpty();
-	EXPECT_TRUE(Setting->GetKeywordList().empty());
+	EXPECT_TRUE(Setting->GetKeywordList().IsEmpty());
 }
 
 TEST(NorvaSettingDefinition, DisplayNameOrTagFallsBackToTheTagThenTheObjectName)
@@ -322,21 +322,21 @@ TEST(NorvaSettingDefinition, SettingCostFollowsOptionCostsThenTheSettingsCost)
 	UNorvaSettingChoice* Choice = Make<UNorvaSettingChoice>();
 	Choice->OptionCosts = {{FName("Epic"), High}};
 	TOptional<FNorvaSettingCostInfo> Info = NorvaSettings::GetSettingCost(Choice, "epic", FText::FromString("Epic label"));
-	ASSERT_TRUE(Info.has_value());
+	ASSERT_TRUE(Info.IsSet());
 	EXPECT_EQ(Info->Kind, ENorvaSettingCostKind::Option);
 	EXPECT_EQ(Info->Label.ToString(), "Epic label");
 	EXPECT_EQ(Info->Cost, High);
 	// A value without an entry still gives an Option cost: the setting's own, even when none is set.
 	Info = NorvaSettings::GetSettingCost(Choice, "Low", FText::GetEmpty());
-	ASSERT_TRUE(Info.has_value());
+	ASSERT_TRUE(Info.IsSet());
 	EXPECT_EQ(Info->Kind, ENorvaSettingCostKind::Option);
 	EXPECT_FALSE(Info->Cost.IsSet());
 
 	UNorvaSettingToggle* Toggle = Make<UNorvaSettingToggle>();
-	EXPECT_FALSE(NorvaSettings::GetSettingCost(Toggle, "true", FText::GetEmpty()).has_value());
+	EXPECT_FALSE(NorvaSettings::GetSettingCost(Toggle, "true", FText::GetEmpty()).IsSet());
 	Toggle->Cost = Low;
 	Info = NorvaSettings::GetSettingCost(Toggle, "true", FText::FromString("ignored"));
-	ASSERT_TRUE(Info.has_value());
+	ASSERT_TRUE(Info.IsSet());
 	EXPECT_EQ(Info->Kind, ENorvaSettingCostKind::Toggle);
 	EXPECT_TRUE(Info->Label.IsEmpty());
 	EXPECT_EQ(Info->Cost, Low);
@@ -347,7 +347,7 @@ TEST(NorvaSettingDefinition, SettingCostFollowsOptionCostsThenTheSettingsCost)
 	UNorvaSettingChoice* Plain = Make<UNorvaSettingChoice>();
 	Plain->Cost = High;
 	EXPECT_EQ(NorvaSettings::GetSettingCost(Plain, "Low", FText::GetEmpty())->Kind, ENorvaSettingCostKind::Other);
-	EXPECT_FALSE(NorvaSettings::GetSettingCost(nullptr, "", FText::GetEmpty()).has_value());
+	EXPECT_FALSE(NorvaSettings::GetSettingCost(nullptr, "", FText::GetEmpty()).IsSet());
 }
 
 // ---------------------------------------------------------------------------
@@ -373,7 +373,7 @@ TEST(NorvaSettingBindingInterface, ABindingThatOverridesNothingIsNeutral)
 	EXPECT_TRUE(Binding->CallHasSavedValue(Context));
 	TArray<FNorvaSettingFact> Facts;
 	Binding->CallGetFacts(Context, "x", Facts);
-	EXPECT_TRUE(Facts.empty());
+	EXPECT_TRUE(Facts.IsEmpty());
 	EXPECT_TRUE(Binding->CallGetRestartText(Context, "x").IsEmpty());
 	EXPECT_FALSE(Binding->CallIsRestartNeeded(Context));
 	FText Reason = FText::FromString("stale");
@@ -392,10 +392,10 @@ TEST(NorvaSettingBindingInterface, ABindingThatOverridesNothingIsNeutral)
 	EXPECT_TRUE(Proposed.IsEmpty());
 	TArray<FNorvaSettingsCoreSetupProblem> Problems;
 	Binding->ValidateSetup(nullptr, FText::GetEmpty(), Problems);
-	EXPECT_TRUE(Problems.empty());
+	EXPECT_TRUE(Problems.IsEmpty());
 	TArray<FSoftObjectPath> Audio;
 	Binding->CollectAudioObjects(Audio);
-	EXPECT_TRUE(Audio.empty());
+	EXPECT_TRUE(Audio.IsEmpty());
 	EXPECT_TRUE(UNorvaSettingBinding::StaticClass()->HasAnyClassFlags(CLASS_Abstract));
 }
 
@@ -409,23 +409,23 @@ TEST(NorvaSettingBindingInterface, WrappersSetTheContextForOneCallAndRestoreTheO
 	EXPECT_TRUE(Binding->CallReadValue(Outer, Value));
 	EXPECT_EQ(Value, "read");
 	// Outer call, nested call, back in the outer call.
-	ASSERT_EQ(Binding->Seen.size(), 3u);
+	ASSERT_EQ(Binding->Seen.Num(), 3);
 	EXPECT_EQ(Binding->Seen[0], &Outer);
 	EXPECT_EQ(Binding->Seen[1], &Inner);
 	EXPECT_EQ(Binding->Seen[2], &Outer);
 
 	// The two clearing wrappers clear their outputs before the call; the others leave them.
-	Binding->Seen.clear();
+	Binding->Seen.Reset();
 	FText Label = FText::FromString("stale");
 	bool bAvailable = true;
 	Binding->CallGetValueTest(Outer, "0.5", Label, bAvailable);
-	ASSERT_EQ(Binding->Seen.size(), 1u);
+	ASSERT_EQ(Binding->Seen.Num(), 1);
 	EXPECT_EQ(Binding->Seen[0], &Outer);
 	FText Reason = FText::FromString("stale");
 	EXPECT_FALSE(Binding->CallGetLockReason(Outer, Reason));
 	TArray<FNorvaSettingFact> Facts(1);
 	Binding->CallGetFacts(Outer, "0.5", Facts);
-	ASSERT_EQ(Facts.size(), 2u);
+	ASSERT_EQ(Facts.Num(), 2);
 	EXPECT_EQ(Facts[1].Text.ToString(), "0.5");
 }
 

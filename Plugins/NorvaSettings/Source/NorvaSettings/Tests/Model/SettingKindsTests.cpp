@@ -244,7 +244,7 @@ TEST_F(FSettingKindsTest, ChoiceWithOptionsFromBindingAcceptsAnyNameButNone)
 	Choice->Options = {Option("Ignored")};
 	Choice->bOptionsFromBinding = true;
 	EXPECT_TRUE(Choice->UsesBindingOptions());
-	EXPECT_TRUE(Choice->GetOwnOptions().empty());
+	EXPECT_TRUE(Choice->GetOwnOptions().IsEmpty());
 
 	EXPECT_EQ(Normalize(Choice, "de-DE"), "de-DE");
 	EXPECT_EQ(Normalize(Choice, "  MatchText "), "MatchText");
@@ -272,7 +272,7 @@ TEST_F(FSettingKindsTest, ChoiceOptionIdsListNoneFirstAndEachIdOnce)
 	UNorvaSettingChoice* Choice = NewObject<UNorvaSettingChoice>(GetTransientPackage());
 	Choice->Options = {Option("Tepid"), Option("Scalding"), Option("TEPID"), Option("None")};
 	const TArray<FName> Ids = Choice->GetOptionIds();
-	ASSERT_EQ(Ids.size(), 3u);
+	ASSERT_EQ(Ids.Num(), 3);
 	EXPECT_TRUE(Ids[0].IsNone());
 	EXPECT_EQ(Ids[1], FName("Tepid"));
 	EXPECT_EQ(Ids[2], FName("Scalding"));
@@ -419,7 +419,7 @@ TEST_F(FSettingKindsTest, RandomTextsNeverBreakAKindAndNormalFormsAreStable)
 
 	// Pieces that sit near the edges of the readers: signs, points, exponents, blanks, names, bad UTF-8.
 	const TArray<FString> Pieces = {"0", "1", "5", "9", ".", "-", "+", "e", "E", " ", "\t", ",", "x", "true", "None", "low", "SpaceBar",
-		"nan", "inf", "999", "\xC3\xA9", "\xE3\x80\x80", "\xFF", "\xC3", "\x80", std::string(1, '\0')};
+		"nan", "inf", "999", "\xC3\xA9", "\xE3\x80\x80", "\xFF", "\xC3", "\x80", FString::ChrN(1, '\0')};
 	std::mt19937 Random(20240611u);
 	for (int32 Round = 0; Round < 3000; ++Round)
 	{
@@ -427,7 +427,7 @@ TEST_F(FSettingKindsTest, RandomTextsNeverBreakAKindAndNormalFormsAreStable)
 		const int32 Count = int32(Random() % 8);
 		for (int32 I = 0; I < Count; ++I)
 		{
-			Text += Pieces[Random() % Pieces.size()];
+			Text += Pieces[int32(Random() % uint32(Pieces.Num()))];
 		}
 		for (UNorvaSetting* Kind : Kinds)
 		{
@@ -442,7 +442,7 @@ TEST_F(FSettingKindsTest, RandomTextsNeverBreakAKindAndNormalFormsAreStable)
 			double Number = 0.0;
 			if (Kind->GetNumericValue(Text, Number))
 			{
-				ASSERT_TRUE(std::isfinite(Number));
+				ASSERT_TRUE(FMath::IsFinite(Number));
 			}
 			(void)Kind->GetValueDisplayText(Text, NoOptions).ToString();
 			FNorvaSettingCondition Condition;

@@ -123,8 +123,8 @@ TEST_F(FSettingsModelTest, ModelHoldsFirstSettingOfEachTagInItsScope)
 	UNorvaSettingToggle* Second = Collection.AddToggle("Test.Model.Scope.Same", ENorvaSettingApplyMode::Immediate, false, ENorvaSettingScope::Shared, 1);
 	UNorvaSettingToggle* PerPlayer = Collection.AddToggle("Test.Model.Scope.Player", ENorvaSettingApplyMode::Immediate, false, ENorvaSettingScope::PerPlayer);
 	UNorvaSettingToggle* Untagged = Collection.AddToggle("");
-	std::unique_ptr<FNorvaSettingsModel> Shared = MakeModel();
-	std::unique_ptr<FNorvaSettingsModel> Player = MakeModel(nullptr, ENorvaSettingScope::PerPlayer);
+	TUniquePtr<FNorvaSettingsModel> Shared = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Player = MakeModel(nullptr, ENorvaSettingScope::PerPlayer);
 	Shared->Load();
 
 	EXPECT_TRUE(Shared->HoldsSetting(First));
@@ -134,8 +134,8 @@ TEST_F(FSettingsModelTest, ModelHoldsFirstSettingOfEachTagInItsScope)
 	EXPECT_TRUE(Player->HoldsSetting(PerPlayer));
 	EXPECT_EQ(Shared->FindSetting(First->Tag), First);
 	EXPECT_FALSE(Shared->SetValue(Second, "true"));
-	EXPECT_EQ(B(Second)->Calls.size(), 0u);
-	EXPECT_EQ(Shared->GetSettings().size(), 1u);
+	EXPECT_EQ(B(Second)->Calls.Num(), 0);
+	EXPECT_EQ(Shared->GetSettings().Num(), 1);
 }
 
 TEST_F(FSettingsModelTest, LockReasonsAreSilentWhileLoading)
@@ -143,11 +143,11 @@ TEST_F(FSettingsModelTest, LockReasonsAreSilentWhileLoading)
 	UNorvaSettingToggle* Locked = Collection.AddToggle("Test.Model.Lock.Locked");
 	UNorvaSettingToggle* Asker = Collection.AddToggle("Test.Model.Lock.Asker");
 	B(Locked)->LockReason = FText::FromString("Managed by the server");
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	TArray<bool> SeenDuringLoad;
 	B(Asker)->OnApplyValue = [&](const FNorvaSettingContext&, const FString&) {
 		FText Reason;
-		SeenDuringLoad.push_back(Model->GetLockReason(Locked, Reason));
+		SeenDuringLoad.Add(Model->GetLockReason(Locked, Reason));
 	};
 	Model->Load();
 
@@ -177,7 +177,7 @@ TEST_F(FSettingsModelTest, UnknownKeysSurviveEveryWrite)
 	Storage->WriteSection(SharedKey().ToUnconfirmed(), {{FName("Game.Removed.Unconfirmed"), "7"}});
 	Storage->Flush();
 
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
 	Model->Load();
 	auto ExpectForeignKept = [&](const char* Step) {
 		SCOPED_TRACE(Step);
@@ -216,7 +216,7 @@ TEST_F(FSettingsModelTest, DefaultsAreNotWritten)
 	B(Elsewhere)->bSavedElsewhere = true;
 	// A value stored equal to the default is dropped at the next write.
 	MemoryStorage->WriteSection(SharedKey(), {{Choice->Tag.GetTagName(), "Low"}});
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	Model->SetValue(Elsewhere, "true");
@@ -240,7 +240,7 @@ TEST_F(FSettingsModelTest, ImmediateAppliesAndSavesAtOnceOnApplyWaits)
 {
 	UNorvaSettingChoice* Now = Collection.AddChoice("Test.Model.Mode.Immediate", Quality, ENorvaSettingApplyMode::Immediate);
 	UNorvaSettingChoice* Later = Collection.AddChoice("Test.Model.Mode.OnApply", Quality, ENorvaSettingApplyMode::OnApply);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	FModelEventRecorder Events(*Model);
 	B(Now)->ClearCalls();
@@ -277,7 +277,7 @@ TEST_F(FSettingsModelTest, ImmediateAppliesAndSavesAtOnceOnApplyWaits)
 TEST_F(FSettingsModelTest, ApplyWithNothingPendingStillWritesAndAnnounces)
 {
 	UNorvaSettingToggle* Toggle = Collection.AddToggle("Test.Model.Empty.Toggle", ENorvaSettingApplyMode::OnApply);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	FModelEventRecorder Events(*Model);
 	B(Toggle)->ClearCalls();
@@ -285,14 +285,14 @@ TEST_F(FSettingsModelTest, ApplyWithNothingPendingStillWritesAndAnnounces)
 	EXPECT_FALSE(Model->Apply({}, nullptr, true));
 	EXPECT_EQ(B(Toggle)->Operations(Queries), TArray<FString>{});
 	EXPECT_EQ(Events.Applied, TArray<bool>{false});
-	EXPECT_TRUE(Events.Started.empty());
+	EXPECT_TRUE(Events.Started.IsEmpty());
 }
 
 TEST_F(FSettingsModelTest, LivePreviewShowsThePendingValueUntilCancelled)
 {
 	UNorvaSettingChoice* OnApply = Collection.AddChoice("Test.Model.Live.OnApply", Quality, ENorvaSettingApplyMode::OnApply);
 	UNorvaSettingSlider* Immediate = Collection.AddSlider("Test.Model.Live.Immediate", ENorvaSettingApplyMode::Immediate, 0.5f);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	FModelEventRecorder Events(*Model);
 	B(OnApply)->ClearCalls();
@@ -326,8 +326,8 @@ TEST_F(FSettingsModelTest, LivePreviewShowsThePendingValueUntilCancelled)
 	EXPECT_EQ(Events.ChangesOf(Immediate->Tag.ToString()), TArray<FString>{"0.5"});
 	// The On Apply value stays chosen, but the engine is back on the applied one.
 	EXPECT_EQ(EntryOf(*Model, OnApply).Value, "High");
-	EXPECT_EQ(B(OnApply)->ValuesOf("ApplyValue").back(), "Low");
-	EXPECT_TRUE(Events.ChangesOf(OnApply->Tag.ToString()).empty());
+	EXPECT_EQ(B(OnApply)->ValuesOf("ApplyValue").Last(), "Low");
+	EXPECT_TRUE(Events.ChangesOf(OnApply->Tag.ToString()).IsEmpty());
 
 	EXPECT_TRUE(Model->SetValueLive(Immediate, "0.9", false));
 	EXPECT_EQ(EntryOf(*Model, Immediate).Applied, "0.9");
@@ -337,11 +337,11 @@ TEST_F(FSettingsModelTest, LivePreviewShowsThePendingValueUntilCancelled)
 TEST_F(FSettingsModelTest, ApplyMakesAnImmediatePreviewFinal)
 {
 	UNorvaSettingSlider* Slider = Collection.AddSlider("Test.Model.LiveApply.Slider", ENorvaSettingApplyMode::Immediate, 0.5f);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	// Engine-side saving is held back while a preview finishes, not while a real apply does.
 	TArray<int32> PreviewDepthAtFinish;
-	B(Slider)->OnFinishApplying = [&](const FNorvaSettingContext&) { PreviewDepthAtFinish.push_back(FNorvaSettingsApplyBatchScope::GetPreviewDepth()); };
+	B(Slider)->OnFinishApplying = [&](const FNorvaSettingContext&) { PreviewDepthAtFinish.Add(FNorvaSettingsApplyBatchScope::GetPreviewDepth()); };
 	Model->SetValueLive(Slider, "0.2", true);
 	Model->Apply({}, nullptr, true);
 	EXPECT_EQ(PreviewDepthAtFinish, (TArray<int32>{1, 0}));
@@ -359,7 +359,7 @@ TEST_F(FSettingsModelTest, NestedBatchesFinishEachBindingOnceAfterTheOutermost)
 	UNorvaSettingChoice* Inner = Collection.AddChoice("Test.Model.Batch.Inner", Quality, ENorvaSettingApplyMode::Immediate);
 	UNorvaSettingChoice* Second = Collection.AddChoice("Test.Model.Batch.Second", Quality, ENorvaSettingApplyMode::OnApply);
 	UNorvaSettingChoice* Late = Collection.AddChoice("Test.Model.Batch.Late", Quality, ENorvaSettingApplyMode::Immediate);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	// Outer's binding sets Inner while it applies; Second's binding sets Late while it finishes.
 	B(Outer)->OnApplyValue = [&](const FNorvaSettingContext&, const FString& Value) { Model->SetValue(Inner, Value); };
@@ -374,9 +374,13 @@ TEST_F(FSettingsModelTest, NestedBatchesFinishEachBindingOnceAfterTheOutermost)
 	EXPECT_EQ(Finishes, (TArray<FString>{"Test.Model.Batch.Inner.FinishApplying", "Test.Model.Batch.Outer.FinishApplying",
 							"Test.Model.Batch.Second.FinishApplying", "Test.Model.Batch.Late.FinishApplying"}));
 	// Every apply of the batch comes before the first finish.
-	const auto FirstFinish = std::find(Collection.Log.Entries.begin(), Collection.Log.Entries.end(), Finishes.front());
-	EXPECT_EQ(std::count_if(FirstFinish, Collection.Log.Entries.end(), [](const FString& Entry) { return Entry.find(".ApplyValue") != FString::npos && Entry.find("Late") == FString::npos; }),
-		0);
+	const int32 FirstFinish = Collection.Log.Entries.Find(Finishes[0]);
+	ASSERT_NE(FirstFinish, INDEX_NONE);
+	for (int32 Index = FirstFinish; Index < Collection.Log.Entries.Num(); ++Index)
+	{
+		const FString& Entry = Collection.Log.Entries[Index];
+		EXPECT_FALSE(Entry.Contains(TEXT(".ApplyValue"), ESearchCase::CaseSensitive) && !Entry.Contains(TEXT("Late"), ESearchCase::CaseSensitive)) << Entry;
+	}
 	EXPECT_EQ(EntryOf(*Model, Inner).Value, "High");
 	EXPECT_EQ(EntryOf(*Model, Late).Applied, "Medium");
 	EXPECT_FALSE(Model->IsInBatch());
@@ -392,7 +396,7 @@ TEST_F(FSettingsModelTest, EngineSideChangesAreAdoptedAfterTheBatch)
 		B(Setting)->bSavedElsewhere = true;
 		B(Setting)->EngineValue = FString("Low");
 	}
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	// Applying the resolution makes the engine change the other two itself.
 	B(Resolution)->OnApplyValue = [&](const FNorvaSettingContext&, const FString&) {
@@ -427,14 +431,14 @@ TEST_F(FSettingsModelTest, DependentWhoseOptionVanishedIsReset)
 	B(Mode)->OptionsFunction = [HdrTag](const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& Out) {
 		FString HdrValue;
 		Context.GetSettingValue(HdrTag, HdrValue);
-		Out.push_back(Opt("Standard"));
+		Out.Add(Opt("Standard"));
 		if (HdrValue == "true")
 		{
-			Out.push_back(Opt("Vivid"));
+			Out.Add(Opt("Vivid"));
 		}
 		return true;
 	};
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	EXPECT_TRUE(Model->SetValue(Mode, "Vivid"));
 	FModelEventRecorder Events(*Model);
@@ -442,8 +446,8 @@ TEST_F(FSettingsModelTest, DependentWhoseOptionVanishedIsReset)
 	EXPECT_TRUE(Model->SetValue(Hdr, "false"));
 
 	EXPECT_EQ(EntryOf(*Model, Mode).Value, "Standard");
-	EXPECT_EQ(B(Mode)->ValuesOf("ApplyValue").back(), "Standard");
-	ASSERT_EQ(Events.Changed.size(), 2u);
+	EXPECT_EQ(B(Mode)->ValuesOf("ApplyValue").Last(), "Standard");
+	ASSERT_EQ(Events.Changed.Num(), 2);
 	EXPECT_EQ(Events.Changed[0].Tag, Hdr->Tag.ToString());
 	EXPECT_EQ(Events.Changed[1].Tag, Mode->Tag.ToString());
 	// A change that keeps the option leaves the dependent alone.
@@ -460,7 +464,7 @@ TEST_F(FSettingsModelTest, SettingsWhoseOptionsReadEachOtherStopWithOneWarning)
 		return [Other, Prefix](const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& Out) {
 			FString OtherValue;
 			Context.GetSettingValue(Other, OtherValue);
-			Out.push_back(Opt(FString(Prefix) + OtherValue));
+			Out.Add(Opt(FString(Prefix) + OtherValue));
 			return true;
 		};
 	};
@@ -468,11 +472,11 @@ TEST_F(FSettingsModelTest, SettingsWhoseOptionsReadEachOtherStopWithOneWarning)
 	Right->bOptionsFromBinding = true;
 	B(Left)->OptionsFunction = OfferFrom(Right->Tag, "L");
 	B(Right)->OptionsFunction = OfferFrom(Left->Tag, "R");
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	TArray<FNorvaSettingOption> Options;
 	Model->GetOptions(Left, Options);
-	ASSERT_EQ(Options.size(), 1u);
+	ASSERT_EQ(Options.Num(), 1);
 
 	EXPECT_TRUE(Model->SetValue(Left, Options[0].Id.ToString()));
 
@@ -495,7 +499,7 @@ TEST_F(FSettingsModelTest, ResetPutsDefaultsBackAndApplies)
 	B(Kept)->bKeptOnReset = true;
 	MemoryStorage->WriteSection(SharedKey(), {{Immediate->Tag.GetTagName(), "High"}, {OnApply->Tag.GetTagName(), "High"},
 												 {Kept->Tag.GetTagName(), "High"}, {Other->Tag.GetTagName(), "High"}});
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	FModelEventRecorder Events(*Model);
 
@@ -504,7 +508,7 @@ TEST_F(FSettingsModelTest, ResetPutsDefaultsBackAndApplies)
 
 	EXPECT_EQ(EntryOf(*Model, Immediate).Running, "Low");
 	EXPECT_EQ(EntryOf(*Model, OnApply).Applied, "Low");
-	EXPECT_EQ(B(OnApply)->ValuesOf("ApplyValue").back(), "Low");
+	EXPECT_EQ(B(OnApply)->ValuesOf("ApplyValue").Last(), "Low");
 	EXPECT_EQ(EntryOf(*Model, Kept).Value, "High");
 	EXPECT_EQ(EntryOf(*Model, Other).Value, "High");
 	EXPECT_EQ(B(Action)->CountCalls("ResetValues"), 1);
@@ -517,7 +521,7 @@ TEST_F(FSettingsModelTest, DiscardPutsPendingValuesBack)
 	UNorvaSettingChoice* OnApply = Collection.AddChoice("Test.Model.Discard.OnApply", Quality, ENorvaSettingApplyMode::OnApply);
 	UNorvaSettingChoice* Restart = Collection.AddChoice("Test.Model.Discard.Restart", Quality, ENorvaSettingApplyMode::RequiresRestart);
 	UNorvaSettingChoice* Immediate = Collection.AddChoice("Test.Model.Discard.Immediate", Quality, ENorvaSettingApplyMode::Immediate);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	Model->SetValue(Restart, "High");
 	Model->Apply({}, nullptr, true); // Running High, Applied Low until the next start
@@ -529,10 +533,10 @@ TEST_F(FSettingsModelTest, DiscardPutsPendingValuesBack)
 	Model->DiscardPendingChanges();
 
 	EXPECT_EQ(EntryOf(*Model, OnApply).Value, "Low");
-	EXPECT_EQ(B(OnApply)->ValuesOf("ApplyValue").back(), "Low");
+	EXPECT_EQ(B(OnApply)->ValuesOf("ApplyValue").Last(), "Low");
 	EXPECT_EQ(EntryOf(*Model, Restart).Value, "High");
 	EXPECT_EQ(EntryOf(*Model, Immediate).Value, "High");
-	EXPECT_EQ(Events.Changed.size(), 2u);
+	EXPECT_EQ(Events.Changed.Num(), 2);
 	EXPECT_FALSE(Model->HasPendingChanges());
 }
 
@@ -543,7 +547,7 @@ TEST_F(FSettingsModelTest, ActionTakesTheProposalsOfItsBinding)
 	UNorvaSettingChoice* Locked = Collection.AddChoice("Test.Model.Action.Locked", Quality, ENorvaSettingApplyMode::OnApply);
 	B(Locked)->LockReason = FText::FromString("Locked");
 	B(Detect)->Proposals = {{Free->Tag, "High"}, {Locked->Tag, "High"}, {MakeTestTag("Test.Model.Action.Unknown"), "High"}};
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	EXPECT_TRUE(Model->ExecuteAction(Detect));
@@ -572,7 +576,7 @@ TEST_F(FSettingsModelTest, RestartBoundValuesWaitForTheNextStart)
 	}
 	B(Kept)->bStoreValueForNextStartResult = true;
 	B(Refused)->bCanKeepValueForNextStart = false;
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	for (UNorvaSetting* Setting : TArray<UNorvaSetting*>{Framework, Kept, NotKept, Refused})
 	{
@@ -617,7 +621,7 @@ TEST_F(FSettingsModelTest, PlatformSwitchChangesOnlyUntouchedDefaults)
 	B(Elsewhere)->bSavedElsewhere = true;
 	B(Elsewhere)->bHasSavedValue = false;
 	MemoryStorage->WriteSection(SharedKey(), {{Stored->Tag.GetTagName(), "Low"}});
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	Model->SetValue(Chosen, "High");
 	Model->SetValue(Pending, "High");
@@ -627,19 +631,19 @@ TEST_F(FSettingsModelTest, PlatformSwitchChangesOnlyUntouchedDefaults)
 
 	EXPECT_EQ(EntryOf(*Model, Untouched).Value, "Medium");
 	EXPECT_EQ(EntryOf(*Model, Untouched).Running, "Medium");
-	EXPECT_EQ(B(Untouched)->ValuesOf("ApplyValue").back(), "Medium");
+	EXPECT_EQ(B(Untouched)->ValuesOf("ApplyValue").Last(), "Medium");
 	EXPECT_EQ(EntryOf(*Model, Elsewhere).Value, "Medium");
 	EXPECT_EQ(EntryOf(*Model, Stored).Value, "Low");
 	EXPECT_EQ(EntryOf(*Model, Chosen).Value, "High");
 	EXPECT_EQ(EntryOf(*Model, Pending).Value, "High");
 	EXPECT_EQ(EntryOf(*Model, Pending).Applied, "Low");
 	EXPECT_EQ(EntryOf(*Model, Plain).Value, "Low");
-	EXPECT_EQ(Events.Changed.size(), 2u);
+	EXPECT_EQ(Events.Changed.Num(), 2);
 	EXPECT_EQ(EntryOf(*Model, Stored).DefaultValue, "Medium");
 
 	Model->SetDevicePlatformName(FName());
 	EXPECT_EQ(EntryOf(*Model, Untouched).Value, "Low");
-	EXPECT_EQ(Events.Changed.size(), 4u);
+	EXPECT_EQ(Events.Changed.Num(), 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -653,7 +657,7 @@ TEST_F(FSettingsModelTest, SectionOfAProfileBecomesTheValues)
 	B(Elsewhere)->bSavedElsewhere = true;
 	B(Elsewhere)->EngineValue = FString("Low");
 	MemoryStorage->WriteSection(SharedKey(), {{Missing->Tag.GetTagName(), "High"}, {FName("Old.Unknown"), "1"}});
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 
 	Model->LoadValuesFromSection({{Stored->Tag.GetTagName(), "High"}, {Elsewhere->Tag.GetTagName(), "High"}, {FName("Profile.Unknown"), "2"}});
@@ -672,8 +676,8 @@ TEST_F(FSettingsModelTest, ModelKeepsItsObjectsAlive)
 		UNorvaSettingsCollection* Loose = NewObject<UNorvaSettingsCollection>();
 		UNorvaSettingToggle* Toggle = NewObject<UNorvaSettingToggle>(Loose);
 		Toggle->Tag = MakeTestTag("Test.Model.Objects.Toggle");
-		Loose->Categories.emplace_back();
-		Loose->Categories[0].Settings.push_back(Toggle);
+		Loose->Categories.AddDefaulted();
+		Loose->Categories[0].Settings.Add(Toggle);
 		UNorvaSettingsMemoryStorage* Storage = NewObject<UNorvaSettingsMemoryStorage>();
 		Weak = Loose;
 		WeakStorage = Storage;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 namespace
 {
@@ -17,18 +16,18 @@ TEST(NorvaSettingsValueText, ParseBoolTextTakesOnlyTrueFalseAndDigits)
 	const struct
 	{
 		const char* Text;
-		std::optional<bool> Expected;
+		TOptional<bool> Expected;
 	} Cases[] = {
 		{"true", true}, {"  TRUE  ", true}, {"1", true}, {"False", false}, {"0", false}, {"\t0\n", false},
 		// The wider spellings count only inside AreValuesEqual's normalisation.
-		{"yes", std::nullopt}, {"on", std::nullopt}, {"no", std::nullopt}, {"2", std::nullopt},
-		{"", std::nullopt}, {"   ", std::nullopt}, {"truee", std::nullopt}, {"01", std::nullopt},
+		{"yes", NullOpt}, {"on", NullOpt}, {"no", NullOpt}, {"2", NullOpt},
+		{"", NullOpt}, {"   ", NullOpt}, {"truee", NullOpt}, {"01", NullOpt},
 	};
 	for (const auto& Case : Cases)
 	{
 		bool Value = false;
 		const bool bParsed = NorvaSettings::ParseBoolText(Case.Text, Value);
-		EXPECT_EQ(bParsed, Case.Expected.has_value()) << Case.Text;
+		EXPECT_EQ(bParsed, Case.Expected.IsSet()) << Case.Text;
 		if (Case.Expected)
 		{
 			EXPECT_EQ(Value, *Case.Expected) << Case.Text;
@@ -49,25 +48,25 @@ TEST(NorvaSettingsValueText, ParseNumberTextIsInvariantWholeAndFinite)
 	const struct
 	{
 		const char* Text;
-		std::optional<double> Expected;
+		TOptional<double> Expected;
 	} Cases[] = {
 		{"42", 42.0}, {"-0.25", -0.25}, {"+2.5", 2.5}, {"  3.75 ", 3.75}, {"0", 0.0}, {"007", 7.0},
-		{"1,000", std::nullopt}, // digit grouping
-		{"0,5", std::nullopt},   // a comma is no decimal separator
-		{"1e", std::nullopt},    // a lone exponent letter
-		{"1e5", std::nullopt},   // no exponent form at all
-		{"1e999", std::nullopt}, // ... so no way past the double range either
-		{"", std::nullopt}, {"  ", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-		{".5", std::nullopt}, {"5.", std::nullopt}, {"1.2.3", std::nullopt}, {"--1", std::nullopt},
-		{"nan", std::nullopt}, {"inf", std::nullopt}, {"-Infinity", std::nullopt}, {"0x10", std::nullopt},
-		{"12abc", std::nullopt}, {"1 2", std::nullopt},
+		{"1,000", NullOpt}, // digit grouping
+		{"0,5", NullOpt},   // a comma is no decimal separator
+		{"1e", NullOpt},    // a lone exponent letter
+		{"1e5", NullOpt},   // no exponent form at all
+		{"1e999", NullOpt}, // ... so no way past the double range either
+		{"", NullOpt}, {"  ", NullOpt}, {"-", NullOpt}, {".", NullOpt},
+		{".5", NullOpt}, {"5.", NullOpt}, {"1.2.3", NullOpt}, {"--1", NullOpt},
+		{"nan", NullOpt}, {"inf", NullOpt}, {"-Infinity", NullOpt}, {"0x10", NullOpt},
+		{"12abc", NullOpt}, {"1 2", NullOpt},
 	};
 	for (const auto& Case : Cases)
 	{
 		double Value = -123.0;
 		const bool bParsed = NorvaSettings::ParseNumberText(Case.Text, Value);
-		EXPECT_EQ(bParsed, Case.Expected.has_value()) << Case.Text;
-		EXPECT_DOUBLE_EQ(Value, Case.Expected.value_or(-123.0)) << Case.Text;
+		EXPECT_EQ(bParsed, Case.Expected.IsSet()) << Case.Text;
+		EXPECT_DOUBLE_EQ(Value, Case.Expected.Get(-123.0)) << Case.Text;
 	}
 
 	// Digits beyond the double range read as infinity and are refused.
@@ -117,37 +116,37 @@ TEST(NorvaSettingsValueText, ParseResolutionSplitsAtTheFirstXAndTrimsBothSides)
 	const struct
 	{
 		const char* Text;
-		std::optional<std::pair<int32, int32>> Expected;
+		TOptional<TPair<int32, int32>> Expected;
 	} Cases[] = {
-		{"1920x1080", std::pair(1920, 1080)},
-		{"1920 X 1080", std::pair(1920, 1080)},
-		{"  2560X1440  ", std::pair(2560, 1440)},
-		{"1920.7x1080", std::pair(1920, 1080)}, // numeric, then read as an integer
-		{"+800x600", std::pair(800, 600)},
-		{"0x1080", std::nullopt},
-		{"x1080", std::nullopt},
-		{"1920-1080", std::nullopt},
-		{"1920x", std::nullopt},
-		{"-5x10", std::nullopt},
-		{"1920x1080x3", std::nullopt},
-		{"wide x tall", std::nullopt},
-		{"+x.", std::nullopt}, // pass the numeric test, hold no number
-		{"", std::nullopt},
+		{"1920x1080", TPair<int32, int32>(1920, 1080)},
+		{"1920 X 1080", TPair<int32, int32>(1920, 1080)},
+		{"  1280X720  ", TPair<int32, int32>(1280, 720)},
+		{"1920.7x1080", NullOpt}, // whole numbers only
+		{"+800x600", TPair<int32, int32>(800, 600)},
+		{"0x1080", NullOpt},
+		{"x1080", NullOpt},
+		{"1920-1080", NullOpt},
+		{"1920x", NullOpt},
+		{"-5x10", NullOpt},
+		{"1920x1080x3", NullOpt},
+		{"wide x tall", NullOpt},
+		{"+x.", NullOpt}, // pass the numeric test, hold no number
+		{"", NullOpt},
 	};
 	for (const auto& Case : Cases)
 	{
 		int32 Width = -7;
 		int32 Height = -7;
 		const bool bParsed = NorvaSettings::ParseResolution(Case.Text, Width, Height);
-		EXPECT_EQ(bParsed, Case.Expected.has_value()) << Case.Text;
-		EXPECT_EQ(Width, Case.Expected ? Case.Expected->first : -7) << Case.Text;
-		EXPECT_EQ(Height, Case.Expected ? Case.Expected->second : -7) << Case.Text;
+		EXPECT_EQ(bParsed, Case.Expected.IsSet()) << Case.Text;
+		EXPECT_EQ(Width, Case.Expected ? Case.Expected->Key : -7) << Case.Text;
+		EXPECT_EQ(Height, Case.Expected ? Case.Expected->Value : -7) << Case.Text;
 	}
 }
 
 TEST(NorvaSettingsValueText, OptionTables)
 {
-	const std::pair<const char*, int32> Methods[] = {{"Off", 0}, {"fxaa", 1}, {"TAA", 2}, {"MSAA", 3}, {"tsr", 4}, {"SMAA", 5}};
+	const TPair<const char*, int32> Methods[] = {{"Off", 0}, {"fxaa", 1}, {"TAA", 2}, {"MSAA", 3}, {"tsr", 4}, {"SMAA", 5}};
 	for (const auto& [Id, Expected] : Methods)
 	{
 		int32 Method = -1;
@@ -160,7 +159,7 @@ TEST(NorvaSettingsValueText, OptionTables)
 	EXPECT_EQ(Method, -1);
 
 	using EFamily = ENorvaSettingsCoreGamepadFamily;
-	const std::pair<const char*, EFamily> Families[] = {
+	const TPair<const char*, EFamily> Families[] = {
 		{"Xbox", EFamily::Xbox}, {"playstation", EFamily::PlayStation}, {" Nintendo ", EFamily::Nintendo}, {"GENERIC", EFamily::Generic}};
 	for (const auto& [Text, Expected] : Families)
 	{
@@ -185,7 +184,7 @@ TEST(NorvaSettingsValueText, OptionTables)
 
 TEST(NorvaSettingsValueText, NormalizeBoolTextAndAreValuesEqual)
 {
-	const std::pair<const char*, const char*> Normal[] = {
+	const TPair<const char*, const char*> Normal[] = {
 		{" On ", "1"}, {"YES", "1"}, {"true", "1"}, {"off", "0"}, {"No", "0"}, {"FALSE", "0"}, {"  Epic ", "Epic"}, {"", ""}, {"2", "2"}};
 	for (const auto& [Text, Expected] : Normal)
 	{
@@ -231,19 +230,19 @@ TEST(NorvaSettingsValueText, ParseQualityLevel)
 	const struct
 	{
 		const char* Text;
-		std::optional<int32> Expected;
+		TOptional<int32> Expected;
 	} Cases[] = {
 		{"Low", 0}, {"Medium", 1}, {"High", 2}, {"epic", 3}, {"CINEMATIC", 4},
 		{"Level5", 5}, {"level7", 7}, {"LEVEL12", 12}, {"Level0", 0},
-		{"Level-3", std::nullopt}, {"Level", std::nullopt}, {"Level 7", std::nullopt}, {"Level7a", std::nullopt},
-		{"Level0x10", std::nullopt}, {"Level99999999999", std::nullopt}, {"Ultra", std::nullopt}, {"", std::nullopt},
-		{" High", std::nullopt}, {"Custom", std::nullopt},
+		{"Level-3", NullOpt}, {"Level", NullOpt}, {"Level 7", NullOpt}, {"Level7a", NullOpt},
+		{"Level0x10", NullOpt}, {"Level99999999999", NullOpt}, {"Ultra", NullOpt}, {"", NullOpt},
+		{" High", NullOpt}, {"Custom", NullOpt},
 	};
 	for (const auto& Case : Cases)
 	{
 		int32 Level = -9;
-		EXPECT_EQ(NorvaSettings::ParseQualityLevel(Case.Text, Level), Case.Expected.has_value()) << Case.Text;
-		EXPECT_EQ(Level, Case.Expected.value_or(-9)) << Case.Text;
+		EXPECT_EQ(NorvaSettings::ParseQualityLevel(Case.Text, Level), Case.Expected.IsSet()) << Case.Text;
+		EXPECT_EQ(Level, Case.Expected.Get(-9)) << Case.Text;
 	}
 }
 
@@ -253,12 +252,12 @@ TEST(NorvaSettingsValueText, GetScalabilityGroupValueReadsEachGroupInTheEnginesO
 	int32* const Groups[] = {&Levels.ViewDistanceQuality, &Levels.AntiAliasingQuality, &Levels.ShadowQuality,
 		&Levels.GlobalIlluminationQuality, &Levels.ReflectionQuality, &Levels.PostProcessQuality, &Levels.TextureQuality,
 		&Levels.EffectsQuality, &Levels.FoliageQuality, &Levels.ShadingQuality, &Levels.LandscapeQuality};
-	for (int32 Group = 0; Group < int32(std::size(Groups)); ++Group)
+	for (int32 Group = 0; Group < int32(UE_ARRAY_COUNT(Groups)); ++Group)
 	{
 		*Groups[Group] = 10 + Group;
 	}
 	Levels.ResolutionQuality = 77.0f;
-	for (int32 Group = 0; Group < int32(std::size(Groups)); ++Group)
+	for (int32 Group = 0; Group < int32(UE_ARRAY_COUNT(Groups)); ++Group)
 	{
 		EXPECT_EQ(NorvaSettings::GetScalabilityGroupValue(Levels, Group), 10 + Group) << Group;
 	}

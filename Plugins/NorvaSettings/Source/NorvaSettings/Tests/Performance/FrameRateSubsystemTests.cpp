@@ -24,11 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include <memory>
-
-
 namespace
 {
 const FName GameReason("Game");
@@ -48,9 +43,9 @@ class FFrameRateTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Project.emplace();
+		Project.Emplace();
 		Root = Project->GetRoot();
-		Root.pop_back();
+		Root.LeftChopInline(1);
 		ResetFrameRateModuleState();
 		FSlateApplication::Create();
 		StartEngine();
@@ -60,8 +55,8 @@ protected:
 
 	void StartEngine()
 	{
-		Loop.reset();
-		Loop = std::make_unique<FEngineLoop>();
+		Loop.Reset();
+		Loop = MakeUnique<FEngineLoop>();
 		ASSERT_TRUE(Loop->Init());
 		Subsystem = UNorvaSettingsFrameRateSubsystem::Get(Loop->GetGameInstance());
 		ASSERT_NE(Subsystem, nullptr);
@@ -69,7 +64,7 @@ protected:
 
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		ResetFrameRateModuleState();
 		EngineTestState::Reset();
 		if (FSlateApplication::IsInitialized())
@@ -77,7 +72,7 @@ protected:
 			FSlateApplication::Shutdown();
 		}
 		GScreens = FScreensScenario();
-		Project.reset();
+		Project.Reset();
 	}
 
 	ULocalPlayer* FirstPlayer() const { return Loop->GetFirstLocalPlayer(); }
@@ -99,7 +94,7 @@ protected:
 		ASSERT_FLOAT_EQ(Current(), 30.0f);
 	}
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	TUniquePtr<FEngineLoop> Loop;

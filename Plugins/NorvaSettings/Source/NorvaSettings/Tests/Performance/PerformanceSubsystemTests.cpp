@@ -72,24 +72,24 @@ TEST_F(FFrameSamplerTest, BufferKeepsTwoSecondsAndCompactsInBatches)
 		int32 Frames;
 		/** Frames after which the buffer is full. */
 		int32 Settled;
-		size_t Least;
-		size_t Most;
+		int32 Least;
+		int32 Most;
 	};
 	for (const FCase& Case : {FCase{1.0 / 60.0, 600, 120, 120, 183}, FCase{1.0 / 5000.0, 6000, 2000, 2000, 2000},
 			 FCase{0.5, 100, 4, 4, 67}})
 	{
 		SCOPED_TRACE(Case.DeltaSeconds);
 		FNorvaSettingsFrameTimeSampler Fresh;
-		size_t Least = SIZE_MAX;
-		size_t Most = 0;
+		int32 Least = INT32_MAX;
+		int32 Most = 0;
 		for (int32 Frame = 0; Frame < Case.Frames; ++Frame)
 		{
 			FApp::SetDeltaTime(Case.DeltaSeconds);
 			Fresh.RecordFrame();
 			if (Frame + 1 >= Case.Settled)
 			{
-				Least = std::min(Least, Fresh.GetSamples().size());
-				Most = std::max(Most, Fresh.GetSamples().size());
+				Least = FMath::Min(Least, Fresh.GetSamples().Num());
+				Most = FMath::Max(Most, Fresh.GetSamples().Num());
 			}
 		}
 		EXPECT_GE(Least, Case.Least);
@@ -115,8 +115,8 @@ TEST_F(FFrameSamplerTest, StatisticsCoverTheWindowWithAtLeastOneFrame)
 	EXPECT_NEAR(Window.AverageFrameMs, 20.0f, 1e-3);
 	EXPECT_NEAR(Window.AverageGameThreadMs, 5.0f, 1e-4);
 	EXPECT_NEAR(Window.AverageRenderThreadMs, 3.0f, 1e-4);
-	EXPECT_FALSE(Window.AverageGpuMs.has_value());
-	EXPECT_FALSE(Window.AverageLatencyMs.has_value());
+	EXPECT_FALSE(Window.AverageGpuMs.IsSet());
+	EXPECT_FALSE(Window.AverageLatencyMs.IsSet());
 
 	EXPECT_EQ(FNorvaSettingsFrameTimeSampler().GetStatistics(1.0f).FrameCount, 0);
 }
@@ -144,11 +144,11 @@ TEST_F(FFrameSamplerTest, GpuAndLatencyAveragesNeedEveryFrameOfTheWindow)
 	}
 
 	const FNorvaSettingsFrameStatistics Two = Sampler.GetStatistics(0.02f);
-	ASSERT_TRUE(Two.AverageGpuMs.has_value());
+	ASSERT_TRUE(Two.AverageGpuMs.IsSet());
 	EXPECT_NEAR(*Two.AverageGpuMs, 8.0f, 1e-4);
-	ASSERT_TRUE(Two.AverageLatencyMs.has_value());
+	ASSERT_TRUE(Two.AverageLatencyMs.IsSet());
 	EXPECT_FLOAT_EQ(*Two.AverageLatencyMs, 12.0f) << "the disabled marker is skipped, the silent one gives nothing";
-	EXPECT_FALSE(Sampler.GetStatistics(0.03f).AverageGpuMs.has_value()) << "the oldest frame has no GPU time";
+	EXPECT_FALSE(Sampler.GetStatistics(0.03f).AverageGpuMs.IsSet()) << "the oldest frame has no GPU time";
 }
 
 TEST_F(FFrameSamplerTest, MemoryIsReadAtMostFourTimesASecond)
@@ -166,13 +166,13 @@ TEST_F(FFrameSamplerTest, RecentFrameTimesCoverTheLastSecondsOldestFirst)
 	Record(1, 0.020);
 	TArray<float> Times{7.0f};
 	Sampler.GetRecentFrameTimes(0.025f, Times);
-	ASSERT_EQ(Times.size(), 2u);
+	ASSERT_EQ(Times.Num(), 2);
 	EXPECT_NEAR(Times[0], 10.0f, 1e-4);
 	EXPECT_NEAR(Times[1], 20.0f, 1e-4);
 	Sampler.GetRecentFrameTimes(0.0f, Times);
-	EXPECT_TRUE(Times.empty());
+	EXPECT_TRUE(Times.IsEmpty());
 	Sampler.GetRecentFrameTimes(10.0f, Times);
-	EXPECT_EQ(Times.size(), 3u);
+	EXPECT_EQ(Times.Num(), 3);
 }
 
 class FPerformanceSubsystemTest : public FEngineTestFixture
@@ -204,24 +204,24 @@ TEST_F(FPerformanceSubsystemTest, RecordsOnlyWhileCapturedAndTheLastUserDropsThe
 	StartEngine();
 	FNorvaSettingsFrameTimeSampler& Engine = UNorvaSettingsPerformanceSubsystem::Get(GameInstance())->GetSampler();
 	Loop->RunFrames(3, 1.0 / 60.0);
-	EXPECT_TRUE(Engine.GetSamples().empty());
+	EXPECT_TRUE(Engine.GetSamples().IsEmpty());
 
 	Engine.BeginCapture();
 	Engine.BeginCapture();
 	Loop->RunFrames(3, 1.0 / 60.0);
-	ASSERT_EQ(Engine.GetSamples().size(), 3u);
-	EXPECT_FLOAT_EQ(Engine.GetSamples().back().FrameTime, 1.0f / 60.0f);
-	EXPECT_GE(Engine.GetSamples().back().GameThreadMs, 0.0f);
+	ASSERT_EQ(Engine.GetSamples().Num(), 3);
+	EXPECT_FLOAT_EQ(Engine.GetSamples().Last().FrameTime, 1.0f / 60.0f);
+	EXPECT_GE(Engine.GetSamples().Last().GameThreadMs, 0.0f);
 
 	Engine.EndCapture();
 	Loop->RunFrames(1, 1.0 / 60.0);
-	EXPECT_EQ(Engine.GetSamples().size(), 4u) << "one user is left";
+	EXPECT_EQ(Engine.GetSamples().Num(), 4) << "one user is left";
 	Engine.EndCapture();
-	EXPECT_TRUE(Engine.GetSamples().empty());
+	EXPECT_TRUE(Engine.GetSamples().IsEmpty());
 	EXPECT_FALSE(Engine.IsRecording());
 	Engine.EndCapture();
 	EXPECT_EQ(Engine.GetUseCount(), 0);
 	Loop->RunFrames(2, 1.0 / 60.0);
-	EXPECT_TRUE(Engine.GetSamples().empty());
+	EXPECT_TRUE(Engine.GetSamples().IsEmpty());
 }
 

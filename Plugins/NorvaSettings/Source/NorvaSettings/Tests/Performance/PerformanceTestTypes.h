@@ -12,7 +12,7 @@ class UOverlayLevelListenerForTest : public UObject
 
 public:
 	UFUNCTION()
-	void HandleLevel(ENorvaSettingsOverlayLevel Level) { Levels.push_back(Level); }
+	void HandleLevel(ENorvaSettingsOverlayLevel Level) { Levels.Add(Level); }
 
 	TArray<ENorvaSettingsOverlayLevel> Levels;
 };

@@ -12,7 +12,6 @@
 #include "Performance/NorvaSettingsVideoMemory.h"
 #include "RHIFacts.h"
 
-
 namespace
 {
 constexpr int64 GB = 1073741824;
@@ -78,7 +77,7 @@ protected:
 		const int32 Pools[] = {100, 200, 300, 3048};
 		for (int32 Level = 0; Level < 4; ++Level)
 		{
-			Text += "[TextureQuality@" + std::to_string(Level) + "]\nr.Streaming.PoolSize=" + std::to_string(Pools[Level]) + "\n";
+			Text += FString::Printf(TEXT("[TextureQuality@%d]\nr.Streaming.PoolSize=%d\n"), Level, Pools[Level]);
 		}
 		Text += "[TextureQuality@Cine]\nr.Streaming.PoolSize=5000\n";
 		ASSERT_TRUE(Project->WriteFile("Project/Config/DefaultScalability.ini", Text));

@@ -4,10 +4,12 @@
 
 #include "Storage/NorvaSettingsStorage.h"
 
+#include "Algo/Sort.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -15,11 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,16 +83,16 @@ class NorvaSettingsStorageTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		Project.emplace();
+		Project.Emplace();
 		Root = Project->GetRoot();
-		Root.pop_back();
+		Root.LeftChopInline(1);
 		Capture.Begin();
 	}
 
 	void TearDown() override
 	{
 		Capture.End();
-		Project.reset();
+		Project.Reset();
 	}
 
 	TStrongObjectPtr<UNorvaSettingsIniStorage> MakeStorage()
@@ -106,18 +104,21 @@ protected:
 
 	FString ReadFileText() const
 	{
-		std::ifstream In(FilePath(), std::ios::binary);
-		std::stringstream Text;
-		Text << In.rdbuf();
-		return Text.str();
+		FString Text;
+		FFileHelper::LoadFileToString(Text, FilePath());
+		return Text;
 	}
 
+	/** Writes the file in place, as an editor does: the file keeps its identity, so only its time and size tell. */
 	void WriteFileText(const FString& Text) const
 	{
-		std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
-		std::ofstream Out(FilePath(), std::ios::binary | std::ios::trunc);
-		Out << Text;
+		IFileManager::Get().MakeDirectory(FPaths::GetPath(FilePath()), true);
+		std::ofstream Out(*FilePath(), std::ios::binary | std::ios::trunc);
+		Out.write(*Text, Text.Len());
 	}
+
+	/** The folder the file is in. */
+	FString Folder() const { return FPaths::GetPath(FilePath()); }
 
 	/** The file as the engine's reader sees it. */
 	FConfigFile ReadFile() const
@@ -153,7 +154,7 @@ protected:
 		return Values;
 	}
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FNorvaSettingsCoreSetupProblemCapture Capture;
@@ -215,11 +216,14 @@ TEST_F(NorvaSettingsStorageTest, RoundTripWithSortedKeysAndHeader)
 	}
 
 	const FString Text = ReadFileText();
-	const size_t Master = Text.find("Norva.Settings.Audio.Master=");
-	const size_t Music = Text.find("Norva.Settings.Audio.Music=");
-	const size_t Effects = Text.find("Norva.Settings.Audio.Effects=");
-	const size_t Hdr = Text.find("Norva.Settings.Display.HDR=");
-	ASSERT_NE(Hdr, FString::npos) << Text;
+	const int32 Master = Text.Find(TEXT("Norva.Settings.Audio.Master="), ESearchCase::CaseSensitive);
+	const int32 Music = Text.Find(TEXT("Norva.Settings.Audio.Music="), ESearchCase::CaseSensitive);
+	const int32 Effects = Text.Find(TEXT("Norva.Settings.Audio.Effects="), ESearchCase::CaseSensitive);
+	const int32 Hdr = Text.Find(TEXT("Norva.Settings.Display.HDR="), ESearchCase::CaseSensitive);
+	for (const int32 At : {Master, Music, Effects, Hdr})
+	{
+		ASSERT_NE(At, INDEX_NONE) << Text;
+	}
 	EXPECT_LT(Effects, Master);
 	EXPECT_LT(Master, Music);
 	EXPECT_LT(Music, Hdr);
@@ -229,7 +233,7 @@ TEST_F(NorvaSettingsStorageTest, RoundTripWithSortedKeysAndHeader)
 	EXPECT_EQ(Read(*Reloaded, SharedKey()), Shared);
 	EXPECT_EQ(Read(*Reloaded, PlayerKey(1)), Player);
 	EXPECT_FALSE(HasSection(*Reloaded, PlayerKey(0)));
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(NorvaSettingsStorageTest, HeaderOnlyWhileSomeSectionHoldsData)
@@ -252,7 +256,7 @@ TEST_F(NorvaSettingsStorageTest, HeaderOnlyWhileSomeSectionHoldsData)
 	EXPECT_FALSE(File.DoesSectionExist("NorvaSettings"));
 
 	// An empty map for a section that does not exist marks nothing: no write at all.
-	std::filesystem::remove(FilePath());
+	IFileManager::Get().Delete(FilePath());
 	Storage->WriteSection(PlayerKey(3), {});
 	EXPECT_FALSE(HasSection(*Storage, PlayerKey(3)));
 	Storage->Flush();
@@ -301,7 +305,7 @@ TEST_F(NorvaSettingsStorageTest, AHandEditBetweenLoadAndFlushSurvivesWhereTheSto
 
 	// An edit between two flushes is seen too, though the storage wrote the file last: same size, new content.
 	FString Edited = ReadFileText();
-	Edited.replace(Edited.find("X=1"), 3, "X=2");
+	Edited.ReplaceInline(TEXT("X=1"), TEXT("X=2"), ESearchCase::CaseSensitive);
 	WriteFileText(Edited);
 	Storage->WriteSection(SharedKey(), {{FName("A"), "again"}});
 	Storage->Flush();
@@ -315,12 +319,12 @@ TEST_F(NorvaSettingsStorageTest, ADeletedFileGetsOnlyTheDirtySections)
 	auto Storage = MakeStorage();
 	EXPECT_EQ(Read(*Storage, SharedKey()), (FValues{{FName("A"), "1"}}));
 
-	std::filesystem::remove(FilePath());
+	IFileManager::Get().Delete(FilePath());
 	Storage->WriteSection(PlayerKey(0), {{FName("B"), "2"}});
 	Storage->Flush();
 
 	const FConfigFile File = ReadFile();
-	EXPECT_EQ(File.GetSectionNames().size(), 2u);
+	EXPECT_EQ(File.GetSectionNames().Num(), 2);
 	EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.0"), (FValues{{FName("B"), "2"}}));
 	EXPECT_EQ(SectionOf(File, "NorvaSettings"), (FValues{{FName("FormatVersion"), "1"}}));
 	// Still readable in memory.
@@ -342,12 +346,12 @@ TEST_F(NorvaSettingsStorageTest, ANewerFormatIsReadButNeverWritten)
 	Storage->Flush();
 	EXPECT_EQ(ReadFileText(), Newer);
 
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	const FNorvaSettingsCoreSetupProblem& Problem = Capture.Problems[0];
 	EXPECT_EQ(Problem.Severity, int32(EMessageSeverity::Warning));
 	const FString Message = Problem.Message.ToString();
-	EXPECT_NE(Message.find(FilePath()), FString::npos) << Message;
-	EXPECT_NE(Message.find("(format 2; this version writes format 1)"), FString::npos) << Message;
+	EXPECT_TRUE(Message.Contains(FilePath(), ESearchCase::CaseSensitive)) << Message;
+	EXPECT_TRUE(Message.Contains(TEXT("(format 2; this version writes format 1)"), ESearchCase::CaseSensitive)) << Message;
 	EXPECT_EQ(Problem.Fix.ToString(), "Run the newer version of the game, or delete the file to start over with default settings.");
 }
 
@@ -364,10 +368,10 @@ TEST_F(NorvaSettingsStorageTest, ANewerFormatWrittenMeanwhileStopsTheFlush)
 	EXPECT_EQ(ReadFileText(), Newer);
 	EXPECT_TRUE(Storage->IsReadOnly());
 	EXPECT_EQ(Storage->GetFormatVersion(), 3);
-	EXPECT_EQ(Capture.Problems.size(), 1u);
+	EXPECT_EQ(Capture.Problems.Num(), 1);
 
 	// Read-only from now on, even when the file is gone.
-	std::filesystem::remove(FilePath());
+	IFileManager::Get().Delete(FilePath());
 	Storage->WriteSection(SharedKey(), {{FName("A"), "3"}});
 	Storage->Flush();
 	EXPECT_FALSE(FPaths::FileExists(FilePath()));
@@ -382,7 +386,7 @@ TEST_F(NorvaSettingsStorageTest, AVersionThatIsNoNumberCountsAsThisFormat)
 	Storage->WriteSection(SharedKey(), {{FName("A"), "2"}});
 	Storage->Flush();
 	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings"), (FValues{{FName("FormatVersion"), "1"}}));
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(NorvaSettingsStorageTest, AFailedWriteWarnsOnceKeepsTheFileAndIsRetried)
@@ -398,16 +402,16 @@ TEST_F(NorvaSettingsStorageTest, AFailedWriteWarnsOnceKeepsTheFileAndIsRetried)
 	Storage->Flush();
 	EXPECT_EQ(ReadFileText(), Before) << "the previous file must stay whole";
 
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	EXPECT_EQ(Capture.Problems[0].Severity, int32(EMessageSeverity::Warning));
-	EXPECT_NE(Capture.Problems[0].Message.ToString().find(FilePath()), FString::npos);
+	EXPECT_TRUE(Capture.Problems[0].Message.ToString().Contains(FilePath(), ESearchCase::CaseSensitive));
 	EXPECT_FALSE(Storage->IsReadOnly());
 
 	// Nothing new was written in between: the next flush still has the section to write.
 	Faults.bFailRenames = false;
 	Storage->Flush();
 	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), "2"}}));
-	EXPECT_EQ(Capture.Problems.size(), 1u);
+	EXPECT_EQ(Capture.Problems.Num(), 1);
 }
 
 TEST_F(NorvaSettingsStorageTest, AChangeOfLetterCaseIsWrittenAndSameValuesAreNot)
@@ -422,7 +426,7 @@ TEST_F(NorvaSettingsStorageTest, AChangeOfLetterCaseIsWrittenAndSameValuesAreNot
 	EXPECT_EQ(Read(*MakeStorage(), ProfileListKey()).FindChecked(FName("1")), "Alice");
 
 	// The same values again mark nothing dirty, so the flush writes no file.
-	std::filesystem::remove(FilePath());
+	IFileManager::Get().Delete(FilePath());
 	Storage->WriteSection(ProfileListKey(), {{FName("lastid"), "1"}, {FName("1"), "Alice"}});
 	Storage->Flush();
 	EXPECT_FALSE(FPaths::FileExists(FilePath()));
@@ -436,7 +440,7 @@ TEST_F(NorvaSettingsStorageTest, AChangeOfLetterCaseIsWrittenAndSameValuesAreNot
 TEST_F(NorvaSettingsStorageTest, TheCommandLineSwitchMovesTheFile)
 {
 	const FString Custom = Root + "/Elsewhere/My Settings.ini";
-	FCommandLine::Set(("-NorvaSettingsINI=\"" + Custom + "\"").c_str());
+	FCommandLine::Set(*(TEXT("-NorvaSettingsINI=\"") + Custom + TEXT("\"")));
 	auto Storage = MakeStorage();
 	FString Expected = Custom;
 	FPaths::MakeStandardFilename(Expected);
@@ -490,7 +494,7 @@ TEST_F(NorvaSettingsStorageTest, BadInputIsReadAsTheReaderReadsItAndNothingIsLos
 	Reloaded->WriteSection(PlayerKey(2), {{FName("Big"), Big}, {FName("Bytes"), Bytes}, {FName("Empty"), ""}});
 	Reloaded->Flush();
 	EXPECT_EQ(Read(*MakeStorage(), PlayerKey(2)), (FValues{{FName("Big"), Big}, {FName("Bytes"), Bytes}, {FName("Empty"), ""}}));
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(NorvaSettingsStorageTest, AnUnchangedFileIsNotReadAgainAndAnotherWritersSectionsAreKept)
@@ -502,7 +506,7 @@ TEST_F(NorvaSettingsStorageTest, AnUnchangedFileIsNotReadAgainAndAnotherWritersS
 
 	for (int32 Round = 0; Round < 3; ++Round)
 	{
-		const FString Value = std::to_string(Round);
+		const FString Value = FString::FromInt(Round);
 		const int32 ReadsBefore = Faults.Reads;
 		Mine->WriteSection(SharedKey(), {{FName("Mine"), Value}});
 		Mine->Flush();
@@ -517,7 +521,7 @@ TEST_F(NorvaSettingsStorageTest, AnUnchangedFileIsNotReadAgainAndAnotherWritersS
 		EXPECT_EQ(SectionOf(File, "NorvaSettings.Shared"), (FValues{{FName("Mine"), Value + "b"}}));
 		EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.1"), (FValues{{FName("Theirs"), Value}}));
 	}
-	EXPECT_TRUE(Capture.Problems.empty());
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 TEST_F(NorvaSettingsStorageTest, SectionsThatAreNotOursAreWrittenBackLineForLine)
@@ -533,7 +537,7 @@ TEST_F(NorvaSettingsStorageTest, SectionsThatAreNotOursAreWrittenBackLineForLine
 		Storage->WriteSection(SharedKey(), {{FName("A"), Value}});
 		Storage->Flush();
 		const FString Text = ReadFileText();
-		EXPECT_EQ(Text.rfind(Preamble + Other + Theirs + Ours, 0), 0u) << Text;
+		EXPECT_TRUE(Text.StartsWith(Preamble + Other + Theirs + Ours, ESearchCase::CaseSensitive)) << Text;
 		EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), Value}}));
 	}
 }
@@ -550,18 +554,18 @@ TEST_F(NorvaSettingsStorageTest, FilesThatCannotBeReadOrWrittenAreReportedAndNot
 	};
 	const TArray<FCase> Cases = {
 		{"a folder in the file's place",
-			[this] { std::filesystem::create_directories(FilePath()); },
-			[this] { std::filesystem::remove(FilePath()); }, "could not be read", "could not be written"},
+			[this] { IFileManager::Get().MakeDirectory(FilePath(), true); },
+			[this] { IFileManager::Get().DeleteDirectory(FilePath()); }, "could not be read", "could not be written"},
 		{"a file the game may not read",
 			[this] { WriteFileText("[Other]\nX=1\n"); Faults.bFailReads = true; },
 			[this] { Faults.bFailReads = false; }, "could not be read", "could not be written"},
 		{"a read-only file",
 			[this] {
 				WriteFileText("[Other]\nX=1\n");
-				std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+				FPlatformFileManager::Get().GetPlatformFile().SetReadOnly(FilePath(), true);
 			},
 			[this] {
-				std::filesystem::permissions(FilePath(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+				FPlatformFileManager::Get().GetPlatformFile().SetReadOnly(FilePath(), false);
 			},
 			nullptr, "could not be written"},
 		{"a lock another program holds",
@@ -569,39 +573,39 @@ TEST_F(NorvaSettingsStorageTest, FilesThatCannotBeReadOrWrittenAreReportedAndNot
 			[this] { Faults.bFailLocks = false; }, nullptr, "being saved by another program"},
 		// The saved folder named by a path that is a file: no other program is to blame.
 		{"a file in the folder's place",
-			[this] { std::ofstream(std::filesystem::path(FilePath()).parent_path()) << "not a folder"; },
-			[this] { std::filesystem::remove(std::filesystem::path(FilePath()).parent_path()); }, nullptr,
+			[this] { FFileHelper::SaveStringToFile(TEXT("not a folder"), Folder()); },
+			[this] { IFileManager::Get().Delete(Folder()); }, nullptr,
 			"the lock file beside it could not be made or opened (Not a directory)"},
 		{"a folder in the lock file's place",
-			[this] { std::filesystem::create_directories(FilePath() + ".lock"); },
-			[this] { std::filesystem::remove(FilePath() + ".lock"); }, nullptr,
+			[this] { IFileManager::Get().MakeDirectory(FilePath() + TEXT(".lock"), true); },
+			[this] { IFileManager::Get().DeleteDirectory(FilePath() + TEXT(".lock")); }, nullptr,
 			"the lock file beside it could not be made or opened (Is a directory)"},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		std::filesystem::remove_all(std::filesystem::path(FilePath()).parent_path());
-		Capture.Problems.clear();
+		IFileManager::Get().DeleteDirectory(Folder(), false, true);
+		Capture.Problems.Reset();
 		Case.Break();
 		auto Storage = MakeStorage();
 		Storage->WriteSection(SharedKey(), {{FName("A"), "1"}});
-		ASSERT_EQ(Capture.Problems.size(), Case.ProblemAtLoad ? 1u : 0u);
+		ASSERT_EQ(Capture.Problems.Num(), Case.ProblemAtLoad ? 1 : 0);
 		if (Case.ProblemAtLoad)
 		{
-			EXPECT_NE(Capture.Problems[0].Message.ToString().find(Case.ProblemAtLoad), FString::npos);
-			EXPECT_NE(Capture.Problems[0].Message.ToString().find(FilePath()), FString::npos);
+			EXPECT_TRUE(Capture.Problems[0].Message.ToString().Contains(Case.ProblemAtLoad, ESearchCase::CaseSensitive));
+			EXPECT_TRUE(Capture.Problems[0].Message.ToString().Contains(FilePath(), ESearchCase::CaseSensitive));
 		}
 		Storage->Flush();
-		ASSERT_EQ(Capture.Problems.size(), Case.ProblemAtLoad ? 2u : 1u);
-		EXPECT_NE(Capture.Problems.back().Message.ToString().find(Case.ProblemAtFlush), FString::npos);
-		EXPECT_NE(Capture.Problems.back().Message.ToString().find(FilePath()), FString::npos);
+		ASSERT_EQ(Capture.Problems.Num(), Case.ProblemAtLoad ? 2 : 1);
+		EXPECT_TRUE(Capture.Problems.Last().Message.ToString().Contains(Case.ProblemAtFlush, ESearchCase::CaseSensitive));
+		EXPECT_TRUE(Capture.Problems.Last().Message.ToString().Contains(FilePath(), ESearchCase::CaseSensitive));
 
 		// Once mended, the next flush writes what was kept, beside what the file had.
 		Case.Mend();
 		Storage->Flush();
 		const FConfigFile File = ReadFile();
 		EXPECT_EQ(SectionOf(File, "NorvaSettings.Shared"), (FValues{{FName("A"), "1"}}));
-		if (File.GetSectionNames().size() == 3u)
+		if (File.GetSectionNames().Num() == 3)
 		{
 			EXPECT_EQ(SectionOf(File, "Other"), (FValues{{FName("X"), "1"}}));
 		}
@@ -610,29 +614,25 @@ TEST_F(NorvaSettingsStorageTest, FilesThatCannotBeReadOrWrittenAreReportedAndNot
 
 TEST_F(NorvaSettingsStorageTest, StaleTemporaryFilesGoAndUnwritableKeysAreReported)
 {
-	const std::filesystem::path Folder = std::filesystem::path(FilePath()).parent_path();
-	std::filesystem::create_directories(Folder);
+	IFileManager::Get().MakeDirectory(Folder(), true);
 	for (const char* Name : {"NorvaSettings.ini.tmp4242_0", "NorvaSettings.ini.tmp1_17", "NorvaSettings.ini.tmpnote", "Other.ini.tmp5_5"})
 	{
-		std::ofstream(Folder / Name) << "partial";
+		FFileHelper::SaveStringToFile(TEXT("partial"), FPaths::Combine(Folder(), Name));
 	}
 	auto Storage = MakeStorage();
 	Storage->WriteSection(SharedKey(), {{FName("Good"), "1"}, {FName("Bad=Key"), "2"}, {FName("[Bad"), "3"}});
 	Storage->Flush();
 
 	TArray<FString> Left;
-	for (const auto& Entry : std::filesystem::directory_iterator(Folder))
-	{
-		Left.push_back(Entry.path().filename().string());
-	}
-	std::sort(Left.begin(), Left.end());
+	IFileManager::Get().FindFiles(Left, FPaths::Combine(Folder(), TEXT("*")), true, false);
+	Algo::Sort(Left);
 	EXPECT_EQ(Left, (TArray<FString>{"NorvaSettings.ini", "NorvaSettings.ini.lock", "NorvaSettings.ini.tmpnote", "Other.ini.tmp5_5"}));
 
 	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("Good"), "1"}}));
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	const FString Message = Capture.Problems[0].Message.ToString();
-	EXPECT_NE(Message.find("\"Bad=Key\""), FString::npos) << Message;
-	EXPECT_NE(Message.find("\"[Bad\""), FString::npos) << Message;
+	EXPECT_TRUE(Message.Contains(TEXT("\"Bad=Key\""), ESearchCase::CaseSensitive)) << Message;
+	EXPECT_TRUE(Message.Contains(TEXT("\"[Bad\""), ESearchCase::CaseSensitive)) << Message;
 }
 
 // Two processes flush their own sections of one file in a loop: every last
@@ -645,10 +645,10 @@ TEST_F(NorvaSettingsStorageTest, TwoProcessesKeepEachOthersSections)
 		auto Storage = MakeStorage();
 		for (int32 Round = 1; Round <= Rounds; ++Round)
 		{
-			Storage->WriteSection(PlayerKey(Player), {{FName("Round"), std::to_string(Round)}, {FName("Player"), std::to_string(Player)}});
+			Storage->WriteSection(PlayerKey(Player), {{FName("Round"), FString::FromInt(Round)}, {FName("Player"), FString::FromInt(Player)}});
 			Storage->Flush();
 		}
-		return Capture.Problems.empty();
+		return Capture.Problems.IsEmpty();
 	};
 	const pid_t Child = ::fork();
 	ASSERT_GE(Child, 0);

@@ -4,6 +4,7 @@
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
 #include "Bindings/NorvaSettingEngineDisplayBindings.h"
+#include "Bindings/NorvaSettingFramePacingBindings.h"
 #include "Bindings/NorvaSettingGraphicsBindings.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
@@ -62,6 +63,9 @@ TEST_F(FModuleLifecycleTest, StopLeavesNoSubscriptionAndRunsNoDeferredWork)
 	NorvaSettings::SetShowFlagOverride(Lonely.Get(), MotionBlur(), true);
 	bool bDeferredRan = false;
 	NorvaSettings::DeferUntilViewport(GameInstance(), nullptr, [&] { bDeferredRan = true; });
+	bool bReapplied = false;
+	NorvaSettings::DeferReapply(GameInstance(), nullptr, [&] { bReapplied = true; });
+	const FNorvaSettingsDeferredReapplyState& Reapplies = FNorvaSettingsModuleState::Get().DeferredReapply;
 	FNorvaSettingContext Context;
 	Context.GameInstance = GameInstance();
 	Context.RecordSessionStartValue(NewObject<UNorvaSettingToggle>(), "true");
@@ -74,6 +78,7 @@ TEST_F(FModuleLifecycleTest, StopLeavesNoSubscriptionAndRunsNoDeferredWork)
 
 	ASSERT_TRUE(NorvaSettings::IsShowFlagOverrideWaiting());
 	ASSERT_TRUE(NorvaSettings::IsDeferredViewportWorkWaiting());
+	ASSERT_TRUE(Reapplies.TickerHandle.IsValid());
 	ASSERT_TRUE(UNorvaSettingsFrameRateSubsystem::IsHoldingMaxFPS());
 	ASSERT_TRUE(UNorvaSettingScreenMarginsBinding::IsWatchingViewport());
 
@@ -82,6 +87,8 @@ TEST_F(FModuleLifecycleTest, StopLeavesNoSubscriptionAndRunsNoDeferredWork)
 	EXPECT_FALSE(NorvaSettings::IsShowFlagOverrideWaiting());
 	EXPECT_FALSE(NorvaSettings::HasShowFlagOverride(Lonely.Get(), MotionBlur()));
 	EXPECT_FALSE(NorvaSettings::IsDeferredViewportWorkWaiting());
+	EXPECT_FALSE(Reapplies.TickerHandle.IsValid());
+	EXPECT_TRUE(Reapplies.Entries.IsEmpty());
 	EXPECT_EQ(NorvaSettings::CountSessionStartValues(), 0);
 	EXPECT_FALSE(UNorvaSettingsFrameRateSubsystem::IsHoldingMaxFPS());
 	EXPECT_FALSE(UNorvaSettingScreenMarginsBinding::IsWatchingViewport());
@@ -94,6 +101,8 @@ TEST_F(FModuleLifecycleTest, StopLeavesNoSubscriptionAndRunsNoDeferredWork)
 	EXPECT_FALSE(bDeferredRan);
 	EXPECT_TRUE(LateClient->EngineShowFlags.GetSingleFlag(MotionBlur())) << "the held flag is no longer forced";
 	Lonely->GetWorldContext()->GameViewport = nullptr;
+	Loop->Tick(1.0 / 60.0);
+	EXPECT_FALSE(bReapplied) << "the game has its viewport now, and the module is gone";
 }
 
 TEST_F(FModuleLifecycleTest, EachGameGetsItsFlagsWhenItsViewportComesAndAGoneGameIsDropped)

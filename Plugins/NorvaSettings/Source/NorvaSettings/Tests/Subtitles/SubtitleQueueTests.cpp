@@ -15,9 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
-
 namespace
 {
 FNorvaSettingsSubtitleCue MakeCue(const FString& Text)
@@ -30,16 +27,16 @@ FNorvaSettingsSubtitleCue MakeCue(const FString& Text)
 /** "id@line" per line in queue order, "r" for a replacing line, "~end" when timed. */
 FString Describe(const FNorvaSettingsSubtitleQueue& Queue)
 {
-	std::ostringstream Out;
+	FString Out;
 	for (const FNorvaSettingsQueuedSubtitle& Line : Queue.GetLines())
 	{
-		Out << (Out.tellp() > 0 ? " " : "") << Line.CueId << "@" << Line.LineNumber << (Line.bReplaced ? "r" : "");
+		Out += FString::Printf(TEXT("%s%d@%d%s"), Out.IsEmpty() ? "" : " ", Line.CueId, Line.LineNumber, Line.bReplaced ? "r" : "");
 		if (Line.bHasEnd)
 		{
-			Out << "~" << Line.EndTime;
+			Out += FString::Printf(TEXT("~%g"), Line.EndTime);
 		}
 	}
-	return Out.str();
+	return Out;
 }
 
 const FString TenCharacters = "0123456789";
@@ -120,8 +117,8 @@ TEST(SubtitleQueueTest, OpacityFadesInAndOutOverATenthOfASecond)
 {
 	FNorvaSettingsSubtitleQueue Queue;
 	Queue.Add(MakeCue(TenCharacters), 0.2, 0.0);
-	const FNorvaSettingsQueuedSubtitle Line = Queue.GetLines().front();
-	const std::pair<double, float> Expected[] = {
+	const FNorvaSettingsQueuedSubtitle Line = Queue.GetLines()[0];
+	const TPair<double, float> Expected[] = {
 		{-1.0, 0.0f}, {0.0, 0.0f}, {0.05, 0.5f}, {0.1, 1.0f}, {1.0, 1.0f}, {1.5, 1.0f}, {1.55, 0.5f}, {1.6, 0.0f}, {9.0, 0.0f}};
 	for (const auto& [Time, Opacity] : Expected)
 	{
@@ -130,7 +127,7 @@ TEST(SubtitleQueueTest, OpacityFadesInAndOutOverATenthOfASecond)
 
 	// A replacing line shows at full opacity at once; an untimed one never fades out.
 	Queue.Add(MakeCue("next"), 0.0, 0.15);
-	const FNorvaSettingsQueuedSubtitle& Replacing = Queue.GetLines().back();
+	const FNorvaSettingsQueuedSubtitle& Replacing = Queue.GetLines().Last();
 	ASSERT_TRUE(Replacing.bReplaced);
 	EXPECT_EQ(Replacing.GetOpacity(0.15), 1.0f);
 	EXPECT_EQ(Replacing.GetOpacity(1000.0), 1.0f);
@@ -171,7 +168,7 @@ protected:
 
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		Settings->SubtitleMinimumSeconds = SavedMinimum;
 		Settings->SubtitleCharactersPerSecond = SavedSpeed;
 		EngineTestState::Reset();
@@ -179,8 +176,8 @@ protected:
 
 	UNorvaSettingsSubtitleSubsystem* Start()
 	{
-		Loop.reset();
-		Loop = std::make_unique<FEngineLoop>();
+		Loop.Reset();
+		Loop = MakeUnique<FEngineLoop>();
 		EXPECT_TRUE(Loop->Init());
 		UNorvaSettingsSubtitleSubsystem* Subsystem = UGameInstance::GetSubsystem<UNorvaSettingsSubtitleSubsystem>(Loop->GetGameInstance());
 		if (Subsystem)
@@ -195,7 +192,7 @@ protected:
 	UNorvaSettingsProjectSettings* Settings = nullptr;
 	float SavedMinimum = 0.0f;
 	float SavedSpeed = 0.0f;
-	std::unique_ptr<FEngineLoop> Loop;
+	TUniquePtr<FEngineLoop> Loop;
 	int32 Changes = 0;
 };
 
@@ -210,7 +207,7 @@ TEST_F(SubtitleSubsystemTest, QueueStopAndUpdateTellTheDisplayOnlyOfChanges)
 	const int32 Id = Subsystem->QueueSubtitle(MakeCue(TenCharacters), 0.2f);
 	EXPECT_EQ(Id, 1);
 	EXPECT_EQ(Changes, 1);
-	EXPECT_DOUBLE_EQ(Subsystem->GetLines().front().QueuedTime, 100.0);
+	EXPECT_DOUBLE_EQ(Subsystem->GetLines()[0].QueuedTime, 100.0);
 
 	Clock.Advance(1.0);
 	Subsystem->Update();
@@ -218,7 +215,7 @@ TEST_F(SubtitleSubsystemTest, QueueStopAndUpdateTellTheDisplayOnlyOfChanges)
 	Clock.Advance(0.7);
 	Subsystem->Update();
 	EXPECT_EQ(Changes, 2);
-	EXPECT_TRUE(Subsystem->GetLines().empty());
+	EXPECT_TRUE(Subsystem->GetLines().IsEmpty());
 	EXPECT_FALSE(Subsystem->StopSubtitle(Id)) << "faded out and pruned";
 	EXPECT_EQ(Changes, 2);
 
@@ -233,7 +230,7 @@ TEST_F(SubtitleSubsystemTest, QueueStopAndUpdateTellTheDisplayOnlyOfChanges)
 		EXPECT_DOUBLE_EQ(Line.EndTime, Clock.Now() + 1.5);
 	}
 	EXPECT_TRUE(Subsystem->RetimeSubtitle(Untimed, 0.0f));
-	EXPECT_FALSE(Subsystem->GetLines().front().bHasEnd);
+	EXPECT_FALSE(Subsystem->GetLines()[0].bHasEnd);
 }
 
 TEST_F(SubtitleSubsystemTest, TimingSettingsAreReadAtStartWithTheirFloors)
@@ -256,7 +253,7 @@ TEST_F(SubtitleSubsystemTest, TimingSettingsAreReadAtStartWithTheirFloors)
 		UNorvaSettingsSubtitleSubsystem* Subsystem = Start();
 		ASSERT_NE(Subsystem, nullptr);
 		Subsystem->QueueSubtitle(MakeCue(TenCharacters), 0.0f);
-		const FNorvaSettingsQueuedSubtitle& Line = Subsystem->GetLines().back();
+		const FNorvaSettingsQueuedSubtitle& Line = Subsystem->GetLines().Last();
 		EXPECT_NEAR(Line.NaturalEnd - Line.QueuedTime, Case.ExpectedNaturalSeconds, 1e-9) << Case.Minimum << " / " << Case.Speed;
 	}
 }

@@ -27,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <thread>
 
 namespace
@@ -58,7 +57,7 @@ TArray<FString> TextsOf(const UNorvaSettingsSubtitleSubsystem& Subsystem)
 	TArray<FString> Texts;
 	for (const FNorvaSettingsQueuedSubtitle& Line : Subsystem.GetLines())
 	{
-		Texts.push_back(Line.Text.ToString());
+		Texts.Add(Line.Text.ToString());
 	}
 	return Texts;
 }
@@ -94,7 +93,7 @@ protected:
 
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		Settings->SubtitleDisplay = SavedDisplay;
 		UnbindAllHooks();
 		EngineTestState::Reset();
@@ -102,7 +101,7 @@ protected:
 
 	UNorvaSettingsSubtitleSubsystem* Start()
 	{
-		Loop = std::make_unique<FEngineLoop>();
+		Loop = MakeUnique<FEngineLoop>();
 		EXPECT_TRUE(Loop->Init());
 		Subsystem = UGameInstance::GetSubsystem<UNorvaSettingsSubtitleSubsystem>(Loop->GetGameInstance());
 		if (Subsystem)
@@ -132,7 +131,7 @@ protected:
 		USubtitleAssetUserData* UserData = NewObject<USubtitleAssetUserData>(Wave);
 		UserData->Subtitles = Subtitles;
 		Wave->AddAssetUserData(UserData);
-		Kept.emplace_back(Wave);
+		Kept.Emplace(Wave);
 		return Wave;
 	}
 
@@ -140,7 +139,7 @@ protected:
 	FScopedTestClock Clock{100.0};
 	UNorvaSettingsProjectSettings* Settings = nullptr;
 	ENorvaSettingsSubtitleDisplayMode SavedDisplay = ENorvaSettingsSubtitleDisplayMode::Norva;
-	std::unique_ptr<FEngineLoop> Loop;
+	TUniquePtr<FEngineLoop> Loop;
 	UNorvaSettingsSubtitleSubsystem* Subsystem = nullptr;
 	TArray<TStrongObjectPtr<UObject>> Kept;
 	int32 Changes = 0;
@@ -156,19 +155,19 @@ TEST_F(SubtitleSourcesTest, LegacyTextIsOneLineUntilTheNextIgnoringCase)
 	ASSERT_NE(Start(), nullptr);
 	Capture.End();
 	Manager->OnSetSubtitleText().Remove(Other);
-	ASSERT_EQ(Capture.Problems.size(), 1u);
+	ASSERT_EQ(Capture.Problems.Num(), 1);
 	EXPECT_EQ(Capture.Problems[0].Severity, 3);
-	EXPECT_NE(Capture.Problems[0].Message.ToString().find("each line shows twice"), FString::npos);
+	EXPECT_TRUE(Capture.Problems[0].Message.ToString().Contains("each line shows twice", ESearchCase::CaseSensitive));
 
 	Manager->SetSubtitleText(FText::FromString("Hello there"));
 	Manager->SetSubtitleText(FText::FromString("HELLO THERE"));
-	ASSERT_EQ(Subsystem->GetLines().size(), 1u);
+	ASSERT_EQ(Subsystem->GetLines().Num(), 1);
 	EXPECT_FALSE(Subsystem->GetLines()[0].bHasEnd) << "a legacy line stays until the next text";
 	EXPECT_EQ(Changes, 1);
 
 	Clock.Advance(0.5);
 	Manager->SetSubtitleText(FText::GetEmpty());
-	ASSERT_EQ(Subsystem->GetLines().size(), 1u);
+	ASSERT_EQ(Subsystem->GetLines().Num(), 1);
 	EXPECT_TRUE(Subsystem->GetLines()[0].bHasEnd);
 	EXPECT_DOUBLE_EQ(Subsystem->GetLines()[0].EndTime, 101.5) << "stopped, it still keeps its reading time";
 	EXPECT_EQ(Changes, 2);
@@ -182,13 +181,13 @@ TEST_F(SubtitleSourcesTest, LegacyTextIsOneLineUntilTheNextIgnoringCase)
 	EXPECT_EQ(Subsystem->GetLines()[0].LineNumber, LineNumber);
 
 	// A second engine run has no other listener: no warning.
-	Loop.reset();
+	Loop.Reset();
 	FNorvaSettingsCoreSetupProblemCapture Second;
 	Second.Begin();
 	ASSERT_NE(Start(), nullptr);
 	Second.End();
-	EXPECT_TRUE(Second.Problems.empty());
-	Loop.reset();
+	EXPECT_TRUE(Second.Problems.IsEmpty());
+	Loop.Reset();
 	EXPECT_FALSE(Manager->OnSetSubtitleText().IsBound()) << "the listener goes with the subsystem";
 }
 
@@ -209,7 +208,7 @@ TEST_F(SubtitleSourcesTest, HooksAreTakenOnlyWhenFreeAndOnlyOwnOnesAreReleased)
 
 	// Another system takes the stop hook over meanwhile: unbinding leaves it with that system.
 	FHooks::StopSubtitle.BindWeakLambda(Other.Get(), [](const FSubtitleAssetData&) {});
-	Loop.reset();
+	Loop.Reset();
 	EXPECT_FALSE(FHooks::QueueSubtitle.IsBound());
 	EXPECT_FALSE(FHooks::OnSoundWavePlayback.IsBound());
 	EXPECT_FALSE(FHooks::IsSubtitleActive.IsBound());
@@ -222,7 +221,7 @@ TEST_F(SubtitleSourcesTest, HooksAreTakenOnlyWhenFreeAndOnlyOwnOnesAreReleased)
 	ASSERT_NE(Start(), nullptr);
 	EXPECT_FALSE(Subsystem->AreEngineHooksBound());
 	EXPECT_FALSE(FHooks::StopAllSubtitles.IsBound());
-	Loop.reset();
+	Loop.Reset();
 	EXPECT_TRUE(FHooks::QueueSubtitle.IsBoundToObject(Other.Get()));
 	UnbindAllHooks();
 
@@ -233,9 +232,9 @@ TEST_F(SubtitleSourcesTest, HooksAreTakenOnlyWhenFreeAndOnlyOwnOnesAreReleased)
 	EXPECT_FALSE(FHooks::QueueSubtitle.IsBound());
 	EXPECT_EQ(Device()->GetSubsystem<UNorvaSettingsSubtitleAudioSubsystem>(), nullptr);
 	FSubtitleManager::GetSubtitleManager()->SetSubtitleText(FText::FromString("Legacy"));
-	EXPECT_EQ(Subsystem->GetLines().size(), 1u);
+	EXPECT_EQ(Subsystem->GetLines().Num(), 1);
 	FSubtitleManager::GetSubtitleManager()->SetSubtitleText(FText::GetEmpty());
-	Loop.reset();
+	Loop.Reset();
 	IModularFeatures::Get().UnregisterModularFeature(ISubtitlesAndClosedCaptionsModularFeature::GetModularFeatureName(), &Feature);
 
 	// The engine's own display: no listener, no hooks, no audio subsystem.
@@ -251,54 +250,54 @@ TEST_F(SubtitleSourcesTest, QueueHookRetimesRepeatsWaitsForOffsetsAndStops)
 	ASSERT_NE(Start(), nullptr);
 	const FSubtitleAssetData Line = MakeData("Line", ESubtitleDurationType::UseDurationProperty, 2.0f);
 	FHooks::QueueSubtitle.Execute(MakeParameters(Line), ESubtitleTiming::InternallyTimed);
-	ASSERT_EQ(Subsystem->GetLines().size(), 1u);
+	ASSERT_EQ(Subsystem->GetLines().Num(), 1);
 	EXPECT_DOUBLE_EQ(Subsystem->GetLines()[0].EndTime, 102.0);
 	Clock.Advance(1.0);
 	FHooks::QueueSubtitle.Execute(MakeParameters(Line), ESubtitleTiming::InternallyTimed);
-	ASSERT_EQ(Subsystem->GetLines().size(), 1u) << "the same entry while it shows re-times its line";
+	ASSERT_EQ(Subsystem->GetLines().Num(), 1) << "the same entry while it shows re-times its line";
 	EXPECT_DOUBLE_EQ(Subsystem->GetLines()[0].EndTime, 103.0);
 	EXPECT_TRUE(FHooks::IsSubtitleActive.Execute(MakeData("LINE")));
 
 	// External timing stays until stopped; the duration override wins over the data.
 	FHooks::QueueSubtitle.Execute(MakeParameters(MakeData("Held")), ESubtitleTiming::ExternallyTimed);
-	EXPECT_FALSE(Subsystem->GetLines().back().bHasEnd);
+	EXPECT_FALSE(Subsystem->GetLines().Last().bHasEnd);
 	FQueueSubtitleParameters Override = MakeParameters(MakeData("Short", ESubtitleDurationType::UseDurationProperty, 9.0f));
 	Override.Duration = 0.01f;
 	FHooks::QueueSubtitle.Execute(Override, ESubtitleTiming::InternallyTimed);
-	EXPECT_DOUBLE_EQ(Subsystem->GetLines().back().RequestedEnd, Clock.Now() + double(0.05f)) << "at least 0.05 s";
+	EXPECT_DOUBLE_EQ(Subsystem->GetLines().Last().RequestedEnd, Clock.Now() + double(0.05f)) << "at least 0.05 s";
 
 	// An entry with a 2 s start offset waits, with the per-frame ticker, and shows when due.
 	// One settled frame first: one-shot tickers of the engine's start count for nothing here.
 	Frame(0.0);
 	const int32 TickersBefore = FTSTicker::GetCoreTicker().GetNumTickers();
 	FHooks::QueueSubtitle.Execute(MakeParameters(MakeData("Later", ESubtitleDurationType::UseDurationProperty, 1.0f, 2.0f)), ESubtitleTiming::InternallyTimed);
-	EXPECT_EQ(Subsystem->GetPendingEntries().size(), 1u);
+	EXPECT_EQ(Subsystem->GetPendingEntries().Num(), 1);
 	EXPECT_EQ(FTSTicker::GetCoreTicker().GetNumTickers(), TickersBefore + 1);
 	Frame(1.0);
-	EXPECT_NE(TextsOf(*Subsystem).back(), "Later");
+	EXPECT_NE(TextsOf(*Subsystem).Last(), "Later");
 	Frame(1.0);
-	EXPECT_EQ(TextsOf(*Subsystem).back(), "Later");
-	EXPECT_TRUE(Subsystem->GetPendingEntries().empty());
+	EXPECT_EQ(TextsOf(*Subsystem).Last(), "Later");
+	EXPECT_TRUE(Subsystem->GetPendingEntries().IsEmpty());
 	EXPECT_EQ(FTSTicker::GetCoreTicker().GetNumTickers(), TickersBefore) << "the ticker goes with the last pending entry";
 
 	// Stopping an entry before it is due drops it; stopping a shown one ends it.
 	FHooks::QueueSubtitle.Execute(MakeParameters(MakeData("Never", ESubtitleDurationType::UseSoundDuration, 0.0f, 2.0f)), ESubtitleTiming::ExternallyTimed);
 	FHooks::StopSubtitle.Execute(MakeData("never"));
-	EXPECT_TRUE(Subsystem->GetPendingEntries().empty());
+	EXPECT_TRUE(Subsystem->GetPendingEntries().IsEmpty());
 	FHooks::StopSubtitle.Execute(MakeData("Later"));
-	EXPECT_TRUE(Subsystem->GetLines().back().bHasEnd);
+	EXPECT_TRUE(Subsystem->GetLines().Last().bHasEnd);
 	EXPECT_FALSE(FHooks::IsSubtitleActive.Execute(MakeData("Later"))) << "its record is gone";
 
 	// Audio descriptions and empty texts never show.
-	const size_t Before = Subsystem->GetLines().size();
+	const int32 Before = Subsystem->GetLines().Num();
 	FHooks::QueueSubtitle.Execute(
 		MakeParameters(MakeData("Described", ESubtitleDurationType::UseSoundDuration, 0.0f, 0.0f, ESubtitleType::AudioDescription)), ESubtitleTiming::ExternallyTimed);
 	FHooks::QueueSubtitle.Execute(MakeParameters(MakeData("")), ESubtitleTiming::ExternallyTimed);
-	EXPECT_EQ(Subsystem->GetLines().size(), Before);
-	EXPECT_NE(TextsOf(*Subsystem).back(), "Described");
+	EXPECT_EQ(Subsystem->GetLines().Num(), Before);
+	EXPECT_NE(TextsOf(*Subsystem).Last(), "Described");
 
 	FHooks::StopAllSubtitles.Execute();
-	EXPECT_TRUE(Subsystem->GetSourceRecords().empty());
+	EXPECT_TRUE(Subsystem->GetSourceRecords().IsEmpty());
 }
 
 TEST_F(SubtitleSourcesTest, HookCallsFromAnotherThreadRunOnTheGameThreadWhileTheSubsystemLives)
@@ -328,7 +327,7 @@ TEST_F(SubtitleSourcesTest, HookCallsFromAnotherThreadRunOnTheGameThreadWhileThe
 	const TWeakObjectPtr<UNorvaSettingsSubtitleSubsystem> Weak(Subsystem);
 	std::thread Late([Hook = FHooks::StopAllSubtitles] { Hook.Execute(); });
 	Late.join();
-	Loop.reset();
+	Loop.Reset();
 	CollectGarbage();
 	EXPECT_FALSE(Weak.IsValid());
 	FCoreFrame::BeginFrame(0.0); // runs the posted call
@@ -363,23 +362,23 @@ TEST_F(SubtitleSourcesTest, PlayedSoundsQueueTheirEntriesWithTheSpeakerAndEndWit
 	EXPECT_EQ(Device()->GetNumActiveSounds(), 0);
 	ASSERT_EQ(TextsOf(*Subsystem), (TArray<FString>{"Follows the sound"})) << "the timed line ran out after its natural end";
 	EXPECT_TRUE(Subsystem->GetLines()[0].bHasEnd) << "the sound ended, so its line was stopped";
-	EXPECT_TRUE(Subsystem->GetSourceRecords().empty());
+	EXPECT_TRUE(Subsystem->GetSourceRecords().IsEmpty());
 
 	// A dialogue proxy's own text shows for the sound's length, once, unless the sound handles no subtitles.
 	UDialogueSoundWaveProxy* Proxy = NewObject<UDialogueSoundWaveProxy>();
-	Kept.emplace_back(Proxy);
+	Kept.Emplace(Proxy);
 	Proxy->SubtitleText = FText::FromString("Proxy line");
 	Proxy->Duration = 4.0f;
 	Device()->PlaySound(Proxy, Loop->GetWorld(), nullptr, false);
 	Frame(0.0);
 	Frame(0.0);
-	EXPECT_NE(TextsOf(*Subsystem).back(), "Proxy line");
+	EXPECT_NE(TextsOf(*Subsystem).Last(), "Proxy line");
 	Device()->PlaySound(Proxy, Loop->GetWorld());
 	Frame(0.0);
 	Frame(0.0);
-	EXPECT_EQ(TextsOf(*Subsystem).back(), "Proxy line");
-	EXPECT_EQ(Subsystem->GetSourceRecords().size(), 1u);
-	EXPECT_DOUBLE_EQ(Subsystem->GetLines().back().RequestedEnd, Clock.Now() + 4.0);
+	EXPECT_EQ(TextsOf(*Subsystem).Last(), "Proxy line");
+	EXPECT_EQ(Subsystem->GetSourceRecords().Num(), 1);
+	EXPECT_DOUBLE_EQ(Subsystem->GetLines().Last().RequestedEnd, Clock.Now() + 4.0);
 }
 
 TEST_F(SubtitleSourcesTest, SoundEntriesPostedAfterTheWorldWentDoNothing)
@@ -391,7 +390,7 @@ TEST_F(SubtitleSourcesTest, SoundEntriesPostedAfterTheWorldWentDoNothing)
 	Fence.BeginFence();
 	Fence.Wait();
 	// The entries are posted, but the world and its subsystems go before the game thread runs them.
-	Loop.reset();
+	Loop.Reset();
 	CollectGarbage();
 	FCoreFrame::BeginFrame(0.0);
 	FCoreFrame::EndFrame();
@@ -431,7 +430,7 @@ TEST_F(SubtitleSourcesTest, PlaybackReportsKeepUntimedLinesAliveWithinTheirWindo
 	// Elapsed 0.6: queued for what is left of its window.
 	ASSERT_NE(LineOf("Window"), nullptr);
 	EXPECT_NEAR(LineOf("Window")->RequestedEnd, Clock.Now() + 0.2, 1e-6);
-	ASSERT_EQ(Subsystem->GetLines().size(), 2u) << "the hum was re-timed, not queued again";
+	ASSERT_EQ(Subsystem->GetLines().Num(), 2) << "the hum was re-timed, not queued again";
 
 	for (int32 Step = 0; Step < 20; ++Step)
 	{

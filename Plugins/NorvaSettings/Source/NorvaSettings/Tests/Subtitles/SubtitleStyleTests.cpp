@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 namespace
@@ -25,7 +24,7 @@ namespace
 float Srgb(int32 Value)
 {
 	const double E = Value / 255.0;
-	return float(E <= 0.04045 ? E / 12.92 : std::pow((E + 0.055) / 1.055, 2.4));
+	return float(E <= 0.04045 ? E / 12.92 : FMath::Pow((E + 0.055) / 1.055, 2.4));
 }
 
 void ExpectColor(const FLinearColor& Actual, const FLinearColor& Expected, const char* What)
@@ -43,16 +42,16 @@ const FLinearColor Black(0.0f, 0.0f, 0.0f, 1.0f);
 TEST(SubtitleStyleTest, DefaultSizeTableInOrder)
 {
 	const TArray<FNorvaSettingsSubtitleSize> Sizes = NorvaSettings::BuildSubtitleSizeOptions();
-	ASSERT_EQ(Sizes.size(), 4u);
-	const std::pair<const char*, float> Expected[] = {{"Small", 22.0f}, {"Medium", 26.0f}, {"Large", 32.0f}, {"ExtraLarge", 41.0f}};
-	for (size_t Index = 0; Index < 4; ++Index)
+	ASSERT_EQ(Sizes.Num(), 4);
+	const TPair<const char*, float> Expected[] = {{"Small", 22.0f}, {"Medium", 26.0f}, {"Large", 32.0f}, {"ExtraLarge", 41.0f}};
+	for (int32 Index = 0; Index < 4; ++Index)
 	{
-		EXPECT_EQ(Sizes[Index].Option.ToString(), Expected[Index].first);
-		EXPECT_EQ(Sizes[Index].Size, Expected[Index].second);
+		EXPECT_EQ(Sizes[Index].Option.ToString(), Expected[Index].Key);
+		EXPECT_EQ(Sizes[Index].Size, Expected[Index].Value);
 	}
 
 	TStrongObjectPtr<UNorvaSettingSubtitleSizeBinding> Binding(NewObject<UNorvaSettingSubtitleSizeBinding>());
-	EXPECT_EQ(Binding->Sizes.size(), 4u) << "the constructor fills the table";
+	EXPECT_EQ(Binding->Sizes.Num(), 4) << "the constructor fills the table";
 	EXPECT_EQ(Binding->FindSize(FName("ExtraLarge")), 41.0f);
 }
 
@@ -67,7 +66,7 @@ TEST(SubtitleStyleTest, FindSizeTakesOnlyTheFirstRowOfAnId)
 	};
 	Binding->Sizes = {Row("Tiny", 0.0f), Row("Tiny", 18.0f), Row("Huge", 60.0f), Row("Negative", -4.0f), Row("Huge", 70.0f)};
 
-	const std::pair<const char*, float> Cases[] = {
+	const TPair<const char*, float> Cases[] = {
 		{"Tiny", 26.0f},     // first row unusable: the later one is not looked at
 		{"Huge", 60.0f},     // the first of two usable rows
 		{"huge", 60.0f},     // names ignore case
@@ -84,7 +83,7 @@ TEST(SubtitleStyleTest, FindSizeTakesOnlyTheFirstRowOfAnId)
 TEST(SubtitleStyleTest, DefaultColourPairsAndFallback)
 {
 	TStrongObjectPtr<UNorvaSettingSubtitleColorsBinding> Binding(NewObject<UNorvaSettingSubtitleColorsBinding>());
-	ASSERT_EQ(Binding->Pairs.size(), 3u);
+	ASSERT_EQ(Binding->Pairs.Num(), 3);
 
 	const FNorvaSettingsSubtitleColorPair Yellow = Binding->FindPair(FName("YellowOnBlack"));
 	EXPECT_EQ(Yellow.Option.ToString(), "YellowOnBlack");
@@ -100,7 +99,7 @@ TEST(SubtitleStyleTest, DefaultColourPairsAndFallback)
 	ExpectColor(Unknown.Box, Black, "fallback box");
 
 	// Rows edited in place are what the lookup returns: the first of a repeated Id.
-	Binding->Pairs.push_back(NorvaSettings::MakeSubtitleColorPair("WhiteOnBlack", "FF0000", "00FF00"));
+	Binding->Pairs.Add(NorvaSettings::MakeSubtitleColorPair("WhiteOnBlack", "FF0000", "00FF00"));
 	ExpectColor(Binding->FindPair(FName("WhiteOnBlack")).Text, White, "the constructor's row comes first");
 }
 
@@ -131,7 +130,7 @@ TEST(SubtitleStyleTest, ColourTextsReadAsTheEngineReadsHex)
 
 TEST(SubtitleStyleTest, OutlineSizeRoundsHalfUpAndIsAtLeastOne)
 {
-	const std::pair<double, int32> Cases[] = {
+	const TPair<double, int32> Cases[] = {
 		{0.0, 1}, {8.0, 1}, {23.0, 1}, {23.99, 1}, {24.0, 2}, {26.0, 2}, {39.0, 2}, {40.0, 3}, {41.0, 3}, {64.0, 4},
 		{-30.0, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}, {1e300, std::numeric_limits<int32>::max()},
 	};

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace
 {
 const FLinearColor White(1.0f, 1.0f, 1.0f, 1.0f);
@@ -171,8 +169,8 @@ class SubtitleStyleOfPlayerTest : public FSettingsModelTest
 protected:
 	void TearDown() override
 	{
-		View.reset();
-		Model.reset();
+		View.Reset();
+		Model.Reset();
 		FSettingsModelTest::TearDown();
 	}
 
@@ -188,13 +186,13 @@ protected:
 	{
 		Model = MakeModel();
 		Model->Load();
-		View = std::make_unique<FNorvaSettingsPlayerView>(TSharedPtr<FNorvaSettingsModel>(Model), nullptr, FName("Windows"), NAME_None);
+		View = MakeUnique<FNorvaSettingsPlayerView>(TSharedPtr<FNorvaSettingsModel>(Model), nullptr, FName("Windows"), NAME_None);
 	}
 
 	void Set(const UNorvaSetting* Setting, const FString& Value) { ASSERT_TRUE(View->SetValue(Setting, Value)) << Value; }
 
 	TSharedPtr<FNorvaSettingsModel> Model;
-	std::unique_ptr<FNorvaSettingsPlayerView> View;
+	TUniquePtr<FNorvaSettingsPlayerView> View;
 };
 
 TEST_F(SubtitleStyleOfPlayerTest, EachSubtitleSettingShapesTheStyle)
@@ -240,7 +238,7 @@ TEST_F(SubtitleStyleOfPlayerTest, EachSubtitleSettingShapesTheStyle)
 	TArray<UNorvaSetting*> Listed;
 	Collection.Get()->GetSubtitleSettings(false, Listed);
 	EXPECT_EQ(Listed, (TArray<UNorvaSetting*>{Size, Colours, Box, Names, Language}));
-	Listed.clear();
+	Listed.Reset();
 	Collection.Get()->GetSubtitleSettings(true, Listed);
 	EXPECT_EQ(Listed, (TArray<UNorvaSetting*>{Size, Colours, Box, Names, Font, Language}));
 }

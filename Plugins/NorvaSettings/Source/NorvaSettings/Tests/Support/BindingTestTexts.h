@@ -11,7 +11,7 @@ inline TArray<FString> OptionIds(const TArray<FNorvaSettingOption>& Options)
 	TArray<FString> Ids;
 	for (const FNorvaSettingOption& Option : Options)
 	{
-		Ids.push_back(Option.Id.ToString());
+		Ids.Add(Option.Id.ToString());
 	}
 	return Ids;
 }
@@ -29,7 +29,7 @@ inline TArray<FString> OptionLabels(const TArray<FNorvaSettingOption>& Options)
 	TArray<FString> Labels;
 	for (const FNorvaSettingOption& Option : Options)
 	{
-		Labels.push_back(Option.DisplayName.ToString());
+		Labels.Add(Option.DisplayName.ToString());
 	}
 	return Labels;
 }
@@ -39,7 +39,7 @@ inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
 	TArray<FString> Texts;
 	for (const FNorvaSettingFact& Fact : Facts)
 	{
-		Texts.push_back(Fact.Text.ToString());
+		Texts.Add(Fact.Text.ToString());
 	}
 	return Texts;
 }

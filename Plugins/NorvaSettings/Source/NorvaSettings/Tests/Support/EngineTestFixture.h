@@ -17,26 +17,26 @@
 class FEngineTestFixture : public ::testing::Test
 {
 protected:
-	void SetUp() override { Project.emplace(); }
+	void SetUp() override { Project.Emplace(); }
 
 	void StartEngine(const FEngineLoop::FInitOptions& Options = FEngineLoop::FInitOptions())
 	{
-		Loop = std::make_unique<FEngineLoop>();
+		Loop = MakeUnique<FEngineLoop>();
 		ASSERT_TRUE(Loop->Init(Options));
 	}
 
-	void StopEngine() { Loop.reset(); }
+	void StopEngine() { Loop.Reset(); }
 
 	void TearDown() override
 	{
-		Loop.reset();
+		Loop.Reset();
 		EngineTestState::Reset();
-		Project.reset();
+		Project.Reset();
 	}
 
 	UGameInstance* GameInstance() const { return Loop ? Loop->GetGameInstance() : nullptr; }
 	UWorld* World() const { return Loop ? Loop->GetWorld() : nullptr; }
 
-	std::optional<FScopedTestProject> Project;
-	std::unique_ptr<FEngineLoop> Loop;
+	TOptional<FScopedTestProject> Project;
+	TUniquePtr<FEngineLoop> Loop;
 };

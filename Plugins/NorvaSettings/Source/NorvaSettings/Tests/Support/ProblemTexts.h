@@ -9,7 +9,7 @@ inline TArray<FString> MessagesOf(const TArray<FNorvaSettingsCoreSetupProblem>& 
 	TArray<FString> Messages;
 	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
 	{
-		Messages.push_back(Problem.Message.ToString());
+		Messages.Add(Problem.Message.ToString());
 	}
 	return Messages;
 }
@@ -20,7 +20,7 @@ inline int32 CountProblemsWith(const TArray<FNorvaSettingsCoreSetupProblem>& Pro
 	int32 Count = 0;
 	for (const FNorvaSettingsCoreSetupProblem& Problem : Problems)
 	{
-		Count += Problem.Message.ToString().find(Part) != FString::npos ? 1 : 0;
+		Count += Problem.Message.ToString().Contains(Part, ESearchCase::CaseSensitive) ? 1 : 0;
 	}
 	return Count;
 }

@@ -39,15 +39,15 @@ struct FModelEventRecorder
 		: Model(InModel)
 	{
 		ChangedHandle = Model.OnSettingChanged.AddLambda([this](UNorvaSetting* Setting, const FString& Value) {
-			Changed.push_back({Setting ? Setting->Tag.ToString() : FString(), Value});
+			Changed.Add({Setting ? Setting->Tag.ToString() : FString(), Value});
 		});
-		AppliedHandle = Model.OnSettingsApplied.AddLambda([this](bool bRestart) { Applied.push_back(bRestart); });
+		AppliedHandle = Model.OnSettingsApplied.AddLambda([this](bool bRestart) { Applied.Add(bRestart); });
 		StartedHandle = Model.OnConfirmationStarted.AddLambda([this](float Seconds, FNorvaSettingsPlayerView* Starter) {
-			Started.push_back(Seconds);
-			StartedBy.push_back(Starter);
+			Started.Add(Seconds);
+			StartedBy.Add(Starter);
 		});
 		EndedHandle = Model.OnConfirmationEnded.AddLambda(
-			[this](ENorvaSettingsConfirmationResult Result, FNorvaSettingsPlayerView*) { Ended.push_back(Result); });
+			[this](ENorvaSettingsConfirmationResult Result, FNorvaSettingsPlayerView*) { Ended.Add(Result); });
 	}
 	~FModelEventRecorder()
 	{
@@ -67,18 +67,18 @@ struct FModelEventRecorder
 		{
 			if (Change.Tag == Tag)
 			{
-				Values.push_back(Change.Value);
+				Values.Add(Change.Value);
 			}
 		}
 		return Values;
 	}
 	void Clear()
 	{
-		Changed.clear();
-		Applied.clear();
-		Started.clear();
-		StartedBy.clear();
-		Ended.clear();
+		Changed.Reset();
+		Applied.Reset();
+		Started.Reset();
+		StartedBy.Reset();
+		Ended.Reset();
 	}
 
 private:
@@ -96,9 +96,9 @@ protected:
 
 	void SetUp() override
 	{
-		Project.emplace();
+		Project.Emplace();
 		Root = Project->GetRoot();
-		Root.pop_back();
+		Root.LeftChopInline(1);
 		Problems.Begin();
 		MemoryStorage.Reset(NewObject<UNorvaSettingsMemoryStorage>());
 	}
@@ -106,7 +106,7 @@ protected:
 	void TearDown() override
 	{
 		Problems.End();
-		Project.reset();
+		Project.Reset();
 	}
 
 	static FNorvaSettingsStorageKey SharedKey() { return FNorvaSettingsStorageKey(); }
@@ -131,13 +131,13 @@ protected:
 	}
 
 	/** A model on the memory storage (or the storage given), not loaded yet. */
-	std::unique_ptr<FNorvaSettingsModel> MakeModel(UNorvaSettingsStorage* Storage = nullptr, ENorvaSettingScope Scope = ENorvaSettingScope::Shared)
+	TUniquePtr<FNorvaSettingsModel> MakeModel(UNorvaSettingsStorage* Storage = nullptr, ENorvaSettingScope Scope = ENorvaSettingScope::Shared)
 	{
 		return MakeModelWith(MakeConfig(Storage ? Storage : MemoryStorage.Get(), Scope));
 	}
-	std::unique_ptr<FNorvaSettingsModel> MakeModelWith(const FNorvaSettingsModelConfig& Config)
+	TUniquePtr<FNorvaSettingsModel> MakeModelWith(const FNorvaSettingsModelConfig& Config)
 	{
-		return std::make_unique<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
+		return MakeUnique<FNorvaSettingsModel>(Collection.Get(), &Provider, Config);
 	}
 
 	/** A storage object on the real settings file (a new object reads the file afresh). */
@@ -184,7 +184,7 @@ protected:
 
 	static UScriptedTestBinding* B(const UNorvaSetting* Setting) { return FScriptedTestCollection::BindingOf(Setting); }
 
-	std::optional<FScopedTestProject> Project;
+	TOptional<FScopedTestProject> Project;
 	/** The project's temporary folder, without a trailing '/'. */
 	FString Root;
 	FScopedTestClock Clock;

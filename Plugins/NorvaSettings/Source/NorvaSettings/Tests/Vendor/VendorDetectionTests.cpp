@@ -120,9 +120,9 @@ TEST_F(FVendorDetectionTest, BuiltInTableIsBuiltOnceUnderConcurrentFirstUse)
 	TArray<const TArray<FProfile>*> Seen(8, nullptr);
 	{
 		TArray<std::thread> Threads;
-		for (size_t Index = 0; Index < Seen.size(); ++Index)
+		for (int32 Index = 0; Index < Seen.Num(); ++Index)
 		{
-			Threads.emplace_back([&Seen, Index] { Seen[Index] = &NorvaSettings::GetBuiltInVendorProfiles(); });
+			Threads.Emplace([&Seen, Index] { Seen[Index] = &NorvaSettings::GetBuiltInVendorProfiles(); });
 		}
 		for (std::thread& Thread : Threads)
 		{
@@ -136,7 +136,7 @@ TEST_F(FVendorDetectionTest, BuiltInTableIsBuiltOnceUnderConcurrentFirstUse)
 	TArray<FString> Ids;
 	for (const FProfile& Profile : NorvaSettings::GetBuiltInVendorProfiles())
 	{
-		Ids.push_back(Profile.Id.ToString());
+		Ids.Add(Profile.Id.ToString());
 	}
 	EXPECT_EQ(Ids, TArray<FString>({"DLSS", "FSR", "XeSS", "NIS", "Reflex", "AntiLag2"}));
 }
@@ -152,7 +152,7 @@ TEST_F(FVendorDetectionTest, FindQualityFallsBackToQualityThenTheFirst)
 	EXPECT_FLOAT_EQ(Fallback->ScreenPercentage, 66.67f);
 
 	FProfile NoQualityEntry = BuiltIn("NIS");
-	NoQualityEntry.Upscaler.Qualities.erase(NoQualityEntry.Upscaler.Qualities.begin() + 1);
+	NoQualityEntry.Upscaler.Qualities.RemoveAt(1);
 	EXPECT_EQ(NoQualityEntry.FindQuality(FName("Unknown"))->Id, FName("UltraQuality"));
 	EXPECT_EQ(BuiltIn("Reflex").FindQuality(FName("Quality")), nullptr);
 }
@@ -182,7 +182,7 @@ TEST_F(FVendorDetectionTest, ActiveUpscalerIsTheChosenProfileWhenAvailable)
 	UNorvaSettingChoice* Upscaler = Collection.AddChoice("Test.Vendor.ActiveUpscaler", {"Default", "DLSS", "FSR"}, ENorvaSettingApplyMode::OnApply);
 	UNorvaSettingUpscalerBinding* Binding = NewObject<UNorvaSettingUpscalerBinding>(Upscaler, UNorvaSettingUpscalerBinding::StaticClass(), FName("Binding"));
 	Upscaler->SetBinding(Binding);
-	std::unique_ptr<FNorvaSettingsModel> Model = MakeModel();
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
 	Model->Load();
 	Use(FMachine{uint32(EGpuVendorId::Nvidia), ERHIInterfaceType::D3D12, {"DLSS", "FSR"}});
 
@@ -257,7 +257,7 @@ TEST_F(FVendorDetectionTest, FrameGenerationStatus)
 		{"a mode argument the support function does not know", Nvidia, [] {
 			FProfile P = BuiltIn("DLSS");
 			P.FrameGeneration.Modes[1].Check.SupportArgument = "On7X";
-			P.FrameGeneration.Modes[2].Variables.push_back({"r.Streamline.DLSSG.Pacing", "1"});
+			P.FrameGeneration.Modes[2].Variables.Add({"r.Streamline.DLSSG.Pacing", "1"});
 			return P;
 		}, EState::MissingPieces,
 			"the profile names /Script/StreamlineDLSSGBlueprint.StreamlineLibraryDLSSG:IsDLSSGModeSupported(On7X), r.Streamline.DLSSG.Pacing, "
@@ -299,7 +299,7 @@ TEST_F(FVendorDetectionTest, LatencyStatus)
 		{"no engine interfaces", FMachine{}, Profile("Reflex"), EState::MissingPlugin, ""},
 		{"a boost variable the plug-in lacks", Nvidia, [] {
 			FProfile P = BuiltIn("DLSS");
-			P.Latency.BoostVariables.push_back({"t.Streamline.Reflex.Boost", "1"});
+			P.Latency.BoostVariables.Add({"t.Streamline.Reflex.Boost", "1"});
 			return P;
 		}, EState::MissingPieces, "the profile names t.Streamline.Reflex.Boost, which this engine does not have"},
 		{"the wrong card", Nvidia, Profile("AntiLag2"), EState::RequirementNotMet, "the graphics card is not AMD"},
@@ -391,7 +391,7 @@ TEST_F(FVendorDetectionTest, FrameGenerationModesAskTheSupportFunctionWithTheirE
 		for (const FNorvaSettingsVendorFrameGenerationMode& Mode : DLSS.FrameGeneration.Modes)
 		{
 			FString Reason;
-			Met.push_back(NorvaSettings::EvaluateVendorCheck(Mode.Check, &Reason) ? Mode.Id.ToString() : Reason);
+			Met.Add(NorvaSettings::EvaluateVendorCheck(Mode.Check, &Reason) ? Mode.Id.ToString() : Reason);
 		}
 		return Met;
 	};
@@ -430,7 +430,7 @@ TEST_F(FVendorDetectionTest, SupportVariableMinimumIsAtLeastOne)
 
 TEST(VendorObjectPathTest, ObjectPathText)
 {
-	const TArray<std::pair<const char*, bool>> Cases = {
+	const TArray<TPair<const char*, bool>> Cases = {
 		{"/Script/DLSSBlueprint.DLSSLibrary", true},
 		{"/Game/Sub/Asset.Asset", true},
 		{"/A.B", false}, // the last "/" must come after the first character
@@ -476,9 +476,9 @@ TEST_F(FVendorDetectionTest, SwapChainContestNamesTheHolderWhenAProfileListsIt)
 		"Intel XeSS: [SystemSettings] r.XeFG.OverrideSwapChain=0). The engine log names the plugin that holds the swap chain (\"Found a "
 		"custom swapchain provider\").");
 	const TArray<const FProfile*> Takers = NorvaSettings::FindSwapChainTakers(Profiles, nullptr);
-	ASSERT_EQ(Takers.size(), 1u) << "a listed provider's profile alone";
+	ASSERT_EQ(Takers.Num(), 1) << "a listed provider's profile alone";
 	EXPECT_EQ(Takers[0]->Id, FName("FSR"));
-	EXPECT_TRUE(NorvaSettings::FindSwapChainTakers(Profiles, Takers[0]).empty());
+	EXPECT_TRUE(NorvaSettings::FindSwapChainTakers(Profiles, Takers[0]).IsEmpty());
 
 	NorvaSettings::ReportVendorSetupProblems(Profiles, Collection.Get());
 	EXPECT_EQ(CountProblems("each bring a frame generation"), 1);
@@ -502,7 +502,7 @@ TEST_F(FVendorDetectionTest, SwapChainContestWithAnUnlistedProvider)
 	EXPECT_EQ(Fix.ToString(),
 		"Ship one of these plugins, or turn the others' own swap chains off (Intel XeSS: [SystemSettings] r.XeFG.OverrideSwapChain=0). The "
 		"engine log names the plugin that holds the swap chain (\"Found a custom swapchain provider\").");
-	EXPECT_EQ(NorvaSettings::FindSwapChainTakers(Profiles, nullptr).size(), 2u);
+	EXPECT_EQ(NorvaSettings::FindSwapChainTakers(Profiles, nullptr).Num(), 2);
 
 	// One taker alone is no contest.
 	Use(FMachine{uint32(EGpuVendorId::Nvidia), ERHIInterfaceType::D3D12, {"StreamlineDLSSG"}});
@@ -541,7 +541,7 @@ TEST_F(FVendorDetectionTest, MissingNamesAreReportedOncePerName)
 	FProfile P = BuiltIn("XeSS");
 	P.Name = FText::FromString("Renamed XeSS");
 	P.Upscaler.QualityVariable = "r.XeSS.QualityLevel";
-	P.Latency.OnVariables.push_back({"r.XeSS.QualityLevel", "1"}); // the same name in another feature
+	P.Latency.OnVariables.Add({"r.XeSS.QualityLevel", "1"}); // the same name in another feature
 	const TArray<FProfile> Profiles = {P};
 	NorvaSettings::ReportVendorSetupProblems(Profiles, Collection.Get());
 	NorvaSettings::ReportVendorSetupProblems(Profiles, Collection.Get());

@@ -1,0 +1,294 @@
+// Scrolling: navigation through a long list, scrolling on focus changes,
+// animated and instant scrolling over frames, the scroll bar, the wheel, and
+// the spatial search skipping what clipping hides.
+
+#include "SlateWidgetTestSupport.h"
+
+#include "Widgets/Layout/SLayoutWidgets.h"
+#include "Widgets/SBoxPanel.h"
+
+namespace
+{
+class SlateScrollTest : public SlateWidgetTest
+{
+protected:
+	/** A scroll box holding a vertical box of Count focusable rows 40 high, as the menus build their lists. */
+	TSharedRef<SScrollBox> MakeList(int32 Count, TArray<TSharedRef<STestWidget>>& OutRows, bool bRowsInABox = true)
+	{
+		TSharedRef<SScrollBox> Scroll = SNew(SScrollBox).IsFocusable(false);
+		TSharedRef<SVerticalBox> Box = SNew(SVerticalBox);
+		for (int32 I = 0; I < Count; ++I)
+		{
+			OutRows.push_back(SNew(STestWidget).Name("Row" + std::to_string(I)).Size(FVector2D(200, 40)));
+			if (bRowsInABox)
+			{
+				Box->AddSlot().AutoHeight()[OutRows.back()];
+			}
+			else
+			{
+				Scroll->AddSlot()[OutRows.back()];
+			}
+		}
+		if (bRowsInABox)
+		{
+			Scroll->AddSlot()[Box];
+		}
+		return Scroll;
+	}
+	/** A list of Count rows at the window's top left, laid out once. */
+	TSharedRef<SScrollBox> ShowList(int32 Count, FVector2D Size, TArray<TSharedRef<STestWidget>>& OutRows)
+	{
+		TSharedRef<SScrollBox> Scroll = MakeList(Count, OutRows);
+		LastWindow = Show(Placed(Scroll, Size), FVector2D(400, 400));
+		Frame();
+		return Scroll;
+	}
+	TSharedPtr<SWindow> LastWindow;
+	/** The widget at the window's top left, at exactly this size. */
+	static TSharedRef<SWidget> Placed(const TSharedRef<SWidget>& Widget, FVector2D Size)
+	{
+		return SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top)[SNew(SBox).WidthOverride(float(Size.X)).HeightOverride(float(Size.Y))[Widget]];
+	}
+	static void Frame(int32 Count = 1, float Dt = 1.f / 60.f)
+	{
+		for (int32 I = 0; I < Count; ++I)
+		{
+			FSlateApplication::Get().Tick(Dt);
+		}
+	}
+	static bool Navigate(EUINavigation Direction) { return FSlateApplication::Get().NavigateFromWidget(0, Direction, ENavigationGenesis::Controller); }
+	static TSharedPtr<SWidget> Focused() { return FSlateApplication::Get().GetUserFocusedWidget(0); }
+	/** The widget's rectangle lies inside the scroll box's. */
+	static bool IsInView(const TSharedRef<SWidget>& Widget, const TSharedRef<SScrollBox>& Scroll)
+	{
+		const FWidgetPath Path = FSlateApplication::Get().FindPathToWidget(Widget);
+		const FWidgetPath ScrollPath = FSlateApplication::Get().FindPathToWidget(Scroll);
+		if (!Path.IsValid() || !ScrollPath.IsValid())
+		{
+			return false;
+		}
+		const FSlateRect R = Path.GetLastWidget().Geometry.GetRenderBoundingRect();
+		const FSlateRect V = ScrollPath.GetLastWidget().Geometry.GetRenderBoundingRect();
+		return R.Top >= V.Top - 0.01f && R.Bottom <= V.Bottom + 0.01f;
+	}
+};
+} // namespace
+
+TEST_F(SlateScrollTest, NavigationWalksAThousandRowsScrollingEachIntoViewAndBack)
+{
+	// 1,000 rows of 40 in a 400 high list: row 10 starts exactly where the view ends, wholly out of sight.
+	TArray<TSharedRef<STestWidget>> Rows;
+	TSharedRef<SScrollBox> Scroll = ShowList(1000, FVector2D(300, 400), Rows);
+	FSlateApplication& App = FSlateApplication::Get();
+	ASSERT_TRUE(App.SetUserFocus(0, Rows[0]));
+	// Row I spans 40 I .. 40 I + 40 of the content; in view, that lies within the offset's 400.
+	auto RowInView = [&Scroll](int32 I) {
+		const float Top = 40.f * float(I) - Scroll->GetScrollOffset();
+		return Top >= -0.01f && Top + 40.f <= 400.01f;
+	};
+	for (int32 I = 1; I < 1000; ++I)
+	{
+		ASSERT_TRUE(Navigate(EUINavigation::Down)) << "stuck below row " << I - 1;
+		ASSERT_EQ(Focused(), Rows[size_t(I)]) << I;
+		ASSERT_TRUE(RowInView(I)) << "row " << I << " is focused but out of view";
+	}
+	EXPECT_TRUE(IsInView(Rows.back(), Scroll)) << "as laid out, too";
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), Scroll->GetScrollOffsetOfEnd());
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffsetOfEnd(), 40.f * 1000.f - 400.f);
+	EXPECT_FALSE(Navigate(EUINavigation::Down) && Focused() != Rows.back()) << "the last row has nothing below it";
+	EXPECT_EQ(Focused(), Rows.back());
+	for (int32 I = 998; I >= 0; --I)
+	{
+		ASSERT_TRUE(Navigate(EUINavigation::Up)) << "stuck above row " << I + 1;
+		ASSERT_EQ(Focused(), Rows[size_t(I)]) << I;
+		ASSERT_TRUE(RowInView(I)) << I;
+	}
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 0.f);
+}
+
+TEST_F(SlateScrollTest, RowsThatAreTheScrollBoxesOwnSlotsNavigateTheSameWay)
+{
+	TArray<TSharedRef<STestWidget>> Rows;
+	TSharedRef<SScrollBox> Scroll = MakeList(30, Rows, false);
+	Scroll->SetNavigationDestination(EDescendantScrollDestination::TopOrLeft);
+	Show(Placed(Scroll, FVector2D(300, 200)), FVector2D(400, 400));
+	Frame();
+	ASSERT_TRUE(FSlateApplication::Get().SetUserFocus(0, Rows[3]));
+	ASSERT_TRUE(Navigate(EUINavigation::Down));
+	EXPECT_EQ(Focused(), Rows[4]);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 160.f) << "the navigation destination puts the row at the top";
+	EXPECT_FALSE(Navigate(EUINavigation::Right)) << "across the orientation the box does not move focus itself";
+}
+
+TEST_F(SlateScrollTest, ScrollWhenFocusChangesFollowsItsMode)
+{
+	struct FCase
+	{
+		EScrollWhenFocusChanges Mode;
+		float AfterSet;
+		float AfterASecond;
+	};
+	// Row 20 spans 800..840; in a 200 high view "into view" puts its bottom at the view's bottom: 640.
+	for (const FCase& C : {FCase{EScrollWhenFocusChanges::NoScroll, 0.f, 0.f}, FCase{EScrollWhenFocusChanges::InstantScroll, 640.f, 640.f},
+			 FCase{EScrollWhenFocusChanges::AnimatedScroll, 0.f, 640.f}})
+	{
+		TArray<TSharedRef<STestWidget>> Rows;
+		TSharedRef<SScrollBox> Scroll = ShowList(40, FVector2D(300, 200), Rows);
+		Scroll->SetScrollWhenFocusChanges(C.Mode);
+		ASSERT_TRUE(FSlateApplication::Get().SetUserFocus(0, Rows[20]));
+		EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), C.AfterSet) << int32(C.Mode);
+		Frame(60);
+		EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), C.AfterASecond) << int32(C.Mode);
+		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(LastWindow));
+	}
+}
+
+TEST_F(SlateScrollTest, AnimatedScrollEasesOverFramesAndThenCostsNothing)
+{
+	TArray<TSharedRef<STestWidget>> Rows;
+	TSharedRef<SScrollBox> Scroll = ShowList(100, FVector2D(300, 400), Rows);
+	FSlateApplication& App = FSlateApplication::Get();
+
+	Scroll->ScrollDescendantIntoView(Rows[50], false, EDescendantScrollDestination::TopOrLeft);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 2000.f) << "instant: there at once";
+	EXPECT_FALSE(Scroll->IsScrollAnimating());
+
+	Scroll->ScrollDescendantIntoView(Rows[10], true, EDescendantScrollDestination::TopOrLeft);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 2000.f) << "animated: nothing moves before a frame";
+	TArray<float> Offsets;
+	for (int32 I = 0; I < 120 && Scroll->IsScrollAnimating(); ++I)
+	{
+		Frame();
+		Offsets.push_back(Scroll->GetScrollOffset());
+	}
+	ASSERT_GE(Offsets.size(), 5u) << "an animation lasts several frames";
+	EXPECT_LT(Offsets.size(), 60u) << "and ends within a second";
+	for (size_t I = 1; I < Offsets.size(); ++I)
+	{
+		EXPECT_LT(Offsets[I], Offsets[I - 1]) << "it heads for the target every frame";
+	}
+	EXPECT_GT(Offsets[0] - Offsets[1], Offsets[1] - Offsets[2]) << "easing: the steps shrink";
+	EXPECT_FLOAT_EQ(Offsets.back(), 400.f);
+	EXPECT_FALSE(Scroll->IsScrollAnimating());
+
+	const int32 Paints = App.GetPaintCount();
+	Frame(5);
+	EXPECT_EQ(App.GetPaintCount(), Paints) << "a finished animation leaves no per-frame work";
+
+	Scroll->ScrollDescendantIntoView(Rows[60], true, EDescendantScrollDestination::TopOrLeft);
+	Frame(2);
+	Scroll->SetScrollOffset(100.f);
+	EXPECT_FALSE(Scroll->IsScrollAnimating()) << "setting the offset stops an animation";
+	Frame(3);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 100.f);
+}
+
+TEST_F(SlateScrollTest, SpatialSearchSkipsWhatClippingHides)
+{
+	// Top: a button (0..20). Below it a 10 high clipping box whose content is drawn 15 lower, out of its
+	// bounds (35..55). After a gap, a 100 high list (130..230) at the top of its rows, then a button far below.
+	TSharedRef<STestWidget> Top = Test("Top", FVector2D(200, 20));
+	TSharedRef<STestWidget> Hidden = SNew(STestWidget).Name("Hidden").Size(FVector2D(200, 20)).RenderTransform(FSlateRenderTransform(FVector2D(0, 15)));
+	TSharedRef<STestWidget> Bottom = Test("Bottom", FVector2D(200, 20));
+	TArray<TSharedRef<STestWidget>> Rows;
+	TSharedRef<SScrollBox> Scroll = MakeList(10, Rows);
+	Show(SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Top]
+			+ SVerticalBox::Slot().AutoHeight()[SNew(SBox).HeightOverride(10.f).Clipping(EWidgetClipping::ClipToBounds)[Hidden]]
+			+ SVerticalBox::Slot().AutoHeight()[SNew(SSpacer).Size(FVector2D(10, 100))]
+			+ SVerticalBox::Slot().AutoHeight()[SNew(SBox).HeightOverride(100.f)[Scroll]]
+			+ SVerticalBox::Slot().AutoHeight()[SNew(SSpacer).Size(FVector2D(10, 500))] + SVerticalBox::Slot().AutoHeight()[Bottom],
+		FVector2D(400, 800));
+	Frame();
+	FSlateApplication& App = FSlateApplication::Get();
+
+	ASSERT_TRUE(App.SetUserFocus(0, Top));
+	ASSERT_TRUE(Navigate(EUINavigation::Down));
+	EXPECT_EQ(Focused(), Rows[0]) << "the nearer widget that clipping hides is passed over";
+
+	// From the bottom button up: rows 3..9 (250..530) lie between the list and the button, out of the list's view.
+	ASSERT_TRUE(App.SetUserFocus(0, Bottom));
+	ASSERT_TRUE(Navigate(EUINavigation::Up));
+	EXPECT_EQ(Focused(), Rows[2]) << "the last row one can see, if only in part (210..250 in a view of 130..230)";
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 0.f);
+
+	// Inside the list, the box itself reaches the rows it can scroll in.
+	ASSERT_TRUE(Navigate(EUINavigation::Down));
+	EXPECT_EQ(Focused(), Rows[3]);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 60.f);
+}
+
+TEST_F(SlateScrollTest, ScrollBarShowsWhenNeededTakesItsThicknessAndDrags)
+{
+	TArray<TSharedRef<STestWidget>> Rows;
+	TSharedRef<SScrollBox> Scroll = MakeList(10, Rows);
+	Scroll->SetScrollBarThickness(FVector2D(6.0, 6.0));
+	Scroll->SetScrollBarPadding(FMargin(2.f, 0.f));
+	FScrollBarStyle Style;
+	Style.SetNormalThumbImage(FSlateColorBrush(FLinearColor(1.f, 0.f, 0.f)));
+	Scroll->SetScrollBarStyle(&Style);
+	TSharedRef<SWindow> Window = Show(Placed(Scroll, FVector2D(300, 100)), FVector2D(400, 400));
+	Frame();
+	FSlateApplication& App = FSlateApplication::Get();
+
+	// 400 of content in 100: the bar (6 + 2 + 2) takes its room from the content; its thumb is a quarter of the track.
+	ASSERT_TRUE(Scroll->IsScrollBarVisible());
+	const FWidgetPath RowPath = App.FindPathToWidget(Rows[0]);
+	EXPECT_FLOAT_EQ(RowPath.GetLastWidget().Geometry.GetLocalSize().X, 290.f);
+	const FWidgetPath BarPath = App.FindPathToWidget(Scroll->GetScrollBar());
+	ASSERT_TRUE(BarPath.IsValid());
+	EXPECT_EQ(BarPath.GetLastWidget().Geometry.GetRenderBoundingRect(), FSlateRect(292, 0, 298, 100));
+	float ThumbStart = 0.f, ThumbLength = 0.f;
+	Scroll->GetScrollBar()->ComputeThumb(100.f, ThumbStart, ThumbLength);
+	EXPECT_FLOAT_EQ(ThumbLength, 0.25f * (100.f - SScrollBar::MinThumbSize) + SScrollBar::MinThumbSize);
+	bool bThumbDrawn = false;
+	for (const FSlateDrawElement& E : Window->GetElementList().GetDrawElements())
+	{
+		bThumbDrawn = bThumbDrawn || (E.GetElementType() == EElementType::ET_Box && E.GetTint() == FLinearColor(1.f, 0.f, 0.f));
+	}
+	EXPECT_TRUE(bThumbDrawn) << "the thumb is drawn with the style's brush";
+
+	// Dragging the thumb to the end of the track scrolls to the end.
+	App.ProcessMouseButtonDownEvent(Mouse(FVector2D(295, 10)));
+	FPointerEvent Move(0u, 0u, FVector2D(295, 200), FVector2D(295, 10), TSet<FKey>{EKeys::LeftMouseButton}, FKey(), 0.f, FModifierKeysState());
+	App.ProcessMouseMoveEvent(Move);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), Scroll->GetScrollOffsetOfEnd());
+	App.ProcessMouseButtonUpEvent(Mouse(FVector2D(295, 200)));
+	EXPECT_FALSE(App.HasUserMouseCapture(0));
+
+	Scroll->SetScrollBarVisibility(EVisibility::Collapsed);
+	Frame();
+	EXPECT_FALSE(Scroll->IsScrollBarVisible());
+	EXPECT_FLOAT_EQ(App.FindPathToWidget(Rows[9]).GetLastWidget().Geometry.GetLocalSize().X, 300.f) << "collapsed: no room taken";
+
+	Scroll->SetScrollBarVisibility(EVisibility::Visible);
+	Scroll->ClearChildren();
+	Scroll->AddSlot()[Test("Short", FVector2D(100, 50))];
+	Frame();
+	EXPECT_FALSE(Scroll->IsScrollBarVisible()) << "content that fits needs no bar";
+}
+
+TEST_F(SlateScrollTest, TheWheelIsTakenAsConsumeMouseWheelSays)
+{
+	struct FCase
+	{
+		EConsumeMouseWheel Mode;
+		float Start;
+		bool bHandled;
+		float After;
+	};
+	// 10 rows of 40 in 100: the end is at 300; a wheel step is 60 down.
+	for (const FCase& C : {FCase{EConsumeMouseWheel::WhenScrollingPossible, 0.f, true, 60.f},
+			 FCase{EConsumeMouseWheel::WhenScrollingPossible, 300.f, false, 300.f}, FCase{EConsumeMouseWheel::Always, 300.f, true, 300.f},
+			 FCase{EConsumeMouseWheel::Never, 0.f, false, 0.f}})
+	{
+		TArray<TSharedRef<STestWidget>> Rows;
+		TSharedRef<SScrollBox> Scroll = ShowList(10, FVector2D(300, 100), Rows);
+		Scroll->SetConsumeMouseWheel(C.Mode);
+		Scroll->SetScrollOffset(C.Start);
+		Frame();
+		const FPointerEvent Wheel(0u, 0u, FVector2D(50, 50), FVector2D(50, 50), TSet<FKey>(), EKeys::MouseWheelAxis, -1.f, FModifierKeysState());
+		EXPECT_EQ(FSlateApplication::Get().ProcessMouseWheelOrGestureEvent(Wheel, nullptr), C.bHandled) << int32(C.Mode) << " from " << C.Start;
+		EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), C.After) << int32(C.Mode) << " from " << C.Start;
+		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(LastWindow));
+	}
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Layout ids of category screens: the five built-in layouts and the extra
+// ids a project adds in Template Classes, which ids name a layout, the ids
+// offered in the editor, and the density each layout prefers.
+
+#include "CoreMinimal.h"
+#include "Theme/NorvaSettingsCoreUIThemeTypes.h"
+
+namespace NorvaSettingsCoreUI
+{
+/** "Tabs", "Rail", "Panel", "Hub", "Drawer". */
+const TArray<FName>& GetBuiltInLayoutIds();
+
+/** A built-in id, or an id of Template Classes whose class is set; none never is. */
+bool IsKnownLayout(FName LayoutId);
+
+/** The built-in ids, then the extra ids of Template Classes that have a class, sorted ignoring case. */
+TArray<FName> GetLayoutOptions();
+
+/**
+ * The density a layout prefers: Large for "Hub", Standard for the other
+ * built-in ids, none and unknown ids. An extra id's class is loaded (one
+ * that does not load is reported) once per theme generation, not on every
+ * restyle; template classes state no density of their own, so it prefers
+ * Standard too.
+ */
+ENorvaSettingsCoreUIDensity GetLayoutDensity(FName LayoutId);
+} // namespace NorvaSettingsCoreUI
