@@ -97,11 +97,20 @@ struct FEngine
 	}
 };
 
+/** A value as a player types it into the console: in quotes when it holds blanks (the console has no way to type a quote). */
+FString Typed(const FString& Value)
+{
+	const bool bBlank = Value.IsEmpty() || Value.FindLastCharByPredicate([](TCHAR C) { return FChar::IsWhitespace(C); }) != INDEX_NONE;
+	return bBlank ? "\"" + Value + "\"" : Value;
+}
+
 /** The value the setting holds after an accepted set is accepted again and stays as it is. */
 void CheckAcceptedAgain(const FEngine& Engine, const FString& Tag, const FString& Held, const FString& Context)
 {
+	// What came through the console lost its quotes, so it can be typed again.
+	FUZZ_CHECK(!Held.Contains("\"", ESearchCase::CaseSensitive), Context + ": " + Tag + " holds " + Printable(Held));
 	FString Again;
-	FUZZ_CHECK(Engine.Set(Tag, Held, Again), Context + ": " + Tag + " refused its own value " + Printable(Held));
+	FUZZ_CHECK(Engine.Set(Tag, Typed(Held), Again), Context + ": " + Tag + " refused its own value " + Printable(Held));
 	FUZZ_CHECK(Again == Held, Context + ": " + Tag + " " + Printable(Held) + " became " + Printable(Again));
 }
 } // namespace
@@ -118,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	if (Choice & 0x80)
 	{
 		Engine.Run(Text);
-		if (Engine.Set(Tag, Engine.ValueOf(Tag), Held))
+		const FString Current = Engine.ValueOf(Tag);
+		if (!Current.Contains("\"", ESearchCase::CaseSensitive) && Engine.Set(Tag, Typed(Current), Held))
 		{
 			CheckAcceptedAgain(Engine, Tag, Held, "after the line " + Printable(Text));
 		}
