@@ -83,6 +83,10 @@ void CheckList(const TMap<FName, FString>& Section, const FNorvaSettingsProfileL
 	{
 		CheckList(Names, "added " + Printable(Unique) + ": ");
 	}
+
+	// The storage goes with the input: an object left to the collector would make every run look like a leak to the fuzzer.
+	Storage.Reset();
+	CollectGarbage();
 }
 } // namespace
 
