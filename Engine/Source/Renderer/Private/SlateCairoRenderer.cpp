@@ -315,7 +315,10 @@ void DrawLines(cairo_t* Cr, const FSlateDrawElement& E)
 		cairo_line_to(Cr, Points[I].X, Points[I].Y);
 	}
 	cairo_set_antialias(Cr, E.IsAntialiased() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-	cairo_set_line_width(Cr, FMath::Max(0.5f, E.GetThickness()));
+	// The thickness is in window pixels, whatever the geometry's scale, as the engine draws lines.
+	double Width = FMath::Max(0.5f, E.GetThickness()), Across = 0.0;
+	cairo_device_to_user_distance(Cr, &Width, &Across);
+	cairo_set_line_width(Cr, std::sqrt(Width * Width + Across * Across));
 	cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
 	cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
 	SetSource(Cr, ToDevice(E.GetTint(), E.GetDrawEffects()));

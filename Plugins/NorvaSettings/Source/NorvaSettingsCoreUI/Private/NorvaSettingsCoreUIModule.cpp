@@ -5,7 +5,7 @@
 class FNorvaSettingsCoreUIModule : public IModuleInterface
 {
 public:
-	void ShutdownModule() override { FNorvaSettingsCoreUITweens::Get().Reset(); }
+	void ShutdownModule() override { FNorvaSettingsCoreUITweens::Get().Clear(); }
 };
 
 IMPLEMENT_MODULE(FNorvaSettingsCoreUIModule, NorvaSettingsCoreUI)
