@@ -150,6 +150,23 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 		++Frames;
 	}
 
+	// A captured run ends with what it asked to hear: speech being made or playing is let finish (at most 30 s).
+	double Waited = 0.0;
+	LastTime = FPlatformTime::Seconds();
+	while (NorvaDemo::IsCapturedAudioPending() && Waited < 30.0)
+	{
+		double Delta = FixedDeltaTime;
+		if (!bFixedStep)
+		{
+			FPlatformProcess::Sleep(float(RealTimeFrame));
+			const double After = FPlatformTime::Seconds();
+			Delta = After - LastTime;
+			LastTime = After;
+		}
+		NorvaDemo::TickFrame(Delta);
+		Waited += Delta;
+	}
+
 	NorvaDemo::StopGame();
 	Terminal.PrintLine(FString::Printf(TEXT("NorvaSettingsDemo: exited after %d frames"), Frames));
 	Terminal.Detach();
