@@ -6,7 +6,7 @@
 // module never reaches the UI itself. Game thread only.
 
 #include "CoreMinimal.h"
-#include "Narration/NorvaSettingsCoreUINarrationVoice.h"
+#include "Narration/NorvaSettingsCoreUINarrationTypes.h"
 #include "NorvaSettingsCoreInputMethod.h"
 
 class UGameInstance;
