@@ -181,7 +181,8 @@ void UNorvaSettingNarrationBinding::ApplyValue(const FNorvaSettingContext&, cons
 	}
 	case ENorvaSettingsNarrationValue::Detail:
 		// Anything but Brief is the full form, so the preference is always written.
-		NorvaSettings::SetConsoleVariable(TEXT("norva.ui.narration.detail"), FName(InValue) == FName("Brief") ? TEXT("1") : TEXT("0"));
+		NorvaSettings::SetConsoleVariable(
+			TEXT("norva.ui.narration.detail"), InValue.TrimStartAndEnd().Equals(TEXT("Brief"), ESearchCase::IgnoreCase) ? TEXT("1") : TEXT("0"));
 		break;
 	case ENorvaSettingsNarrationValue::Volume:
 	{

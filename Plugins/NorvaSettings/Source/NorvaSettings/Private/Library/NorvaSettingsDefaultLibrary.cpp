@@ -477,14 +477,19 @@ void FNorvaSettingsDefaultLibrary::AddCameraEffectsSettings()
 
 namespace
 {
+FNorvaSettingCondition MakeCondition(const FGameplayTag& SettingTag, ENorvaSettingComparison Comparison, const char* Value)
+{
+	FNorvaSettingCondition Condition;
+	Condition.SettingTag = SettingTag;
+	Condition.Comparison = Comparison;
+	Condition.Value = Value;
+	return Condition;
+}
+
 /** Shown only while the HDR output setting holds Value ("true" or "false"). */
 void ShowWhenHDRIs(UNorvaSetting* Setting, const char* Value)
 {
-	FNorvaSettingCondition Condition;
-	Condition.SettingTag = NorvaSettingsTags::Display_HDR;
-	Condition.Comparison = ENorvaSettingComparison::Equal;
-	Condition.Value = Value;
-	Setting->VisibleWhen.Add(Condition);
+	Setting->VisibleWhen.Add(MakeCondition(NorvaSettingsTags::Display_HDR, ENorvaSettingComparison::Equal, Value));
 }
 } // namespace
 
@@ -627,11 +632,7 @@ void FNorvaSettingsDefaultLibrary::AddAudioSettings()
 		Immediate, Shared);
 	OutputMode->bOptionsFromBinding = true;
 	OutputMode->DefaultOption = FName("Auto");
-	FNorvaSettingCondition MonoOff;
-	MonoOff.SettingTag = Audio_Mono;
-	MonoOff.Comparison = ENorvaSettingComparison::Equal;
-	MonoOff.Value = TEXT("false");
-	OutputMode->EnabledWhen.Add(MonoOff);
+	OutputMode->EnabledWhen.Add(MakeCondition(Audio_Mono, ENorvaSettingComparison::Equal, "false"));
 
 	UNorvaSettingChoice* DynamicRange = AddSetting<UNorvaSettingChoice, UNorvaSettingDynamicRangeBinding>("DynamicRange", Audio_DynamicRange,
 		LOCTEXT("DynamicRangeName", "Dynamic Range"),
@@ -881,10 +882,7 @@ void FNorvaSettingsDefaultLibrary::AddAccessibilitySettings()
 	MenuNarration->bDefaultValue = false;
 
 	// Voice, speed and detail only mean something while narration is on.
-	FNorvaSettingCondition NarrationOn;
-	NarrationOn.SettingTag = Accessibility_MenuNarration;
-	NarrationOn.Comparison = ENorvaSettingComparison::Equal;
-	NarrationOn.Value = TEXT("true");
+	const FNorvaSettingCondition NarrationOn = MakeCondition(Accessibility_MenuNarration, ENorvaSettingComparison::Equal, "true");
 	const auto SetNarrationValue = [&NarrationOn](UNorvaSetting* Setting, ENorvaSettingsNarrationValue Value)
 	{
 		CastChecked<UNorvaSettingNarrationBinding>(Setting->GetBinding())->Value = Value;
@@ -967,11 +965,7 @@ void FNorvaSettingsDefaultLibrary::AddAccessibilitySettings()
 		Accessibility_ColorVisionSeverity, LOCTEXT("SeverityName", "Correction Strength"),
 		LOCTEXT("SeverityDescription", "How strongly the colours are adjusted."), Immediate, Shared);
 	SetSliderNumbers(Severity, 0.0f, 1.0f, 0.1f, 1.0f, 100.0f);
-	FNorvaSettingCondition Correcting;
-	Correcting.SettingTag = Accessibility_ColorVisionDeficiency;
-	Correcting.Comparison = ENorvaSettingComparison::NotEqual;
-	Correcting.Value = TEXT("NormalVision");
-	Severity->VisibleWhen.Add(Correcting);
+	Severity->VisibleWhen.Add(MakeCondition(Accessibility_ColorVisionDeficiency, ENorvaSettingComparison::NotEqual, "NormalVision"));
 
 	// Relative to the scale the project configures, so 100 % is always the designed size.
 	UNorvaSettingSlider* UIScale = AddSetting<UNorvaSettingSlider, UNorvaSettingUIScaleBinding>("UIScale", Accessibility_UIScale,

@@ -20,16 +20,11 @@
 #include "Profiles/NorvaSettingsFirstLaunch.h"
 #include "Rendering/SlateRenderer.h"
 #include "Widgets/SBoxWidgets.h"
+#include "Support/BindingTestTexts.h"
 #include "Bindings/GameUserSettingsTestFixture.h"
 
 namespace
 {
-FString ConsoleValue(const TCHAR* Name)
-{
-	IConsoleVariable* Variable = NorvaSettings::FindConsoleVariable(Name);
-	return Variable ? Variable->GetString() : FString("<missing>");
-}
-
 class FAccessibilityBindingsTest : public FGameUserSettingsBindingTest
 {
 protected:
@@ -111,7 +106,7 @@ TEST_F(FAccessibilityBindingsTest, ColourVisionAndItsStrengthReachTheRendererInT
 
 TEST_F(FAccessibilityBindingsTest, ColourVisionOptionsMustNameDeficiencies)
 {
-	UNorvaSettingChoice* Choice = Collection.AddChoice("Test.Access.Vision", {"NormalVision", "protanope", "RedGreen", "Tritanope", "Blue"});
+	UNorvaSettingChoice* Choice = Collection.AddChoice("Test.Access.Vision", {"NormalVision", "Protanope", "RedGreen", "Tritanope", "Blue"});
 	Choice->DisplayName = FText::FromString("Colours");
 	Bind<UNorvaSettingColorVisionBinding>(Choice);
 	TArray<FNorvaSettingsCoreSetupProblem> Found;
@@ -176,8 +171,8 @@ TEST_F(FAccessibilityBindingsTest, ContrastAndMotionWriteTheSharedPreferences)
 		SCOPED_TRACE(Case.Value);
 		Contrast->CallApplyValue(Context(), Case.Value);
 		Motion->CallApplyValue(Context(), Case.Value);
-		EXPECT_EQ(ConsoleValue(TEXT("norva.ui.contrast")), Case.ContrastAfter);
-		EXPECT_EQ(ConsoleValue(TEXT("norva.ui.motion")), Case.MotionAfter);
+		EXPECT_EQ(ConsoleValueOf(TEXT("norva.ui.contrast")), Case.ContrastAfter);
+		EXPECT_EQ(ConsoleValueOf(TEXT("norva.ui.motion")), Case.MotionAfter);
 		EXPECT_TRUE(NorvaSettings::IsConsoleVariableSetByFramework(TEXT("norva.ui.contrast")));
 	}
 	EXPECT_TRUE(NorvaSettingsCore::IsUIHighContrast());
@@ -258,4 +253,53 @@ TEST_F(FAccessibilityBindingsTest, SetupIsOfferedWhileAFirstLaunchStepHasSomethi
 
 	UTestGamePlayerSettingsSubsystem::SetTestPlayerSettings(Ctx.LocalPlayer, nullptr);
 	Steps = SavedSteps;
+}
+
+TEST_F(FAccessibilityBindingsTest, ScopeAndKindProblemsNameWhatEachBindingChanges)
+{
+	struct FCase
+	{
+		UClass* Binding;
+		ENorvaSettingScope Scope;
+		const char* Message;
+	};
+	// Each binding on a setting of the wrong kind (an Action) or of the wrong scope.
+	const FCase Cases[] = {
+		{UNorvaSettingColorVisionBinding::StaticClass(), ENorvaSettingScope::Shared,
+			"Row is a Action, but the Colour Vision Deficiency binding works with a Choice setting."},
+		{UNorvaSettingColorVisionSeverityBinding::StaticClass(), ENorvaSettingScope::Shared,
+			"Row is a Action, but the Colour Vision Deficiency Severity binding works with a Slider setting."},
+		{UNorvaSettingUIScaleBinding::StaticClass(), ENorvaSettingScope::Shared, "Row is a Action, but the UI Scale binding works with a Slider setting."},
+		{UNorvaSettingHighContrastBinding::StaticClass(), ENorvaSettingScope::Shared,
+			"Row is a Action, but the High Contrast Interface binding works with a Toggle setting."},
+		{UNorvaSettingReduceMotionBinding::StaticClass(), ENorvaSettingScope::Shared, "Row is a Action, but the Reduce Motion binding works with a Toggle setting."},
+		{UNorvaSettingReduceMotionBinding::StaticClass(), ENorvaSettingScope::PerPlayer, nullptr},
+		{UNorvaSettingAccessibilitySetupBinding::StaticClass(), ENorvaSettingScope::Shared, nullptr},
+	};
+	int32 Index = 0;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Binding->GetName());
+		// The scope cases use a setting of the kind the binding wants, so that only the scope is wrong.
+		const FString Tag = FString::Printf("Test.Access.Kind%d", Index++);
+		UNorvaSetting* Row = Case.Message || Case.Binding == UNorvaSettingAccessibilitySetupBinding::StaticClass()
+			? static_cast<UNorvaSetting*>(Collection.AddAction(Tag, Case.Scope))
+			: static_cast<UNorvaSetting*>(Collection.AddToggle(Tag, ENorvaSettingApplyMode::Immediate, false, Case.Scope));
+		Row->DisplayName = FText::FromString("Row");
+		UNorvaSettingBinding* Binding = NewObject<UNorvaSettingBinding>(Row, Case.Binding);
+		Row->SetBinding(Binding);
+		TArray<FNorvaSettingsCoreSetupProblem> Found;
+		Binding->ValidateSetup(Row, Row->DisplayName, Found);
+		const TArray<FString> Messages = MessagesOf(Found);
+		if (Case.Message)
+		{
+			EXPECT_TRUE(Messages.Contains(Case.Message)) << (Messages.IsEmpty() ? FString("none") : Messages[0]);
+			continue;
+		}
+		ASSERT_EQ(Messages.Num(), 1);
+		EXPECT_EQ(Found[0].Severity, EMessageSeverity::Warning);
+		EXPECT_EQ(Messages[0], Case.Binding == UNorvaSettingAccessibilitySetupBinding::StaticClass()
+				? "Row uses the Accessibility Setup binding, which works for one player and their controller, but its Scope is Shared, so it cannot tell which player it is for."
+				: "Row uses the Reduce Motion binding, which changes one engine value for the whole game, but its Scope is Per Player, so split-screen players would overwrite each other's choice.");
+	}
 }

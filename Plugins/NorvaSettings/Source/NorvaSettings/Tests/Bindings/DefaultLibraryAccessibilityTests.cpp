@@ -28,11 +28,6 @@
 
 namespace
 {
-FString KeyOf(const FText& Text)
-{
-	return FTextInspector::GetKey(Text).Get("<none>");
-}
-
 class FDefaultLibraryAccessibilityTest : public FGameUserSettingsBindingTest
 {
 protected:
@@ -102,7 +97,7 @@ TEST_F(FDefaultLibraryAccessibilityTest, SixteenRowsInOrderWithTheirBindingsScop
 	using namespace NorvaSettingsTags;
 	const FNorvaSettingsCategory& Category = Accessibility();
 	EXPECT_EQ(Library->FindCategoryIndex(Category_Accessibility), 7) << "the last before Gameplay";
-	EXPECT_EQ(KeyOf(Category.DisplayName), "AccessibilityCategory");
+	EXPECT_EQ(TextKeyOf(Category.DisplayName), "AccessibilityCategory");
 	EXPECT_EQ(Category.DisplayName.ToString(), "Accessibility");
 	EXPECT_EQ(Category.Icon, FName("Accessibility"));
 	EXPECT_TRUE(Category.Summary.IsEmpty());
@@ -179,9 +174,9 @@ TEST_F(FDefaultLibraryAccessibilityTest, SixteenRowsInOrderWithTheirBindingsScop
 		EXPECT_FALSE(Setting->bNeedsConfirmation);
 		EXPECT_TRUE(Setting->Platforms.IsEmpty());
 		EXPECT_TRUE(Setting->Section.IsEmpty());
-		EXPECT_EQ(KeyOf(Setting->DisplayName), Row.NameKey);
+		EXPECT_EQ(TextKeyOf(Setting->DisplayName), Row.NameKey);
 		EXPECT_EQ(Setting->DisplayName.ToString(), Row.DisplayName);
-		EXPECT_EQ(KeyOf(Setting->Description), Row.DescriptionKey);
+		EXPECT_EQ(TextKeyOf(Setting->Description), Row.DescriptionKey);
 		EXPECT_EQ(FTextInspector::GetNamespace(Setting->DisplayName).Get(""), "NorvaSettingsDefaultLibrary");
 		EXPECT_EQ(Setting->Keywords.ToString(), Row.Keywords);
 		EXPECT_EQ(Setting->PreviewWidget.ToString(), Row.bSubtitlePreview ? "/Script/NorvaSettingsUI.NorvaSettingsSubtitlePreview" : "");
@@ -199,7 +194,7 @@ TEST_F(FDefaultLibraryAccessibilityTest, SixteenRowsInOrderWithTheirBindingsScop
 		}
 	}
 	EXPECT_EQ(Find<UNorvaSettingAction>(Accessibility_Setup)->ButtonText.ToString(), "Start");
-	EXPECT_EQ(KeyOf(Find<UNorvaSettingAction>(Accessibility_Setup)->ButtonText), "Start");
+	EXPECT_EQ(TextKeyOf(Find<UNorvaSettingAction>(Accessibility_Setup)->ButtonText), "Start");
 }
 
 TEST_F(FDefaultLibraryAccessibilityTest, OptionsDefaultsAndRanges)

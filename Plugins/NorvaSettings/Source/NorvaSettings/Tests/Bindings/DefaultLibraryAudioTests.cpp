@@ -21,11 +21,6 @@
 
 namespace
 {
-FString KeyOf(const FText& Text)
-{
-	return FTextInspector::GetKey(Text).Get("<none>");
-}
-
 class FDefaultLibraryAudioTest : public FGameUserSettingsBindingTest
 {
 protected:
@@ -69,7 +64,7 @@ TEST_F(FDefaultLibraryAudioTest, FourteenSharedRowsInOrderWithTheirBindings)
 	using namespace NorvaSettingsTags;
 	const FNorvaSettingsCategory& Category = Audio();
 	EXPECT_EQ(Library->FindCategoryIndex(Category_Audio), 3) << "after Picture";
-	EXPECT_EQ(KeyOf(Category.DisplayName), "AudioCategory");
+	EXPECT_EQ(TextKeyOf(Category.DisplayName), "AudioCategory");
 	EXPECT_EQ(Category.DisplayName.ToString(), "Audio");
 	EXPECT_EQ(Category.Icon, FName("Audio"));
 
@@ -128,9 +123,9 @@ TEST_F(FDefaultLibraryAudioTest, FourteenSharedRowsInOrderWithTheirBindings)
 		EXPECT_EQ(Setting->ApplyMode, Row.bOnApply ? ENorvaSettingApplyMode::OnApply : ENorvaSettingApplyMode::Immediate);
 		EXPECT_FALSE(Setting->bNeedsConfirmation);
 		EXPECT_EQ(Setting->Platforms, Row.Platforms);
-		EXPECT_EQ(KeyOf(Setting->DisplayName), Row.NameKey);
+		EXPECT_EQ(TextKeyOf(Setting->DisplayName), Row.NameKey);
 		EXPECT_EQ(Setting->DisplayName.ToString(), Row.DisplayName);
-		EXPECT_EQ(KeyOf(Setting->Description), Row.DescriptionKey);
+		EXPECT_EQ(TextKeyOf(Setting->Description), Row.DescriptionKey);
 		EXPECT_EQ(Setting->Keywords.ToString(), Row.Keywords);
 		// Every volume is 0 % to 100 % in steps of 5 %, full by default.
 		if (const UNorvaSettingSlider* Volume = Cast<UNorvaSettingSlider>(Setting))

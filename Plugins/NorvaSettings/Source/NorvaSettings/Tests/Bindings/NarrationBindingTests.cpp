@@ -115,12 +115,6 @@ protected:
 	FNorvaSettingsSettingUsers Users;
 	TUniquePtr<FNorvaSettingsModel> Model;
 };
-
-FString ConsoleValue(const TCHAR* Name)
-{
-	IConsoleVariable* Variable = NorvaSettings::FindConsoleVariable(Name);
-	return Variable ? Variable->GetString() : FString("<missing>");
-}
 } // namespace
 
 TEST_F(FNarrationBindingTest, EachValueWritesItsSharedPreference)
@@ -160,7 +154,7 @@ TEST_F(FNarrationBindingTest, EachValueWritesItsSharedPreference)
 		UNorvaSettingNarrationBinding* Binding = Loose<UNorvaSettingNarrationBinding>();
 		Binding->Value = Case.Value;
 		Binding->CallApplyValue(Context(), Case.Text);
-		EXPECT_EQ(ConsoleValue(Case.Variable), Case.After);
+		EXPECT_EQ(ConsoleValueOf(Case.Variable), Case.After);
 		EXPECT_TRUE(NorvaSettings::IsConsoleVariableSetByFramework(Case.Variable));
 	}
 	// What every product reads back.
