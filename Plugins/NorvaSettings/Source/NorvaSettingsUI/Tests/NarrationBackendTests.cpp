@@ -1,10 +1,15 @@
 // The settings screens' narration back end: installed while the module runs
 // and emptied when it stops, it answers from the game instance's narration
 // subsystem (voices, the voice in use with its flags, the screen reader, the
-// player's input method), and not at all for a game instance without one.
+// player's input method), and not at all for a game instance without one;
+// the library's narration settings reach the narration subsystem.
 
 #include "NorvaSettingsUINarrationBackend.h"
 
+#include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingsTags.h"
 #include "Engine/GameInstance.h"
 #include "EngineLoop.h"
 #include "Framework/Application/SlateApplication.h"
@@ -15,6 +20,8 @@
 #include "NorvaSettingsCoreUIPreferences.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
+#include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +54,12 @@ protected:
 	void TearDown() override
 	{
 		Loop.Exit();
-		UnsetPreference(TEXT("norva.ui.narration"));
-		UnsetPreference(TEXT("norva.ui.narration.voice"));
+		for (const TCHAR* Name : {TEXT("norva.ui.narration"), TEXT("norva.ui.narration.voice"), TEXT("norva.ui.narration.rate"),
+				 TEXT("norva.ui.narration.volume"), TEXT("norva.ui.narration.detail")})
+		{
+			UnsetPreference(Name);
+			NorvaSettings::UnsetConsoleVariable(Name);
+		}
 		FPlatformAccessibility::ResetToSystemDefaults();
 		FModuleManager::Get().UnloadModule("NorvaSettingsUI");
 		FSlateApplication::Shutdown();
@@ -106,4 +117,37 @@ TEST_F(FNarrationBackendTest, NoNarrationSubsystemNoAnswerAndTheModulesStopEmpti
 	ASSERT_TRUE(FNorvaSettingsNarrationBackend::Query(Loop.GetGameInstance(), Status));
 	FModuleManager::Get().UnloadModule("NorvaSettingsUI");
 	EXPECT_FALSE(FNorvaSettingsNarrationBackend::Query(Loop.GetGameInstance(), Status));
+}
+
+TEST_F(FNarrationBackendTest, TheLibrarysNarrationSettingsReachTheNarrationSubsystem)
+{
+	FPlatformAccessibility::SetScreenReaderRunning(true);
+	ASSERT_TRUE(Loop.Init());
+	UGameInstance* GameInstance = Loop.GetGameInstance();
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GameInstance);
+	ASSERT_NE(Narration, nullptr);
+	TStrongObjectPtr<UNorvaSettingsCollection> Library(FNorvaSettingsDefaultLibrary::BuildCollection());
+	auto Binding = [&](const FGameplayTag& Tag) { return Library->FindSetting(Tag)->GetBinding(); };
+	FNorvaSettingContext Context;
+	Context.GameInstance = GameInstance;
+
+	// The switch is offered (a voice speaks), and turning it on reaches narration at once.
+	EXPECT_TRUE(Binding(NorvaSettingsTags::Accessibility_MenuNarration)->CallIsSupported(Context));
+	Binding(NorvaSettingsTags::Accessibility_MenuNarration)->CallApplyValue(Context, "true");
+	Binding(NorvaSettingsTags::Accessibility_NarrationVoice)->CallApplyValue(Context, "ScreenReader");
+	Binding(NorvaSettingsTags::Accessibility_NarrationSpeed)->CallApplyValue(Context, "2.5");
+	Binding(NorvaSettingsTags::Audio_MenuNarration)->CallApplyValue(Context, "0.4");
+	Binding(NorvaSettingsTags::Accessibility_NarrationDetail)->CallApplyValue(Context, "Brief");
+	EXPECT_TRUE(Narration->IsNarrationOn());
+	EXPECT_TRUE(Narration->IsScreenReaderInUse());
+	EXPECT_TRUE(Narration->IsBrief());
+	EXPECT_FLOAT_EQ(Narration->GetState().VoiceSettings.Rate, 2.5f);
+	EXPECT_FLOAT_EQ(Narration->GetState().VoiceSettings.Volume, 0.4f);
+
+	// The screen reader speaks, so the speed is its own.
+	FText Reason;
+	EXPECT_TRUE(Binding(NorvaSettingsTags::Accessibility_NarrationSpeed)->CallGetLockReason(Context, Reason));
+	EXPECT_EQ(Reason.ToString(), "Your screen reader sets its own speed.");
+	Binding(NorvaSettingsTags::Accessibility_MenuNarration)->CallApplyValue(Context, "false");
+	EXPECT_FALSE(Narration->IsNarrationOn());
 }
