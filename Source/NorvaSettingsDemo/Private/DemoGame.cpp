@@ -30,7 +30,7 @@ namespace NorvaDemo
 namespace
 {
 // Plug-in modules in load order; they stop in reverse.
-const char* const PluginModules[] = {"NorvaSettingsCore", "NorvaSettingsCoreUI", "NorvaSettings"};
+const char* const PluginModules[] = {"NorvaSettingsCore", "NorvaSettingsCoreUI", "NorvaSettings", "NorvaSettingsUI"};
 
 FEngineLoop& GetEngineLoop()
 {
