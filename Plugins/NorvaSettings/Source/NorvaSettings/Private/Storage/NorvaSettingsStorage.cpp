@@ -334,45 +334,19 @@ void UNorvaSettingsIniStorage::MarkDirty(const FString& SectionName, const FName
 void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values)
 {
 	LoadIfNeeded();
-	const FString SectionName = Key.GetSectionName();
-	TMap<FName, FString>* Found = Sections.Find(SectionName);
-	if (!Found)
+	// The keys the section has and Values lacks go; only keys that change are marked.
+	TArray<FName> Removed;
+	if (const TMap<FName, FString>* Found = Sections.Find(Key.GetSectionName()))
 	{
-		if (Values.IsEmpty())
+		for (const TPair<FName, FString>& Stored : *Found)
 		{
-			return;
-		}
-		Found = &Sections.Add(SectionName, Values);
-		for (const TPair<FName, FString>& Entry : Values)
-		{
-			MarkDirty(SectionName, Entry.Key);
-		}
-		return;
-	}
-	// Keys compare as names (ignoring case); values exactly, so that a value
-	// changed only in letter case ("alice" to "Alice") is still written.
-	bool bChanged = false;
-	for (const TPair<FName, FString>& Entry : Values)
-	{
-		const FString* Stored = Found->Find(Entry.Key);
-		if (!Stored || *Stored != Entry.Value)
-		{
-			MarkDirty(SectionName, Entry.Key);
-			bChanged = true;
+			if (!Values.Contains(Stored.Key))
+			{
+				Removed.Add(Stored.Key);
+			}
 		}
 	}
-	for (const TPair<FName, FString>& Stored : *Found)
-	{
-		if (!Values.Contains(Stored.Key))
-		{
-			MarkDirty(SectionName, Stored.Key);
-			bChanged = true;
-		}
-	}
-	if (bChanged)
-	{
-		*Found = Values;
-	}
+	WriteKeys(Key, Values, Removed);
 }
 
 void UNorvaSettingsIniStorage::WriteKeys(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values, const TArray<FName>& RemovedKeys)
@@ -388,12 +362,19 @@ void UNorvaSettingsIniStorage::WriteKeys(const FNorvaSettingsStorageKey& Key, co
 		}
 		Found = &Sections.Add(SectionName);
 	}
+	// Keys compare as names (ignoring case); values exactly, so that a value
+	// changed only in letter case ("alice" to "Alice") is still written.
 	for (const TPair<FName, FString>& Entry : Values)
 	{
 		FString* Stored = Found->Find(Entry.Key);
-		if (!Stored || *Stored != Entry.Value)
+		if (!Stored)
 		{
 			Found->Add(Entry.Key, Entry.Value);
+			MarkDirty(SectionName, Entry.Key);
+		}
+		else if (*Stored != Entry.Value)
+		{
+			*Stored = Entry.Value;
 			MarkDirty(SectionName, Entry.Key);
 		}
 	}
