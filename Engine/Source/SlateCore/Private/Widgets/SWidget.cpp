@@ -7,8 +7,18 @@ namespace
 {
 uint64 GInvalidationSerial = 1;
 uint64 GLayoutSerial = 1;
+/** Moves when every measure and arrangement is stale at once (font service, application scale). */
+uint64 GLayoutEpoch = 1;
 int32 GNumVolatileWidgets = 0;
-int32 GNumWidgetsWithBoundState = 0;
+int32 GImaginedArrangementScopes = 0;
+/** Widgets whose visibility, enabled state or render transform is bound, and widgets with active timers. */
+TArray<SWidget*> GBoundStateWidgets;
+TArray<SWidget*> GTimerWidgets;
+
+void RemoveFromRegistry(TArray<SWidget*>& Registry, SWidget* Widget)
+{
+	std::erase(Registry, Widget);
+}
 
 /** The widget that fills empty slots. */
 class SNullWidgetContent : public SLeafWidget
@@ -72,18 +82,115 @@ SWidget::SWidget() = default;
 SWidget::~SWidget()
 {
 	GNumVolatileWidgets -= bForceVolatile ? 1 : 0;
-	GNumWidgetsWithBoundState -= bHasBoundState ? 1 : 0;
+	if (bHasBoundState)
+	{
+		RemoveFromRegistry(GBoundStateWidgets, this);
+	}
+	if (bInTimerRegistry)
+	{
+		RemoveFromRegistry(GTimerWidgets, this);
+	}
 }
 
 uint64 SWidget::GetGlobalInvalidationSerial() { return GInvalidationSerial; }
 uint64 SWidget::GetGlobalLayoutSerial() { return GLayoutSerial; }
 int32 SWidget::GetNumVolatileWidgets() { return GNumVolatileWidgets; }
-int32 SWidget::GetNumWidgetsWithBoundState() { return GNumWidgetsWithBoundState; }
+int32 SWidget::GetNumWidgetsWithBoundState() { return int32(GBoundStateWidgets.size()); }
 
 void SWidget::InvalidateAllLayout()
 {
 	++GInvalidationSerial;
 	++GLayoutSerial;
+	++GLayoutEpoch;
+}
+
+SWidget::FImaginedArrangementScope::FImaginedArrangementScope() { ++GImaginedArrangementScopes; }
+SWidget::FImaginedArrangementScope::~FImaginedArrangementScope() { --GImaginedArrangementScopes; }
+
+void SWidget::UpdateBoundStates()
+{
+	// Held: reading a bound value runs outside code, which may make or drop widgets.
+	TArray<TSharedRef<SWidget>> Bound;
+	for (SWidget* W : GBoundStateWidgets)
+	{
+		if (TSharedPtr<SWidget> Alive = W->weak_from_this().lock())
+		{
+			Bound.push_back(Alive);
+		}
+	}
+	for (const TSharedRef<SWidget>& W : Bound)
+	{
+		if (!W->bHasBoundState)
+		{
+			continue;
+		}
+		const EVisibility Vis = W->Visibility.Get();
+		if (Vis != W->LastBoundVisibility)
+		{
+			W->LastBoundVisibility = Vis;
+			W->Invalidate(EInvalidateWidgetReason::Visibility);
+		}
+		const bool bEnabled = W->EnabledState.Get();
+		if (bEnabled != W->bLastBoundEnabled)
+		{
+			W->bLastBoundEnabled = bEnabled;
+			W->Invalidate(EInvalidateWidgetReason::Paint);
+		}
+		TOptional<FSlateRenderTransform> Transform = W->RenderTransform.Get();
+		if (Transform != W->LastBoundTransform)
+		{
+			W->LastBoundTransform = std::move(Transform);
+			W->Invalidate(EInvalidateWidgetReason::RenderTransform);
+		}
+	}
+}
+
+TArray<TSharedRef<SWidget>> SWidget::GetWidgetsWithActiveTimers()
+{
+	TArray<TSharedRef<SWidget>> Out;
+	for (SWidget* W : GTimerWidgets)
+	{
+		if (TSharedPtr<SWidget> Alive = W->weak_from_this().lock())
+		{
+			Out.push_back(Alive);
+		}
+	}
+	return Out;
+}
+
+void SWidget::SetInTimerRegistry(bool bIn)
+{
+	if (bIn != bInTimerRegistry)
+	{
+		bInTimerRegistry = bIn;
+		if (bIn)
+		{
+			GTimerWidgets.push_back(this);
+		}
+		else
+		{
+			RemoveFromRegistry(GTimerWidgets, this);
+		}
+	}
+}
+
+void SWidget::MarkLayoutDirty()
+{
+	// The whole chain up: a parent's size and arrangement follow its children's.
+	auto Mark = [](SWidget& W) {
+		W.bNeedsPrepass = true;
+		++W.LayoutMarks;
+		for (FArrangementRecord& Record : W.Arrangements)
+		{
+			Record.Children.reset();
+			Record.SubtreeBounds.Reset();
+		}
+	};
+	Mark(*this);
+	for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
+	{
+		Mark(*Parent);
+	}
 }
 
 void SWidget::ForceVolatile(bool bForce)
@@ -102,7 +209,14 @@ void SWidget::UpdateBoundState()
 	if (bBound != bHasBoundState)
 	{
 		bHasBoundState = bBound;
-		GNumWidgetsWithBoundState += bBound ? 1 : -1;
+		if (bBound)
+		{
+			GBoundStateWidgets.push_back(this);
+		}
+		else
+		{
+			RemoveFromRegistry(GBoundStateWidgets, this);
+		}
 		++GLayoutSerial;
 	}
 }
@@ -112,8 +226,18 @@ void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 	if (GetVisibility().IsCollapsed())
 	{
 		DesiredSize = FVector2D::ZeroVector;
+		// Measured again once shown: what changed inside meanwhile was not looked at.
+		bNeedsPrepass = true;
 		return;
 	}
+	if (!bNeedsPrepass && PrepassLayoutScale == InLayoutScaleMultiplier && PrepassEpoch == GLayoutEpoch)
+	{
+		return;
+	}
+	// Cleared first: a widget that finds itself changed while measuring (a bound text) stays marked.
+	bNeedsPrepass = false;
+	PrepassLayoutScale = InLayoutScaleMultiplier;
+	PrepassEpoch = GLayoutEpoch;
 	FChildren* MyChildren = GetChildren();
 	for (int32 I = 0; I < MyChildren->Num(); ++I)
 	{
@@ -123,9 +247,69 @@ void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 	DesiredSize = ComputeDesiredSize(InLayoutScaleMultiplier);
 }
 
+TSharedRef<const TArray<FArrangedWidget>> SWidget::GetRecordedArrangement(const FGeometry& AllottedGeometry, bool bVisibleOnly) const
+{
+	FArrangementRecord& Record = Arrangements[bVisibleOnly ? 1 : 0];
+	if (Record.Children && Record.Epoch == GLayoutEpoch && Record.Geometry == AllottedGeometry)
+	{
+		return Record.Children.ToSharedRef();
+	}
+	const uint32 MarksBefore = LayoutMarks;
+	FArrangedChildren Fresh(bVisibleOnly ? EVisibility::Visible : EVisibility::All);
+	OnArrangeChildren(AllottedGeometry, Fresh);
+	TSharedRef<const TArray<FArrangedWidget>> Arranged = std::make_shared<const TArray<FArrangedWidget>>(std::move(Fresh.GetInternalArray()));
+	// An arrangement for an imagined place is not recorded over the real one; one made while the widget was marked is stale.
+	const bool bRecord = (!Record.Children || Record.Epoch != GLayoutEpoch || GImaginedArrangementScopes == 0) && MarksBefore == LayoutMarks;
+	if (bRecord)
+	{
+		Record.Geometry = AllottedGeometry;
+		Record.Children = Arranged;
+		Record.Epoch = GLayoutEpoch;
+		Record.SubtreeBounds.Reset();
+	}
+	return Arranged;
+}
+
+FSlateRect SWidget::GetSubtreeBounds(const FGeometry& AllottedGeometry) const
+{
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = GetRecordedArrangement(AllottedGeometry);
+	FArrangementRecord& Record = Arrangements[1];
+	const bool bRecorded = Record.Children == Arranged;
+	if (bRecorded && Record.SubtreeBounds)
+	{
+		return *Record.SubtreeBounds;
+	}
+	// Grown a little: a point on an edge that the inverse transform puts inside must stay inside.
+	const FSlateRect Own = AllottedGeometry.GetRenderBoundingRect();
+	FSlateRect Bounds(Own.Left - 1.f, Own.Top - 1.f, Own.Right + 1.f, Own.Bottom + 1.f);
+	for (const FArrangedWidget& Child : *Arranged)
+	{
+		const FSlateRect C = Child.Widget->GetSubtreeBounds(Child.Geometry);
+		Bounds = FSlateRect(FMath::Min(Bounds.Left, C.Left), FMath::Min(Bounds.Top, C.Top), FMath::Max(Bounds.Right, C.Right),
+			FMath::Max(Bounds.Bottom, C.Bottom));
+	}
+	if (bRecorded && Record.Children == Arranged)
+	{
+		Record.SubtreeBounds = Bounds;
+	}
+	return Bounds;
+}
+
 void SWidget::ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	OnArrangeChildren(AllottedGeometry, ArrangedChildren);
+	// Visible is the only filter that leaves children out (an invisible filter keeps every child).
+	const EVisibility Filter = ArrangedChildren.GetFilter();
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = GetRecordedArrangement(AllottedGeometry, Filter != EVisibility::All && Filter.IsVisible());
+	TArray<FArrangedWidget>& Out = ArrangedChildren.GetInternalArray();
+	Out.insert(Out.end(), Arranged->begin(), Arranged->end());
+}
+
+bool SWidget::ClipsContentAt(const FVector2D& Allotted) const
+{
+	// On demand: only content that wants more room than it got is cut.
+	const bool bOverflows = DesiredSize.X > Allotted.X + 0.5 || DesiredSize.Y > Allotted.Y + 0.5;
+	return Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
+		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting || (Clipping == EWidgetClipping::OnDemand && bOverflows);
 }
 
 int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
@@ -136,11 +320,7 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 	FWidgetStyle ContentStyle = InWidgetStyle;
 	ContentStyle.BlendOpacity(RenderOpacity);
 
-	// On demand: only content that wants more room than it got is cut.
-	const FVector2D Allotted = AllottedGeometry.GetLocalSize();
-	const bool bOverflows = DesiredSize.X > Allotted.X + 0.5 || DesiredSize.Y > Allotted.Y + 0.5;
-	const bool bClips = Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
-		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting || (Clipping == EWidgetClipping::OnDemand && bOverflows);
+	const bool bClips = ClipsContentAt(AllottedGeometry.GetLocalSize());
 	FSlateRect CullingRect = MyCullingRect;
 	if (bClips)
 	{
@@ -181,6 +361,7 @@ void SWidget::Invalidate(EInvalidateWidgetReason InvalidateReason)
 			| EInvalidateWidgetReason::ChildOrder | EInvalidateWidgetReason::RenderTransform))
 	{
 		++GLayoutSerial;
+		MarkLayoutDirty();
 	}
 	++GInvalidationSerial;
 }
@@ -215,7 +396,11 @@ void SWidget::SetRenderOpacity(float InOpacity)
 
 void SWidget::SetClipping(EWidgetClipping InClipping)
 {
-	SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint);
+	if (SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint))
+	{
+		// What paint culls, and so what ticks, follows the clipping.
+		++GLayoutSerial;
+	}
 }
 
 void SWidget::SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension)
@@ -309,6 +494,7 @@ TSharedRef<FActiveTimerHandle> SWidget::RegisterActiveTimer(float TickPeriod, FW
 {
 	TSharedRef<FActiveTimerHandle> Handle = std::make_shared<FActiveTimerHandle>(TickPeriod, std::move(TickFunction));
 	ActiveTimers.push_back(Handle);
+	SetInTimerRegistry(true);
 	Invalidate(EInvalidateWidgetReason::Paint);
 	return Handle;
 }
@@ -317,6 +503,7 @@ void SWidget::UnRegisterActiveTimer(const TSharedRef<FActiveTimerHandle>& Active
 {
 	ActiveTimerHandle->MarkPendingRemoval();
 	std::erase(ActiveTimers, ActiveTimerHandle);
+	SetInTimerRegistry(!ActiveTimers.empty());
 }
 
 bool SWidget::ExecuteActiveTimers(double CurrentTime, float DeltaTime)
@@ -331,6 +518,7 @@ bool SWidget::ExecuteActiveTimers(double CurrentTime, float DeltaTime)
 		}
 	}
 	std::erase_if(ActiveTimers, [](const TSharedRef<FActiveTimerHandle>& T) { return T->IsPendingRemoval(); });
+	SetInTimerRegistry(!ActiveTimers.empty());
 	return !ActiveTimers.empty();
 }
 
@@ -418,9 +606,9 @@ void SCompoundWidget::OnArrangeChildren(const FGeometry& AllottedGeometry, FArra
 int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
-	if (Arranged.Num() == 0)
+	const TSharedRef<const TArray<FArrangedWidget>> ArrangedRef = GetRecordedArrangement(AllottedGeometry);
+	const TArray<FArrangedWidget>& Arranged = *ArrangedRef;
+	if (Arranged.empty())
 	{
 		return LayerId;
 	}
@@ -442,12 +630,17 @@ int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& Allotted
 int32 SPanel::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
-	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = GetRecordedArrangement(AllottedGeometry);
+	return PaintArrangedChildren(Args, *Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
 }
 
 int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	return PaintArrangedChildren(Args, ArrangedChildren.GetInternalArray(), MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
+
+int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const TArray<FArrangedWidget>& ArrangedChildren, const FSlateRect& MyCullingRect,
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
 	int32 MaxLayer = LayerId;
