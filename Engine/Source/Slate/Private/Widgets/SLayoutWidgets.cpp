@@ -398,7 +398,7 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 	FArrangedChildren Arranged(EVisibility::All);
 	ArrangeContent(FGeometry::MakeRoot(Area, FSlateLayoutTransform()), Area, 0.f, Arranged);
 	// The content at an imagined place: the rows keep their recorded arrangements.
-	const FImaginedArrangementScope Imagined;
+	const FTransientArrangementScope Transient;
 
 	TFunction<bool(const FArrangedWidget&, FSlateRect&)> Find = [&](const FArrangedWidget& A, FSlateRect& Out) {
 		if (A.Widget == WidgetToFind)

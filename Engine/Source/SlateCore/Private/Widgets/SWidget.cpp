@@ -10,7 +10,7 @@ uint64 GLayoutSerial = 1;
 /** Moves when every measure and arrangement is stale at once (font service, application scale). */
 uint64 GLayoutEpoch = 1;
 int32 GNumVolatileWidgets = 0;
-int32 GImaginedArrangementScopes = 0;
+int32 GTransientArrangementScopes = 0;
 /** Widgets whose visibility, enabled state or render transform is bound, and widgets with active timers. */
 TArray<SWidget*> GBoundStateWidgets;
 TArray<SWidget*> GTimerWidgets;
@@ -104,8 +104,8 @@ void SWidget::InvalidateAllLayout()
 	++GLayoutEpoch;
 }
 
-SWidget::FImaginedArrangementScope::FImaginedArrangementScope() { ++GImaginedArrangementScopes; }
-SWidget::FImaginedArrangementScope::~FImaginedArrangementScope() { --GImaginedArrangementScopes; }
+SWidget::FTransientArrangementScope::FTransientArrangementScope() { ++GTransientArrangementScopes; }
+SWidget::FTransientArrangementScope::~FTransientArrangementScope() { --GTransientArrangementScopes; }
 
 void SWidget::UpdateBoundStates()
 {
@@ -255,12 +255,20 @@ TSharedRef<const TArray<FArrangedWidget>> SWidget::GetRecordedArrangement(const 
 		return Record.Children.ToSharedRef();
 	}
 	const uint32 MarksBefore = LayoutMarks;
+	// An arrangement for an imagined place is not recorded over the real one.
+	const bool bReplaces = !Record.Children || Record.Epoch != GLayoutEpoch || GTransientArrangementScopes == 0;
 	FArrangedChildren Fresh(bVisibleOnly ? EVisibility::Visible : EVisibility::All);
+	// A record about to be replaced that nobody else holds lends its storage to the new arrangement.
+	if (bReplaces && Record.Children && Record.Children.use_count() == 1)
+	{
+		Fresh.GetInternalArray() = std::move(const_cast<TArray<FArrangedWidget>&>(*Record.Children));
+		Fresh.GetInternalArray().clear();
+		Record.Children.reset();
+	}
 	OnArrangeChildren(AllottedGeometry, Fresh);
 	TSharedRef<const TArray<FArrangedWidget>> Arranged = std::make_shared<const TArray<FArrangedWidget>>(std::move(Fresh.GetInternalArray()));
-	// An arrangement for an imagined place is not recorded over the real one; one made while the widget was marked is stale.
-	const bool bRecord = (!Record.Children || Record.Epoch != GLayoutEpoch || GImaginedArrangementScopes == 0) && MarksBefore == LayoutMarks;
-	if (bRecord)
+	// One made while the widget was marked is stale already.
+	if (bReplaces && MarksBefore == LayoutMarks)
 	{
 		Record.Geometry = AllottedGeometry;
 		Record.Children = Arranged;

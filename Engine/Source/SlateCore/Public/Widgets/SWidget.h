@@ -155,14 +155,15 @@ public:
 	static TArray<TSharedRef<SWidget>> GetWidgetsWithActiveTimers();
 	/**
 	 * While one lives, arranging a widget at another geometry than its recorded one leaves the record alone: for
-	 * a widget that lays out its content at an imagined place (a scroll box finding a row as if unscrolled).
+	 * a widget that lays out its content at an imagined place (a scroll box finding a row as if unscrolled), or a
+	 * one-off sweep over a whole tree (the navigation search).
 	 */
-	struct FImaginedArrangementScope
+	struct FTransientArrangementScope
 	{
-		FImaginedArrangementScope();
-		~FImaginedArrangementScope();
-		FImaginedArrangementScope(const FImaginedArrangementScope&) = delete;
-		FImaginedArrangementScope& operator=(const FImaginedArrangementScope&) = delete;
+		FTransientArrangementScope();
+		~FTransientArrangementScope();
+		FTransientArrangementScope(const FTransientArrangementScope&) = delete;
+		FTransientArrangementScope& operator=(const FTransientArrangementScope&) = delete;
 	};
 	/** A volatile widget is painted every frame (bound attributes, animation). */
 	bool IsVolatile() const { return bForceVolatile; }
