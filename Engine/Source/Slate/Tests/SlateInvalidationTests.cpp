@@ -212,6 +212,9 @@ TEST_F(SlateInvalidationTest, OnlyWidgetsThePaintReachesTick)
 	Frame();
 	Value = "Epic";
 	Frame();
+	TSharedRef<STextBlock> Fresh = SNew(STextBlock).Text(FText::FromString("Epic"));
+	Fresh->SlatePrepass();
+	EXPECT_EQ(Bound->GetDesiredSize(), Fresh->GetDesiredSize()) << "measured while out of view: the list's length stays right";
 	Scroll->SetScrollOffset(0.f);
 	Frame();
 	EXPECT_TRUE(Painted(FSlateApplication::Get().GetTopLevelWindows()[0], "Epic"));
