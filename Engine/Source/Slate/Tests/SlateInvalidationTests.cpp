@@ -6,6 +6,9 @@
 
 #include "SlateWidgetTestSupport.h"
 
+#include "Internationalization/Internationalization.h"
+#include "Internationalization/TextLocalizationManager.h"
+
 #include "Widgets/Layout/SLayoutWidgets.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
@@ -218,4 +221,24 @@ TEST_F(SlateInvalidationTest, OnlyWidgetsThePaintReachesTick)
 	Scroll->SetScrollOffset(0.f);
 	Frame();
 	EXPECT_TRUE(Painted(FSlateApplication::Get().GetTopLevelWindows()[0], "Epic"));
+}
+
+TEST_F(SlateInvalidationTest, ANewLanguageIsMeasuredAnewEverywhere)
+{
+	FTextLocalizationManager& Loc = FTextLocalizationManager::Get();
+	ASSERT_TRUE(Loc.AddDisplayString("de", "InvalidationTest", "Play", "Play", "Jetzt spielen"));
+	TSharedRef<STextBlock> Text = SNew(STextBlock).Text(NSLOCTEXT("InvalidationTest", "Play", "Play"));
+	TSharedRef<SWindow> Window = Show(SNew(SBox).HAlign(HAlign_Left)[Text]);
+	Frame();
+	const double EnglishWidth = Text->GetDesiredSize().X;
+
+	// Nothing tells the text itself: the language changes under it.
+	ASSERT_TRUE(FInternationalization::Get().SetCurrentCulture("de"));
+	Frame();
+	const bool bShown = Painted(Window, "Jetzt spielen");
+	const double GermanWidth = Text->GetCachedGeometry().GetLocalSize().X;
+	FInternationalization::Get().SetCurrentCulture("en");
+	Loc.ClearDisplayStrings("de");
+	EXPECT_TRUE(bShown);
+	EXPECT_GT(GermanWidth, EnglishWidth) << "laid out at the width of the translation";
 }

@@ -11,9 +11,21 @@ uint64 GLayoutSerial = 1;
 uint64 GLayoutEpoch = 1;
 int32 GNumVolatileWidgets = 0;
 int32 GTransientArrangementScopes = 0;
-/** Widgets whose visibility, enabled state or render transform is bound, and widgets with active timers. */
-TArray<SWidget*> GBoundStateWidgets;
-TArray<SWidget*> GTimerWidgets;
+/**
+ * Widgets whose visibility, enabled state or render transform is bound, and widgets with active timers. Made on
+ * first use and never destroyed, so that widgets made or dropped while statics start or end find them.
+ */
+TArray<SWidget*>& BoundStateWidgets()
+{
+	static TArray<SWidget*>* const Registry = new TArray<SWidget*>();
+	return *Registry;
+}
+TArray<SWidget*>& TimerWidgets()
+{
+	static TArray<SWidget*>* const Registry = new TArray<SWidget*>();
+	return *Registry;
+}
+bool GUpdatingBoundStates = false;
 
 void RemoveFromRegistry(TArray<SWidget*>& Registry, SWidget* Widget)
 {
@@ -84,18 +96,18 @@ SWidget::~SWidget()
 	GNumVolatileWidgets -= bForceVolatile ? 1 : 0;
 	if (bHasBoundState)
 	{
-		RemoveFromRegistry(GBoundStateWidgets, this);
+		RemoveFromRegistry(BoundStateWidgets(), this);
 	}
 	if (bInTimerRegistry)
 	{
-		RemoveFromRegistry(GTimerWidgets, this);
+		RemoveFromRegistry(TimerWidgets(), this);
 	}
 }
 
 uint64 SWidget::GetGlobalInvalidationSerial() { return GInvalidationSerial; }
 uint64 SWidget::GetGlobalLayoutSerial() { return GLayoutSerial; }
 int32 SWidget::GetNumVolatileWidgets() { return GNumVolatileWidgets; }
-int32 SWidget::GetNumWidgetsWithBoundState() { return int32(GBoundStateWidgets.size()); }
+int32 SWidget::GetNumWidgetsWithBoundState() { return int32(BoundStateWidgets().size()); }
 
 void SWidget::InvalidateAllLayout()
 {
@@ -109,9 +121,15 @@ SWidget::FTransientArrangementScope::~FTransientArrangementScope() { --GTransien
 
 void SWidget::UpdateBoundStates()
 {
+	// A bound getter that looks a path up comes back here: one reading at a time.
+	if (GUpdatingBoundStates)
+	{
+		return;
+	}
+	GUpdatingBoundStates = true;
 	// Held: reading a bound value runs outside code, which may make or drop widgets.
 	TArray<TSharedRef<SWidget>> Bound;
-	for (SWidget* W : GBoundStateWidgets)
+	for (SWidget* W : BoundStateWidgets())
 	{
 		if (TSharedPtr<SWidget> Alive = W->weak_from_this().lock())
 		{
@@ -143,12 +161,13 @@ void SWidget::UpdateBoundStates()
 			W->Invalidate(EInvalidateWidgetReason::RenderTransform);
 		}
 	}
+	GUpdatingBoundStates = false;
 }
 
 TArray<TSharedRef<SWidget>> SWidget::GetWidgetsWithActiveTimers()
 {
 	TArray<TSharedRef<SWidget>> Out;
-	for (SWidget* W : GTimerWidgets)
+	for (SWidget* W : TimerWidgets())
 	{
 		if (TSharedPtr<SWidget> Alive = W->weak_from_this().lock())
 		{
@@ -165,11 +184,11 @@ void SWidget::SetInTimerRegistry(bool bIn)
 		bInTimerRegistry = bIn;
 		if (bIn)
 		{
-			GTimerWidgets.push_back(this);
+			TimerWidgets().push_back(this);
 		}
 		else
 		{
-			RemoveFromRegistry(GTimerWidgets, this);
+			RemoveFromRegistry(TimerWidgets(), this);
 		}
 	}
 }
@@ -211,11 +230,11 @@ void SWidget::UpdateBoundState()
 		bHasBoundState = bBound;
 		if (bBound)
 		{
-			GBoundStateWidgets.push_back(this);
+			BoundStateWidgets().push_back(this);
 		}
 		else
 		{
-			RemoveFromRegistry(GBoundStateWidgets, this);
+			RemoveFromRegistry(BoundStateWidgets(), this);
 		}
 		++GLayoutSerial;
 	}

@@ -4,6 +4,7 @@
 #include "Framework/Application/SlateApplication.h"
 
 #include "Framework/Application/NavigationSearch.h"
+#include "Internationalization/TextLocalizationManager.h"
 
 #include <algorithm>
 
@@ -156,6 +157,13 @@ void FSlateApplication::RequestDestroyWindow(TSharedRef<SWindow> WindowToDestroy
 
 void FSlateApplication::UpdateLayout() const
 {
+	// Texts read their translation when measured: a new language or new translations are measured anew everywhere.
+	const uint64 TextRevision = FTextLocalizationManager::Get().GetTextRevision();
+	if (TextRevision != MeasuredTextRevision)
+	{
+		MeasuredTextRevision = TextRevision;
+		SWidget::InvalidateAllLayout();
+	}
 	SWidget::UpdateBoundStates();
 	if (ArrangedSerial == SWidget::GetGlobalLayoutSerial())
 	{

@@ -281,6 +281,8 @@ private:
 	int32 PaintCount = 0;
 	/** The layout serial the painted widgets below were recorded at (0: never). */
 	mutable uint64 ArrangedSerial = 0;
+	/** The localisation revision the texts were last measured at. */
+	mutable uint64 MeasuredTextRevision = 0;
 	/** Replaced, never changed in place, so that a walk over it survives a layout its widgets cause. */
 	mutable TSharedRef<const FPaintedWidgets> PaintedWidgets = std::make_shared<const FPaintedWidgets>();
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
