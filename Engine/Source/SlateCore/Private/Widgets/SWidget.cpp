@@ -32,6 +32,25 @@ void RemoveFromRegistry(TArray<SWidget*>& Registry, SWidget* Widget)
 	std::erase(Registry, Widget);
 }
 
+/** Puts the widget in or out of a registry as bIn says, keeping its flag; true when that changed anything. */
+bool SetInRegistry(TArray<SWidget*>& Registry, SWidget* Widget, bool& bFlag, bool bIn)
+{
+	if (bIn == bFlag)
+	{
+		return false;
+	}
+	bFlag = bIn;
+	if (bIn)
+	{
+		Registry.push_back(Widget);
+	}
+	else
+	{
+		RemoveFromRegistry(Registry, Widget);
+	}
+	return true;
+}
+
 /** The widget that fills empty slots. */
 class SNullWidgetContent : public SLeafWidget
 {
@@ -177,21 +196,7 @@ TArray<TSharedRef<SWidget>> SWidget::GetWidgetsWithActiveTimers()
 	return Out;
 }
 
-void SWidget::SetInTimerRegistry(bool bIn)
-{
-	if (bIn != bInTimerRegistry)
-	{
-		bInTimerRegistry = bIn;
-		if (bIn)
-		{
-			TimerWidgets().push_back(this);
-		}
-		else
-		{
-			RemoveFromRegistry(TimerWidgets(), this);
-		}
-	}
-}
+void SWidget::SetInTimerRegistry(bool bIn) { SetInRegistry(TimerWidgets(), this, bInTimerRegistry, bIn); }
 
 void SWidget::MarkLayoutDirty()
 {
@@ -225,17 +230,8 @@ void SWidget::ForceVolatile(bool bForce)
 void SWidget::UpdateBoundState()
 {
 	const bool bBound = Visibility.IsBound() || EnabledState.IsBound() || RenderTransform.IsBound();
-	if (bBound != bHasBoundState)
+	if (SetInRegistry(BoundStateWidgets(), this, bHasBoundState, bBound))
 	{
-		bHasBoundState = bBound;
-		if (bBound)
-		{
-			BoundStateWidgets().push_back(this);
-		}
-		else
-		{
-			RemoveFromRegistry(BoundStateWidgets(), this);
-		}
 		++GLayoutSerial;
 	}
 }
