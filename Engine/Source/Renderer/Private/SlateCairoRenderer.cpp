@@ -1,5 +1,6 @@
 #include "SlateCairoRenderer.h"
 
+#include "ColorVisionFilter.h"
 #include "Engine/Texture.h"
 #include "Fonts/FreeTypeFontMeasure.h"
 #include "Logging/LogMacros.h"
@@ -315,7 +316,10 @@ void DrawLines(cairo_t* Cr, const FSlateDrawElement& E)
 		cairo_line_to(Cr, Points[I].X, Points[I].Y);
 	}
 	cairo_set_antialias(Cr, E.IsAntialiased() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-	cairo_set_line_width(Cr, FMath::Max(0.5f, E.GetThickness()));
+	// The thickness is in window pixels, whatever the geometry's scale, as the engine draws lines.
+	double Width = FMath::Max(0.5f, E.GetThickness()), Across = 0.0;
+	cairo_device_to_user_distance(Cr, &Width, &Across);
+	cairo_set_line_width(Cr, std::sqrt(Width * Width + Across * Across));
 	cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
 	cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
 	SetSource(Cr, ToDevice(E.GetTint(), E.GetDrawEffects()));
@@ -474,9 +478,8 @@ void FSlateCairoRenderer::FImpl::DrawBox(cairo_t* Cr, const FSlateDrawElement& E
 		}
 		if (O.Width > 0.f && O.Color.IsColorSpecified() && O.Color.GetSpecifiedColor().A > 0.f)
 		{
-			FLinearColor Outline = O.Color.GetSpecifiedColor();
-			Outline.A *= E.GetTint().A;
-			SetSource(Cr, ToDevice(Outline, E.GetDrawEffects()));
+			// The outline keeps its own colour: a box with a transparent fill still draws it, as the engine's.
+			SetSource(Cr, ToDevice(O.Color.GetSpecifiedColor(), E.GetDrawEffects()));
 			cairo_set_line_width(Cr, O.Width);
 			// The outline lies inside the box.
 			const double Half = O.Width * 0.5;
@@ -644,6 +647,9 @@ void FSlateCairoRenderer::DrawWindow(const FSlateWindowElementList& Elements, in
 	}
 	cairo_destroy(Cr);
 	cairo_surface_flush(Impl->Surface);
+	NorvaColorVision::ApplyToPixels(cairo_image_surface_get_data(Impl->Surface), Width, Height, cairo_image_surface_get_stride(Impl->Surface),
+		GetColorVisionSettings());
+	cairo_surface_mark_dirty(Impl->Surface);
 	Impl->DropUnusedTextures();
 	++FrameCount;
 }

@@ -272,3 +272,50 @@ TEST_F(RendererTest, JapaneseAndThaiDrawRealGlyphs)
 	EXPECT_GT(Bold->GetDesiredSize().X, Regular->GetDesiredSize().X);
 	EXPECT_GT(InkIn(200, 150, 400, 200), InkIn(0, 150, 200, 200) * 11 / 10);
 }
+
+namespace
+{
+/** A white horizontal line across the middle, of the given thickness. */
+class SLineWidget : public SLeafWidget
+{
+public:
+	SLATE_BEGIN_ARGS(SLineWidget) : _Thickness(1.f) {}
+		SLATE_ARGUMENT(float, Thickness)
+	SLATE_END_ARGS()
+	void Construct(const FArguments& InArgs) { Thickness = InArgs._Thickness; }
+
+protected:
+	FVector2D ComputeDesiredSize(float) const override { return FVector2D(50.0, 20.0); }
+	int32 OnPaint(const FPaintArgs&, const FGeometry& Geometry, const FSlateRect&, FSlateWindowElementList& Elements, int32 Layer,
+		const FWidgetStyle&, bool) const override
+	{
+		const double Y = Geometry.GetLocalSize().Y / 2.0;
+		FSlateDrawElement::MakeLines(Elements, Layer, Geometry.ToPaintGeometry(), {FVector2D(5.0, Y), FVector2D(45.0, Y)},
+			ESlateDrawEffect::None, FLinearColor::White, false, Thickness);
+		return Layer;
+	}
+
+private:
+	float Thickness = 1.f;
+};
+} // namespace
+
+TEST_F(RendererTest, LineThicknessIsInWindowPixelsAtAnyLayoutScale)
+{
+	Draw(FVector2D(200, 200), SNew(SScaleBox).Stretch(EStretch::UserSpecified).UserSpecifiedScale(2.f)[Sized(50, 20, SNew(SLineWidget).Thickness(4.f))]);
+	// Scaled by 2 around the window's middle: the line runs at y = 100, 4 pixels thick, not 8.
+	int32 Rows = 0;
+	for (int32 Y = 80; Y < 120; ++Y)
+	{
+		Rows += Grey(100, Y) > 128 ? 1 : 0;
+	}
+	EXPECT_EQ(Rows, 4);
+}
+
+TEST_F(RendererTest, ARoundedBoxWithATransparentFillStillDrawsItsOutline)
+{
+	const FSlateRoundedBoxBrush Ring(FLinearColor::Transparent, 0.f, FLinearColor::Red, 4.f);
+	Draw(FVector2D(100, 100), Sized(100, 100, SNew(SBorder).BorderImage(&Ring)));
+	EXPECT_EQ(Renderer->GetPixel(1, 50), Red) << "the outline, inside the box";
+	EXPECT_EQ(Renderer->GetPixel(50, 50), Black) << "no fill";
+}

@@ -23,6 +23,17 @@ enum class ESlateSizeRule : uint8
 	Fill,
 };
 
+/** What a screen reader is told of a widget. */
+UENUM(BlueprintType)
+enum class ESlateAccessibleBehavior : uint8
+{
+	NotAccessible,
+	Auto,
+	Summary,
+	Custom,
+	ToolTip,
+};
+
 /** A slot's size rule and fill weight. */
 struct FSlateChildSize
 {

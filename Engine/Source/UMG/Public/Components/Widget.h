@@ -64,6 +64,21 @@ public:
 	/** Translation, scale, shear and angle applied at paint and hit-testing only. */
 	FWidgetTransform RenderTransform;
 
+	/** Custom: a screen reader reads AccessibleText for the widget. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	ESlateAccessibleBehavior AccessibleBehavior = ESlateAccessibleBehavior::NotAccessible;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	FText AccessibleText;
+	/**
+	 * What a screen reader reads for the widget: empty while it has no Slate widget; AccessibleText
+	 * when the behaviour is Custom; empty for the other behaviours (the layer has no tool tips and
+	 * widgets no text of their own for it).
+	 */
+	UFUNCTION(BlueprintCallable)
+	FText GetAccessibleText() const;
+	UFUNCTION(BlueprintCallable)
+	void SetAccessibleText(const FText& InAccessibleText) { AccessibleText = InAccessibleText; }
+
 	/** The Slate widget, built on first use. */
 	TSharedRef<SWidget> TakeWidget();
 	/** The Slate widget if built. */

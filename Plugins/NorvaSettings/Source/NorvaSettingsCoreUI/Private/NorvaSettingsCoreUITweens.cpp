@@ -44,7 +44,8 @@ FNorvaSettingsCoreUITweens& FNorvaSettingsCoreUITweens::Get()
 void FNorvaSettingsCoreUITweens::Play(UObject* Target, FName Key, ENorvaSettingsCoreUITweenKind Kind, float Duration, ENorvaSettingsCoreUIEase Curve,
 	TFunction<void(float)> Apply)
 {
-	if (!Apply)
+	// Without a target the tween could only end as a target that is gone: silently.
+	if (!Apply || !Target)
 	{
 		return;
 	}
@@ -76,6 +77,7 @@ void FNorvaSettingsCoreUITweens::Play(UObject* Target, FName Key, ENorvaSettings
 		Entry.Kind = Kind;
 		Entry.Curve = Curve;
 		Entry.Apply = Apply;
+		Entry.Serial = ++List.NextSerial;
 		if (Kind != ENorvaSettingsCoreUITweenKind::Delay)
 		{
 			// The start value shows in this frame.
@@ -112,6 +114,78 @@ void FNorvaSettingsCoreUITweens::TweenTranslation(
 	});
 }
 
+void FNorvaSettingsCoreUITweens::TweenScale(UWidget* Widget, float From, float To, float Duration, ENorvaSettingsCoreUIEase Curve)
+{
+	TWeakObjectPtr<UWidget> WeakWidget(Widget);
+	Play(Widget, FName("RenderScale"), ENorvaSettingsCoreUITweenKind::Movement, Duration, Curve, [WeakWidget, From, To](float Progress) {
+		if (UWidget* Target = WeakWidget.Get())
+		{
+			const double Scale = From + (To - From) * Progress;
+			Target->SetRenderScale(FVector2D(Scale, Scale));
+		}
+	});
+}
+
+void FNorvaSettingsCoreUITweens::Tween(UObject* Target, FName Key, float Seconds, TFunction<void()> Callback)
+{
+	if (!Callback)
+	{
+		return;
+	}
+	Play(Target, Key, ENorvaSettingsCoreUITweenKind::Delay, Seconds, ENorvaSettingsCoreUIEase::Linear,
+		[Callback = std::move(Callback)](float) { Callback(); });
+}
+
+void FNorvaSettingsCoreUITweens::Stop(const UObject* Target, FName Key, bool bSnapToEnd)
+{
+	FNorvaSettingsCoreUITweens& List = Get();
+	const int32 Index = List.FindEntry(Target, Key);
+	if (Index != INDEX_NONE)
+	{
+		List.StopEntry(Index, bSnapToEnd);
+		List.UpdateTicker();
+	}
+}
+
+void FNorvaSettingsCoreUITweens::StopAll(const UObject* Target, bool bSnapToEnd)
+{
+	if (!Target)
+	{
+		return;
+	}
+	FNorvaSettingsCoreUITweens& List = Get();
+	// The entries as they are now: a snapped end may start new tweens of the target, which stay.
+	TArray<uint32> Serials;
+	for (int32 Index = List.Entries.Num() - 1; Index >= 0; --Index)
+	{
+		if (List.Entries[Index].Target.Get() == Target)
+		{
+			Serials.Add(List.Entries[Index].Serial);
+		}
+	}
+	for (const uint32 Serial : Serials)
+	{
+		const int32 Index = List.FindSerial(Serial);
+		if (Index != INDEX_NONE)
+		{
+			List.StopEntry(Index, bSnapToEnd);
+		}
+	}
+	List.UpdateTicker();
+}
+
+void FNorvaSettingsCoreUITweens::StopEntry(int32 Index, bool bSnapToEnd)
+{
+	// Out of the list before the call: the call may start or stop tweens, which moves entries.
+	const bool bSnap = bSnapToEnd && Entries[Index].Target.IsValid() && Entries[Index].Kind != ENorvaSettingsCoreUITweenKind::Delay;
+	const TFunction<void(float)> Apply = std::move(Entries[Index].Apply);
+	RemoveAt(Index);
+	if (bSnap)
+	{
+		Apply(1.f);
+	}
+}
+
 int32 FNorvaSettingsCoreUITweens::Find(const UObject* Target, FName Key) { return Get().FindEntry(Target, Key); }
 
 int32 FNorvaSettingsCoreUITweens::FindEntry(const UObject* Target, FName Key) const
@@ -123,25 +197,25 @@ int32 FNorvaSettingsCoreUITweens::FindEntry(const UObject* Target, FName Key) co
 	return Entries.IndexOfByPredicate([Target, Key](const FEntry& Entry) { return Entry.Target.Get() == Target && Entry.Key == Key; });
 }
 
+int32 FNorvaSettingsCoreUITweens::FindSerial(uint32 Serial) const
+{
+	return Entries.IndexOfByPredicate([Serial](const FEntry& Entry) { return Entry.Serial == Serial; });
+}
+
 void FNorvaSettingsCoreUITweens::Tick(float DeltaSeconds)
 {
-	struct FKey
-	{
-		TWeakObjectPtr<UObject> Target;
-		FName Key;
-	};
-	// A snapshot: tweens' callbacks may start or stop tweens.
-	TArray<FKey> Keys;
+	// The entries as they are now, found again after every call: a callback may start or stop tweens,
+	// and a tween it starts waits for the next tick.
+	TArray<uint32> Serials;
 	for (const FEntry& Entry : Entries)
 	{
-		Keys.Add({Entry.Target, Entry.Key});
+		Serials.Add(Entry.Serial);
 	}
 	const float Step = FMath::Max(DeltaSeconds, 0.f);
-	for (const FKey& TweenKey : Keys)
+	for (const uint32 Serial : Serials)
 	{
-		const UObject* Target = TweenKey.Target.Get();
-		const int32 Index = FindEntry(Target, TweenKey.Key);
-		if (Index == INDEX_NONE)
+		const int32 Index = FindSerial(Serial);
+		if (Index == INDEX_NONE || !Entries[Index].Target.IsValid())
 		{
 			continue;
 		}
@@ -156,7 +230,7 @@ void FNorvaSettingsCoreUITweens::Tick(float DeltaSeconds)
 		}
 		else if (Entry.Kind != ENorvaSettingsCoreUITweenKind::Delay)
 		{
-			// A copy: the callback may replace this very entry.
+			// A copy: the callback may replace or stop this very entry.
 			const TFunction<void(float)> Apply = Entry.Apply;
 			Apply(NorvaSettingsCoreUI::Ease(Entry.Curve, Progress));
 		}
@@ -177,8 +251,10 @@ bool FNorvaSettingsCoreUITweens::HandleTicker(float DeltaSeconds)
 	return TickerHandle.IsValid();
 }
 
-void FNorvaSettingsCoreUITweens::Reset()
+void FNorvaSettingsCoreUITweens::Clear()
 {
+	// Moved out first: destroying a callback may end objects whose teardown stops tweens.
+	TArray<FEntry> Dropped = std::move(Entries);
 	Entries.Empty();
 	UpdateTicker();
 }

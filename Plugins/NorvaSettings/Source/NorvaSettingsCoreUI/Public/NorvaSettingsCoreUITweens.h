@@ -46,6 +46,17 @@ public:
 	static void TweenOpacity(UWidget* Widget, float From, float To, float Duration, ENorvaSettingsCoreUIEase Curve);
 	/** A movement of the widget's render translation on the key "RenderTranslation". */
 	static void TweenTranslation(UWidget* Widget, const FVector2D& From, const FVector2D& To, float Duration, ENorvaSettingsCoreUIEase Curve);
+	/** A movement of the widget's uniform render scale on the key "RenderScale". */
+	static void TweenScale(UWidget* Widget, float From, float To, float Duration, ENorvaSettingsCoreUIEase Curve);
+	/**
+	 * Calls Callback once after Seconds (never scaled; at once for 0 or less) while Target lives.
+	 * Replacing or stopping the tween, or the target going, cancels the call.
+	 */
+	static void Tween(UObject* Target, FName Key, float Seconds, TFunction<void()> Callback);
+	/** Ends the tween of Target and Key; with bSnapToEnd a fade or movement of a live target applies 1 first. */
+	static void Stop(const UObject* Target, FName Key, bool bSnapToEnd);
+	/** Stop for every tween of Target, the last started first. */
+	static void StopAll(const UObject* Target, bool bSnapToEnd);
 	/** The index of the live tween of Target and Key; INDEX_NONE when none. */
 	static int32 Find(const UObject* Target, FName Key);
 
@@ -54,7 +65,9 @@ public:
 	/** The ticker's callback: ticks, and stays registered while the list's handle is set. */
 	bool HandleTicker(float DeltaSeconds);
 	/** Empties the list without calling any tween and removes the ticker (the module's shutdown). */
-	void Reset();
+	void Clear();
+	/** The former name of Clear. */
+	void Reset() { Clear(); }
 
 	int32 Num() const { return Entries.Num(); }
 	bool IsTicking() const { return TickerHandle.IsValid(); }
@@ -69,13 +82,19 @@ private:
 		ENorvaSettingsCoreUITweenKind Kind = ENorvaSettingsCoreUITweenKind::Fade;
 		ENorvaSettingsCoreUIEase Curve = ENorvaSettingsCoreUIEase::Linear;
 		TFunction<void(float)> Apply;
+		/** Tells this entry from a later one of the same target and key. */
+		uint32 Serial = 0;
 	};
 
 	int32 FindEntry(const UObject* Target, FName Key) const;
+	int32 FindSerial(uint32 Serial) const;
+	/** Removes the entry, then (with bSnapToEnd, a live target and no delay) applies 1. */
+	void StopEntry(int32 Index, bool bSnapToEnd);
 	/** Moves the last entry into the freed place. */
 	void RemoveAt(int32 Index);
 	void UpdateTicker();
 
 	TArray<FEntry> Entries;
+	uint32 NextSerial = 0;
 	FTSTicker::FDelegateHandle TickerHandle;
 };

@@ -90,6 +90,11 @@ const FNorvaSettingsCoreUIShape& FNorvaSettingsCoreUIThemeView::GetShape() const
 const FNorvaSettingsCoreUIMotion& FNorvaSettingsCoreUIThemeView::GetMotion() const { return GetThemeOrDefault().Motion; }
 const FNorvaSettingsCoreUIBehaviour& FNorvaSettingsCoreUIThemeView::GetBehaviour() const { return GetThemeOrDefault().Behaviour; }
 
+FMargin FNorvaSettingsCoreUIThemeView::ScaleMargin(const FMargin& Margin) const
+{
+	return FMargin(Margin.Left * DensityScale, Margin.Top * DensityScale, Margin.Right * DensityScale, Margin.Bottom * DensityScale);
+}
+
 float FNorvaSettingsCoreUIThemeView::ScaleDuration(float Seconds) const
 {
 	return MotionScale > 0.f ? Seconds * MotionScale : FMath::Min(Seconds, 0.1f);

@@ -53,6 +53,8 @@ struct FNorvaSettingsCoreUIThemeView
 	const FNorvaSettingsCoreUIShape& GetShape() const;
 	const FNorvaSettingsCoreUIMotion& GetMotion() const;
 	const FNorvaSettingsCoreUIBehaviour& GetBehaviour() const;
+	/** Each side times the density scale. */
+	FMargin ScaleMargin(const FMargin& Margin) const;
 	/** Seconds times the motion scale; with reduced motion the smaller of the seconds and 0.1. */
 	float ScaleDuration(float Seconds) const;
 	/** Ring in high contrast, else the theme's. */
@@ -65,6 +67,8 @@ struct FNorvaSettingsCoreUIThemeView
 	ENorvaSettingsCoreUIColorRole GetFocusedFillRole() const;
 	/** The theme's ShowOptionDots: Always true, Never false, TemplateDefault the template's default. */
 	bool ShouldShowOptionDots(bool bTemplateDefault) const;
+	/** The gap between rows and blocks: Space5 times the density scale. */
+	float GetRowGap() const { return GetSizes().Space5 * DensityScale; }
 
 private:
 	const UNorvaSettingsCoreUITheme& GetThemeOrDefault() const;
