@@ -276,12 +276,12 @@ TSharedRef<const TArray<FArrangedWidget>> SWidget::GetRecordedArrangement(const 
 	// A record about to be replaced that nobody else holds lends its storage to the new arrangement.
 	if (bReplaces && Record.Children && Record.Children.use_count() == 1)
 	{
-		Fresh.GetInternalArray() = std::move(const_cast<TArray<FArrangedWidget>&>(*Record.Children));
+		Fresh.GetInternalArray() = std::move(*Record.Children);
 		Fresh.GetInternalArray().clear();
 		Record.Children.reset();
 	}
 	OnArrangeChildren(AllottedGeometry, Fresh);
-	TSharedRef<const TArray<FArrangedWidget>> Arranged = std::make_shared<const TArray<FArrangedWidget>>(std::move(Fresh.GetInternalArray()));
+	const TSharedRef<TArray<FArrangedWidget>> Arranged = std::make_shared<TArray<FArrangedWidget>>(std::move(Fresh.GetInternalArray()));
 	// One made while the widget was marked is stale already.
 	if (bReplaces && MarksBefore == LayoutMarks)
 	{

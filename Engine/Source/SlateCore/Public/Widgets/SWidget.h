@@ -111,8 +111,6 @@ public:
 	 * larger): a hit test skips what cannot hold its point. Recorded with the arrangement.
 	 */
 	FSlateRect GetSubtreeBounds(const FGeometry& AllottedGeometry) const;
-	/** Whether the last prepass left this widget measured (nothing in it changed since). */
-	bool IsMeasured() const { return !bNeedsPrepass; }
 	/** Whether paint cuts this widget's content to its bounds at that size (on demand: only content larger than it). */
 	bool ClipsContentAt(const FVector2D& AllottedSize) const;
 	virtual FChildren* GetChildren() = 0;
@@ -324,7 +322,7 @@ private:
 	struct FArrangementRecord
 	{
 		FGeometry Geometry;
-		TSharedPtr<const TArray<FArrangedWidget>> Children;
+		TSharedPtr<TArray<FArrangedWidget>> Children;
 		uint64 Epoch = 0;
 		TOptional<FSlateRect> SubtreeBounds;
 	};
