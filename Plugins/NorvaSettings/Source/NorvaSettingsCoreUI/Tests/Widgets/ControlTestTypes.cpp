@@ -1,6 +1,7 @@
 #include "ControlTestTypes.h"
 
 #include "Blueprint/WidgetTree.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
 UWidget* UTestRow::BuildValueWidget()
 {
@@ -37,4 +38,9 @@ void UTestFixedPrompt::BuildDefaultWidgetTree()
 	HitBox->SetWidthOverride(Width);
 	HitBox->SetHeightOverride(40.f);
 	WidgetTree->RootWidget = HitBox;
+}
+
+void UTestRow::RefreshValueVisuals(const FNorvaSettingsCoreUIThemeView& View)
+{
+	NorvaSettingsCoreUI::StyleText(ValueText, View, ENorvaSettingsCoreUITextRole::Value, GetTextColorRole());
 }

@@ -21,6 +21,7 @@ public:
 	ENorvaSettingsCoreUIRowNotice GetNotice() const override { return Notice; }
 	UWidget* BuildValueWidget() override;
 	void RefreshValue() override;
+	void RefreshValueVisuals(const FNorvaSettingsCoreUIThemeView& View) override;
 	/** Moves among options 0..2; false at an end. */
 	bool Step(int32 Direction) override;
 	void Activate() override { ++Activations; }
