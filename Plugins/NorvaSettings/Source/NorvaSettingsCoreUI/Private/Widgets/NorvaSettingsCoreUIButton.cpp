@@ -266,15 +266,9 @@ void UNorvaSettingsCoreUIButton::HandleClicked()
 void UNorvaSettingsCoreUIButton::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
 {
 	Super::NativeOnAddedToFocusPath(InFocusEvent);
-	if (bHasFocus)
+	if (!NorvaSettingsCoreUI::EnterFocusPath(*this, bHasFocus, InFocusEvent.GetCause()))
 	{
 		return;
-	}
-	bHasFocus = true;
-	// Focus moved by code is silent; the player's own moves are heard.
-	if (NorvaSettingsCoreUI::IsUserFocusCause(InFocusEvent.GetCause()))
-	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
 	}
 	RefreshTheme();
 	OnFocusedNative.Broadcast();

@@ -7,6 +7,7 @@
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetHelpers.h"
 
 using ERole = ENorvaSettingsCoreUIColorRole;
 using ENotice = ENorvaSettingsCoreUIRowNotice;
@@ -400,14 +401,9 @@ FReply UNorvaSettingsCoreUIRow::NativeOnKeyDown(const FGeometry& InGeometry, con
 void UNorvaSettingsCoreUIRow::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
 {
 	Super::NativeOnAddedToFocusPath(InFocusEvent);
-	if (bHasFocus)
+	if (!NorvaSettingsCoreUI::EnterFocusPath(*this, bHasFocus, InFocusEvent.GetCause()))
 	{
 		return;
-	}
-	bHasFocus = true;
-	if (NorvaSettingsCoreUI::IsUserFocusCause(InFocusEvent.GetCause()))
-	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
 	}
 	RefreshStateVisuals(GetThemeView());
 	OnRowFocusedNative.Broadcast(this);

@@ -4,6 +4,8 @@
 #include "Framework/Application/SlateApplication.h"
 #include "NorvaSettingsCoreUITweens.h"
 #include "Rendering/SlateRenderer.h"
+#include "Widgets/NorvaSettingsCoreUIUserWidget.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
 namespace NorvaSettingsCoreUI
 {
@@ -12,6 +14,20 @@ float GetLineHeight(const FSlateFontInfo& Font, float Multiplier)
 	const FSlateRenderer* Renderer = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetRenderer() : nullptr;
 	const float Height = Renderer ? float(Renderer->GetFontMeasureService()->GetMaxCharacterHeight(Font, 1.f)) : Font.Size * 1.56f;
 	return Height * Multiplier;
+}
+
+bool EnterFocusPath(UNorvaSettingsCoreUIUserWidget& Widget, bool& bHasFocus, EFocusCause Cause)
+{
+	if (bHasFocus)
+	{
+		return false;
+	}
+	bHasFocus = true;
+	if (IsUserFocusCause(Cause))
+	{
+		Widget.PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
+	}
+	return true;
 }
 
 void StopTweenWithoutSnap(UObject* Target, FName Key)

@@ -5,7 +5,10 @@
 #include "CoreMinimal.h"
 #include "Fonts/SlateFontInfo.h"
 #include "Theme/NorvaSettingsCoreUIThemeView.h"
+#include "Types/SlateEnums.h"
 #include "UObject/WeakObjectPtr.h"
+
+class UNorvaSettingsCoreUIUserWidget;
 
 namespace NorvaSettingsCoreUI
 {
@@ -44,6 +47,12 @@ bool SetIfChanged(T& Stored, const T& Value)
 	Stored = Value;
 	return true;
 }
+
+/**
+ * Marks a control as in the focus path; true when it was not before. Focus the player
+ * moved (mouse or navigation) plays the Navigate sound; focus set by code is silent.
+ */
+bool EnterFocusPath(UNorvaSettingsCoreUIUserWidget& Widget, bool& bHasFocus, EFocusCause Cause);
 
 /** Ends the running tween of Target's channel without its final step. */
 void StopTweenWithoutSnap(UObject* Target, FName Key);

@@ -8,6 +8,7 @@
 
 #include "Widgets/ControlTestSupport.h"
 #include "Widgets/ControlTestTypes.h"
+#include "Widgets/ScreenshotTestSupport.h"
 
 #include "Glyphs/NorvaSettingsCoreUIGlyph.h"
 #include "Glyphs/SNorvaSettingsCoreUIGlyph.h"
@@ -25,13 +26,9 @@
 namespace
 {
 using namespace ControlTesting;
+using namespace ScreenshotTesting;
 using ERole = ENorvaSettingsCoreUIColorRole;
 using EIcon = ENorvaSettingsCoreUIIcon;
-
-struct FShot
-{
-	int32 Width, Height;
-};
 
 class FControlsScreenshot : public FControlTest, public ::testing::WithParamInterface<FShot>
 {
@@ -130,17 +127,6 @@ protected:
 	TSharedPtr<FSlateCairoRenderer> Renderer;
 };
 
-::testing::AssertionResult Near(const FColor& Actual, const FLinearColor& Expected, int32 Tolerance)
-{
-	const FColor E = Expected.ToFColor(true);
-	const int32 D = FMath::Max(FMath::Abs(Actual.R - E.R), FMath::Max(FMath::Abs(Actual.G - E.G), FMath::Abs(Actual.B - E.B)));
-	if (D <= Tolerance)
-	{
-		return ::testing::AssertionSuccess();
-	}
-	return ::testing::AssertionFailure() << "pixel (" << int32(Actual.R) << ", " << int32(Actual.G) << ", " << int32(Actual.B) << ") is "
-										 << D << " away from (" << int32(E.R) << ", " << int32(E.G) << ", " << int32(E.B) << ")";
-}
 } // namespace
 
 TEST_P(FControlsScreenshot, IconsRowsAndPromptBarsShowEmbersColours)
@@ -247,4 +233,4 @@ TEST_P(FControlsScreenshot, IconsRowsAndPromptBarsShowEmbersColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsCoreUI, FControlsScreenshot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}),
-	[](const ::testing::TestParamInfo<FShot>& Info) { return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height); });
+	ScreenshotTesting::ShotName);
