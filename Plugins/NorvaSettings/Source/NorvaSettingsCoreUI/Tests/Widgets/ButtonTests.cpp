@@ -7,8 +7,9 @@
 
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
-#include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "NorvaSettingsCoreUITweens.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
 #include "Widgets/NorvaSettingsCoreUISpinner.h"
 
@@ -168,4 +169,29 @@ TEST_F(FButtonTest, VariantsFillAndWriteInTheirRoles)
 	Quiet->SetBusy(true);
 	EXPECT_EQ(Quiet->LabelText->GetText().ToString(), "Working");
 	EXPECT_EQ(Quiet->BusySpinner->GetVisibility(), ESlateVisibility::HitTestInvisible);
+}
+
+TEST_F(FButtonTest, APressShrinksTheButtonALittleAndReducedMotionKeepsItsSize)
+{
+	UNorvaSettingsCoreUIButton* Apply = Button("Apply");
+	ShowColumn({Apply});
+	const FVector2D At = Apply->GetCachedGeometry().GetAbsolutePositionAtCoordinates(FVector2D(0.5, 0.5));
+	int32 Clicks = 0;
+	Apply->OnClickedNative.AddLambda([&Clicks] { ++Clicks; });
+
+	WidgetTesting::Press(At);
+	EXPECT_TRUE(Apply->bPressed);
+	FNorvaSettingsCoreUITweens::Get().Tick(1.f);
+	EXPECT_FLOAT_EQ(float(Apply->RenderTransform.Scale.X), 0.98f);
+	WidgetTesting::Release(At);
+	FNorvaSettingsCoreUITweens::Get().Tick(1.f);
+	EXPECT_FLOAT_EQ(float(Apply->RenderTransform.Scale.X), 1.f);
+	EXPECT_EQ(Clicks, 1);
+	EXPECT_EQ(Focused(), Apply->GetCachedWidget()) << "a click focuses the button";
+
+	ThemeTesting::Preference(TEXT("norva.ui.motion")).Set(TEXT("0"), ECVF_SetByConsole);
+	WidgetTesting::Press(At);
+	EXPECT_FLOAT_EQ(float(Apply->RenderTransform.Scale.X), 1.f) << "no motion, no shrinking";
+	EXPECT_EQ(FNorvaSettingsCoreUITweens::Find(Apply, FName("RenderScale")), INDEX_NONE);
+	WidgetTesting::Release(At);
 }

@@ -188,3 +188,20 @@ TEST_F(FRowTest, ACaptionMakesTheRowTallAndAStackedValueMovesUnderTheName)
 	EXPECT_EQ(Setting->ValueBox->GetParent()->GetFName(), FName("NameLine"));
 	EXPECT_EQ(Setting->ValueBox->WidthOverride, 200.f);
 }
+
+TEST_F(FRowTest, OverflowTextIsTheFullValueOnlyWhenAnEllipsisCutsIt)
+{
+	UTestRow* Device = Row("Output device");
+	Device->SetValueLayout(false, 60.f);
+	Device->Option = 2;
+	Device->RefreshValue();
+	ShowColumn({Device});
+	EXPECT_TRUE(Device->GetOverflowText().IsEmpty()) << "a clipped text has no ellipsis";
+	Device->ValueText->SetTextOverflowPolicy(ETextOverflowPolicy::Ellipsis);
+	Device->ValueText->SetText(FText::FromString("Speakers (High Definition Audio Device)"));
+	FSlateApplication::Get().Tick(0.f);
+	EXPECT_EQ(Device->GetOverflowText().ToString(), "Speakers (High Definition Audio Device)");
+	Device->ValueText->SetText(FText::FromString("TV"));
+	FSlateApplication::Get().Tick(0.f);
+	EXPECT_TRUE(Device->GetOverflowText().IsEmpty()) << "it fits";
+}
