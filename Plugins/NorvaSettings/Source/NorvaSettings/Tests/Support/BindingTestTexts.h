@@ -3,6 +3,7 @@
 
 #include "Definitions/NorvaSetting.h"
 #include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,17 @@ inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
 		Texts.Add(Fact.Text.ToString());
 	}
 	return Texts;
+}
+
+/** The localisation key of a text, "<none>" without one. */
+inline FString TextKeyOf(const FText& Text)
+{
+	return FTextInspector::GetKey(Text).Get("<none>");
+}
+
+/** A console variable's value text, "<missing>" when there is no such variable. */
+inline FString ConsoleValueOf(const TCHAR* Name)
+{
+	IConsoleVariable* Variable = NorvaSettings::FindConsoleVariable(Name);
+	return Variable ? Variable->GetString() : FString("<missing>");
 }
