@@ -4,6 +4,7 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "NorvaSettingsCoreUITweens.h"
 #include "Theme/NorvaSettingsCoreUIThemeColors.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
@@ -254,6 +255,16 @@ int32 UNorvaSettingsCoreUIButton::LinkNavigation(const TArray<UNorvaSettingsCore
 		Button->bLinkedNavigation = true;
 	}
 	return Linked.Num();
+}
+
+void UNorvaSettingsCoreUIButton::DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const
+{
+	OutItem.Name = Label.IsEmpty() ? NarrationLabel : Label;
+	OutItem.Role = ENorvaSettingsCoreUINarrationRole::Button;
+	if (!bEnabled)
+	{
+		OutItem.States.Add(NorvaSettingsCoreUINarrationPhrases::UnavailableState(FText::GetEmpty()));
+	}
 }
 
 void UNorvaSettingsCoreUIButton::HandleClicked()

@@ -4,6 +4,7 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
@@ -365,6 +366,33 @@ bool UNorvaSettingsCoreUIRow::HitTestValue(const FVector2D& ScreenPosition, bool
 	}
 	OutLeftHalf = Geometry.AbsoluteToLocal(ScreenPosition).X < Geometry.GetLocalSize().X * 0.5;
 	return true;
+}
+
+void UNorvaSettingsCoreUIRow::DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const
+{
+	namespace Phrases = NorvaSettingsCoreUINarrationPhrases;
+	OutItem.Name = GetRowName();
+	OutItem.Role = GetNarrationRole();
+	OutItem.Value = GetValueText();
+	OutItem.Caption = GetCaption();
+	if (!IsInteractive())
+	{
+		OutItem.States.Add(Phrases::UnavailableState(GetUnavailableReason()));
+	}
+	if (IsChanged())
+	{
+		OutItem.States.Add(Phrases::Changed());
+	}
+	const ENotice Notice = GetNotice();
+	if (Notice == ENotice::Restart)
+	{
+		OutItem.States.Add(Phrases::RestartNeeded());
+	}
+	else if (Notice == ENotice::Error)
+	{
+		OutItem.States.Add(Phrases::ErrorState(FText::GetEmpty()));
+	}
+	AppendNarrationHints(OutItem.Hints);
 }
 
 FNavigationReply UNorvaSettingsCoreUIRow::NativeOnNavigation(const FGeometry& MyGeometry, const FNavigationEvent& InNavigationEvent,

@@ -195,3 +195,22 @@ TEST_F(FButtonTest, APressShrinksTheButtonALittleAndReducedMotionKeepsItsSize)
 	EXPECT_EQ(FNorvaSettingsCoreUITweens::Find(Apply, FName("RenderScale")), INDEX_NONE);
 	WidgetTesting::Release(At);
 }
+
+TEST_F(FButtonTest, NarrationNamesTheButtonAndSaysWhenItIsUnavailable)
+{
+	UNorvaSettingsCoreUIButton* Apply = Button("Apply");
+	FNorvaSettingsCoreUINarrationItem Item;
+	Apply->DescribeForNarration(Item);
+	EXPECT_EQ(Item.Name.ToString(), "Apply");
+	EXPECT_EQ(Item.Role, ENorvaSettingsCoreUINarrationRole::Button);
+	EXPECT_TRUE(Item.States.IsEmpty());
+
+	UNorvaSettingsCoreUIButton* Close = Create<UNorvaSettingsCoreUIButton>();
+	Close->NarrationLabel = FText::FromString("Close");
+	Close->SetButtonEnabled(false);
+	FNorvaSettingsCoreUINarrationItem Disabled;
+	Close->DescribeForNarration(Disabled);
+	EXPECT_EQ(Disabled.Name.ToString(), "Close") << "an icon-only button speaks its narration label";
+	ASSERT_EQ(Disabled.States.Num(), 1);
+	EXPECT_EQ(Disabled.States[0].ToString(), "unavailable");
+}

@@ -16,6 +16,8 @@ class UTestRow : public UNorvaSettingsCoreUIRow
 
 public:
 	FText GetRowName() const override { return Name; }
+	FText GetRowHint() const override { return Hint; }
+	FText GetUnavailableReason() const override { return Reason; }
 	bool IsInteractive() const override { return bInteractive; }
 	bool IsChanged() const override { return bChanged; }
 	ENorvaSettingsCoreUIRowNotice GetNotice() const override { return Notice; }
@@ -33,6 +35,8 @@ public:
 	}
 
 	FText Name = FText::FromString("Row");
+	FText Hint;
+	FText Reason;
 	bool bInteractive = true;
 	bool bChanged = false;
 	ENorvaSettingsCoreUIRowNotice Notice = ENorvaSettingsCoreUIRowNotice::None;

@@ -205,3 +205,50 @@ TEST_F(FRowTest, OverflowTextIsTheFullValueOnlyWhenAnEllipsisCutsIt)
 	FSlateApplication::Get().Tick(0.f);
 	EXPECT_TRUE(Device->GetOverflowText().IsEmpty()) << "it fits";
 }
+
+TEST_F(FRowTest, NarrationReadsNameValueCaptionThenStatesInOrderAndTheHint)
+{
+	UTestRow* Quality = Row("Texture quality");
+	Quality->SetCaption(FText::FromString("More detail up close"));
+	Quality->Hint = FText::FromString("Needs more video memory.");
+	FNorvaSettingsCoreUINarrationItem Plain;
+	Quality->DescribeForNarration(Plain);
+	EXPECT_EQ(Plain.Name.ToString(), "Texture quality");
+	EXPECT_EQ(Plain.Role, ENorvaSettingsCoreUINarrationRole::None);
+	EXPECT_EQ(Plain.Value.ToString(), "Medium");
+	EXPECT_EQ(Plain.Caption.ToString(), "More detail up close");
+	EXPECT_TRUE(Plain.States.IsEmpty());
+	ASSERT_EQ(Plain.Hints.Num(), 1);
+	EXPECT_EQ(Plain.Hints[0].ToString(), "Needs more video memory.");
+
+	struct FCase
+	{
+		bool bInteractive, bChanged;
+		ENorvaSettingsCoreUIRowNotice Notice;
+		const char* Reason;
+		TArray<FString> States;
+	};
+	using ENotice = ENorvaSettingsCoreUIRowNotice;
+	const FCase Cases[] = {
+		{true, true, ENotice::Restart, "", {"changed", "restart needed"}},
+		{true, false, ENotice::Error, "", {"error"}},
+		{true, true, ENotice::Server, "", {"changed"}},
+		{false, false, ENotice::None, "", {"unavailable"}},
+		{false, true, ENotice::Error, "Needs a newer graphics card.", {"unavailable, Needs a newer graphics card", "changed", "error"}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Quality->bInteractive = Case.bInteractive;
+		Quality->bChanged = Case.bChanged;
+		Quality->Notice = Case.Notice;
+		Quality->Reason = FText::FromString(Case.Reason);
+		FNorvaSettingsCoreUINarrationItem Item;
+		Quality->DescribeForNarration(Item);
+		TArray<FString> States;
+		for (const FText& State : Item.States)
+		{
+			States.Add(State.ToString());
+		}
+		EXPECT_EQ(States, Case.States);
+	}
+}
