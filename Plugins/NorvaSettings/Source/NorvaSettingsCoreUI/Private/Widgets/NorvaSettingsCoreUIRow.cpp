@@ -359,7 +359,14 @@ bool UNorvaSettingsCoreUIRow::HitTestValue(const FVector2D& ScreenPosition, bool
 	{
 		return false;
 	}
-	const FGeometry& Geometry = ValueBox->GetCachedGeometry();
+	FGeometry Geometry = ValueBox->GetCachedGeometry();
+	// During a tap the value box is found where it lies in the row as the tap saw the row.
+	if (TapGeometry.IsSet() && GetCachedWidget())
+	{
+		const FGeometry& Row = GetCachedGeometry();
+		const FVector2D Offset = Row.AbsoluteToLocal(Geometry.LocalToAbsolute(FVector2D::ZeroVector));
+		Geometry = TapGeometry.GetValue().MakeChild(Offset, Geometry.GetLocalSize());
+	}
 	if (!Geometry.IsUnderLocation(ScreenPosition))
 	{
 		return false;

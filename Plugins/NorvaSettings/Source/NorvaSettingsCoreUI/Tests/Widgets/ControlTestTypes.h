@@ -32,6 +32,7 @@ public:
 	{
 		++Taps;
 		bHadTapGeometry = GetTapGeometry().IsSet();
+		bTapOnValue = HitTestValue(TapPosition, bTapOnLeftHalf);
 	}
 
 	FText Name = FText::FromString("Row");
@@ -45,6 +46,8 @@ public:
 	int32 Clicks = 0;
 	int32 Taps = 0;
 	bool bHadTapGeometry = false;
+	bool bTapOnValue = false;
+	bool bTapOnLeftHalf = false;
 	UPROPERTY() UTextBlock* ValueText = nullptr;
 };
 

@@ -252,3 +252,29 @@ TEST_F(FRowTest, NarrationReadsNameValueCaptionThenStatesInOrderAndTheHint)
 		EXPECT_EQ(States, Case.States);
 	}
 }
+
+TEST_F(FRowTest, ATapTellsWhichHalfOfTheValueItHit)
+{
+	UTestRow* Speed = Row("Game speed");
+	Speed->SetValueLayout(false, 200.f);
+	ShowColumn({Speed});
+	FSlateApplication& App = FSlateApplication::Get();
+	const FGeometry& Value = Speed->ValueBox->GetCachedGeometry();
+	struct FCase
+	{
+		FVector2D At;
+		bool bOnValue, bLeft;
+	};
+	for (const FCase& Case : {FCase{Value.GetAbsolutePositionAtCoordinates(FVector2D(0.25, 0.5)), true, true},
+			 FCase{Value.GetAbsolutePositionAtCoordinates(FVector2D(0.75, 0.5)), true, false},
+			 FCase{Speed->NameText->GetCachedGeometry().GetAbsolutePositionAtCoordinates(FVector2D(0.5, 0.5)), false, false}})
+	{
+		App.ProcessTouchStartedEvent(Touch(Case.At, Case.At));
+		App.ProcessTouchEndedEvent(Touch(Case.At, Case.At));
+		EXPECT_EQ(Speed->bTapOnValue, Case.bOnValue);
+		EXPECT_EQ(Speed->bTapOnLeftHalf, Case.bLeft);
+	}
+	bool bLeft = true;
+	EXPECT_FALSE(Speed->HitTestValue(FVector2D(-50.0, -50.0), bLeft));
+	EXPECT_FALSE(bLeft);
+}
