@@ -51,11 +51,12 @@ void UNorvaSettingsFrameGraph::SetupPaint(SNorvaSettingsCoreUICanvas& InCanvas, 
 	const FLinearColor Background = View.GetColor(ENorvaSettingsCoreUIColorRole::SurfaceSunken);
 	const FLinearColor Line = View.GetColor(ENorvaSettingsCoreUIColorRole::Control);
 	const float Thickness = 2.f * View.DensityScale;
-	const TArray<FVector2D> Points = MakePoints(Samples, Size);
-	InCanvas.SetOnPaint([Background, Line, Thickness, Points, Size](const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer,
+	InCanvas.SetOnPaint([Background, Line, Thickness, Samples = Samples](const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer,
 							const FWidgetStyle& Style, ESlateDrawEffect Effects) {
 		const FLinearColor Tint = Style.GetColorAndOpacityTint();
 		NorvaSettingsCoreUI::DrawRoundedBox(Elements, Layer, Geometry.ToPaintGeometry(), Background, Thickness, true, Tint, Effects);
+		// The plate may stretch the graph wider than it asked for: the newest frame still belongs at its right edge.
+		const TArray<FVector2D> Points = MakePoints(Samples, Geometry.GetLocalSize());
 		if (Points.Num() >= 2)
 		{
 			FSlateDrawElement::MakeLines(Elements, Layer + 1, Geometry.ToPaintGeometry(), Points, Effects, Line * Tint, true, Thickness * Geometry.Scale);
