@@ -1,11 +1,17 @@
-// The subtitle line: its markup (escaping, speaker lead), the sizes, wrap
+// The subtitle line, text block and border: the line's markup (escaping, speaker lead), the sizes, wrap
 // width, outline and box its style gives, the speaker's colour, and which
 // content changes restyle it.
 
 #include "UITestFixture.h"
 
 #include "Styling/SlateStyle.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "Engine/LocalPlayer.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsProjectSettings.h"
+#include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Subtitles/NorvaSettingsSubtitleLine.h"
+#include "Subtitles/NorvaSettingsSubtitleTextBlock.h"
 #include "UObject/StrongObjectPtr.h"
 #include "Widgets/SBoxWidgets.h"
 #include "Widgets/Text/SRichTextBlock.h"
@@ -107,4 +113,30 @@ TEST_F(FSubtitleLineTest, ContentThatChangesOnlyInLetterCaseStillShows)
 	EXPECT_EQ(Line->MeasuredScale, 1.f) << "the same content does not restyle";
 	Line->SetMinimumSize(FVector2D(-5.0, 40.0));
 	EXPECT_EQ(Line->GetMinimumSize(), FVector2D(0.0, 40.0));
+}
+
+TEST_F(FSubtitleLineTest, TextBlocksReformatTheSpeakerPrefixAndFollowThePlayersSettings)
+{
+	UNorvaSettingsProjectSettings* Project = GetMutableDefault<UNorvaSettingsProjectSettings>();
+	const bool bSaved = Project->bSpeakerPrefixInText;
+	Project->bSpeakerPrefixInText = true;
+	TStrongObjectPtr<UNorvaSettingsSubtitleBorder> Border(NewObject<UNorvaSettingsSubtitleBorder>(GameInstance()));
+	UNorvaSettingsSubtitleTextBlock* Block = NewObject<UNorvaSettingsSubtitleTextBlock>(Border.Get());
+	Border->SetContent(Block);
+	Border->TakeWidget();
+	EXPECT_TRUE(Block->IsLive());
+
+	Block->SetText(FText::FromString("MARA:   Keep down."));
+	EXPECT_EQ(Block->GetText().ToString(), "MARA: Keep down.") << "the prefix is rebuilt through the speaker lead";
+	EXPECT_FLOAT_EQ(Block->Font.Size, 26.f);
+	EXPECT_NEAR(Border->BrushColor.A, 0.75f, 1e-4);
+
+	FNorvaSettingsPlayerView& View = *UNorvaSettingsSubsystem::Get(GameInstance()->GetFirstGamePlayer())->GetPlayerView();
+	ASSERT_TRUE(View.SetValue(View.FindSetting(NorvaSettingsTags::Accessibility_SpeakerNames), TEXT("false")));
+	EXPECT_EQ(Block->GetText().ToString(), "Keep down.") << "a settings change restyles the text by itself";
+	ASSERT_TRUE(View.SetValue(View.FindSetting(NorvaSettingsTags::Accessibility_SubtitleSize), TEXT("Large")));
+	EXPECT_FLOAT_EQ(Block->Font.Size, 32.f);
+	Border->ReleaseSlateResources(true);
+	EXPECT_FALSE(Block->IsLive());
+	Project->bSpeakerPrefixInText = bSaved;
 }
