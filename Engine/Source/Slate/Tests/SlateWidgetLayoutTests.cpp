@@ -1,5 +1,6 @@
 #include "SlateWidgetTestSupport.h"
 
+#include "HAL/IConsoleManager.h"
 #include "Widgets/Input/SEditableText.h"
 #include "Widgets/Layout/SLayoutWidgets.h"
 #include "Widgets/SBoxPanel.h"
@@ -116,6 +117,18 @@ TEST(SlateWidgets, SwitcherScaleBoxAndSafeZone)
 	EXPECT_EQ(Arrange(Scale, {400, 400})[0], FSlateRect(0, 100, 400, 300)) << "fit keeps the aspect, centred";
 	Scale->SetStretchDirection(EStretchDirection::DownOnly);
 	EXPECT_EQ(Arrange(Scale, {400, 400})[0], FSlateRect(150, 175, 250, 225));
+}
+
+TEST(SlateWidgets, GlobalSafeZoneScaleOnlyOnceSet)
+{
+	IConsoleVariable* Scale = IConsoleManager::Get().FindConsoleVariable(TEXT("SafeZone.Scale"));
+	ASSERT_NE(Scale, nullptr);
+	EXPECT_FALSE(SSafeZone::GetGlobalSafeZoneScale().IsSet()) << "the default is no scale";
+	Scale->Set(TEXT("0.5"), ECVF_SetByConsole);
+	ASSERT_TRUE(SSafeZone::GetGlobalSafeZoneScale().IsSet());
+	EXPECT_FLOAT_EQ(SSafeZone::GetGlobalSafeZoneScale().GetValue(), 0.5f);
+	Scale->Unset(ECVF_SetByConsole);
+	EXPECT_FALSE(SSafeZone::GetGlobalSafeZoneScale().IsSet());
 }
 
 TEST(SlateWidgets, TextBlockMeasuresAndWrapsWithFixedMetrics)

@@ -841,6 +841,11 @@ void SScaleBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedCh
 
 // --- SSafeZone ---
 
+namespace
+{
+TAutoConsoleVariable<float> CVarSafeZoneScale(TEXT("SafeZone.Scale"), 1.0f, TEXT("Scale of the platform's safe-zone margins once set."));
+} // namespace
+
 void SSafeZone::Construct(const FArguments& InArgs)
 {
 	SetSidesToPad(InArgs._PadLeft, InArgs._PadRight, InArgs._PadTop, InArgs._PadBottom);
@@ -881,6 +886,16 @@ FMargin SSafeZone::GetSafeZoneRatios()
 	};
 	return FMargin(Ratio(TEXT("SafeZone.Ratio.Left")), Ratio(TEXT("SafeZone.Ratio.Top")), Ratio(TEXT("SafeZone.Ratio.Right")),
 		Ratio(TEXT("SafeZone.Ratio.Bottom")));
+}
+
+TOptional<float> SSafeZone::GetGlobalSafeZoneScale()
+{
+	const IConsoleVariable* Scale = IConsoleManager::Get().FindConsoleVariable(TEXT("SafeZone.Scale"));
+	if (!Scale || (Scale->GetFlags() & ECVF_SetByMask) == ECVF_SetByConstructor)
+	{
+		return {};
+	}
+	return Scale->GetFloat();
 }
 
 FMargin SSafeZone::PaddingFor(const FVector2D& Area) const

@@ -89,6 +89,9 @@ public:
 	explicit FSlateApplication(const TSharedRef<GenericApplication>& InPlatformApplication);
 	~FSlateApplication() override;
 
+	/** The title-safe margins for a screen of OverrideSize pixels (the safe zone's ratios of that size). */
+	void GetSafeZoneSize(FMargin& SafeZone, const FVector2D& OverrideSize) const;
+
 	/** Whether the application has the focus of the operating system. */
 	bool IsActive() const { return bAppIsActive; }
 	/** Losing the operating system's focus ends every mouse capture (the captors hear OnMouseCaptureLost) before the event fires. */

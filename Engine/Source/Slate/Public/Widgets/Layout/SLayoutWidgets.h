@@ -346,6 +346,8 @@ public:
 	void SetSidesToPad(bool InLeft, bool InRight, bool InTop, bool InBottom);
 	/** The ratios of the screen kept clear on each side (0..0.5). */
 	static FMargin GetSafeZoneRatios();
+	/** The scale every safe zone applies to the platform's margins (`SafeZone.Scale`); none while it was never set. */
+	static TOptional<float> GetGlobalSafeZoneScale();
 
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
