@@ -880,9 +880,10 @@ FMargin SSafeZone::GetSafeZoneRatios()
 	{
 		return FMargin();
 	}
+	// Each ratio is the share of the screen the safe area keeps along that axis, so a side pads half of the rest.
 	auto Ratio = [&Console](const TCHAR* Name) {
 		const IConsoleVariable* V = Console.FindConsoleVariable(Name);
-		return V ? FMath::Clamp(V->GetFloat(), 0.f, 0.5f) : 0.f;
+		return V ? (1.f - FMath::Clamp(V->GetFloat(), 0.f, 1.f)) * 0.5f : 0.f;
 	};
 	return FMargin(Ratio(TEXT("SafeZone.Ratio.Left")), Ratio(TEXT("SafeZone.Ratio.Top")), Ratio(TEXT("SafeZone.Ratio.Right")),
 		Ratio(TEXT("SafeZone.Ratio.Bottom")));

@@ -152,7 +152,7 @@ TEST_F(FPerformanceOverlayTest, CornerSplitScreenAndSafeZonePlaceThePlate)
 	SetVariable(TEXT("SafeZone.EnableOverrides"), TEXT("1"));
 	for (const TCHAR* Side : {TEXT("SafeZone.Ratio.Left"), TEXT("SafeZone.Ratio.Right"), TEXT("SafeZone.Ratio.Top"), TEXT("SafeZone.Ratio.Bottom")})
 	{
-		SetVariable(Side, TEXT("0.05"));
+		SetVariable(Side, TEXT("0.9"));
 	}
 	UNorvaSettingsPerformanceOverlay* Overlay = Show(ELevel::FrameRate);
 	ASSERT_NE(Overlay, nullptr);
@@ -164,7 +164,7 @@ TEST_F(FPerformanceOverlayTest, CornerSplitScreenAndSafeZonePlaceThePlate)
 		EVerticalAlignment V;
 		FMargin Padding;
 	};
-	// 1920 x 1080 units: 5% of each side is 96 and 54, then the 16 unit gap.
+	// 1920 x 1080 units: keeping 90% pads each side by 5%, 96 and 54, then the 16 unit gap.
 	const FCase Cases[] = {
 		{ENorvaSettingsOverlayCorner::TopLeft, HAlign_Left, VAlign_Top, FMargin(112, 70, 0, 0)},
 		{ENorvaSettingsOverlayCorner::TopRight, HAlign_Right, VAlign_Top, FMargin(0, 70, 112, 0)},
