@@ -472,6 +472,7 @@ void SWrapBox::Construct(const FArguments& InArgs)
 	PreferredSize = InArgs._PreferredSize.Get(100.f);
 	InnerSlotPadding = InArgs._InnerSlotPadding;
 	bUseAllottedSize = InArgs._UseAllottedSize;
+	HAlign = InArgs._HAlign;
 	TakeSlots(Children, InArgs._Slots);
 }
 
@@ -505,13 +506,19 @@ void SWrapBox::SetUseAllottedSize(bool bIn)
 	SetAndInvalidate(bUseAllottedSize, bIn, EInvalidateWidgetReason::Layout);
 }
 
-TArray<FSlateRect> SWrapBox::LayoutSlots(float Width) const
+void SWrapBox::SetHorizontalAlignment(EHorizontalAlignment InHAlign)
+{
+	SetAndInvalidate(HAlign, InHAlign, EInvalidateWidgetReason::Layout);
+}
+
+TArray<FSlateRect> SWrapBox::LayoutSlots(float Width, float AlignWidth) const
 {
 	TArray<FSlateRect> Rects(size_t(Children.Num()), FSlateRect(0, 0, 0, 0));
 	float X = 0.f, Y = 0.f, LineHeight = 0.f;
 	int32 LineStart = 0;
 	auto FinishLine = [&](int32 End) {
 		// The last slot of a line may fill what is left of it.
+		bool bFilled = false;
 		for (int32 J = End - 1; J >= LineStart; --J)
 		{
 			if (Children[J].GetWidget()->GetVisibility().IsCollapsed())
@@ -521,8 +528,17 @@ TArray<FSlateRect> SWrapBox::LayoutSlots(float Width) const
 			if (Children[J].bFillEmptySpace)
 			{
 				Rects[size_t(J)].Right = FMath::Max(Rects[size_t(J)].Right, Width);
+				bFilled = true;
 			}
 			break;
+		}
+		// A line that does not fill the width moves right (or to the middle) within AlignWidth.
+		const float Room = AlignWidth - X;
+		const float Shift = bFilled || Room <= 0.f ? 0.f : HAlign == HAlign_Right ? Room : HAlign == HAlign_Center ? Room * 0.5f : 0.f;
+		for (int32 J = LineStart; Shift > 0.f && J < End; ++J)
+		{
+			Rects[size_t(J)].Left += Shift;
+			Rects[size_t(J)].Right += Shift;
 		}
 	};
 	for (int32 I = 0; I < Children.Num(); ++I)
@@ -570,7 +586,7 @@ FVector2D SWrapBox::ComputeDesiredSize(float) const
 void SWrapBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
 	const float Width = bUseAllottedSize ? float(AllottedGeometry.GetLocalSize().X) : PreferredSize;
-	const TArray<FSlateRect> Rects = LayoutSlots(Width);
+	const TArray<FSlateRect> Rects = LayoutSlots(Width, float(AllottedGeometry.GetLocalSize().X));
 	for (int32 I = 0; I < Children.Num(); ++I)
 	{
 		const FSlot& S = Children[I];

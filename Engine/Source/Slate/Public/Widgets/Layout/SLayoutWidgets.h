@@ -196,10 +196,12 @@ public:
 		bool bForceNewLine = false;
 	};
 
-	SLATE_BEGIN_ARGS(SWrapBox) : _PreferredSize(100.f), _InnerSlotPadding(FVector2D::ZeroVector), _UseAllottedSize(false) {}
+	SLATE_BEGIN_ARGS(SWrapBox) : _PreferredSize(100.f), _InnerSlotPadding(FVector2D::ZeroVector), _UseAllottedSize(false), _HAlign(HAlign_Left) {}
 		SLATE_ATTRIBUTE(float, PreferredSize)
 		SLATE_ARGUMENT(FVector2D, InnerSlotPadding)
 		SLATE_ARGUMENT(bool, UseAllottedSize)
+		/** Where each line sits in the allotted width: Left (and Fill), Center or Right. */
+		SLATE_ARGUMENT(EHorizontalAlignment, HAlign)
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 	SLATE_END_ARGS()
 
@@ -213,18 +215,20 @@ public:
 	void SetInnerSlotPadding(const FVector2D& In);
 	void SetWrapSize(float InWrapSize);
 	void SetUseAllottedSize(bool bIn);
+	void SetHorizontalAlignment(EHorizontalAlignment InHAlign);
 
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
 	void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;
 
 private:
-	/** Child rectangles for a wrap width. */
-	TArray<FSlateRect> LayoutSlots(float Width) const;
+	/** Child rectangles for a wrap width, each line aligned within AlignWidth (0: not aligned). */
+	TArray<FSlateRect> LayoutSlots(float Width, float AlignWidth = 0.f) const;
 	TPanelChildren<FSlot> Children{this};
 	float PreferredSize = 100.f;
 	FVector2D InnerSlotPadding = FVector2D::ZeroVector;
 	bool bUseAllottedSize = false;
+	EHorizontalAlignment HAlign = HAlign_Left;
 };
 
 /** Children in cells by column and row, spans allowed; columns and rows can be given fill weights. */
