@@ -2,6 +2,7 @@
 
 #include "Algo/Sort.h"
 #include "NorvaSettingsCoreUISettings.h"
+#include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
 
 namespace
@@ -85,13 +86,17 @@ ENorvaSettingsCoreUIDensity GetLayoutDensity(FName LayoutId)
 	FLayoutDensityEntry Entry;
 	Entry.ClassPath = ClassRef->ToSoftObjectPath();
 	Entry.Generation = Generation;
-	if (!ClassRef->LoadSynchronous())
+	UClass* Loaded = ClassRef->LoadSynchronous();
+	if (Loaded && Loaded->IsChildOf(UNorvaSettingsCoreUITemplate::StaticClass()))
+	{
+		Entry.Density = GetDefault<UNorvaSettingsCoreUITemplate>(Loaded)->GetPreferredDensity();
+	}
+	else
 	{
 		ReportMissingClass(UNorvaSettingsCoreUISettings::Get(), ClassRef->ToString(),
 			FText::Format(NSLOCTEXT("NorvaSettingsCoreUILayouts", "TemplateClassField", "Plugins > Norva Settings Core UI > Template Classes > {0}"),
 				FText::FromName(LayoutId)));
 	}
-	// Templates state no preferred density of their own yet: a loaded class, like a missing one, prefers Standard.
 	LayoutDensityCache().Add(LayoutId, Entry);
 	return Entry.Density;
 }
