@@ -6,6 +6,7 @@
 #include "Navigation/NorvaSettingsCoreUICategoryNav.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
+#include "GameFramework/PlayerController.h"
 #include "Widgets/WidgetTestSupport.h"
 
 namespace NavigationTesting
@@ -16,7 +17,7 @@ protected:
 	template <class T>
 	T* Create()
 	{
-		T* Widget = CreateWidget<T>(Loop.GetGameInstance());
+		T* Widget = CreateWidget<T>(Loop.GetGameInstance()->GetFirstLocalPlayerController());
 		Held.Add(TStrongObjectPtr<UObject>(Widget));
 		return Widget;
 	}
