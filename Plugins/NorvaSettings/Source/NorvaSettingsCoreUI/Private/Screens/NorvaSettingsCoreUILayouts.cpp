@@ -64,6 +64,13 @@ TArray<FName> GetLayoutOptions()
 	return Options;
 }
 
+void ReportMissingTemplateClass(FName LayoutId, const FString& ClassPath)
+{
+	ReportMissingClass(UNorvaSettingsCoreUISettings::Get(), ClassPath,
+		FText::Format(NSLOCTEXT("NorvaSettingsCoreUILayouts", "TemplateClassField", "Plugins > Norva Settings Core UI > Template Classes > {0}"),
+			FText::FromName(LayoutId)));
+}
+
 ENorvaSettingsCoreUIDensity GetLayoutDensity(FName LayoutId)
 {
 	if (LayoutId == HubId)
@@ -93,9 +100,7 @@ ENorvaSettingsCoreUIDensity GetLayoutDensity(FName LayoutId)
 	}
 	else
 	{
-		ReportMissingClass(UNorvaSettingsCoreUISettings::Get(), ClassRef->ToString(),
-			FText::Format(NSLOCTEXT("NorvaSettingsCoreUILayouts", "TemplateClassField", "Plugins > Norva Settings Core UI > Template Classes > {0}"),
-				FText::FromName(LayoutId)));
+		ReportMissingTemplateClass(LayoutId, ClassRef->ToString());
 	}
 	LayoutDensityCache().Add(LayoutId, Entry);
 	return Entry.Density;

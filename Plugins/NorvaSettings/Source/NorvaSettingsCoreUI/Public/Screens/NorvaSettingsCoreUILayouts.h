@@ -17,6 +17,9 @@ bool IsKnownLayout(FName LayoutId);
 /** The built-in ids, then the extra ids of Template Classes that have a class, sorted ignoring case. */
 TArray<FName> GetLayoutOptions();
 
+/** Reports that the Template Classes entry of the id cannot be loaded or is no template. */
+void ReportMissingTemplateClass(FName LayoutId, const FString& ClassPath);
+
 /**
  * The density a layout prefers: Large for "Hub", Standard for the other
  * built-in ids, none and unknown ids. An extra id's class is loaded (one
