@@ -2,6 +2,7 @@
 
 #include "NorvaSettingsCoreUISettings.h"
 #include "Screens/NorvaSettingsCoreUILayouts.h"
+#include "Templates/NorvaSettingsCoreUICardTemplates.h"
 #include "Templates/NorvaSettingsCoreUIHubTemplate.h"
 #include "Templates/NorvaSettingsCoreUIRailTemplate.h"
 #include "Templates/NorvaSettingsCoreUITabsTemplate.h"
@@ -23,9 +24,17 @@ TSubclassOf<UNorvaSettingsCoreUITemplate> ResolveTemplateClass(FName LayoutId)
 	{
 		return UNorvaSettingsCoreUIRailTemplate::StaticClass();
 	}
+	if (LayoutId == FName("Panel"))
+	{
+		return UNorvaSettingsCoreUIPanelTemplate::StaticClass();
+	}
 	if (LayoutId == FName("Hub"))
 	{
 		return UNorvaSettingsCoreUIHubTemplate::StaticClass();
+	}
+	if (LayoutId == FName("Drawer"))
+	{
+		return UNorvaSettingsCoreUIDrawerTemplate::StaticClass();
 	}
 	return UNorvaSettingsCoreUITabsTemplate::StaticClass();
 }
