@@ -310,6 +310,8 @@ void UNorvaSettingsCoreUITile::ApplyTheme(const FNorvaSettingsCoreUIThemeView& V
 	if (SummaryText)
 	{
 		SummaryText->SetText(Summary);
+		// The tile's width is fixed, so the summary wraps there from the first layout on.
+		SummaryText->SetWrapTextAt(bList ? 0.f : D * float(S.TileSize.X) - 48.f * D);
 	}
 	if (SummaryBox)
 	{
