@@ -73,6 +73,23 @@ TEST(SlateWidgets, WrapBoxWrapsAtWidthWithPadding)
 	EXPECT_EQ(R[4], FSlateRect(20, 40, 100, 50)) << "the last one fills the line";
 }
 
+TEST(SlateWidgets, WrapBoxAlignsEachLineInTheAllottedWidth)
+{
+	// Wraps at 100 (explicit size) inside a box 200 wide: each line moves right, or to the middle.
+	TSharedRef<SWrapBox> Wrap = SNew(SWrapBox).PreferredSize(100.f).InnerSlotPadding(FVector2D(10, 0)).HAlign(HAlign_Right)
+		+ SWrapBox::Slot()[Spacer(40, 10)] + SWrapBox::Slot()[Spacer(40, 10)] + SWrapBox::Slot()[Spacer(30, 10)];
+	TArray<FSlateRect> R = Arrange(Wrap, {200, 100});
+	EXPECT_EQ(R[0], FSlateRect(110, 0, 150, 10));
+	EXPECT_EQ(R[1], FSlateRect(160, 0, 200, 10));
+	EXPECT_EQ(R[2], FSlateRect(170, 10, 200, 20)) << "the second line on its own";
+	Wrap->SlatePrepass();
+	EXPECT_EQ(Wrap->GetDesiredSize(), FVector2D(90, 20)) << "alignment does not change the desired size";
+	Wrap->SetHorizontalAlignment(HAlign_Center);
+	R = Arrange(Wrap, {200, 100});
+	EXPECT_EQ(R[0], FSlateRect(55, 0, 95, 10));
+	EXPECT_EQ(R[2], FSlateRect(85, 10, 115, 20));
+}
+
 TEST(SlateWidgets, GridSpansAndFills)
 {
 	TSharedRef<SGridPanel> Grid = SNew(SGridPanel) + SGridPanel::Slot(0, 0)[Spacer(30, 10)] + SGridPanel::Slot(1, 0)[Spacer(50, 20)]

@@ -397,6 +397,8 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 	}
 	FArrangedChildren Arranged(EVisibility::All);
 	ArrangeContent(FGeometry::MakeRoot(Area, FSlateLayoutTransform()), Area, 0.f, Arranged);
+	// The content at an imagined place: the rows keep their recorded arrangements.
+	const FTransientArrangementScope Transient;
 
 	TFunction<bool(const FArrangedWidget&, FSlateRect&)> Find = [&](const FArrangedWidget& A, FSlateRect& Out) {
 		if (A.Widget == WidgetToFind)
@@ -571,6 +573,7 @@ TArray<FSlateRect> SWrapBox::LayoutSlots(float Width, float AlignWidth) const
 FVector2D SWrapBox::ComputeDesiredSize(float) const
 {
 	const float Width = bUseAllottedSize && GetCachedGeometry().GetLocalSize().X > 0.0 ? float(GetCachedGeometry().GetLocalSize().X) : PreferredSize;
+	MeasuredWidth = Width;
 	FVector2D Max = FVector2D::ZeroVector;
 	const TArray<FSlateRect> Rects = LayoutSlots(Width);
 	for (int32 I = 0; I < Children.Num(); ++I)
@@ -602,6 +605,17 @@ void SWrapBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChi
 		ArrangedChildren.AddWidget(Vis, FArrangedWidget(S.GetWidget(),
 			AllottedGeometry.MakeChild(FVector2D(R.Left + X.Offset, R.Top + Y.Offset), FVector2D(X.Size, Y.Size))));
 	}
+}
+
+int32 SWrapBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	if (bUseAllottedSize && float(AllottedGeometry.GetLocalSize().X) != MeasuredWidth)
+	{
+		// Measured at another width than it got: the next prepass wraps at this one.
+		const_cast<SWrapBox*>(this)->Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	return SPanel::OnPaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
 }
 
 // --- SGridPanel ---
@@ -834,6 +848,14 @@ void SSafeZone::Construct(const FArguments& InArgs)
 	{
 		ChildSlot.AttachWidget(InArgs._Content);
 	}
+	LastRatios = GetSafeZoneRatios();
+	RegisterActiveTimer(0.f, FWidgetActiveTimerDelegate::CreateSP(std::static_pointer_cast<SSafeZone>(AsShared()), &SSafeZone::PollSafeZoneRatios));
+}
+
+EActiveTimerReturnType SSafeZone::PollSafeZoneRatios(double, float)
+{
+	SetAndInvalidate(LastRatios, GetSafeZoneRatios(), EInvalidateWidgetReason::Layout);
+	return EActiveTimerReturnType::Continue;
 }
 
 void SSafeZone::SetSidesToPad(bool InLeft, bool InRight, bool InTop, bool InBottom)

@@ -220,10 +220,14 @@ public:
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
 	void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;
+	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 
 private:
 	/** Child rectangles for a wrap width, each line aligned within AlignWidth (0: not aligned). */
 	TArray<FSlateRect> LayoutSlots(float Width, float AlignWidth = 0.f) const;
+	/** The width the last measure wrapped at. */
+	mutable float MeasuredWidth = -1.f;
 	TPanelChildren<FSlot> Children{this};
 	float PreferredSize = 100.f;
 	FVector2D InnerSlotPadding = FVector2D::ZeroVector;
@@ -349,7 +353,10 @@ protected:
 
 private:
 	FMargin PaddingFor(const FVector2D& AreaSize) const;
+	/** The ratios are console variables, which tell no widget of a change: read once a frame. */
+	EActiveTimerReturnType PollSafeZoneRatios(double InCurrentTime, float InDeltaTime);
 	bool bPadLeft = true, bPadRight = true, bPadTop = true, bPadBottom = true;
+	FMargin LastRatios;
 };
 
 /** Shows one of its children; the others take no space and get no input. */

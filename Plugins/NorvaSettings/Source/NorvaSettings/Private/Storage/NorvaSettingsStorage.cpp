@@ -744,7 +744,9 @@ TUniquePtr<IFileLock> UNorvaSettingsIniStorage::LockForFlush(const FString& Path
 	FFileLockError LockError;
 	TUniquePtr<IFileLock> Lock = LockFile->Lock(LockWaitSeconds, &LockError);
 	const FString Folder = FPaths::GetPath(Path);
-	if (!Lock && !PlatformFile.GetStatData(Folder).bIsValid && IFileManager::Get().MakeDirectory(Folder, true))
+	// Try again once the folder is there, whoever made it: another process may have made it just now.
+	if (!Lock && LockError.Kind != EFileLockError::Busy
+		&& (PlatformFile.GetStatData(Folder).bIsValid || IFileManager::Get().MakeDirectory(Folder, true)))
 	{
 		Lock = LockFile->Lock(LockWaitSeconds, &LockError);
 	}

@@ -45,7 +45,6 @@ void FNorvaSettingsCoreUIIconCanvas::StrokePoints(const TArray<FVector2D>& Mappe
 void FNorvaSettingsCoreUIIconCanvas::Polyline(std::initializer_list<FVector2D> Points) const
 {
 	TArray<FVector2D> Mapped;
-	Mapped.Reserve(int32(Points.size()));
 	for (const FVector2D& Point : Points)
 	{
 		Mapped.Add(Map(Point));

@@ -4,6 +4,7 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "NorvaSettingsCoreUITweens.h"
 #include "Theme/NorvaSettingsCoreUIThemeColors.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
@@ -256,6 +257,16 @@ int32 UNorvaSettingsCoreUIButton::LinkNavigation(const TArray<UNorvaSettingsCore
 	return Linked.Num();
 }
 
+void UNorvaSettingsCoreUIButton::DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const
+{
+	OutItem.Name = Label.IsEmpty() ? NarrationLabel : Label;
+	OutItem.Role = ENorvaSettingsCoreUINarrationRole::Button;
+	if (!bEnabled)
+	{
+		OutItem.States.Add(NorvaSettingsCoreUINarrationPhrases::UnavailableState(FText::GetEmpty()));
+	}
+}
+
 void UNorvaSettingsCoreUIButton::HandleClicked()
 {
 	NorvaSettingsCoreUI::TweenPressScale(this, false);
@@ -266,15 +277,9 @@ void UNorvaSettingsCoreUIButton::HandleClicked()
 void UNorvaSettingsCoreUIButton::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
 {
 	Super::NativeOnAddedToFocusPath(InFocusEvent);
-	if (bHasFocus)
+	if (!NorvaSettingsCoreUI::EnterFocusPath(*this, bHasFocus, InFocusEvent.GetCause()))
 	{
 		return;
-	}
-	bHasFocus = true;
-	// Focus moved by code is silent; the player's own moves are heard.
-	if (NorvaSettingsCoreUI::IsUserFocusCause(InFocusEvent.GetCause()))
-	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
 	}
 	RefreshTheme();
 	OnFocusedNative.Broadcast();

@@ -4,9 +4,11 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetHelpers.h"
 
 using ERole = ENorvaSettingsCoreUIColorRole;
 using ENotice = ENorvaSettingsCoreUIRowNotice;
@@ -357,13 +359,47 @@ bool UNorvaSettingsCoreUIRow::HitTestValue(const FVector2D& ScreenPosition, bool
 	{
 		return false;
 	}
-	const FGeometry& Geometry = ValueBox->GetCachedGeometry();
+	FGeometry Geometry = ValueBox->GetCachedGeometry();
+	// During a tap the value box is found where it lies in the row as the tap saw the row.
+	if (TapGeometry.IsSet() && GetCachedWidget())
+	{
+		const FGeometry& Row = GetCachedGeometry();
+		const FVector2D Offset = Row.AbsoluteToLocal(Geometry.LocalToAbsolute(FVector2D::ZeroVector));
+		Geometry = TapGeometry.GetValue().MakeChild(Offset, Geometry.GetLocalSize());
+	}
 	if (!Geometry.IsUnderLocation(ScreenPosition))
 	{
 		return false;
 	}
 	OutLeftHalf = Geometry.AbsoluteToLocal(ScreenPosition).X < Geometry.GetLocalSize().X * 0.5;
 	return true;
+}
+
+void UNorvaSettingsCoreUIRow::DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const
+{
+	namespace Phrases = NorvaSettingsCoreUINarrationPhrases;
+	OutItem.Name = GetRowName();
+	OutItem.Role = GetNarrationRole();
+	OutItem.Value = GetValueText();
+	OutItem.Caption = GetCaption();
+	if (!IsInteractive())
+	{
+		OutItem.States.Add(Phrases::UnavailableState(GetUnavailableReason()));
+	}
+	if (IsChanged())
+	{
+		OutItem.States.Add(Phrases::Changed());
+	}
+	const ENotice Notice = GetNotice();
+	if (Notice == ENotice::Restart)
+	{
+		OutItem.States.Add(Phrases::RestartNeeded());
+	}
+	else if (Notice == ENotice::Error)
+	{
+		OutItem.States.Add(Phrases::ErrorState(FText::GetEmpty()));
+	}
+	AppendNarrationHints(OutItem.Hints);
 }
 
 FNavigationReply UNorvaSettingsCoreUIRow::NativeOnNavigation(const FGeometry& MyGeometry, const FNavigationEvent& InNavigationEvent,
@@ -400,14 +436,9 @@ FReply UNorvaSettingsCoreUIRow::NativeOnKeyDown(const FGeometry& InGeometry, con
 void UNorvaSettingsCoreUIRow::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
 {
 	Super::NativeOnAddedToFocusPath(InFocusEvent);
-	if (bHasFocus)
+	if (!NorvaSettingsCoreUI::EnterFocusPath(*this, bHasFocus, InFocusEvent.GetCause()))
 	{
 		return;
-	}
-	bHasFocus = true;
-	if (NorvaSettingsCoreUI::IsUserFocusCause(InFocusEvent.GetCause()))
-	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
 	}
 	RefreshStateVisuals(GetThemeView());
 	OnRowFocusedNative.Broadcast(this);

@@ -60,6 +60,8 @@ public:
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
 	void HandleClicked() override;
 	void OnHoverChanged(bool bInHovered) override { RefreshTheme(); }
+	/** The label (else NarrationLabel), the Button role, and "unavailable" while disabled. */
+	void DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const override;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	FText Label;

@@ -106,6 +106,8 @@ public:
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
 	void OnHoverChanged(bool bInHovered) override { RefreshStateVisuals(GetThemeView()); }
+	/** Name, role, value and caption; then "unavailable" (with the reason), "changed", "restart needed" or "error", and the hints. */
+	void DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const override;
 
 	UPROPERTY(BlueprintReadOnly) UBorder* Background = nullptr;
 	UPROPERTY(BlueprintReadOnly) UNorvaSettingsCoreUIFocusFrame* FocusFrame = nullptr;
