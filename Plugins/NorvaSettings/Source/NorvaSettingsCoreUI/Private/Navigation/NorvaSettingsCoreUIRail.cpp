@@ -4,6 +4,7 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "Navigation/NorvaSettingsCoreUINavigationEntry.h"
 #include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
@@ -148,17 +149,10 @@ void UNorvaSettingsCoreUIRailItem::ApplyTheme(const FNorvaSettingsCoreUIThemeVie
 void UNorvaSettingsCoreUIRailItem::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
 {
 	Super::NativeOnAddedToFocusPath(InFocusEvent);
-	if (bFocused)
+	if (NorvaSettingsCoreUI::GainEntryFocus(*this, bFocused, InFocusEvent))
 	{
-		return;
+		OnItemFocused.Broadcast(this);
 	}
-	bFocused = true;
-	if (NorvaSettingsCoreUI::IsUserFocusCause(InFocusEvent.GetCause()))
-	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
-	}
-	RefreshTheme();
-	OnItemFocused.Broadcast(this);
 }
 
 void UNorvaSettingsCoreUIRailItem::NativeOnRemovedFromFocusPath(const FFocusEvent& InFocusEvent)
@@ -170,9 +164,8 @@ void UNorvaSettingsCoreUIRailItem::NativeOnRemovedFromFocusPath(const FFocusEven
 
 FReply UNorvaSettingsCoreUIRailItem::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
-	if (!InKeyEvent.IsRepeat() && NorvaSettingsCoreUI::GetNavigationAction(InKeyEvent) == EUINavigationAction::Accept)
+	if (NorvaSettingsCoreUI::AcceptEntryKey(*this, InKeyEvent))
 	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Accept);
 		OnItemEntered.Broadcast(this);
 		return FReply::Handled();
 	}

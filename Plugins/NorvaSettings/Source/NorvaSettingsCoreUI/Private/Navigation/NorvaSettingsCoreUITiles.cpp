@@ -1,5 +1,6 @@
 #include "Navigation/NorvaSettingsCoreUITiles.h"
 
+
 #include "Blueprint/WidgetTree.h"
 #include "Components/GridPanel.h"
 #include "Components/Panels.h"
@@ -7,6 +8,7 @@
 #include "Components/TextBlock.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "Navigation/NorvaSettingsCoreUINavigationEntry.h"
 #include "NorvaSettingsCoreUITweens.h"
 #include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
@@ -340,18 +342,11 @@ void UNorvaSettingsCoreUITile::OnThemeChanged()
 void UNorvaSettingsCoreUITile::NativeOnAddedToFocusPath(const FFocusEvent& InFocusEvent)
 {
 	Super::NativeOnAddedToFocusPath(InFocusEvent);
-	if (bFocused)
+	if (NorvaSettingsCoreUI::GainEntryFocus(*this, bFocused, InFocusEvent))
 	{
-		return;
+		UpdateFocusGrow(true);
+		OnTileFocused.Broadcast(this);
 	}
-	bFocused = true;
-	if (NorvaSettingsCoreUI::IsUserFocusCause(InFocusEvent.GetCause()))
-	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
-	}
-	RefreshTheme();
-	UpdateFocusGrow(true);
-	OnTileFocused.Broadcast(this);
 }
 
 void UNorvaSettingsCoreUITile::NativeOnRemovedFromFocusPath(const FFocusEvent& InFocusEvent)
@@ -364,9 +359,8 @@ void UNorvaSettingsCoreUITile::NativeOnRemovedFromFocusPath(const FFocusEvent& I
 
 FReply UNorvaSettingsCoreUITile::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
-	if (!InKeyEvent.IsRepeat() && NorvaSettingsCoreUI::GetNavigationAction(InKeyEvent) == EUINavigationAction::Accept)
+	if (NorvaSettingsCoreUI::AcceptEntryKey(*this, InKeyEvent))
 	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Accept);
 		OnTileClicked.Broadcast(this);
 		return FReply::Handled();
 	}

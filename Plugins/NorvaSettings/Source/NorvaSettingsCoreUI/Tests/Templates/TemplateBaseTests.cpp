@@ -2,8 +2,8 @@
 // places, the detail part hidden exactly while typing, the backdrop step,
 // the region's aspect, layout names and densities.
 
+#include "Templates/TemplateTestSupport.h"
 #include "Templates/TemplateTestTypes.h"
-#include "Widgets/WidgetTestSupport.h"
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/NamedSlot.h"
@@ -13,30 +13,12 @@
 
 namespace
 {
-using EWidth = ENorvaSettingsCoreUIWidthClass;
-using EHeight = ENorvaSettingsCoreUIHeightClass;
+using namespace TemplateTesting;
 
-class FTemplateBaseTest : public WidgetTesting::FWidgetTest
+class FTemplateBaseTest : public FTemplateTest
 {
 protected:
-	template <class T>
-	T* Create()
-	{
-		T* Widget = CreateWidget<T>(Loop.GetGameInstance());
-		Held.Add(TStrongObjectPtr<UObject>(Widget));
-		return Widget;
-	}
-	static FNorvaSettingsCoreUITemplateContext Measured(EWidth Width, EHeight Height)
-	{
-		FNorvaSettingsCoreUITemplateContext Context;
-		Context.Area.Size = FVector2D(1920.0, 1080.0);
-		Context.Area.LayoutSize = FVector2D(1920.0, 1080.0);
-		Context.Area.RegionWidth = 1920.f;
-		Context.Area.Width = Width;
-		Context.Area.Height = Height;
-		return Context;
-	}
-	static UWidget* Named(UNorvaSettingsCoreUITemplate* Template, const char* Name) { return Template->WidgetTree->FindWidget(FName(Name)); }
+	static FNorvaSettingsCoreUITemplateContext Measured(EWidth Width, EHeight Height) { return Area(Width, Height, 1920.f); }
 };
 } // namespace
 
