@@ -21,9 +21,7 @@ void UNorvaSettingsCoreUICardTemplate::BuildDefaultWidgetTree()
 {
 	using namespace NorvaSettingsCoreUI;
 	const ESlateSizeRule Auto = ESlateSizeRule::Automatic, Fill = ESlateSizeRule::Fill;
-	UNorvaSettingsCoreUIRegion* Region = BuildRootTree();
-	UOverlay* Body = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("CardBody"));
-	Region->SetContent(Body);
+	UOverlay* Body = BuildBody(FName("CardBody"));
 	CardBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("CardBox"));
 	CardShadow = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIShadow>(UNorvaSettingsCoreUIShadow::StaticClass(), FName("CardShadow"));
 	CardShadow->SetElevation(2);

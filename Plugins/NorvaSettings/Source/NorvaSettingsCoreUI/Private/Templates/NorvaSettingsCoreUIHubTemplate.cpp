@@ -21,13 +21,7 @@ void UNorvaSettingsCoreUIHubTemplate::BuildDefaultWidgetTree()
 {
 	using namespace NorvaSettingsCoreUI;
 	const ESlateSizeRule Auto = ESlateSizeRule::Automatic, Fill = ESlateSizeRule::Fill;
-	UNorvaSettingsCoreUIRegion* Region = BuildRootTree();
-	UOverlay* Body = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("HubBody"));
-	Region->SetContent(Body);
-	HubBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("HubBox"));
-	UOverlaySlot* BoxSlot = Body->AddChildToOverlay(HubBox);
-	BoxSlot->SetHorizontalAlignment(HAlign_Center);
-	BoxSlot->SetVerticalAlignment(VAlign_Fill);
+	HubBox = AddCentredBox(BuildBody(FName("HubBody")), FName("HubBox"));
 	UVerticalBox* Main = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("HubMain"));
 	HubBox->SetContent(Main);
 

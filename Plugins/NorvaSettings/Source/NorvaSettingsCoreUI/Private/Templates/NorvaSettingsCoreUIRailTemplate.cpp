@@ -26,13 +26,7 @@ void UNorvaSettingsCoreUIRailTemplate::BuildDefaultWidgetTree()
 {
 	using namespace NorvaSettingsCoreUI;
 	const ESlateSizeRule Auto = ESlateSizeRule::Automatic, Fill = ESlateSizeRule::Fill;
-	UNorvaSettingsCoreUIRegion* Region = BuildRootTree();
-	UOverlay* Body = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("RailBody"));
-	Region->SetContent(Body);
-	BlockBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("RailBlock"));
-	UOverlaySlot* BlockSlot = Body->AddChildToOverlay(BlockBox);
-	BlockSlot->SetHorizontalAlignment(HAlign_Center);
-	BlockSlot->SetVerticalAlignment(VAlign_Fill);
+	BlockBox = AddCentredBox(BuildBody(FName("RailBody")), FName("RailBlock"));
 	UVerticalBox* Main = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("RailMain"));
 	BlockBox->SetContent(Main);
 	UHorizontalBox* Columns = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("Columns"));

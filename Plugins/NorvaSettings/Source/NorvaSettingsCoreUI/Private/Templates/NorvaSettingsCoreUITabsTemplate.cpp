@@ -14,13 +14,7 @@ void UNorvaSettingsCoreUITabsTemplate::BuildDefaultWidgetTree()
 {
 	using namespace NorvaSettingsCoreUI;
 	const ESlateSizeRule Auto = ESlateSizeRule::Automatic, Fill = ESlateSizeRule::Fill;
-	UNorvaSettingsCoreUIRegion* Region = BuildRootTree();
-	UOverlay* Body = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("TabsBody"));
-	Region->SetContent(Body);
-	ColumnBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("ContentColumn"));
-	UOverlaySlot* ColumnSlot = Body->AddChildToOverlay(ColumnBox);
-	ColumnSlot->SetHorizontalAlignment(HAlign_Center);
-	ColumnSlot->SetVerticalAlignment(VAlign_Fill);
+	ColumnBox = AddCentredBox(BuildBody(FName("TabsBody")), FName("ContentColumn"));
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("Column"));
 	ColumnBox->SetContent(Column);
 	AddToVerticalBox(Column, MakeSlot(FName("Header")), FMargin(0.f), Auto, HAlign_Fill, VAlign_Fill);

@@ -257,6 +257,23 @@ UNorvaSettingsCoreUIRegion* UNorvaSettingsCoreUITemplate::BuildRootTree()
 	return RegionBox;
 }
 
+UOverlay* UNorvaSettingsCoreUITemplate::BuildBody(FName BodyName)
+{
+	UNorvaSettingsCoreUIRegion* Region = BuildRootTree();
+	UOverlay* Body = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), BodyName);
+	Region->SetContent(Body);
+	return Body;
+}
+
+USizeBox* UNorvaSettingsCoreUITemplate::AddCentredBox(UOverlay* Body, FName BoxName)
+{
+	USizeBox* Box = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), BoxName);
+	UOverlaySlot* Slot = Body->AddChildToOverlay(Box);
+	Slot->SetHorizontalAlignment(HAlign_Center);
+	Slot->SetVerticalAlignment(VAlign_Fill);
+	return Box;
+}
+
 void UNorvaSettingsCoreUITemplate::AddKeyboardUnder(UVerticalBox* Column)
 {
 	ShelveSlot(FName("Keyboard"));

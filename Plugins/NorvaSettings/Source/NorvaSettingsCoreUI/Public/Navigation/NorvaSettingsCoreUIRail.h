@@ -40,7 +40,7 @@ public:
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
 	void HandleClicked() override;
-	void OnHoverChanged(bool bInHovered) override { RefreshTheme(); }
+	void OnHoverChanged(bool /*bInHovered*/) override { RefreshTheme(); }
 
 	UPROPERTY(BlueprintReadOnly) UBorder* Background = nullptr;
 	UPROPERTY(BlueprintReadOnly) UBorder* SelectionBar = nullptr;

@@ -35,7 +35,7 @@ public:
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
 	void HandleClicked() override { OnTabClicked.Broadcast(this); }
-	void OnHoverChanged(bool bInHovered) override { RefreshTheme(); }
+	void OnHoverChanged(bool /*bInHovered*/) override { RefreshTheme(); }
 
 	UPROPERTY(BlueprintReadOnly) UTextBlock* LabelText = nullptr;
 	UPROPERTY(BlueprintReadOnly) UBorder* Underline = nullptr;

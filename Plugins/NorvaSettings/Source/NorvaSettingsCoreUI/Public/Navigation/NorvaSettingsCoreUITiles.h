@@ -46,7 +46,7 @@ public:
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
 	void OnThemeChanged() override;
 	void HandleClicked() override;
-	void OnHoverChanged(bool bInHovered) override { RefreshTheme(); }
+	void OnHoverChanged(bool /*bInHovered*/) override { RefreshTheme(); }
 
 	UPROPERTY(BlueprintReadOnly) UBorder* Background = nullptr;
 	UPROPERTY(BlueprintReadOnly) UNorvaSettingsCoreUIIcon* IconImage = nullptr;

@@ -22,7 +22,7 @@ public:
 
 protected:
 	/** Puts the card's box into the body. */
-	virtual void PlaceCard(UOverlay* Body, USizeBox* Box) {}
+	virtual void PlaceCard(UOverlay* /*Body*/, USizeBox* /*Box*/) {}
 	/** Styles the card for the context; Opacity scales the card's fill. */
 	void ArrangeCard(const FNorvaSettingsCoreUITemplateContext& InContext, const FNorvaSettingsCoreUIThemeView& View, float Opacity);
 	/** The traits both cards share, for a card of the width. */

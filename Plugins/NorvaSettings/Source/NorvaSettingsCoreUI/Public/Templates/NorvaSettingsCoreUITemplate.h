@@ -19,6 +19,7 @@ class UNamedSlot;
 class UNorvaSettingsCoreUIPortal;
 class UNorvaSettingsCoreUIRegion;
 class UNorvaSettingsCoreUIShelf;
+class UOverlay;
 class USafeZone;
 class USizeBox;
 class UVerticalBox;
@@ -51,11 +52,11 @@ public:
 	/** Where the screen's content lies, in layout units (left, top, right, bottom); unset when it covers the screen. */
 	virtual TOptional<FSlateRect> GetContentRect() const { return TOptional<FSlateRect>(); }
 	/** The widgets whose rectangles count as the screen's parts. */
-	virtual void CollectPartWidgets(TArray<UWidget*>& OutWidgets) const {}
+	virtual void CollectPartWidgets(TArray<UWidget*>& /*OutWidgets*/) const {}
 	/** Fades the template in and lifts it into place. */
 	virtual void PlayEnterAnimation();
 	/** Motion of a page change: Direction +1 forward, -1 back. */
-	virtual void PlayPageChange(int32 Direction) {}
+	virtual void PlayPageChange(int32 /*Direction*/) {}
 
 	bool Initialize() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
@@ -65,7 +66,7 @@ protected:
 	UFUNCTION(BlueprintNativeEvent)
 	FNorvaSettingsCoreUITemplateTraits ReceiveGetTraits(const FNorvaSettingsCoreUITemplateContext& InContext,
 		const FNorvaSettingsCoreUITemplateTraits& Traits) const;
-	virtual FNorvaSettingsCoreUITemplateTraits ReceiveGetTraits_Implementation(const FNorvaSettingsCoreUITemplateContext& InContext,
+	virtual FNorvaSettingsCoreUITemplateTraits ReceiveGetTraits_Implementation(const FNorvaSettingsCoreUITemplateContext& /*InContext*/,
 		const FNorvaSettingsCoreUITemplateTraits& Traits) const
 	{
 		return Traits;
@@ -75,15 +76,19 @@ protected:
 	void ReceiveArrange(const FNorvaSettingsCoreUITemplateContext& InContext);
 
 	/** The layout's own traits; built-in placement reads these, not a script's. */
-	virtual FNorvaSettingsCoreUITemplateTraits MakeDefaultTraits(const FNorvaSettingsCoreUITemplateContext& InContext) const
+	virtual FNorvaSettingsCoreUITemplateTraits MakeDefaultTraits(const FNorvaSettingsCoreUITemplateContext& /*InContext*/) const
 	{
 		return FNorvaSettingsCoreUITemplateTraits();
 	}
 	/** Places the layout's parts for the context. */
-	virtual void ArrangeParts(const FNorvaSettingsCoreUITemplateContext& InContext, const FNorvaSettingsCoreUIThemeView& View) {}
+	virtual void ArrangeParts(const FNorvaSettingsCoreUITemplateContext& /*InContext*/, const FNorvaSettingsCoreUIThemeView& /*View*/) {}
 
 	/** The root overlay with backdrop slot, safe zone, region and shelf; returns the region for the body. */
 	UNorvaSettingsCoreUIRegion* BuildRootTree();
+	/** BuildRootTree with an overlay of the name as the region's content; returns the overlay. */
+	UOverlay* BuildBody(FName BodyName);
+	/** A size box of the name in the body, centred across and filling it from top to bottom. */
+	USizeBox* AddCentredBox(UOverlay* Body, FName BoxName);
 	/** A named slot of the name, self-hit-test invisible, kept in its field. */
 	UNamedSlot* MakeSlot(FName Name);
 	/** Makes the slot when missing and parks it on the shelf; portals show it. */

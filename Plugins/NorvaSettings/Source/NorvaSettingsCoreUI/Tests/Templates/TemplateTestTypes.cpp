@@ -24,7 +24,7 @@ void UTestTemplate::BuildDefaultWidgetTree()
 	}
 }
 
-FNorvaSettingsCoreUITemplateTraits UTestTemplate::MakeDefaultTraits(const FNorvaSettingsCoreUITemplateContext& InContext) const
+FNorvaSettingsCoreUITemplateTraits UTestTemplate::MakeDefaultTraits(const FNorvaSettingsCoreUITemplateContext& /*InContext*/) const
 {
 	FNorvaSettingsCoreUITemplateTraits Traits;
 	Traits.Backdrop = ENorvaSettingsCoreUIBackdropMode::Edge;
@@ -32,7 +32,7 @@ FNorvaSettingsCoreUITemplateTraits UTestTemplate::MakeDefaultTraits(const FNorva
 	return Traits;
 }
 
-FNorvaSettingsCoreUITemplateTraits UTestScriptedTemplate::ScriptGetTraits(const FNorvaSettingsCoreUITemplateContext& InContext,
+FNorvaSettingsCoreUITemplateTraits UTestScriptedTemplate::ScriptGetTraits(const FNorvaSettingsCoreUITemplateContext& /*InContext*/,
 	const FNorvaSettingsCoreUITemplateTraits& Traits) const
 {
 	FNorvaSettingsCoreUITemplateTraits Adjusted = Traits;

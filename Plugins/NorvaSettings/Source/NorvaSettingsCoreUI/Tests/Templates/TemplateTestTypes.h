@@ -23,11 +23,9 @@ public:
 	UPROPERTY(Transient) USizeBox* DetailHolder = nullptr;
 	UPROPERTY(Transient) UNorvaSettingsCoreUIPortal* DetailPortal = nullptr;
 	bool bBeside = true;
-	int32 ArrangeCalls = 0;
 
 protected:
 	FNorvaSettingsCoreUITemplateTraits MakeDefaultTraits(const FNorvaSettingsCoreUITemplateContext& InContext) const override;
-	void ArrangeParts(const FNorvaSettingsCoreUITemplateContext& InContext, const FNorvaSettingsCoreUIThemeView& View) override { ++ArrangeCalls; }
 };
 
 /** Stands in for a script subclass that dims its backdrop and counts its arrangements. */
