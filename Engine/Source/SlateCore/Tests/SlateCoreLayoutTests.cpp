@@ -88,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(Panels, BoxPanelLayout,
 					+ SHorizontalBox::Slot().FillWidth(1.f)[Spacer(10, 10)];
 			},
 			{100, 10}, {160, 10}, {{0, 0, 150, 10}, {150, 0, 150, 10}}},
+		FBoxCase{"ContentSlotKeepsItsWidthAndShrinksWhenTooNarrow",
+			[] {
+				TSharedRef<SHorizontalBox> Box = SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth()[Spacer(20, 10)]
+					+ SHorizontalBox::Slot()[Spacer(100, 10)] + SHorizontalBox::Slot().AutoWidth()[Spacer(20, 10)];
+				Box->GetSlot(1).SetSizeToContent(0.f, 1.f);
+				return Box;
+			},
+			{100, 10}, {140, 10}, {{0, 0, 20, 10}, {20, 0, 80, 10}, {80, 0, 100, 10}}},
+		FBoxCase{"ContentSlotWithoutGrowStaysAtItsWidth",
+			[] {
+				TSharedRef<SHorizontalBox> Box = SNew(SHorizontalBox) + SHorizontalBox::Slot()[Spacer(100, 10)]
+					+ SHorizontalBox::Slot().AutoWidth()[Spacer(20, 10)];
+				Box->GetSlot(0).SetSizeToContent(0.f, 1.f);
+				return Box;
+			},
+			{300, 10}, {120, 10}, {{0, 0, 100, 10}, {100, 0, 120, 10}}},
 		FBoxCase{"OverlayStacksWithOwnAlignment",
 			[] {
 				return SNew(SOverlay) + SOverlay::Slot()[Spacer(10, 10)]

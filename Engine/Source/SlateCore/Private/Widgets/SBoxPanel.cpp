@@ -21,6 +21,18 @@ void SBoxPanel::FSlot::SetMaxSize(float InMax)
 	}
 }
 
+void SBoxPanel::FSlot::SetSizeToContent(float InGrow, float InShrink)
+{
+	const float Grow = FMath::Max(InGrow, 0.f), Shrink = FMath::Max(InShrink, 0.f);
+	if (SizeRule != ESizeRule::StretchContent || GrowValue != Grow || ShrinkValue != Shrink)
+	{
+		SizeRule = ESizeRule::StretchContent;
+		GrowValue = Grow;
+		ShrinkValue = Shrink;
+		InvalidateOwner(EInvalidateWidgetReason::Layout);
+	}
+}
+
 SBoxPanel::FSlot& SBoxPanel::AddSlot() { return InsertSlot(Children.Num()); }
 
 SBoxPanel::FSlot& SBoxPanel::InsertSlot(int32 Index)
@@ -87,7 +99,8 @@ void SBoxPanel::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedCh
 	const float AllottedAcross = float(Across(Allotted, Orientation));
 
 	// What the Auto slots and every slot's padding take; Fill slots share the rest by weight.
-	float FixedTotal = 0.f, StretchTotal = 0.f;
+	// StretchContent slots count with their desired size, then grow into what is left or shrink by what is missing.
+	float FixedTotal = 0.f, StretchTotal = 0.f, GrowTotal = 0.f, ShrinkTotal = 0.f;
 	for (int32 I = 0; I < Children.Num(); ++I)
 	{
 		const FSlot& S = Children[I];
@@ -108,8 +121,16 @@ void SBoxPanel::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedCh
 				Desired = FMath::Min(Desired, S.GetMaxSize());
 			}
 			FixedTotal += Desired;
+			if (S.GetSizeRule() == ESizeRule::StretchContent)
+			{
+				GrowTotal += S.GetGrowValue();
+				ShrinkTotal += S.GetShrinkValue();
+			}
 		}
 	}
+	const float Missing = FMath::Max(0.f, FixedTotal - AllottedAlong);
+	// Fill slots take the room first; content slots grow only into room no Fill slot wants.
+	const float GrowSpace = StretchTotal > 0.f ? 0.f : FMath::Max(0.f, AllottedAlong - FixedTotal);
 	const float NonFixedSpace = FMath::Max(0.f, AllottedAlong - FixedTotal);
 
 	float Position = 0.f;
@@ -135,6 +156,17 @@ void SBoxPanel::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedCh
 		if (S.GetMaxSize() > 0.f)
 		{
 			ContentAlong = FMath::Min(ContentAlong, S.GetMaxSize());
+		}
+		if (S.GetSizeRule() == ESizeRule::StretchContent)
+		{
+			if (Missing > 0.f && ShrinkTotal > 0.f)
+			{
+				ContentAlong = FMath::Max(0.f, ContentAlong - Missing * S.GetShrinkValue() / ShrinkTotal);
+			}
+			else if (GrowSpace > 0.f && GrowTotal > 0.f)
+			{
+				ContentAlong += GrowSpace * S.GetGrowValue() / GrowTotal;
+			}
 		}
 		const float SlotAlong = ContentAlong + PaddingAlong(S.GetPadding(), Orientation);
 

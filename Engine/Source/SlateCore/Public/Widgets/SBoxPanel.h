@@ -1,6 +1,8 @@
 #pragma once
 // Horizontal and vertical boxes. Each slot is Auto (its desired size), Fill
-// (a share of what the Auto slots leave, by weight) or has a max size.
+// (a share of what the Auto slots leave, by weight), StretchContent (its
+// desired size, growing into room that is left and shrinking when the box
+// is too small, by its grow and shrink values) or has a max size.
 
 #include "Widgets/SWidget.h"
 
@@ -8,6 +10,7 @@ enum class ESizeRule : uint8
 {
 	Auto,
 	Stretch,
+	StretchContent,
 };
 
 class SBoxPanel : public SPanel
@@ -52,11 +55,17 @@ public:
 		void SetFillWidth(float W) { SetSizeRule(ESizeRule::Stretch, W); }
 		void SetFillHeight(float H) { SetSizeRule(ESizeRule::Stretch, H); }
 		void SetMaxSize(float InMax);
+		/** StretchContent with the grow and shrink values (each at least 0). */
+		void SetSizeToContent(float InGrow, float InShrink);
+		float GetGrowValue() const { return GrowValue; }
+		float GetShrinkValue() const { return ShrinkValue; }
 
 	private:
 		ESizeRule SizeRule = ESizeRule::Stretch;
 		float SizeValue = 1.f;
 		float MaxSize = 0.f;
+		float GrowValue = 0.f;
+		float ShrinkValue = 1.f;
 	};
 
 	FChildren* GetChildren() override { return &Children; }

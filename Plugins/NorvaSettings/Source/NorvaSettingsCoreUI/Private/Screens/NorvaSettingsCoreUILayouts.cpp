@@ -2,6 +2,7 @@
 
 #include "Algo/Sort.h"
 #include "NorvaSettingsCoreUISettings.h"
+#include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
 
 namespace
@@ -63,6 +64,13 @@ TArray<FName> GetLayoutOptions()
 	return Options;
 }
 
+void ReportMissingTemplateClass(FName LayoutId, const FString& ClassPath)
+{
+	ReportMissingClass(UNorvaSettingsCoreUISettings::Get(), ClassPath,
+		FText::Format(NSLOCTEXT("NorvaSettingsCoreUILayouts", "TemplateClassField", "Plugins > Norva Settings Core UI > Template Classes > {0}"),
+			FText::FromName(LayoutId)));
+}
+
 ENorvaSettingsCoreUIDensity GetLayoutDensity(FName LayoutId)
 {
 	if (LayoutId == HubId)
@@ -85,13 +93,15 @@ ENorvaSettingsCoreUIDensity GetLayoutDensity(FName LayoutId)
 	FLayoutDensityEntry Entry;
 	Entry.ClassPath = ClassRef->ToSoftObjectPath();
 	Entry.Generation = Generation;
-	if (!ClassRef->LoadSynchronous())
+	UClass* Loaded = ClassRef->LoadSynchronous();
+	if (Loaded && Loaded->IsChildOf(UNorvaSettingsCoreUITemplate::StaticClass()))
 	{
-		ReportMissingClass(UNorvaSettingsCoreUISettings::Get(), ClassRef->ToString(),
-			FText::Format(NSLOCTEXT("NorvaSettingsCoreUILayouts", "TemplateClassField", "Plugins > Norva Settings Core UI > Template Classes > {0}"),
-				FText::FromName(LayoutId)));
+		Entry.Density = GetDefault<UNorvaSettingsCoreUITemplate>(Loaded)->GetPreferredDensity();
 	}
-	// Templates state no preferred density of their own yet: a loaded class, like a missing one, prefers Standard.
+	else
+	{
+		ReportMissingTemplateClass(LayoutId, ClassRef->ToString());
+	}
 	LayoutDensityCache().Add(LayoutId, Entry);
 	return Entry.Density;
 }

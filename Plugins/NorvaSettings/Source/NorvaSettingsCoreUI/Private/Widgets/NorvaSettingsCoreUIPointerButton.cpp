@@ -53,3 +53,12 @@ void UNorvaSettingsCoreUIPointerButton::Restyle()
 	SetStyle(Style);
 	ThemeBinding.MarkCurrent();
 }
+
+void UNorvaSettingsCoreUIPointerButton::SetContentPadding(const FMargin& InPadding)
+{
+	if (!(ContentPadding == InPadding))
+	{
+		ContentPadding = InPadding;
+		Restyle();
+	}
+}

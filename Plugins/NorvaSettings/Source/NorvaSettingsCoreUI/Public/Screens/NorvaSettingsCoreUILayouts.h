@@ -17,12 +17,15 @@ bool IsKnownLayout(FName LayoutId);
 /** The built-in ids, then the extra ids of Template Classes that have a class, sorted ignoring case. */
 TArray<FName> GetLayoutOptions();
 
+/** Reports that the Template Classes entry of the id cannot be loaded or is no template. */
+void ReportMissingTemplateClass(FName LayoutId, const FString& ClassPath);
+
 /**
  * The density a layout prefers: Large for "Hub", Standard for the other
  * built-in ids, none and unknown ids. An extra id's class is loaded (one
  * that does not load is reported) once per theme generation, not on every
- * restyle; template classes state no density of their own, so it prefers
- * Standard too.
+ * restyle; a class that loads prefers what its default object answers, a
+ * class that does not (or is no template) Standard.
  */
 ENorvaSettingsCoreUIDensity GetLayoutDensity(FName LayoutId);
 } // namespace NorvaSettingsCoreUI

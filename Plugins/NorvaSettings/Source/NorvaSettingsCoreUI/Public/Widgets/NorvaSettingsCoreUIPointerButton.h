@@ -16,6 +16,8 @@ public:
 	UNorvaSettingsCoreUIPointerButton();
 
 	void SetHoverFill(bool bInHoverFill);
+	/** Padding around the content before scaling; restyles when it changed. */
+	void SetContentPadding(const FMargin& InPadding);
 	bool HasHoverFill() const { return bHoverFill; }
 
 	void Restyle();
