@@ -188,6 +188,7 @@ void FSlateApplication::PaintWindows()
 {
 	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
 	UpdateLayout();
+	const uint64 LayoutSerialBeforePaint = SWidget::GetGlobalLayoutSerial();
 	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
 	{
 		FSlateWindowElementList& List = Window->GetElementList();
@@ -201,8 +202,9 @@ void FSlateApplication::PaintWindows()
 			Renderer->DrawWindow(List, FMath::RoundToInt(float(Size.X)), FMath::RoundToInt(float(Size.Y)));
 		}
 	}
-	// Paint itself never counts as a change.
-	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
+	// Paint itself never counts as a change, except a layout it found out of date (a wrap width
+	// learnt while painting): the next frame lays out and paints again.
+	PaintedSerial = SWidget::GetGlobalLayoutSerial() == LayoutSerialBeforePaint ? SWidget::GetGlobalInvalidationSerial() : 0;
 }
 
 void FSlateApplication::TickWidgets(float DeltaTime)
