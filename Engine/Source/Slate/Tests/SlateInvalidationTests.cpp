@@ -242,3 +242,24 @@ TEST_F(SlateInvalidationTest, ANewLanguageIsMeasuredAnewEverywhere)
 	EXPECT_TRUE(bShown);
 	EXPECT_GT(GermanWidth, EnglishWidth) << "laid out at the width of the translation";
 }
+
+// A text that wraps learns its width only when painted; the row below it must
+// move down at the next frame, not wait for some unrelated change.
+TEST_F(SlateInvalidationTest, AWidthLearntWhilePaintingIsLaidOutAndPaintedAtTheNextFrame)
+{
+	TSharedRef<STextBlock> Wrapping = SNew(STextBlock)
+		.Text(FText::FromString("A long sentence that cannot stay on one line in a narrow column"))
+		.AutoWrapText(true);
+	TSharedRef<STextBlock> Below = SNew(STextBlock).Text(FText::FromString("Footer"));
+	TSharedRef<SWindow> Window = Show(SNew(SBox).VAlign(VAlign_Top)
+		[SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Wrapping] + SVerticalBox::Slot().AutoHeight()[Below]], FVector2D(120, 300));
+	Frame();
+	Frame();
+	const double LineHeight = Below->GetDesiredSize().Y;
+	EXPECT_GT(Wrapping->GetDesiredSize().Y, 2.0 * LineHeight) << "wrapped at the column's width";
+	EXPECT_GE(Below->GetCachedGeometry().GetAbsolutePosition().Y, Wrapping->GetCachedGeometry().GetAbsolutePosition().Y + Wrapping->GetDesiredSize().Y - 0.5)
+		<< "the footer was placed below every wrapped line";
+	const int32 Paints = FSlateApplication::Get().GetPaintCount();
+	Frame();
+	EXPECT_EQ(FSlateApplication::Get().GetPaintCount(), Paints) << "once laid out, an unchanged frame paints nothing";
+}
