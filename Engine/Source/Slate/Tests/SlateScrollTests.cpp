@@ -1,9 +1,11 @@
 // Scrolling: navigation through a long list, scrolling on focus changes,
-// animated and instant scrolling over frames, the scroll bar, the wheel, and
-// the spatial search skipping what clipping hides.
+// animated and instant scrolling over frames, the scroll bar, the wheel, the
+// spatial search skipping what clipping hides, and the content's own search
+// choosing what a sweep of everything would.
 
 #include "SlateWidgetTestSupport.h"
 
+#include "Framework/Application/NavigationSearch.h"
 #include "Widgets/Layout/SLayoutWidgets.h"
 #include "Widgets/SBoxPanel.h"
 
@@ -118,6 +120,102 @@ TEST_F(SlateScrollTest, RowsThatAreTheScrollBoxesOwnSlotsNavigateTheSameWay)
 	EXPECT_EQ(Focused(), Rows[4]);
 	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 160.f) << "the navigation destination puts the row at the top";
 	EXPECT_FALSE(Navigate(EUINavigation::Right)) << "across the orientation the box does not move focus itself";
+}
+
+TEST_F(SlateScrollTest, NavigationInAScrolledListChoosesWhatASweepOfTheWholeContentWould)
+{
+	// Rows of uneven, fractional heights: two widgets side by side (level, so a widget above or below has a tie to
+	// break), one at the far right (overlapping nothing to its left), disabled ones, groups of small rows, a row drawn
+	// lower than its place, and a widget inside a row drawn higher than the row, nearer than the row before.
+	TSharedRef<SScrollBox> Scroll = SNew(SScrollBox).IsFocusable(false);
+	TArray<TSharedRef<STestWidget>> All;
+	auto Widget = [&All](int32 I, double Width, double Height) {
+		All.push_back(SNew(STestWidget).Name("W" + std::to_string(I) + "_" + std::to_string(All.size())).Size(FVector2D(Width, Height)));
+		return All.back();
+	};
+	for (int32 I = 0; I < 120; ++I)
+	{
+		const double Height = 14.0 + double((I * 29) % 45) + 0.25 * double(I % 4);
+		switch (I % 7)
+		{
+		case 0:
+			Scroll->AddSlot()[SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth()[Widget(I, 90, Height)]
+				+ SHorizontalBox::Slot().AutoWidth().Padding(20, 0, 0, 0)[Widget(I, 90, Height)]];
+			break;
+		case 1: Scroll->AddSlot()[Widget(I, 200, Height)]; break;
+		case 2: Scroll->AddSlot().HAlign(HAlign_Right)[Widget(I, 60, Height)]; break;
+		case 3: Scroll->AddSlot()[SNew(SBox).IsEnabled(I % 4 != 3)[Widget(I, 200, Height)]]; break;
+		case 4:
+			Scroll->AddSlot()[SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Widget(I, 120, 9.5)]
+				+ SVerticalBox::Slot().AutoHeight()[Widget(I, 150, 12.75)] + SVerticalBox::Slot().AutoHeight()[Widget(I, 80, Height)]];
+			break;
+		case 5:
+			Scroll->AddSlot()[Widget(I, 200, Height)];
+			All.back()->SetRenderTransform(FSlateRenderTransform(FVector2D(0, 20)));
+			break;
+		default:
+			Scroll->AddSlot()[SNew(SBox)[Widget(I, 200, Height)]];
+			All.back()->SetRenderTransform(FSlateRenderTransform(FVector2D(0, -20)));
+			break;
+		}
+	}
+	Show(Placed(Scroll, FVector2D(300, 200)), FVector2D(400, 400));
+	Frame();
+	FSlateApplication& App = FSlateApplication::Get();
+
+	// Where a sweep over every widget of the content, laid out where it is now, goes from the focused one.
+	auto Swept = [&](EUINavigation Direction) -> TOptional<SlateNavigation::FCandidate> {
+		const FArrangedWidget Box = App.FindPathToWidget(Scroll).GetLastWidget();
+		int32 FocusedIndex = INDEX_NONE;
+		const TArray<SlateNavigation::FCandidate> Candidates = SlateNavigation::GatherCandidates(Box, Focused().get(), true, FocusedIndex);
+		const SlateNavigation::FCandidate* Nearest = SlateNavigation::FindNearest(Candidates, FocusedIndex, Direction, false);
+		return Nearest ? TOptional<SlateNavigation::FCandidate>(*Nearest) : TOptional<SlateNavigation::FCandidate>();
+	};
+	auto Step = [&](EUINavigation Direction, const std::string& Where) {
+		const TSharedPtr<SWidget> From = Focused();
+		const TOptional<SlateNavigation::FCandidate> Expected = Swept(Direction);
+		const TOptional<SlateNavigation::FCandidate> Found =
+			SlateNavigation::FindNextInContent(App.FindPathToWidget(Scroll).GetLastWidget(), From.get(), Direction);
+		ASSERT_EQ(Found.IsSet(), Expected.IsSet()) << Where;
+		if (Expected)
+		{
+			EXPECT_EQ(Found->Widget, Expected->Widget) << Where;
+			EXPECT_EQ(Found->Rect.GetTopLeft(), Expected->Rect.GetTopLeft()) << Where;
+			EXPECT_EQ(Found->Rect.GetBottomRight(), Expected->Rect.GetBottomRight()) << Where;
+		}
+		Navigate(Direction);
+		Frame();
+		EXPECT_EQ(Focused(), Expected ? TSharedPtr<SWidget>(Expected->Widget) : From) << Where;
+	};
+
+	// Down to the end and back up: each step scrolls, leaving the rows out of view recorded where they were.
+	ASSERT_TRUE(App.SetUserFocus(0, All[0]));
+	for (int32 I = 0; I < 400 && !HasFailure(); ++I)
+	{
+		Step(EUINavigation::Down, "down, step " + std::to_string(I));
+	}
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), Scroll->GetScrollOffsetOfEnd());
+	for (int32 I = 0; I < 400 && !HasFailure(); ++I)
+	{
+		Step(EUINavigation::Up, "up, step " + std::to_string(I));
+	}
+	// From every widget, at whatever offset the last step left, in view or not; each step both ways.
+	for (size_t I = 0; I < All.size() && !HasFailure(); ++I)
+	{
+		ASSERT_TRUE(App.SetUserFocus(0, All[I]));
+		Step(I % 2 ? EUINavigation::Up : EUINavigation::Down, "from " + All[I]->Name);
+		Step(I % 2 ? EUINavigation::Down : EUINavigation::Up, "back, from " + All[I]->Name);
+	}
+	// A row far up moved by a render transform, after it was recorded, down among the last rows.
+	ASSERT_TRUE(App.SetUserFocus(0, All[All.size() - 3]));
+	Scroll->ScrollToEnd();
+	Frame();
+	const TSharedRef<STestWidget> Moved = All[0];
+	Moved->SetRenderTransform(FSlateRenderTransform(FVector2D(0, Scroll->GetScrollOffsetOfEnd() + 150)));
+	for (int32 I = 0; I < 6 && !HasFailure(); ++I)
+	{
+		Step(EUINavigation::Down, "down to the moved row, step " + std::to_string(I));
+	}
 }
 
 TEST_F(SlateScrollTest, ScrollWhenFocusChangesFollowsItsMode)

@@ -318,6 +318,44 @@ FSlateRect SWidget::GetSubtreeBounds(const FGeometry& AllottedGeometry) const
 	return Bounds;
 }
 
+TOptional<FSlateRect> SWidget::GetSubtreeBoundsIfMoved(const FGeometry& AllottedGeometry) const
+{
+	const FArrangementRecord& Record = Arrangements[1];
+	if (!Record.Children || Record.Epoch != GLayoutEpoch)
+	{
+		return {};
+	}
+	const FGeometry At = Record.Geometry;
+	if (At == AllottedGeometry)
+	{
+		return {};
+	}
+	const FSlateRenderTransform& From = At.GetAccumulatedRenderTransform();
+	const FSlateRenderTransform& To = AllottedGeometry.GetAccumulatedRenderTransform();
+	for (int32 Row = 0; Row < 2; ++Row)
+	{
+		for (int32 Col = 0; Col < 2; ++Col)
+		{
+			if (From.GetMatrix(Row, Col) != To.GetMatrix(Row, Col))
+			{
+				return {};
+			}
+		}
+	}
+	if (At.Size != AllottedGeometry.Size || At.Scale != AllottedGeometry.Scale)
+	{
+		return {};
+	}
+	const FSlateRect B = Record.SubtreeBounds ? *Record.SubtreeBounds : GetSubtreeBounds(At);
+	const FVector2D Shift = To.GetTranslation() - From.GetTranslation();
+	// Every box inside is a unit inside these bounds already; the slack covers what moving it rounds differently.
+	const double Magnitude = FMath::Max(FMath::Max(FMath::Abs(double(B.Left)), FMath::Abs(double(B.Right))),
+		FMath::Max(FMath::Abs(double(B.Top)), FMath::Abs(double(B.Bottom)))) + FMath::Max(FMath::Abs(Shift.X), FMath::Abs(Shift.Y));
+	const double Slack = 1.0 + Magnitude * 1e-5;
+	return FSlateRect(float(B.Left + Shift.X - Slack), float(B.Top + Shift.Y - Slack), float(B.Right + Shift.X + Slack),
+		float(B.Bottom + Shift.Y + Slack));
+}
+
 void SWidget::ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
 	// Visible is the only filter that leaves children out (an invisible filter keeps every child).

@@ -111,6 +111,14 @@ public:
 	 * larger): a hit test skips what cannot hold its point. Recorded with the arrangement.
 	 */
 	FSlateRect GetSubtreeBounds(const FGeometry& AllottedGeometry) const;
+	/**
+	 * GetSubtreeBounds for a geometry that differs from the recorded one only in where it lies (same size, scale and
+	 * transform but for the translation, as a row a scroll box moved), from the record and without arranging: an
+	 * arrangement follows the allotted size and scale, never the place, so the recorded subtree moves along whole.
+	 * Grown a little more for rounding. Unset when nothing is recorded, when the record is at this very geometry, or
+	 * when the geometry differs otherwise.
+	 */
+	TOptional<FSlateRect> GetSubtreeBoundsIfMoved(const FGeometry& AllottedGeometry) const;
 	/** Whether paint cuts this widget's content to its bounds at that size (on demand: only content larger than it). */
 	bool ClipsContentAt(const FVector2D& AllottedSize) const;
 	virtual FChildren* GetChildren() = 0;

@@ -1,5 +1,6 @@
 #include "Framework/Application/NavigationSearch.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace SlateNavigation
@@ -91,6 +92,169 @@ struct FGatherer
 		}
 	}
 };
+
+/** The distance from From to R along the direction (below -0.5: R lies behind) and their overlap across it. */
+void MeasureFrom(const FSlateRect& From, const FSlateRect& R, EUINavigation Direction, double& Primary, double& Overlap)
+{
+	const bool bVertical = Direction == EUINavigation::Down || Direction == EUINavigation::Up;
+	Overlap = bVertical ? double(FMath::Min(From.Right, R.Right) - FMath::Max(From.Left, R.Left))
+						: double(FMath::Min(From.Bottom, R.Bottom) - FMath::Max(From.Top, R.Top));
+	switch (Direction)
+	{
+	case EUINavigation::Down: Primary = R.Top - From.Bottom; break;
+	case EUINavigation::Up: Primary = From.Top - R.Bottom; break;
+	case EUINavigation::Right: Primary = R.Left - From.Right; break;
+	default: Primary = From.Left - R.Right; break;
+	}
+}
+
+/** How the best candidate so far stands: one overlapping across the direction beats any that does not, then the lowest score wins; a tie keeps the earlier. */
+struct FStanding
+{
+	bool bAny = false;
+	bool bOverlaps = false;
+	double Score = 0.0;
+
+	/** A candidate ahead (primary distance at least -0.5); true when it becomes the best. */
+	bool Offer(double Primary, double Overlap)
+	{
+		const bool bOffered = Overlap > 0.0;
+		const double OfferedScore = Primary + (bOffered ? 0.0 : -Overlap);
+		if (bAny && !(bOffered && !bOverlaps) && !(bOffered == bOverlaps && OfferedScore < Score))
+		{
+			return false;
+		}
+		bAny = true;
+		bOverlaps = bOffered;
+		Score = OfferedScore;
+		return true;
+	}
+};
+
+/**
+ * The gatherer's sweep of a scroll box's content, leaving out subtrees that cannot hold a widget nearer than the
+ * best found so far. A scroll moves every row, so rows out of view are recorded at another place: such a subtree is
+ * judged by its recorded bounds moved along and arranged only when it may hold a better widget. Nearer rows are
+ * tried first; what is found keeps its place in tree order, so the nearest is chosen exactly as from the full sweep.
+ */
+struct FContentSearch
+{
+	const SWidget* Root = nullptr;
+	const SWidget* Focused = nullptr;
+	EUINavigation Direction = EUINavigation::Down;
+	FSlateRect From;
+	/** Where each widget found lies in tree order: the child indices from the root down. */
+	struct FFound
+	{
+		TArray<int32> Order;
+		FCandidate Candidate;
+	};
+	TArray<FFound> Found;
+	TArray<int32> Order;
+	FStanding Best;
+
+	/** The focused widget's place and rectangle, down the recorded arrangements along its parents; false when it is not there. */
+	bool FindFocused(const FArrangedWidget& RootArranged)
+	{
+		TArray<const SWidget*> Chain;
+		for (const SWidget* W = Focused; W != Root; W = W->GetParentWidget().get())
+		{
+			if (!W)
+			{
+				return false;
+			}
+			Chain.push_back(W);
+		}
+		if (Chain.empty())
+		{
+			return false;
+		}
+		FArrangedWidget At = RootArranged;
+		TArray<int32> Path;
+		for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
+		{
+			const TSharedRef<const TArray<FArrangedWidget>> Children = At.Widget->GetRecordedArrangement(At.Geometry);
+			const auto Child = std::find_if(Children->begin(), Children->end(), [&](const FArrangedWidget& C) { return C.Widget.get() == *It; });
+			if (Child == Children->end())
+			{
+				return false;
+			}
+			Path.push_back(int32(Child - Children->begin()));
+			At = *Child;
+		}
+		From = At.Geometry.GetRenderBoundingRect();
+		// Only its rectangle counts: the search starts from it and never chooses it.
+		Found.push_back({std::move(Path), {At.Widget, From, From}});
+		return true;
+	}
+
+	void Consider(const FCandidate& C)
+	{
+		double Primary = 0.0, Overlap = 0.0;
+		MeasureFrom(From, C.Rect, Direction, Primary, Overlap);
+		if (Primary >= -0.5)
+		{
+			Best.Offer(Primary, Overlap);
+		}
+	}
+
+	/** No widget inside Bounds can be chosen: all lie behind, or every one scores worse than the best found. */
+	bool CannotHoldBetter(const FSlateRect& Bounds) const
+	{
+		// Inside the bounds the primary distance is at least the bounds' own and the overlap at most theirs.
+		double PrimaryMin = 0.0, OverlapMax = 0.0;
+		MeasureFrom(From, Bounds, Direction, PrimaryMin, OverlapMax);
+		double PrimaryMax = 0.0;
+		switch (Direction)
+		{
+		case EUINavigation::Down: PrimaryMax = Bounds.Bottom - From.Bottom; break;
+		case EUINavigation::Up: PrimaryMax = From.Top - Bounds.Top; break;
+		case EUINavigation::Right: PrimaryMax = Bounds.Right - From.Right; break;
+		default: PrimaryMax = From.Left - Bounds.Left; break;
+		}
+		if (PrimaryMax < -0.5)
+		{
+			return true;
+		}
+		// A score never falls below the primary distance; an overlapping widget beats any that does not overlap.
+		return Best.bAny && PrimaryMin > Best.Score && (Best.bOverlaps || OverlapMax <= 0.0);
+	}
+
+	void Visit(const FArrangedWidget& A, const FSlateRect& Clip, bool bParentEnabled)
+	{
+		const bool bEnabled = bParentEnabled && A.Widget->IsEnabled();
+		const FSlateRect Rect = A.Geometry.GetRenderBoundingRect();
+		const bool bSeen = IsSeenThrough(Rect, Clip);
+		if (A.Widget.get() != Root && A.Widget.get() != Focused && bSeen && bEnabled && A.Widget->SupportsKeyboardFocus())
+		{
+			Found.push_back({Order, {A.Widget, Rect, Rect.IntersectionWith(Clip)}});
+			Consider(Found.back().Candidate);
+		}
+		// The root reveals its content (it scrolls it into view).
+		const bool bClipsHere = ClipsChildren(*A.Widget) && A.Widget.get() != Root;
+		const FSlateRect ChildClip = bClipsHere ? Clip.IntersectionWith(Rect) : Clip;
+		if (bClipsHere && !(bSeen && ChildClip.Right > ChildClip.Left && ChildClip.Bottom > ChildClip.Top))
+		{
+			return;
+		}
+		const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+		const int32 Num = int32(Children->size());
+		const bool bBackward = Direction == EUINavigation::Up || Direction == EUINavigation::Left;
+		for (int32 Step = 0; Step < Num; ++Step)
+		{
+			const int32 I = bBackward ? Num - 1 - Step : Step;
+			const FArrangedWidget& Child = (*Children)[size_t(I)];
+			const TOptional<FSlateRect> Moved = Child.Widget->GetSubtreeBoundsIfMoved(Child.Geometry);
+			if (Moved && CannotHoldBetter(*Moved))
+			{
+				continue;
+			}
+			Order.push_back(I);
+			Visit(Child, ChildClip, bEnabled);
+			Order.pop_back();
+		}
+	}
+};
 } // namespace
 
 TArray<FCandidate> GatherCandidates(const FArrangedWidget& Root, const SWidget* Focused, bool bRevealRootContent, int32& OutFocusedIndex)
@@ -114,22 +278,8 @@ const FCandidate* FindNearest(const TArray<FCandidate>& Candidates, int32 Focuse
 		return nullptr;
 	}
 	const FSlateRect From = Candidates[size_t(FocusedIndex)].Rect;
-	const bool bVertical = Direction == EUINavigation::Down || Direction == EUINavigation::Up;
-	// Primary distance along the direction and overlap across it: overlapping rows or columns win, then the nearest.
-	auto Measure = [&](const FSlateRect& R, double& Primary, double& Overlap) {
-		Overlap = bVertical ? double(FMath::Min(From.Right, R.Right) - FMath::Max(From.Left, R.Left))
-							: double(FMath::Min(From.Bottom, R.Bottom) - FMath::Max(From.Top, R.Top));
-		switch (Direction)
-		{
-		case EUINavigation::Down: Primary = R.Top - From.Bottom; break;
-		case EUINavigation::Up: Primary = From.Top - R.Bottom; break;
-		case EUINavigation::Right: Primary = R.Left - From.Right; break;
-		default: Primary = From.Left - R.Right; break;
-		}
-	};
 	const FCandidate* Best = nullptr;
-	bool bBestOverlaps = false;
-	double BestScore = 0.0;
+	FStanding Standing;
 	const FCandidate* Farthest = nullptr;
 	double FarthestPrimary = 0.0;
 	for (int32 I = 0; I < int32(Candidates.size()); ++I)
@@ -140,19 +290,12 @@ const FCandidate* FindNearest(const TArray<FCandidate>& Candidates, int32 Focuse
 		}
 		const FCandidate& C = Candidates[size_t(I)];
 		double Primary = 0.0, Overlap = 0.0;
-		Measure(C.Rect, Primary, Overlap);
-		const bool bOverlaps = Overlap > 0.0;
+		MeasureFrom(From, C.Rect, Direction, Primary, Overlap);
 		if (Primary >= -0.5)
 		{
-			const double Score = Primary + (bOverlaps ? 0.0 : -Overlap);
-			if (!Best || (bOverlaps && !bBestOverlaps) || (bOverlaps == bBestOverlaps && Score < BestScore))
-			{
-				Best = &C;
-				bBestOverlaps = bOverlaps;
-				BestScore = Score;
-			}
+			Best = Standing.Offer(Primary, Overlap) ? &C : Best;
 		}
-		else if (bOverlaps && (!Farthest || Primary < FarthestPrimary))
+		else if (Overlap > 0.0 && (!Farthest || Primary < FarthestPrimary))
 		{
 			Farthest = &C;
 			FarthestPrimary = Primary;
@@ -164,7 +307,31 @@ const FCandidate* FindNearest(const TArray<FCandidate>& Candidates, int32 Focuse
 TOptional<FCandidate> FindNextInContent(const FArrangedWidget& ScrollBox, const SWidget* Focused, EUINavigation Direction)
 {
 	int32 FocusedIndex = INDEX_NONE;
-	const TArray<FCandidate> Candidates = GatherCandidates(ScrollBox, Focused, true, FocusedIndex);
+	TArray<FCandidate> Candidates;
+	{
+		// Rows scrolled away are arranged anew where they are now: not worth recording.
+		const SWidget::FTransientArrangementScope Transient;
+		FContentSearch Search;
+		Search.Root = ScrollBox.Widget.get();
+		Search.Focused = Focused;
+		Search.Direction = Direction;
+		if (Focused && Search.FindFocused(ScrollBox))
+		{
+			constexpr float Far = std::numeric_limits<float>::max();
+			Search.Visit(ScrollBox, FSlateRect(-Far, -Far, Far, Far), true);
+			std::sort(Search.Found.begin(), Search.Found.end(), [](const FContentSearch::FFound& A, const FContentSearch::FFound& B) { return A.Order < B.Order; });
+			for (FContentSearch::FFound& F : Search.Found)
+			{
+				FocusedIndex = F.Candidate.Widget.get() == Focused ? int32(Candidates.size()) : FocusedIndex;
+				Candidates.push_back(std::move(F.Candidate));
+			}
+		}
+	}
+	if (FocusedIndex == INDEX_NONE)
+	{
+		// Not reached along its parents: the full sweep looks for it everywhere.
+		Candidates = GatherCandidates(ScrollBox, Focused, true, FocusedIndex);
+	}
 	const FCandidate* Next = FindNearest(Candidates, FocusedIndex, Direction, false);
 	return Next ? TOptional<FCandidate>(*Next) : TOptional<FCandidate>();
 }

@@ -32,6 +32,10 @@ TArray<FCandidate> GatherCandidates(const FArrangedWidget& Root, const SWidget* 
  */
 const FCandidate* FindNearest(const TArray<FCandidate>& Candidates, int32 FocusedIndex, EUINavigation Direction, bool bWrap);
 
-/** The nearest focusable widget in Direction within a scroll box's content, in view or not, with where it is arranged now. */
+/**
+ * The nearest focusable widget in Direction within a scroll box's content, in view or not, with where it is arranged now:
+ * what FindNearest would choose from GatherCandidates revealing the content, without arranging again the rows a scroll
+ * moved that cannot hold anything nearer.
+ */
 TOptional<FCandidate> FindNextInContent(const FArrangedWidget& ScrollBox, const SWidget* Focused, EUINavigation Direction);
 } // namespace SlateNavigation
