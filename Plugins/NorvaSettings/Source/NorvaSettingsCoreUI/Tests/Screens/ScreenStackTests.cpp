@@ -290,3 +290,16 @@ TEST_F(ScreenStackTest, APanelHostClosesOpenScreensAndHostsTheNextPush)
 	Push("C");
 	EXPECT_TRUE(UGameViewportSubsystem::Get()->IsWidgetAdded(Stack->GetHost()));
 }
+
+TEST_F(ScreenStackTest, TheEnterAnimationFadesTheScreenInAndRisesIntoPlace)
+{
+	Start();
+	UTestScreen* A = Push("A");
+	Loop.Tick(0.0);
+	EXPECT_LT(A->GetRenderOpacity(), 0.5f);
+	Loop.RunFrames(30, 1.0 / 60.0);
+	EXPECT_FLOAT_EQ(A->GetRenderOpacity(), 1.f);
+	EXPECT_EQ(A->RenderTransform.Translation, FVector2D::ZeroVector);
+	ASSERT_TRUE(A->GetCachedWidget());
+	EXPECT_FLOAT_EQ(A->GetCachedWidget()->GetRenderOpacity(), 1.f);
+}
