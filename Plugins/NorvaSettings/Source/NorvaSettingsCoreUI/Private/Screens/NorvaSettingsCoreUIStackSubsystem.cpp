@@ -9,6 +9,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "Framework/Application/SlateApplication.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
 #include "NorvaSettingsCorePlatform.h"
@@ -23,6 +24,27 @@
 #include "UnrealClient.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsCoreUIStackSubsystem"
+
+void UNorvaSettingsCoreUIStackSubsystem::InstallNarrationHooks()
+{
+	FNorvaSettingsCoreUINarrationScreenHooks Hooks;
+	Hooks.GetStackUserIndex = [](const ULocalPlayer& Player) -> TOptional<int32> {
+		const UNorvaSettingsCoreUIStackSubsystem* Stack = Get(&Player);
+		return Stack ? TOptional<int32>(Stack->GetUserIndex()) : TOptional<int32>();
+	};
+	Hooks.HasTopScreen = [](const ULocalPlayer& Player) {
+		const UNorvaSettingsCoreUIStackSubsystem* Stack = Get(&Player);
+		return Stack && Stack->GetTopScreen() != nullptr;
+	};
+	Hooks.NarrateFocusFull = [](ULocalPlayer& Player) {
+		const UNorvaSettingsCoreUIStackSubsystem* Stack = Get(&Player);
+		if (UNorvaSettingsCoreUIScreen* Top = Stack ? Stack->GetTopScreen() : nullptr)
+		{
+			Top->NarrateFocusFull();
+		}
+	};
+	UNorvaSettingsCoreUINarrationSubsystem::SetScreenHooks(Hooks);
+}
 
 UNorvaSettingsCoreUIStackSubsystem* UNorvaSettingsCoreUIStackSubsystem::Get(const ULocalPlayer* LocalPlayer)
 {
@@ -41,6 +63,7 @@ bool UNorvaSettingsCoreUIStackSubsystem::ShouldCreateSubsystem(UObject* Outer) c
 }
 
 // --- Lifecycle ---
+
 
 void UNorvaSettingsCoreUIStackSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {

@@ -29,6 +29,9 @@ class UNorvaSettingsCoreUIStackSubsystem : public ULocalPlayerSubsystem
 	GENERATED_BODY()
 
 public:
+	/** Lets narration's gestures reach each player's top screen (the module does it at start). */
+	static void InstallNarrationHooks();
+
 	/** The player's stack; null without a player or stack. */
 	static UNorvaSettingsCoreUIStackSubsystem* Get(const ULocalPlayer* LocalPlayer);
 

@@ -168,8 +168,11 @@ TEST_F(ScreenInputGateTest, UnderCommonUIScreensLiveInAnActivatableWidgetAndTheG
 	EXPECT_EQ(Container->GetRootWidget(), Stack->GetHost());
 	EXPECT_EQ(UGameViewportSubsystem::Get()->GetWidgetSlot(Container).ZOrder, 10000);
 	EXPECT_EQ(Variable->GetInt(), 0);
-	// Input modes are Common UI's.
+	// Input modes are Common UI's; a player on a gamepad gets no mouse cursor.
 	EXPECT_EQ(Values().bIgnoreInput, Game.bIgnoreInput);
+	FirstController()->SetShowMouseCursor(true);
+	Key(EKeys::Gamepad_FaceButton_Right);
+	EXPECT_FALSE(FirstController()->bShowMouseCursor);
 	Stack->CloseAllScreens();
 	EXPECT_EQ(Variable->GetInt(), 1);
 	EXPECT_EQ(Container->NumDeactivations, 1);
