@@ -112,25 +112,34 @@ bool bGameStarted = false;
 
 UWorld* GetConsoleWorld() { return GetEngineLoop().IsRunning() ? GetEngineLoop().GetWorld() : nullptr; }
 
+TSharedPtr<FSlateCairoRenderer> GetOrCreateScreenshotRenderer()
+{
+	if (!ScreenshotRenderer && FSlateApplication::IsInitialized())
+	{
+		ScreenshotRenderer = FSlateCairoRenderer::Create();
+		if (ScreenshotRenderer)
+		{
+			FSlateApplication::Get().SetRenderer(ScreenshotRenderer);
+		}
+	}
+	return ScreenshotRenderer;
+}
+
 bool StartGame()
 {
 	InitGameTextLocalization();
 	FSlateApplication::Create();
 	const TCHAR* CommandLine = FCommandLine::Get();
-	if (FParse::Value(CommandLine, TEXT("-Screenshot="), ScreenshotFile) && !ScreenshotFile.IsEmpty())
+	// The game window (and so the viewport) has the asked resolution, 1920x1080 unless told.
+	int32 ResX = 1920, ResY = 1080;
+	if (FParse::Value(CommandLine, TEXT("-ResX="), ResX) | FParse::Value(CommandLine, TEXT("-ResY="), ResY))
 	{
-		ScreenshotRenderer = FSlateCairoRenderer::Create();
-		if (!ScreenshotRenderer)
-		{
-			GetTerminal().PrintLine("NorvaSettingsDemo: no screenshot: the default UI font (fonts-roboto) is missing");
-			return false;
-		}
-		FSlateApplication::Get().SetRenderer(ScreenshotRenderer);
-		// The game window (and so the viewport) has the asked resolution, 1920x1080 unless told.
-		int32 ResX = 1920, ResY = 1080;
-		FParse::Value(CommandLine, TEXT("-ResX="), ResX);
-		FParse::Value(CommandLine, TEXT("-ResY="), ResY);
 		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(FMath::Clamp(ResX, 1, 16384), FMath::Clamp(ResY, 1, 16384)));
+	}
+	if (FParse::Value(CommandLine, TEXT("-Screenshot="), ScreenshotFile) && !ScreenshotFile.IsEmpty() && !GetOrCreateScreenshotRenderer())
+	{
+		GetTerminal().PrintLine("NorvaSettingsDemo: no screenshot: the default UI font (fonts-roboto) is missing");
+		return false;
 	}
 	for (const char* Module : PluginModules)
 	{
@@ -194,7 +203,7 @@ void TickFrame(double DeltaSeconds) { GetEngineLoop().Tick(DeltaSeconds); }
 // of the way: what never started is left alone.
 void StopGame()
 {
-	if (ScreenshotRenderer && bGameStarted)
+	if (ScreenshotRenderer && bGameStarted && !ScreenshotFile.IsEmpty())
 	{
 		if (ScreenshotRenderer->GetFrameCount() == 0)
 		{

@@ -8,6 +8,8 @@
 
 class UWorld;
 
+class FSlateCairoRenderer;
+
 namespace NorvaDemo
 {
 class FTerminal : public FOutputDevice
@@ -29,6 +31,8 @@ FTerminal& GetTerminal();
 
 /** The world console commands run in; null while no game runs. */
 UWorld* GetConsoleWorld();
+/** The renderer that draws every frame for screenshots: made and given to Slate on first use; null without the UI font. */
+TSharedPtr<FSlateCairoRenderer> GetOrCreateScreenshotRenderer();
 
 /** The showcase from its command line to its exit code; the game is stopped when it returns. */
 int Run(int ArgC, char** ArgV);

@@ -156,12 +156,16 @@ bool IsGarbageCollecting();
 /** Live objects (for tests and diagnostics). */
 int32 GetNumLiveObjects();
 
+struct FWorldContext;
+
 struct FCoreUObjectDelegates
 {
 	static TMulticastDelegate<void()>& GetPreGarbageCollectDelegate();
 	static TMulticastDelegate<void()>& GetPostGarbageCollect();
 	/** Modules add roots here (the engine reports its engine object, worlds ...). */
 	static TMulticastDelegate<void(FReferenceCollector&)>& GetGarbageCollectRoots();
+	/** A map is about to load for a world context (the context, the map's name); the engine's map loading fires it. */
+	static inline TMulticastDelegate<void(const FWorldContext&, const FString&)> PreLoadMapWithContext;
 };
 
 template <class T>

@@ -182,6 +182,8 @@ public:
 	bool NavigateFromWidget(uint32 UserIndex, EUINavigation NavigationType, ENavigationGenesis Genesis = ENavigationGenesis::User);
 	EUINavigation GetNavigationDirectionFromKey(const FKeyEvent& InKeyEvent) const;
 	EUINavigationAction GetNavigationActionFromKey(const FKeyEvent& InKeyEvent) const;
+	/** The Slate user that a platform controller id drives (one user per controller id here). */
+	TOptional<int32> GetUserIndexForController(int32 ControllerId) const { return ControllerId >= 0 ? TOptional<int32>(ControllerId) : TOptional<int32>(); }
 	void SetNavigationConfig(TSharedRef<FNavigationConfig> InNavigationConfig) { NavigationConfig = InNavigationConfig; }
 	TSharedRef<FNavigationConfig> GetNavigationConfig() const { return NavigationConfig; }
 	/** The path from a window to the widget; invalid when it is not shown. */
