@@ -477,9 +477,8 @@ void FSlateCairoRenderer::FImpl::DrawBox(cairo_t* Cr, const FSlateDrawElement& E
 		}
 		if (O.Width > 0.f && O.Color.IsColorSpecified() && O.Color.GetSpecifiedColor().A > 0.f)
 		{
-			FLinearColor Outline = O.Color.GetSpecifiedColor();
-			Outline.A *= E.GetTint().A;
-			SetSource(Cr, ToDevice(Outline, E.GetDrawEffects()));
+			// The outline keeps its own colour: a box with a transparent fill still draws it, as the engine's.
+			SetSource(Cr, ToDevice(O.Color.GetSpecifiedColor(), E.GetDrawEffects()));
 			cairo_set_line_width(Cr, O.Width);
 			// The outline lies inside the box.
 			const double Half = O.Width * 0.5;

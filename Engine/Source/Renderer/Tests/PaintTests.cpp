@@ -311,3 +311,11 @@ TEST_F(RendererTest, LineThicknessIsInWindowPixelsAtAnyLayoutScale)
 	}
 	EXPECT_EQ(Rows, 4);
 }
+
+TEST_F(RendererTest, ARoundedBoxWithATransparentFillStillDrawsItsOutline)
+{
+	const FSlateRoundedBoxBrush Ring(FLinearColor::Transparent, 0.f, FLinearColor::Red, 4.f);
+	Draw(FVector2D(100, 100), Sized(100, 100, SNew(SBorder).BorderImage(&Ring)));
+	EXPECT_EQ(Renderer->GetPixel(1, 50), Red) << "the outline, inside the box";
+	EXPECT_EQ(Renderer->GetPixel(50, 50), Black) << "no fill";
+}

@@ -114,7 +114,12 @@ void SNorvaSettingsCoreUIEdgeFade::OnFocusChanging(
 		return;
 	}
 	const bool bVertical = Box->GetOrientation() == Orient_Vertical;
-	const double RowLength = Along(Focused->GetCachedGeometry().GetLocalSize(), bVertical);
+	// A row scrolled out of view was never painted and has no arranged size yet: its desired size stands in.
+	double RowLength = Along(Focused->GetCachedGeometry().GetLocalSize(), bVertical);
+	if (RowLength <= 0.0)
+	{
+		RowLength = Along(Focused->GetDesiredSize(), bVertical);
+	}
 	const double ListLength = Along(Box->GetCachedGeometry().GetLocalSize(), bVertical);
 	const float Padding = RowLength > 0.0 && ListLength > 0.0 ? float(FMath::Clamp((ListLength - RowLength) / 2.0, 0.0, double(MaxScrollPadding))) : 0.f;
 	Box->ScrollDescendantIntoView(Focused, bAnimateScroll, EDescendantScrollDestination::IntoView, Padding);
