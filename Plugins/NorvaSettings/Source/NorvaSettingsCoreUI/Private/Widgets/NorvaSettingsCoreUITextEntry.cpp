@@ -1,0 +1,49 @@
+#include "Widgets/NorvaSettingsCoreUITextEntry.h"
+
+#include "Misc/StringUtils.h"
+
+namespace NorvaSettingsCoreUI
+{
+FString CleanFieldText(const FString& Text, int32 MaxCodePoints)
+{
+	FString Out;
+	size_t Kept = 0;
+	size_t Pos = 0;
+	while (Pos < Text.size() && (MaxCodePoints <= 0 || Kept < size_t(MaxCodePoints)))
+	{
+		size_t Length = 0;
+		const char32_t CodePoint = StringUtils::DecodeCodePointAt(Text, Pos, Length);
+		const bool bWellFormed = StringUtils::IsValidUtf8(std::string_view(Text).substr(Pos, Length));
+		Pos += FMath::Max<size_t>(Length, 1);
+		if (bWellFormed && !FChar::IsControl(CodePoint))
+		{
+			StringUtils::AppendCodePoint(Out, CodePoint);
+			++Kept;
+		}
+	}
+	return Out;
+}
+
+size_t CountTextCharacters(const FString& Text) { return StringUtils::CodePointCount(Text); }
+
+size_t LastCharacterOffset(const FString& Text)
+{
+	const size_t Count = StringUtils::CodePointCount(Text);
+	return Count == 0 ? 0 : StringUtils::ByteOffsetOfCodePoint(Text, Count - 1);
+}
+} // namespace NorvaSettingsCoreUI
+
+// Until the narration phrases land in this branch, the same texts under the phrases' namespace and keys.
+#define LOCTEXT_NAMESPACE "NorvaSettingsCoreUINarrationPhrases"
+
+namespace NorvaSettingsCoreUI::EntryPhrases
+{
+FText Empty() { return LOCTEXT("Empty", "empty"); }
+FText ErrorState(const FText& Message) { return FText::Format(LOCTEXT("ErrorState", "error, {0}"), Message); }
+FText Cleared() { return LOCTEXT("Cleared", "Cleared."); }
+FText Deleted(const FText& Name) { return FText::Format(LOCTEXT("Deleted", "{0} deleted."), Name); }
+FText ButtonRole() { return LOCTEXT("RoleButton", "button"); }
+void SpeakFor(const UUserWidget*, const FText&) {}
+} // namespace NorvaSettingsCoreUI::EntryPhrases
+
+#undef LOCTEXT_NAMESPACE

@@ -1,0 +1,32 @@
+#pragma once
+// What the text field, the editable text and the on-screen keyboard share:
+// counting and cutting text by code points, and the phrases they speak.
+
+#include "CoreMinimal.h"
+
+class UUserWidget;
+
+namespace NorvaSettingsCoreUI
+{
+/**
+ * The text as the field may hold it: well-formed code points only (an
+ * ill-formed piece, such as half of a surrogate pair, is dropped), no control
+ * characters, and at most MaxCodePoints of them when that is above 0.
+ */
+FString CleanFieldText(const FString& Text, int32 MaxCodePoints);
+/** Code points of the text. */
+size_t CountTextCharacters(const FString& Text);
+/** Byte offset where the text's last code point starts (0 for an empty text). */
+size_t LastCharacterOffset(const FString& Text);
+
+namespace EntryPhrases
+{
+FText Empty();
+FText ErrorState(const FText& Message);
+FText Cleared();
+FText Deleted(const FText& Name);
+FText ButtonRole();
+/** Speaks the line for the widget's player, cutting into speech in progress, while narration is on. */
+void SpeakFor(const UUserWidget* Widget, const FText& Line);
+} // namespace EntryPhrases
+} // namespace NorvaSettingsCoreUI
