@@ -7,6 +7,7 @@
 
 #include "Blueprint/UserWidget.h"
 #include "GameFramework/PlayerController.h"
+#include "HAL/PlatformTime.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
 #include "Theme/NorvaSettingsCoreUITheme.h"
@@ -60,6 +61,10 @@ protected:
 		UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer())->GetTracker()->SetInputMethod(Method, INPUTDEVICEID_NONE, bMousePointer);
 	}
 
+	/** Past the theme's 0.04 s that keeps a sound from playing twice at once. */
+	void Later() { Clock.Advance(0.1); }
+
 	const FNorvaSettingsCoreUISounds* Sounds = nullptr;
+	FScopedTestClock Clock;
 };
 } // namespace TextEntryTesting
