@@ -1,0 +1,103 @@
+#pragma once
+// Text of several runs, each in a style of its own: the markup
+// "<Name>text</>" draws its text in the decorator style set's text style of
+// that name (an unknown name, or text outside tags, in the block's own
+// style); "&amp;", "&quot;", "&lt;" and "&gt;" stand for the characters the
+// markup uses. Lines wrap between words at the allotted width (a word wider
+// than a line breaks between characters); with the multi-line ellipsis the
+// last line that fits the height (the bottom margin may hold part of it)
+// ends in "…" when more follow.
+
+#include "Framework/Text/TextLayout.h"
+#include "Styling/SlateStyle.h"
+#include "Styling/SlateTypes.h"
+#include "Types/SlateEnums.h"
+#include "Widgets/SWidget.h"
+
+class SRichTextBlock : public SLeafWidget
+{
+public:
+	SLATE_BEGIN_ARGS(SRichTextBlock)
+		: _Text(FText()), _TextStyle(&FTextBlockStyle::GetDefault()), _DecoratorStyleSet(nullptr), _AutoWrapText(false),
+		  _LineHeightPercentage(1.f), _ApplyLineHeightToBottomLine(true)
+	{
+	}
+		SLATE_ATTRIBUTE(FText, Text)
+		SLATE_STYLE_ARGUMENT(FTextBlockStyle, TextStyle)
+		SLATE_ARGUMENT(const ISlateStyle*, DecoratorStyleSet)
+		SLATE_ATTRIBUTE(bool, AutoWrapText)
+		SLATE_ATTRIBUTE(float, LineHeightPercentage)
+		SLATE_ATTRIBUTE(bool, ApplyLineHeightToBottomLine)
+		SLATE_ATTRIBUTE(FMargin, Margin)
+		SLATE_ARGUMENT(TOptional<ETextOverflowPolicy>, OverflowPolicy)
+	SLATE_END_ARGS()
+
+	/** One piece of the text in one style; Style is None for the block's own. */
+	struct FRun
+	{
+		FString Text;
+		FName Style;
+	};
+
+	void Construct(const FArguments& InArgs);
+	FName GetType() const override { return FName("SRichTextBlock"); }
+
+	void SetText(const FText& InText);
+	FText GetText() const { return Text; }
+	void SetTextStyle(const FTextBlockStyle& InTextStyle);
+	/** The set must outlive its use by the block (or be replaced first). */
+	void SetDecoratorStyleSet(const ISlateStyle* InStyleSet);
+	void SetAutoWrapText(bool bInAutoWrap);
+	void SetLineHeightPercentage(float InPercentage);
+	void SetApplyLineHeightToBottomLine(bool bInApply);
+	void SetMargin(const FMargin& InMargin);
+	const FMargin& GetMargin() const { return Margin; }
+	/** Unset: Clip. */
+	void SetOverflowPolicy(TOptional<ETextOverflowPolicy> InOverflowPolicy);
+	ETextOverflowPolicy GetOverflowPolicy() const { return OverflowPolicy; }
+	/** Lays the text out again with the styles as they are now (after a style set changed in place). */
+	void Refresh();
+
+	/** The runs of the markup, unescaped. */
+	const TArray<FRun>& GetRuns() const { return Runs; }
+	/** The lines the last paint drew, the ellipsis included. */
+	TArray<FString> GetDrawnLinesForTest() const { return DrawnLines; }
+	/** The markup as runs (public for tests and the widgets that build markup). */
+	static TArray<FRun> ParseMarkup(const FString& Markup);
+
+protected:
+	FVector2D ComputeDesiredSize(float) const override;
+	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
+
+private:
+	struct FPiece
+	{
+		int32 Run = 0;
+		FString Text;
+		float Width = 0.f;
+	};
+	struct FLine
+	{
+		TArray<FPiece> Pieces;
+		float Width = 0.f;
+		float FontHeight = 0.f;
+	};
+
+	const FTextBlockStyle& StyleOf(int32 RunIndex) const;
+	TArray<FLine> LayoutLines(float WrapWidth) const;
+	float LineStep(const FLine& Line) const { return Line.FontHeight * LineHeightPercentage; }
+	float LinesHeight(const TArray<FLine>& Lines) const;
+
+	FText Text;
+	TArray<FRun> Runs;
+	FTextBlockStyle TextStyle;
+	const ISlateStyle* DecoratorStyleSet = nullptr;
+	bool bAutoWrapText = false;
+	float LineHeightPercentage = 1.f;
+	bool bApplyLineHeightToBottomLine = true;
+	FMargin Margin;
+	ETextOverflowPolicy OverflowPolicy = ETextOverflowPolicy::Clip;
+	mutable float LastAllottedWidth = 0.f;
+	mutable TArray<FString> DrawnLines;
+};
