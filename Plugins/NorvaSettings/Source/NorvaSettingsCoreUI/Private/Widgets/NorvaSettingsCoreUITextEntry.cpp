@@ -4,18 +4,24 @@
 
 namespace NorvaSettingsCoreUI
 {
+bool ReadCodePoint(const FString& Text, size_t& Pos, char32_t& OutCodePoint)
+{
+	size_t Length = 0;
+	OutCodePoint = StringUtils::DecodeCodePointAt(Text, Pos, Length);
+	const bool bWellFormed = Length > 0 && StringUtils::IsValidUtf8(Text.Mid(int32(Pos), int32(Length)));
+	Pos += FMath::Max<size_t>(Length, 1);
+	return bWellFormed;
+}
+
 FString CleanFieldText(const FString& Text, int32 MaxCodePoints)
 {
 	FString Out;
 	size_t Kept = 0;
 	size_t Pos = 0;
-	while (Pos < Text.size() && (MaxCodePoints <= 0 || Kept < size_t(MaxCodePoints)))
+	while (Pos < size_t(Text.Len()) && (MaxCodePoints <= 0 || Kept < size_t(MaxCodePoints)))
 	{
-		size_t Length = 0;
-		const char32_t CodePoint = StringUtils::DecodeCodePointAt(Text, Pos, Length);
-		const bool bWellFormed = StringUtils::IsValidUtf8(std::string_view(Text).substr(Pos, Length));
-		Pos += FMath::Max<size_t>(Length, 1);
-		if (bWellFormed && !FChar::IsControl(CodePoint))
+		char32_t CodePoint = 0;
+		if (ReadCodePoint(Text, Pos, CodePoint) && !FChar::IsControl(CodePoint))
 		{
 			StringUtils::AppendCodePoint(Out, CodePoint);
 			++Kept;

@@ -14,6 +14,12 @@ namespace NorvaSettingsCoreUI
  * characters, and at most MaxCodePoints of them when that is above 0.
  */
 FString CleanFieldText(const FString& Text, int32 MaxCodePoints);
+/**
+ * Reads the code point at Pos and moves Pos past it (past one ill-formed
+ * byte or sequence when the text is not well-formed there). False for an
+ * ill-formed piece, which a text that keeps whole characters only drops.
+ */
+bool ReadCodePoint(const FString& Text, size_t& Pos, char32_t& OutCodePoint);
 /** Code points of the text. */
 size_t CountTextCharacters(const FString& Text);
 /** Byte offset where the text's last code point starts (0 for an empty text). */

@@ -2,6 +2,7 @@
 #include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreUISettings.h"
 #include "Widgets/Keyboard/NorvaSettingsCoreUIKeyboard.h"
+#include "Widgets/NorvaSettingsCoreUITextEntry.h"
 
 namespace
 {
@@ -33,13 +34,9 @@ FString LanguageCodeOf(const FString& CultureName)
 /** The first code point of the text; 0 for an empty or ill-formed start. */
 char32_t FirstCodePoint(const FString& Text)
 {
-	if (Text.IsEmpty())
-	{
-		return 0;
-	}
-	size_t Length = 0;
-	const char32_t CodePoint = StringUtils::DecodeCodePointAt(Text, 0, Length);
-	return StringUtils::IsValidUtf8(std::string_view(Text).substr(0, Length)) ? CodePoint : 0;
+	size_t Pos = 0;
+	char32_t CodePoint = 0;
+	return !Text.IsEmpty() && NorvaSettingsCoreUI::ReadCodePoint(Text, Pos, CodePoint) ? CodePoint : 0;
 }
 
 bool StartsWithLetter(const FString& Text) { return FChar::IsAlpha(FirstCodePoint(Text)); }
@@ -56,17 +53,15 @@ TArray<FString> SplitRow(const FString& Row)
 {
 	TArray<FString> Keys;
 	size_t Pos = 0;
-	while (Pos < Row.size())
+	while (Pos < size_t(Row.Len()))
 	{
-		size_t Length = 0;
-		const char32_t CodePoint = StringUtils::DecodeCodePointAt(Row, Pos, Length);
-		const bool bWellFormed = StringUtils::IsValidUtf8(std::string_view(Row).substr(Pos, Length));
-		const FString Piece = Row.Mid(int32(Pos), int32(Length));
-		Pos += FMath::Max<size_t>(Length, 1);
+		const size_t Start = Pos;
+		char32_t CodePoint = 0;
+		const bool bWellFormed = NorvaSettingsCoreUI::ReadCodePoint(Row, Pos, CodePoint);
 		const bool bBlank = CodePoint < 0x80 ? FChar::IsWhitespace(TCHAR(CodePoint)) : (CodePoint == 0x00A0 || CodePoint == 0x3000);
 		if (bWellFormed && !bBlank && !FChar::IsControl(CodePoint))
 		{
-			Keys.Add(Piece);
+			Keys.Add(Row.Mid(int32(Start), int32(Pos - Start)));
 		}
 	}
 	return Keys;
