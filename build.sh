@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libicu-dev libxkbcommon-dev xkb-data libfreetype-dev libharfbuzz-dev libcairo2-dev fonts-roboto
-          fonts-noto-core fonts-noto-cjk fonts-noto-mono)
+          fonts-noto-core fonts-noto-cjk fonts-noto-mono libespeak-ng-dev espeak-ng-data)
 # clang with its runtime libraries, libFuzzer among them.
 fuzz_packages=(clang libclang-rt-dev)
 

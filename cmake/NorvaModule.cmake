@@ -21,10 +21,10 @@
 #
 # Each Fuzz/<Target>.cpp is one fuzz target (LLVMFuzzerTestOneInput) with its
 # seed corpus in Fuzz/Corpus/<Target>/. With NORVA_FUZZ it becomes a libFuzzer
-# program <Target> (clang); with NORVA_TESTS a program <Target>Replay that runs
-# the seed corpus through the target, registered with CTest. FUZZ_SOURCES
-# (relative to the module, e.g. test types from Tests/) are linked into both,
-# and so is the test-support library.
+# program <Target> (clang); with NORVA_TESTS the CTest test <Target>Replay runs
+# the seed corpus through the target, in the module's one replay program
+# <Name>FuzzReplay. FUZZ_SOURCES (relative to the module, e.g. test types from
+# Tests/) are linked into both, and so is the test-support library.
 #
 # The header tool reads every header and writes <Stem>.generated.h and
 # <Stem>.gen.cpp into the build tree; the generated sources are compiled into
@@ -141,6 +141,7 @@ function(norva_module NAME)
   if((NORVA_FUZZ OR NORVA_TESTS) AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz")
     file(GLOB _fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/*.cpp")
     list(TRANSFORM ARG_FUZZ_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+    set(_replayed)
     foreach(_fuzzer IN LISTS _fuzzers)
       get_filename_component(_target "${_fuzzer}" NAME_WE)
       set(_corpus "${CMAKE_CURRENT_SOURCE_DIR}/Fuzz/Corpus/${_target}")
@@ -151,12 +152,42 @@ function(norva_module NAME)
         set_property(GLOBAL APPEND PROPERTY NORVA_FUZZ_MANIFEST "${_target} $<TARGET_FILE:${_target}> ${_corpus}")
       endif()
       if(NORVA_TESTS)
-        norva_fuzz_program(${_target}Replay ${NAME} "${_fuzzer}"
-          "${ARG_FUZZ_SOURCES};${PROJECT_SOURCE_DIR}/cmake/Fuzz/FuzzReplayMain.cpp" "${ARG_DEPS};${_support}")
-        add_test(NAME ${_target}Replay COMMAND ${_target}Replay "${_corpus}")
+        list(APPEND _replayed "${_fuzzer}")
+        add_test(NAME ${_target}Replay COMMAND ${NAME}FuzzReplay ${_target} "${_corpus}")
       endif()
     endforeach()
+    if(_replayed)
+      _norva_fuzz_replay_program(${NAME} "${_replayed}" "${ARG_FUZZ_SOURCES}" "${ARG_DEPS};${_support}")
+    endif()
   endif()
+endfunction()
+
+# The test tree's replay of a module's seed corpora: one program for all the
+# module's fuzz targets (each target a link of the module's objects whole
+# would cost the test build a link per target). Each target's source is
+# compiled through a wrapper that renames its entry point; the program's
+# first argument names the target to run.
+function(_norva_fuzz_replay_program MODULE FUZZERS EXTRA_SOURCES DEPS)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/FuzzReplay")
+  set(_wrappers)
+  set(_declarations)
+  set(_entries)
+  foreach(_fuzzer IN LISTS FUZZERS)
+    get_filename_component(_target "${_fuzzer}" NAME_WE)
+    set(_wrapper "${_dir}/${_target}.cpp")
+    # A relative path, so that the wrapper is the same text in every checkout (ccache shares it).
+    file(RELATIVE_PATH _included "${_dir}" "${_fuzzer}")
+    file(CONFIGURE OUTPUT "${_wrapper}" CONTENT
+      "#define LLVMFuzzerTestOneInput NorvaFuzzReplay_${_target}\n#include \"${_included}\"\n" @ONLY)
+    list(APPEND _wrappers "${_wrapper}")
+    string(APPEND _declarations "extern \"C\" int NorvaFuzzReplay_${_target}(const uint8_t* Data, size_t Size);\n")
+    string(APPEND _entries "\t{\"${_target}\", &NorvaFuzzReplay_${_target}},\n")
+  endforeach()
+  set(_table "${_dir}/FuzzReplayTargets.cpp")
+  file(CONFIGURE OUTPUT "${_table}" CONTENT
+    "#include \"FuzzReplayTargets.h\"\n\n${_declarations}\nconst FNorvaFuzzReplayTarget GNorvaFuzzReplayTargets[] = {\n${_entries}\t{nullptr, nullptr},\n};\n" @ONLY)
+  norva_fuzz_program(${MODULE}FuzzReplay ${MODULE} "${_table}"
+    "${_wrappers};${EXTRA_SOURCES};${PROJECT_SOURCE_DIR}/cmake/Fuzz/FuzzReplayMain.cpp" "${DEPS}")
 endfunction()
 
 # One program of a fuzz target: the target's source, the module's objects

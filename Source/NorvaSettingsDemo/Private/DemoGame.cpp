@@ -21,13 +21,16 @@
 #include "Engine/World.h"
 #include "Net/InProcessNetClient.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "AudioDevice.h"
+#include "AudioDeviceManager.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 
 namespace NorvaDemo
 {
 namespace
 {
 // Plug-in modules in load order; they stop in reverse.
-const char* const PluginModules[] = {"NorvaSettingsCore", "NorvaSettingsCoreUI", "NorvaSettings"};
+const char* const PluginModules[] = {"NorvaSettingsCore", "NorvaSettingsCoreUI", "NorvaSettings", "NorvaSettingsUI"};
 
 FEngineLoop& GetEngineLoop()
 {
@@ -46,6 +49,25 @@ FAutoConsoleCommand SampleProblemCommand(
 			NSLOCTEXT("NorvaSettingsDemo", "SampleProblemFix", "Nothing to fix: it only shows how problems are reported."));
 		GetTerminal().PrintLine(bDelivered ? "demo.setupproblem: delivered" : "demo.setupproblem: dropped as a repeat");
 	}));
+// Speaks a line through narration, as a screen does when an item gets focus.
+FAutoConsoleCommand SpeakCommand(
+	TEXT("demo.speak"),
+	TEXT("Speaks the rest of the line through menu narration (narration must be on: norva.ui.narration 1)."),
+	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
+		UWorld* World = GetConsoleWorld();
+		UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(World);
+		const FString Text = FString::Join(Args, TEXT(" "));
+		if (!Narration || !Narration->IsNarrating())
+		{
+			GetTerminal().PrintLine("demo.speak: narration is off or has no voice");
+			return;
+		}
+		Narration->Speak(FText::FromString(Text), ENorvaSettingsCoreUINarrationClass::Interrupt, 0);
+		GetTerminal().PrintLine("demo.speak: \"" + Text + "\" with " + Narration->GetVoiceInUse().ToString());
+	}));
+// -AudioCapture=file.wav: what the main output plays, written at exit.
+FString AudioCaptureFile;
+Audio::FDeviceId AudioCaptureDevice = INDEX_NONE_AUDIO_DEVICE;
 // -Screenshot=file.png: the renderer that draws every frame, saved at exit.
 TSharedPtr<FSlateCairoRenderer> ScreenshotRenderer;
 FString ScreenshotFile;
@@ -104,8 +126,31 @@ bool StartGame()
 		}
 		GetTerminal().PrintLine("NorvaSettingsDemo: listening; a client in this process joined with one local player");
 	}
+	if (FParse::Value(CommandLine, TEXT("-AudioCapture="), AudioCaptureFile) && !AudioCaptureFile.IsEmpty())
+	{
+		UWorld* World = GetEngineLoop().GetWorld();
+		FAudioDevice* Device = World ? World->GetAudioDevice().GetAudioDevice() : nullptr;
+		if (!Device)
+		{
+			GetTerminal().PrintLine("NorvaSettingsDemo: no audio capture: the game has no audio device");
+			return false;
+		}
+		Device->StartRecordingOutput();
+		AudioCaptureDevice = Device->GetDeviceID();
+	}
 	bGameStarted = true;
 	return true;
+}
+
+bool IsCapturedAudioPending()
+{
+	if (AudioCaptureDevice == INDEX_NONE_AUDIO_DEVICE || !GetEngineLoop().IsRunning())
+	{
+		return false;
+	}
+	const UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GetEngineLoop().GetWorld());
+	const FAudioDevice* Device = FAudioDeviceManager::Get()->GetAudioDeviceRaw(AudioCaptureDevice);
+	return (Narration && Narration->IsSpeaking()) || (Device && Device->GetNumActiveSounds() > 0);
 }
 
 // One engine frame: game-thread tasks and the core ticker, console variable
@@ -128,6 +173,14 @@ void StopGame()
 									   : "NorvaSettingsDemo: couldn't save the screenshot to " + ScreenshotFile);
 	}
 	ScreenshotRenderer.Reset();
+	if (AudioCaptureDevice != INDEX_NONE_AUDIO_DEVICE)
+	{
+		FAudioDevice* Device = FAudioDeviceManager::Get()->GetAudioDeviceRaw(AudioCaptureDevice);
+		const bool bSaved = Device && Device->StopRecordingOutput(AudioCaptureFile);
+		GetTerminal().PrintLine(bSaved ? "NorvaSettingsDemo: audio saved to " + AudioCaptureFile
+									   : "NorvaSettingsDemo: couldn't save the audio to " + AudioCaptureFile);
+		AudioCaptureDevice = INDEX_NONE_AUDIO_DEVICE;
+	}
 	bGameStarted = false;
 	// The client leaves while the server's world still runs.
 	NetClient.Reset();

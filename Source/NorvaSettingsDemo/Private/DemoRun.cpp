@@ -22,7 +22,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <iostream>
 #include <thread>
 #include <unistd.h>
 
@@ -55,10 +54,23 @@ public:
 	{
 		// A blocking read cannot be interrupted: the thread owns only what it captures.
 		std::thread([bExitAtEnd, Done = Done] {
+			const auto Hand = [](const FString& Line) { AsyncTask(ENamedThreads::GameThread, [Line] { RunConsoleLine(Line); }); };
+			// A line longer than the buffer comes in several pieces; the last line may have no line feed.
+			char Piece[1024];
 			FString Line;
-			while (std::getline(std::cin, Line))
+			while (std::fgets(Piece, sizeof(Piece), stdin))
 			{
-				AsyncTask(ENamedThreads::GameThread, [Line] { RunConsoleLine(Line); });
+				Line += Piece;
+				if (Line.EndsWith(TEXT("\n"), ESearchCase::CaseSensitive))
+				{
+					Line.LeftChopInline(1);
+					Hand(Line);
+					Line.Reset();
+				}
+			}
+			if (!Line.IsEmpty())
+			{
+				Hand(Line);
 			}
 			if (bExitAtEnd)
 			{
@@ -148,6 +160,23 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 		}
 		NorvaDemo::TickFrame(Delta);
 		++Frames;
+	}
+
+	// A captured run ends with what it asked to hear: speech being made or playing is let finish (at most 30 s).
+	double Waited = 0.0;
+	LastTime = FPlatformTime::Seconds();
+	while (NorvaDemo::IsCapturedAudioPending() && Waited < 30.0)
+	{
+		double Delta = FixedDeltaTime;
+		if (!bFixedStep)
+		{
+			FPlatformProcess::Sleep(float(RealTimeFrame));
+			const double After = FPlatformTime::Seconds();
+			Delta = After - LastTime;
+			LastTime = After;
+		}
+		NorvaDemo::TickFrame(Delta);
+		Waited += Delta;
 	}
 
 	NorvaDemo::StopGame();

@@ -37,4 +37,6 @@ bool StartGame();
 void TickFrame(double DeltaSeconds);
 /** Stops what StartGame started, also when it failed part of the way. */
 void StopGame();
+/** With -AudioCapture: speech is still being made or a sound still plays, so the file would end too soon. */
+bool IsCapturedAudioPending();
 } // namespace NorvaDemo

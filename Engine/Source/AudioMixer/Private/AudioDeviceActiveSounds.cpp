@@ -8,6 +8,9 @@
 #include "AudioDeviceManager.h"
 #include "AudioThread.h"
 #include "Async/Async.h"
+#include "Components/AudioComponent.h"
+#include "Misc/FileHelper.h"
+#include "Sound/SoundWaveProcedural.h"
 #include "Engine/World.h"
 #include "Sound/DialogueSoundWaveProxy.h"
 #include "Sound/SoundWave.h"
@@ -16,12 +19,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 struct FAudioThreadSoundState
 {
 	// Audio thread only.
 	TArray<FActiveSound> Sounds;
 	TArray<IActiveSoundUpdateInterface*> Listeners;
+	// The main output while it is recorded: interleaved frames of all sounds mixed.
+	bool bRecording = false;
+	int32 OutputRate = 48000;
+	int32 OutputChannels = 2;
+	double FrameCarry = 0.0;
+	TArray<float> Recorded;
 };
 
 namespace
@@ -40,6 +50,99 @@ void NotifyDeleting(FAudioThreadSoundState& State, const FActiveSound& Sound)
 	}
 }
 
+/** Mixes the next DeltaSeconds of every procedural wave into the recorded output. */
+void RenderOutput(FAudioThreadSoundState& State, float DeltaSeconds)
+{
+	State.FrameCarry += double(DeltaSeconds) * State.OutputRate;
+	const int64 Frames = int64(State.FrameCarry);
+	State.FrameCarry -= double(Frames);
+	if (Frames <= 0)
+	{
+		return;
+	}
+	const size_t Start = State.Recorded.size();
+	State.Recorded.resize(Start + size_t(Frames) * size_t(State.OutputChannels), 0.0f);
+	for (FActiveSound& Sound : State.Sounds)
+	{
+		auto* Wave = Cast<USoundWaveProcedural>(Sound.Sound);
+		const int32 WaveRate = Wave ? Wave->GetSampleRateForCurrentPlatform() : 0;
+		if (!Wave || WaveRate <= 0 || Wave->NumChannels != 1)
+		{
+			continue;
+		}
+		const double Step = double(WaveRate) / State.OutputRate;
+		// Take what the frames reach (one more for the interpolation), as far as the wave has it.
+		const int64 Needed = int64(Sound.SourceCursor + Step * double(Frames)) + 2 - (Sound.SourceBase + int64(Sound.SourceSamples.size()));
+		if (Needed > 0)
+		{
+			const size_t Old = Sound.SourceSamples.size();
+			Sound.SourceSamples.resize(Old + size_t(Needed));
+			const int32 Bytes = Wave->GeneratePCMData(reinterpret_cast<uint8*>(Sound.SourceSamples.data() + Old), int32(Needed));
+			Sound.SourceSamples.resize(Old + size_t(Bytes / 2));
+		}
+		for (int64 Frame = 0; Frame < Frames; ++Frame)
+		{
+			const int64 Left = int64(Sound.SourceCursor) - Sound.SourceBase;
+			if (Left < 0 || Left >= int64(Sound.SourceSamples.size()))
+			{
+				break;
+			}
+			const double Fraction = Sound.SourceCursor - std::floor(Sound.SourceCursor);
+			const float A = Sound.SourceSamples[size_t(Left)] / 32768.0f;
+			const float B = Left + 1 < int64(Sound.SourceSamples.size()) ? Sound.SourceSamples[size_t(Left + 1)] / 32768.0f : A;
+			const float Value = float(A + (B - A) * Fraction) * Sound.VolumeMultiplier;
+			for (int32 Channel = 0; Channel < State.OutputChannels; ++Channel)
+			{
+				State.Recorded[Start + size_t(Frame) * size_t(State.OutputChannels) + size_t(Channel)] += Value;
+			}
+			Sound.SourceCursor += Step;
+		}
+		// Forget the samples the cursor has passed.
+		const int64 Passed = std::min(int64(Sound.SourceCursor) - Sound.SourceBase, int64(Sound.SourceSamples.size()));
+		if (Passed > 0)
+		{
+			Sound.SourceSamples.erase(Sound.SourceSamples.begin(), Sound.SourceSamples.begin() + std::ptrdiff_t(Passed));
+			Sound.SourceBase += Passed;
+		}
+	}
+}
+
+void AppendLittleEndian(TArray<uint8>& Bytes, uint32 Value, int32 Count)
+{
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		Bytes.push_back(uint8((Value >> (8 * Index)) & 0xFF));
+	}
+}
+
+bool WriteWaveFile(const FString& FilePath, const TArray<float>& Samples, int32 Rate, int32 Channels)
+{
+	const uint32 DataBytes = uint32(Samples.size() * 2);
+	TArray<uint8> Bytes;
+	Bytes.reserve(44 + DataBytes);
+	const char* Riff = "RIFF";
+	Bytes.insert(Bytes.end(), Riff, Riff + 4);
+	AppendLittleEndian(Bytes, 36 + DataBytes, 4);
+	const char* Format = "WAVEfmt ";
+	Bytes.insert(Bytes.end(), Format, Format + 8);
+	AppendLittleEndian(Bytes, 16, 4);
+	AppendLittleEndian(Bytes, 1, 2); // PCM
+	AppendLittleEndian(Bytes, uint32(Channels), 2);
+	AppendLittleEndian(Bytes, uint32(Rate), 4);
+	AppendLittleEndian(Bytes, uint32(Rate * Channels * 2), 4);
+	AppendLittleEndian(Bytes, uint32(Channels * 2), 2);
+	AppendLittleEndian(Bytes, 16, 2);
+	const char* Data = "data";
+	Bytes.insert(Bytes.end(), Data, Data + 4);
+	AppendLittleEndian(Bytes, DataBytes, 4);
+	for (float Sample : Samples)
+	{
+		const float Clamped = std::clamp(Sample, -1.0f, 1.0f);
+		AppendLittleEndian(Bytes, uint32(uint16(int16(std::lround(Clamped * 32767.0f)))), 2);
+	}
+	return FFileHelper::SaveArrayToFile(Bytes, FilePath);
+}
+
 void ReportPlayback(const FActiveSound& Sound)
 {
 	std::lock_guard Guard(FSubtitlesAndClosedCaptionsDelegates::SoundWavePlaybackLock);
@@ -47,7 +150,38 @@ void ReportPlayback(const FActiveSound& Sound)
 }
 } // namespace
 
-uint32 FAudioDevice::PlaySound(USoundBase* Sound, UWorld* World, UObject* Owner, bool bHandleSubtitles)
+uint32 FAudioDevice::PlaySound(USoundBase* Sound, UWorld* World, UObject* Owner, bool bHandleSubtitles, float VolumeMultiplier)
+{
+	return StartSound(Sound, World, Owner, bHandleSubtitles, VolumeMultiplier);
+}
+
+UAudioComponent* FAudioDevice::CreateComponent(USoundBase* Sound, UWorld* World)
+{
+	if (!Sound || !World)
+	{
+		return nullptr;
+	}
+	UAudioComponent* Component = NewObject<UAudioComponent>(World, UAudioComponent::StaticClass());
+	Component->SetSound(Sound);
+	return Component;
+}
+
+uint32 FAudioDevice::PlaySoundForComponent(UAudioComponent* Component, UWorld* World, float StartTime)
+{
+	(void)StartTime; // Procedural waves start where their queue starts.
+	if (!Component)
+	{
+		return 0;
+	}
+	const uint32 PlayOrder = StartSound(Component->Sound, World, Component, true, Component->VolumeMultiplier);
+	if (PlayOrder != 0)
+	{
+		PlayingComponents[PlayOrder] = Component;
+	}
+	return PlayOrder;
+}
+
+uint32 FAudioDevice::StartSound(USoundBase* Sound, UWorld* World, UObject* Owner, bool bHandleSubtitles, float VolumeMultiplier)
 {
 	if (!Sound || !SoundState)
 	{
@@ -60,6 +194,7 @@ uint32 FAudioDevice::PlaySound(USoundBase* Sound, UWorld* World, UObject* Owner,
 	Active.Owner = Owner;
 	Active.bHandleSubtitles = bHandleSubtitles;
 	Active.Duration = Sound->GetDuration();
+	Active.VolumeMultiplier = VolumeMultiplier;
 	// Names are read here: the audio thread never walks an object's outers.
 	const FString Path = Sound->GetPathName();
 	const size_t Dot = Path.find('.');
@@ -114,12 +249,16 @@ void FAudioDevice::StopSound(uint32 PlayOrder)
 
 void FAudioDevice::UpdateActiveSounds(float DeltaSeconds)
 {
-	if (!SoundState || PlayingSounds.empty() || !(DeltaSeconds > 0.0f))
+	if (!SoundState || (PlayingSounds.empty() && !bRecordingOutput) || !(DeltaSeconds > 0.0f))
 	{
 		return;
 	}
 	const Audio::FDeviceId Id = DeviceID;
 	FAudioThread::RunCommandOnAudioThread([State = SoundState, Id, DeltaSeconds] {
+		if (State->bRecording)
+		{
+			RenderOutput(*State, DeltaSeconds);
+		}
 		TArray<uint32> Deleted;
 		for (size_t Index = 0; Index < State->Sounds.size();)
 		{
@@ -158,6 +297,54 @@ void FAudioDevice::UpdateActiveSounds(float DeltaSeconds)
 void FAudioDevice::OnSoundDeleted(uint32 PlayOrder)
 {
 	PlayingSounds.erase(PlayOrder);
+	const auto Found = PlayingComponents.find(PlayOrder);
+	if (Found == PlayingComponents.end())
+	{
+		return;
+	}
+	const TWeakObjectPtr<UAudioComponent> Component = Found->second;
+	PlayingComponents.erase(Found);
+	if (UAudioComponent* Alive = Component.Get())
+	{
+		Alive->OnSoundFinished(PlayOrder);
+	}
+}
+
+void FAudioDevice::StartRecordingOutput()
+{
+	if (!SoundState)
+	{
+		SoundState = std::make_shared<FAudioThreadSoundState>();
+	}
+	bRecordingOutput = true;
+	const int32 Rate = int32(SampleRate);
+	const int32 Channels = 2;
+	FAudioThread::RunCommandOnAudioThread([State = SoundState, Rate, Channels] {
+		State->bRecording = true;
+		State->OutputRate = Rate;
+		State->OutputChannels = Channels;
+		State->FrameCarry = 0.0;
+		State->Recorded.clear();
+	});
+}
+
+bool FAudioDevice::StopRecordingOutput(const FString& FilePath)
+{
+	if (!bRecordingOutput || !SoundState)
+	{
+		return false;
+	}
+	bRecordingOutput = false;
+	auto Taken = std::make_shared<TArray<float>>();
+	FAudioThread::RunCommandOnAudioThread([State = SoundState, Taken] {
+		State->bRecording = false;
+		*Taken = std::move(State->Recorded);
+		State->Recorded.clear();
+	});
+	FAudioCommandFence Fence;
+	Fence.BeginFence();
+	Fence.Wait();
+	return WriteWaveFile(FilePath, *Taken, int32(SampleRate), 2);
 }
 
 void FAudioDevice::InitializeSubsystems()

@@ -35,4 +35,13 @@ struct FActiveSound
 	/** The sound's length when it was played; 0 or less: until stopped. */
 	float Duration = 0.0f;
 	float NextPlaybackReport = 0.0f;
+	/** Loudness the sound plays at (its component's volume multiplier). */
+	float VolumeMultiplier = 1.0f;
+
+	// Rendering of a procedural wave into the main output (audio thread).
+	/** Place in the wave's samples of the next output frame. */
+	double SourceCursor = 0.0;
+	/** Samples taken from the wave and not yet passed by the cursor; the first is sample SourceBase. */
+	TArray<int16> SourceSamples;
+	int64 SourceBase = 0;
 };

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <mutex>
 
+class UAudioComponent;
 class USoundBase;
 class USoundClass;
 class USoundMix;
@@ -82,9 +83,25 @@ public:
 	 * audio thread adds it, runs it for its duration and then deletes it.
 	 * Returns its play order, 0 when nothing plays.
 	 */
-	uint32 PlaySound(USoundBase* Sound, UWorld* World, UObject* Owner = nullptr, bool bHandleSubtitles = true);
+	uint32 PlaySound(USoundBase* Sound, UWorld* World, UObject* Owner = nullptr, bool bHandleSubtitles = true, float VolumeMultiplier = 1.0f);
 	/** The audio thread deletes the sound now. */
 	void StopSound(uint32 PlayOrder);
+	/** A sound played and not yet reported ended. */
+	bool IsSoundPlaying(uint32 PlayOrder) const { return PlayingSounds.count(PlayOrder) != 0; }
+	/** A component in World (its outer) that plays Sound on World's device once told to; null without a sound or world. */
+	static UAudioComponent* CreateComponent(USoundBase* Sound, UWorld* World);
+	/** The component's sound at its volume; the component hears when it ended. Returns the play order, 0 when nothing plays. */
+	uint32 PlaySoundForComponent(UAudioComponent* Component, UWorld* World, float StartTime);
+
+	// Main output ----------------------------------------------------------------------
+	/**
+	 * From now on, what the main output plays (procedural waves mixed at
+	 * their volumes, GetSampleRate() frames per second, two channels) is kept
+	 * frame by frame as the sounds advance.
+	 */
+	void StartRecordingOutput();
+	/** Writes what was kept since the start as a 16-bit PCM WAV file and stops keeping it; false when not recording or unwritable. */
+	bool StopRecordingOutput(const FString& FilePath);
 	/** Once per frame (the device manager calls it): the audio thread advances every active sound. */
 	void UpdateActiveSounds(float DeltaSeconds);
 	/** Sounds played and not yet reported deleted (game thread's view). */
@@ -129,15 +146,19 @@ private:
 	mutable std::mutex ChainMutex;
 	TArray<FSoundEffectSubmixPtr> MainEffects;
 	bool bUseBinauralForAll = false;
+	bool bRecordingOutput = false;
 	/** The audio thread's copy, shared with the commands that carry it, which may outlive the device. */
 	TSharedPtr<std::atomic<bool>> BinauralAudioThread;
 
 	// Active sounds: the audio thread's list lives in SoundState, shared with the commands that carry it.
 	void OnSoundDeleted(uint32 PlayOrder);
+	uint32 StartSound(USoundBase* Sound, UWorld* World, UObject* Owner, bool bHandleSubtitles, float VolumeMultiplier);
 	void AddActiveSoundReferences(FReferenceCollector& Collector);
 	TSharedPtr<struct FAudioThreadSoundState> SoundState;
 	/** Game thread: the sounds playing, kept alive until the audio thread deleted them. */
 	std::unordered_map<uint32, USoundBase*> PlayingSounds;
+	/** Game thread: the components whose sounds play, told when they end. */
+	std::unordered_map<uint32, TWeakObjectPtr<UAudioComponent>> PlayingComponents;
 	UAudioSubsystemCollectionRoot* SubsystemRoot = nullptr;
 	FSubsystemCollection<UAudioEngineSubsystem> Subsystems;
 };

@@ -555,12 +555,67 @@ TEST_F(FIniSyntaxTest, LockFileSaysWhyThereIsNoLock)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Path);
-		FFileLockError Error{EFileLockError::Busy, "from before"};
-		const TUniquePtr<IFileLock> Lock = PlatformFile.LockFile(Case.Path, 0.02, &Error);
-		EXPECT_EQ(Lock != nullptr, Case.Kind == EFileLockError::None);
-		EXPECT_EQ(Error.Kind, Case.Kind);
-		EXPECT_EQ(Error.Reason, Case.Reason);
+		// A lock file kept open answers as a fresh one does.
+		const TUniquePtr<IFileLockFile> KeptOpen = PlatformFile.OpenLockFile(Case.Path);
+		for (const bool bKeptOpen : {false, true})
+		{
+			FFileLockError Error{EFileLockError::Busy, "from before"};
+			const TUniquePtr<IFileLock> Lock = bKeptOpen ? KeptOpen->Lock(0.02, &Error) : PlatformFile.LockFile(Case.Path, 0.02, &Error);
+			EXPECT_EQ(Lock != nullptr, Case.Kind == EFileLockError::None) << bKeptOpen;
+			EXPECT_EQ(Error.Kind, Case.Kind) << bKeptOpen;
+			EXPECT_EQ(Error.Reason, Case.Reason) << bKeptOpen;
+		}
 	}
+}
+
+TEST_F(FIniSyntaxTest, AKeptOpenLockFileLocksAgainAndFollowsItsName)
+{
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	const FString Path = Root + "Kept.lock";
+	const TUniquePtr<IFileLockFile> Mine = PlatformFile.OpenLockFile(Path);
+	const TUniquePtr<IFileLockFile> Theirs = PlatformFile.OpenLockFile(Path);
+	for (int32 Round = 0; Round < 3; ++Round)
+	{
+		TUniquePtr<IFileLock> Held = Mine->Lock(0.0);
+		ASSERT_TRUE(Held) << Round;
+		FFileLockError Error;
+		EXPECT_FALSE(Theirs->Lock(0.02, &Error)) << Round;
+		EXPECT_EQ(Error.Kind, EFileLockError::Busy);
+		Held.Reset();
+		EXPECT_TRUE(Theirs->Lock(0.0)) << "released, the file stays open for the next lock";
+	}
+
+	// Deleted while open: the next lock is on the file that has the name now, which others lock too.
+	ASSERT_TRUE(IFileManager::Get().Delete(Path));
+	const TUniquePtr<IFileLock> Held = Mine->Lock(0.0);
+	ASSERT_TRUE(Held);
+	EXPECT_TRUE(IFileManager::Get().FileExists(Path));
+	FFileLockError Error;
+	EXPECT_FALSE(PlatformFile.LockFile(Path, 0.02, &Error));
+	EXPECT_EQ(Error.Kind, EFileLockError::Busy);
+}
+
+TEST_F(FIniSyntaxTest, ASaveThatKnowsItsTargetTrustsWhatItWasToldAndSaysWhatItWrote)
+{
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	const FString Path = Root + "Known.ini";
+	WriteText("Known.ini", "[S]\nValue=old\n");
+	FFileStatData Target = PlatformFile.GetStatData(Path);
+	Target.Permissions = 0600;
+	FFileStatData Written;
+	ASSERT_TRUE(NorvaFile::SaveStringToFile("[S]\nValue=new\n", Path, Target, &Written));
+	EXPECT_EQ(ReadText(Path), "[S]\nValue=new\n");
+	const FFileStatData Now = PlatformFile.GetStatData(Path);
+	EXPECT_TRUE(Written.IsSameVersion(Now));
+	EXPECT_FALSE(Written.IsSameVersion(Target));
+	EXPECT_EQ(Now.Permissions, 0600u) << "the permissions it was told, not looked up again";
+
+	// A target said to be read-only is left alone, whatever the disk says.
+	Target = Now;
+	Target.bIsReadOnly = true;
+	EXPECT_FALSE(NorvaFile::SaveStringToFile("[S]\nValue=newer\n", Path, Target, &Written));
+	EXPECT_EQ(ReadText(Path), "[S]\nValue=new\n");
+	EXPECT_EQ(FilesIn(Root), TArray<FString>{"Known.ini"});
 }
 
 TEST_F(FIniSyntaxTest, WriterLeavesOutWhatCannotBeReadBack)

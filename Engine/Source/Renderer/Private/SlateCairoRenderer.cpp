@@ -1,5 +1,6 @@
 #include "SlateCairoRenderer.h"
 
+#include "ColorVisionFilter.h"
 #include "Engine/Texture.h"
 #include "Fonts/FreeTypeFontMeasure.h"
 #include "Logging/LogMacros.h"
@@ -646,6 +647,9 @@ void FSlateCairoRenderer::DrawWindow(const FSlateWindowElementList& Elements, in
 	}
 	cairo_destroy(Cr);
 	cairo_surface_flush(Impl->Surface);
+	NorvaColorVision::ApplyToPixels(cairo_image_surface_get_data(Impl->Surface), Width, Height, cairo_image_surface_get_stride(Impl->Surface),
+		GetColorVisionSettings());
+	cairo_surface_mark_dirty(Impl->Surface);
 	Impl->DropUnusedTextures();
 	++FrameCount;
 }

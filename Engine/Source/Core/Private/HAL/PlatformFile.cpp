@@ -108,6 +108,103 @@ private:
 	int Fd;
 };
 
+/** Releases the lock and leaves the file open for the next one. */
+class FPosixHeldLock final : public IFileLock
+{
+public:
+	explicit FPosixHeldLock(int InFd) : Fd(InFd) {}
+	~FPosixHeldLock() override { (void)::flock(Fd, LOCK_UN); }
+
+private:
+	int Fd;
+};
+
+/** Waits for an exclusive flock on Fd until Deadline; 0, or the errno that stopped it (EWOULDBLOCK: held for the whole wait). */
+int WaitForLock(int Fd, double Deadline)
+{
+	for (;;)
+	{
+		if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+		{
+			return 0;
+		}
+		const int Error = errno;
+		const bool bHeld = Error == EWOULDBLOCK || Error == EINTR;
+		if (!bHeld || FPlatformTime::RealSeconds() >= Deadline)
+		{
+			return bHeld ? EWOULDBLOCK : Error;
+		}
+		FPlatformProcess::Sleep(0.001f);
+	}
+}
+
+/** Sets OutError for a lock that could not be had; always null. */
+TUniquePtr<IFileLock> FailLock(FFileLockError* OutError, EFileLockError Kind, int Error)
+{
+	if (OutError)
+	{
+		OutError->Kind = Kind;
+		OutError->Reason = Kind == EFileLockError::SystemError ? SystemErrorText(Error) : FString();
+	}
+	return nullptr;
+}
+
+class FPosixLockFile final : public IFileLockFile
+{
+public:
+	explicit FPosixLockFile(const FString& InName) : Name(InName) {}
+	~FPosixLockFile() override { CloseFile(); }
+
+	TUniquePtr<IFileLock> Lock(double TimeoutSeconds, FFileLockError* OutError) override
+	{
+		const double Deadline = FPlatformTime::RealSeconds() + TimeoutSeconds;
+		// A lock on a file that no longer has a name guards nothing: a lock file deleted or replaced while
+		// open is opened again under its name. Twice at most, so a name that keeps changing cannot hold us.
+		for (int32 Attempt = 0;; ++Attempt)
+		{
+			if (Fd < 0)
+			{
+				Fd = Name.empty() ? -1 : ::open(Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+				if (Fd < 0)
+				{
+					return FailLock(OutError, EFileLockError::SystemError, Name.empty() ? ENOENT : errno);
+				}
+			}
+			const int Error = WaitForLock(Fd, Deadline);
+			if (Error != 0)
+			{
+				return FailLock(OutError, Error == EWOULDBLOCK ? EFileLockError::Busy : EFileLockError::SystemError, Error);
+			}
+			// Deleted, or replaced by a rename: either way the open file has no name left.
+			struct stat Open;
+			const bool bStillNamed = ::fstat(Fd, &Open) == 0 && Open.st_nlink > 0;
+			if (bStillNamed || Attempt == 1)
+			{
+				if (OutError)
+				{
+					*OutError = FFileLockError();
+				}
+				return std::make_unique<FPosixHeldLock>(Fd);
+			}
+			(void)::flock(Fd, LOCK_UN);
+			CloseFile();
+		}
+	}
+
+private:
+	void CloseFile()
+	{
+		if (Fd >= 0)
+		{
+			::close(Fd);
+			Fd = -1;
+		}
+	}
+
+	FString Name;
+	int Fd = -1;
+};
+
 class FPhysicalPlatformFile final : public IPlatformFile
 {
 public:
@@ -186,43 +283,45 @@ public:
 
 	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError) override
 	{
-		const auto Fail = [OutError](EFileLockError Kind, int Error) -> TUniquePtr<IFileLock> {
-			if (OutError)
-			{
-				OutError->Kind = Kind;
-				OutError->Reason = Kind == EFileLockError::SystemError ? SystemErrorText(Error) : FString();
-			}
-			return nullptr;
-		};
 		const int Fd = LockFilename.empty() ? -1 : ::open(LockFilename.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
 		if (Fd < 0)
 		{
-			return Fail(EFileLockError::SystemError, LockFilename.empty() ? ENOENT : errno);
+			return FailLock(OutError, EFileLockError::SystemError, LockFilename.empty() ? ENOENT : errno);
 		}
 		// flock belongs to the open file, so two openers in one process exclude each other too.
-		const double Deadline = FPlatformTime::RealSeconds() + TimeoutSeconds;
-		for (;;)
+		const int Error = WaitForLock(Fd, FPlatformTime::RealSeconds() + TimeoutSeconds);
+		if (Error != 0)
 		{
-			if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
-			{
-				if (OutError)
-				{
-					*OutError = FFileLockError();
-				}
-				return std::make_unique<FPosixFileLock>(Fd);
-			}
-			const int Error = errno;
-			const bool bHeld = Error == EWOULDBLOCK || Error == EINTR;
-			if (!bHeld || FPlatformTime::RealSeconds() >= Deadline)
-			{
-				::close(Fd);
-				return Fail(bHeld ? EFileLockError::Busy : EFileLockError::SystemError, Error);
-			}
-			FPlatformProcess::Sleep(0.001f);
+			::close(Fd);
+			return FailLock(OutError, Error == EWOULDBLOCK ? EFileLockError::Busy : EFileLockError::SystemError, Error);
 		}
+		if (OutError)
+		{
+			*OutError = FFileLockError();
+		}
+		return std::make_unique<FPosixFileLock>(Fd);
 	}
+
+	TUniquePtr<IFileLockFile> OpenLockFile(const FString& LockFilename) override { return std::make_unique<FPosixLockFile>(LockFilename); }
+};
+
+/** The default lock file: every lock is a LockFile of the platform file that made it. */
+class FLockFileThroughLockFile final : public IFileLockFile
+{
+public:
+	FLockFileThroughLockFile(IPlatformFile& InOwner, const FString& InName) : Owner(InOwner), Name(InName) {}
+	TUniquePtr<IFileLock> Lock(double TimeoutSeconds, FFileLockError* OutError) override { return Owner.LockFile(Name, TimeoutSeconds, OutError); }
+
+private:
+	IPlatformFile& Owner;
+	FString Name;
 };
 } // namespace
+
+TUniquePtr<IFileLockFile> IPlatformFile::OpenLockFile(const FString& LockFilename)
+{
+	return MakeUnique<FLockFileThroughLockFile>(*this, LockFilename);
+}
 
 FPlatformFileManager& FPlatformFileManager::Get()
 {

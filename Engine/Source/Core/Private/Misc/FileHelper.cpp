@@ -197,6 +197,11 @@ std::string Utf16ToUtf8(std::string_view Bytes, bool bBigEndian)
 
 bool NorvaFile::SaveBytesAtomically(std::string_view Bytes, const FString& Filename)
 {
+	return SaveStringToFile(Bytes, Filename, FPlatformFileManager::Get().GetPlatformFile().GetStatData(Filename), nullptr);
+}
+
+bool NorvaFile::SaveStringToFile(std::string_view Bytes, const FString& Filename, const FFileStatData& Existing, FFileStatData* OutWritten)
+{
 	if (Filename.empty() || Filename.back() == '/' || Filename.back() == '\\')
 	{
 		return false;
@@ -206,7 +211,6 @@ bool NorvaFile::SaveBytesAtomically(std::string_view Bytes, const FString& Filen
 	FPaths::NormalizeFilename(Folder);
 
 	// A read-only file is the player's choice: it is not replaced.
-	const FFileStatData Existing = PlatformFile.GetStatData(Filename);
 	if (Existing.bIsValid && (Existing.bIsDirectory || Existing.bIsReadOnly))
 	{
 		return false;
@@ -227,6 +231,11 @@ bool NorvaFile::SaveBytesAtomically(std::string_view Bytes, const FString& Filen
 		return false;
 	}
 	bool bOk = File->Write(reinterpret_cast<const uint8*>(Bytes.data()), int64(Bytes.size())) && File->Flush(true);
+	if (bOk && OutWritten)
+	{
+		// The rename keeps the file's identity, size and time: what a look at the target will see.
+		*OutWritten = File->GetStatData();
+	}
 	bOk = File->Close() && bOk;
 	if (bOk && !PlatformFile.MoveFile(Filename, Temp))
 	{

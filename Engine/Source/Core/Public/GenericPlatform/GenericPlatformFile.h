@@ -55,7 +55,7 @@ public:
 	virtual ~IFileLock() = default;
 };
 
-/** Why LockFile gave no lock. */
+/** Why LockFile or IFileLockFile::Lock gave no lock. */
 enum class EFileLockError : uint8
 {
 	None,
@@ -70,6 +70,19 @@ struct FFileLockError
 	EFileLockError Kind = EFileLockError::None;
 	/** The system's words for a SystemError ("Permission denied"); empty otherwise. */
 	FString Reason;
+};
+
+/**
+ * A lock file kept open, so that a caller who locks often (every save) opens
+ * it once. Each lock lives as long as the object Lock returns, which must go
+ * before this one.
+ */
+class IFileLockFile
+{
+public:
+	virtual ~IFileLockFile() = default;
+	/** The advisory lock, waiting up to TimeoutSeconds; null when it could not be had, and then OutError (when given) says why. */
+	virtual TUniquePtr<IFileLock> Lock(double TimeoutSeconds, FFileLockError* OutError = nullptr) = 0;
 };
 
 class IPlatformFile
@@ -96,6 +109,14 @@ public:
 	 * OutError (when given) says why.
 	 */
 	virtual TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError = nullptr) = 0;
+	/**
+	 * LockFilename to lock again and again. The physical platform file keeps
+	 * it open (made when missing; a file that took its name meanwhile is
+	 * opened instead); by default, and so for a platform file that only
+	 * changes LockFile, each Lock is a LockFile of this platform file, which
+	 * must then outlive the object returned.
+	 */
+	virtual TUniquePtr<IFileLockFile> OpenLockFile(const FString& LockFilename);
 };
 
 /** Passes every call to the platform file below it; override the calls to change. */

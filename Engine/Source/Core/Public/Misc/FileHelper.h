@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+struct FFileStatData;
+
 struct FFileHelper
 {
 	enum class EEncodingOptions
@@ -55,4 +57,13 @@ enum class EStaleTemporaryFiles : uint8
  * Returns how many went.
  */
 int32 RemoveStaleTemporaryFiles(const FString& Filename, EStaleTemporaryFiles Which);
+
+/**
+ * FFileHelper::SaveStringToFile for a caller that has just looked at the
+ * file: Target is its stat data, so whether it may be replaced and which
+ * permissions the new file keeps are not looked up again. OutWritten (when
+ * given) receives the stat data of the file written, as a look at Filename
+ * would give it now.
+ */
+bool SaveStringToFile(std::string_view String, const FString& Filename, const FFileStatData& Target, FFileStatData* OutWritten);
 } // namespace NorvaFile

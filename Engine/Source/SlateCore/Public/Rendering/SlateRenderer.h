@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Fonts/FontMeasure.h"
+#include "Rendering/RenderingCommon.h"
 
 class FSlateWindowElementList;
 
@@ -23,7 +24,16 @@ public:
 	/** Draws a painted frame of the given pixel size; the base does nothing. */
 	virtual void DrawWindow(const FSlateWindowElementList& /*Elements*/, int32 /*Width*/, int32 /*Height*/) {}
 
+	/**
+	 * The colour-vision filter of every frame drawn from now on (severity is
+	 * clamped to 0..10); a change repaints every window. The base renderer
+	 * only keeps it.
+	 */
+	void SetColorVisionDeficiencyType(EColorVisionDeficiency Type, int32 Severity, bool bCorrectDeficiency, bool bShowCorrectionWithDeficiency);
+	const FSlateColorVisionSettings& GetColorVisionSettings() const { return ColorVision; }
+
 private:
 	TSharedRef<FSlateFontMeasure> FontMeasure;
 	TSharedRef<FSlateFontCache> FontCache;
+	FSlateColorVisionSettings ColorVision;
 };

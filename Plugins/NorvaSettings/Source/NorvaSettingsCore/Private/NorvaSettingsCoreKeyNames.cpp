@@ -195,8 +195,9 @@ bool IsLetterOrDigit(uint32 Character)
 
 TSharedPtr<const FNorvaSettingsCoreKeyDisplayNameProvider>& ProviderSlot()
 {
-	static TSharedPtr<const FNorvaSettingsCoreKeyDisplayNameProvider> Provider;
-	return Provider;
+	// Never destroyed: an engine torn down by the program's statics still removes its provider here.
+	static TSharedPtr<const FNorvaSettingsCoreKeyDisplayNameProvider>* const Provider = new TSharedPtr<const FNorvaSettingsCoreKeyDisplayNameProvider>();
+	return *Provider;
 }
 } // namespace
 

@@ -101,8 +101,9 @@ bool FNorvaSettingsCoreSetupProblem::Report() const
 
 FNorvaSettingsCoreSetupProblems& FNorvaSettingsCoreSetupProblems::Get()
 {
-	static FNorvaSettingsCoreSetupProblems Hub;
-	return Hub;
+	// Never destroyed: an engine torn down by the program's statics may still report a problem.
+	static FNorvaSettingsCoreSetupProblems* const Hub = new FNorvaSettingsCoreSetupProblems();
+	return *Hub;
 }
 
 FNorvaSettingsCoreSetupProblemCapture::~FNorvaSettingsCoreSetupProblemCapture()

@@ -82,8 +82,9 @@ struct FNorvaSettingsCoreUIPreferences
 
 	static FNorvaSettingsCoreUIPreferences& Get()
 	{
-		static FNorvaSettingsCoreUIPreferences Instance;
-		return Instance;
+		// Never destroyed: an engine torn down by the program's statics still removes its listeners here.
+		static FNorvaSettingsCoreUIPreferences* const Instance = new FNorvaSettingsCoreUIPreferences();
+		return *Instance;
 	}
 };
 

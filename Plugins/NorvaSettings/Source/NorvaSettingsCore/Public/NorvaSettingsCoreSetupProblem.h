@@ -48,7 +48,7 @@ class FNorvaSettingsCoreSetupProblems
 public:
 	DECLARE_MULTICAST_DELEGATE_OneParam(FOnSetupProblem, const FNorvaSettingsCoreSetupProblem&);
 
-	/** Created on first use, destroyed at process exit. */
+	/** Created on first use and never destroyed, so engine objects torn down at exit still reach it. */
 	static FNorvaSettingsCoreSetupProblems& Get();
 
 	/** Hashes of every problem delivered while no capture was active; never cleared. */

@@ -39,7 +39,7 @@ protected:
 	}
 	static FString TextId(const FText& Text)
 	{
-		return FTextInspector::GetNamespace(Text).value_or("-") + "/" + FTextInspector::GetKey(Text).value_or("-");
+		return FTextInspector::GetNamespace(Text).Get("-") + "/" + FTextInspector::GetKey(Text).Get("-");
 	}
 };
 

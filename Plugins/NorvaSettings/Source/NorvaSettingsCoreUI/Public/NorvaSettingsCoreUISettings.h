@@ -11,6 +11,7 @@
 #include "Engine/DeveloperSettings.h"
 #include "NorvaSettingsCoreUITypes.h"
 #include "Theme/NorvaSettingsCoreUITheme.h"
+#include "Narration/NorvaSettingsCoreUINarrationProvider.h"
 #include "NorvaSettingsCoreUISettings.generated.h"
 
 /** Where the project theme comes from. */
@@ -141,7 +142,7 @@ public:
 
 	/** The game's own narration voice; none means no Game voice. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UObject> NarrationProviderClass;
+	TSoftClassPtr<UNorvaSettingsCoreUINarrationProvider> NarrationProviderClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsCoreUICommonUIMode CommonUI = ENorvaSettingsCoreUICommonUIMode::Auto;

@@ -1,6 +1,7 @@
 #include "Framework/Application/SlateApplication.h"
 
 #include "Windows/WindowsApplication.h"
+#include "HAL/IConsoleManager.h"
 
 #include <algorithm>
 
@@ -8,6 +9,10 @@ DEFINE_LOG_CATEGORY_STATIC(LogSlate, Log, All);
 
 namespace
 {
+// The switch of the accessibility layer that serves screen readers; announcements are recorded either way.
+TAutoConsoleVariable<int32> CVarAccessibilityEnable(TEXT("Accessibility.Enable"), 0,
+	TEXT("1: Slate's accessibility layer serves screen readers."));
+
 TSharedPtr<FSlateApplication> GCurrentApplication;
 
 // Order in which the pre-processor lists see input.

@@ -9,8 +9,7 @@
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Display/NorvaSettingsDisplay.h"
 #include "Definitions/NorvaSettingsValueText.h"
-
-#include <limits>
+#include "Math/NumericLimits.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsDisplayBindings"
 
@@ -174,7 +173,7 @@ void UNorvaSettingHDRBrightnessBinding::ApplyValue(const FNorvaSettingContext&, 
 	double Nits = 0.0;
 	UGameUserSettings* Settings = UGameUserSettings::GetGameUserSettings();
 	// A paper white beyond float's range would be stored as infinity.
-	if (!Settings || !NorvaSettings::ParseNumberText(Value, Nits) || !(Nits > 0.0) || Nits > double(std::numeric_limits<float>::max()))
+	if (!Settings || !NorvaSettings::ParseNumberText(Value, Nits) || !(Nits > 0.0) || Nits > double(TNumericLimits<float>::Max()))
 	{
 		return;
 	}

@@ -6,7 +6,6 @@
 #include "Performance/MaxTickRateHandlerModule.h"
 #include "Scalability.h"
 
-#include <limits>
 
 namespace NorvaSettings
 {
@@ -68,7 +67,7 @@ bool ParseQualityLevel(const FString& OptionId, int32& OutLevel)
 			return false;
 		}
 		Value = Value * 10 + (Number[Pos] - '0');
-		if (Value > std::numeric_limits<int32>::max())
+		if (Value > MAX_int32)
 		{
 			return false;
 		}

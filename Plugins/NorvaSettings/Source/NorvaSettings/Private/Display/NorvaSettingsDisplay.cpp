@@ -13,7 +13,6 @@
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "RHI.h"
 
-#include <limits>
 
 namespace
 {
@@ -47,13 +46,13 @@ int32 RoundHalfUpToInt(double Value)
 	{
 		return 0;
 	}
-	if (Rounded <= double(std::numeric_limits<int32>::min()))
+	if (Rounded <= double(MIN_int32))
 	{
-		return std::numeric_limits<int32>::min();
+		return MIN_int32;
 	}
-	if (Rounded >= double(std::numeric_limits<int32>::max()))
+	if (Rounded >= double(MAX_int32))
 	{
-		return std::numeric_limits<int32>::max();
+		return MAX_int32;
 	}
 	return int32(Rounded);
 }

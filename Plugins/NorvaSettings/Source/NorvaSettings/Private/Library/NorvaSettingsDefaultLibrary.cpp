@@ -1,5 +1,8 @@
 #include "Library/NorvaSettingsDefaultLibrary.h"
 
+#include "Audio/NorvaSettingsAudioSubsystem.h"
+#include "Bindings/NorvaSettingAccessibilityBindings.h"
+#include "Bindings/NorvaSettingAudioOutputBindings.h"
 #include "Bindings/NorvaSettingCalibrationBindings.h"
 #include "Bindings/NorvaSettingCameraBindings.h"
 #include "Bindings/NorvaSettingControlBindings.h"
@@ -10,14 +13,18 @@
 #include "Bindings/NorvaSettingHDRBindings.h"
 #include "Bindings/NorvaSettingInputUsageBindings.h"
 #include "Bindings/NorvaSettingLanguageBindings.h"
+#include "Bindings/NorvaSettingNarrationBinding.h"
 #include "Bindings/NorvaSettingQualityBindings.h"
 #include "Bindings/NorvaSettingUpscalerBindings.h"
+#include "Bindings/NorvaSettingVolumeBindings.h"
 #include "GameFramework/GameUserSettings.h"
 #include "Bindings/NorvaSettingBindingClasses.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Display/NorvaSettingsDisplay.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "Definitions/NorvaSettingsValueText.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
 #include "Vendor/NorvaSettingsVendorTypes.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsDefaultLibrary"
@@ -470,14 +477,19 @@ void FNorvaSettingsDefaultLibrary::AddCameraEffectsSettings()
 
 namespace
 {
+FNorvaSettingCondition MakeCondition(const FGameplayTag& SettingTag, ENorvaSettingComparison Comparison, const char* Value)
+{
+	FNorvaSettingCondition Condition;
+	Condition.SettingTag = SettingTag;
+	Condition.Comparison = Comparison;
+	Condition.Value = Value;
+	return Condition;
+}
+
 /** Shown only while the HDR output setting holds Value ("true" or "false"). */
 void ShowWhenHDRIs(UNorvaSetting* Setting, const char* Value)
 {
-	FNorvaSettingCondition Condition;
-	Condition.SettingTag = NorvaSettingsTags::Display_HDR;
-	Condition.Comparison = ENorvaSettingComparison::Equal;
-	Condition.Value = Value;
-	Setting->VisibleWhen.Add(Condition);
+	Setting->VisibleWhen.Add(MakeCondition(NorvaSettingsTags::Display_HDR, ENorvaSettingComparison::Equal, Value));
 }
 } // namespace
 
@@ -545,7 +557,101 @@ void FNorvaSettingsDefaultLibrary::AddPictureSettings()
 
 void FNorvaSettingsDefaultLibrary::AddAudioSettings()
 {
-	AddCategory(LOCTEXT("AudioCategory", "Audio"), NorvaSettingsTags::Category_Audio, FName("Audio"));
+	using namespace NorvaSettingsTags;
+	constexpr ENorvaSettingScope Shared = ENorvaSettingScope::Shared;
+	constexpr ENorvaSettingApplyMode Immediate = ENorvaSettingApplyMode::Immediate;
+	AddCategory(LOCTEXT("AudioCategory", "Audio"), Category_Audio, FName("Audio"));
+
+	SetupVolumeSlider(AddSetting<UNorvaSettingSlider, UNorvaSettingMainVolumeBinding>("MasterVolume", Audio_Master, LOCTEXT("MasterName", "Master Volume"),
+		LOCTEXT("MasterDescription", "The volume of everything the game plays."), Immediate, Shared));
+
+	// The engine's own sound classes; the two groups it has none for stay hidden until a game names one.
+	struct FSoundClassRow
+	{
+		const char* Name;
+		FGameplayTag Tag;
+		const char* SoundClass;
+		FText DisplayName;
+		FText Description;
+	};
+	const FSoundClassRow SoundClassRows[] = {
+		{"MusicVolume", Audio_Music, "/Engine/EngineSounds/Music.Music", LOCTEXT("MusicName", "Music Volume"),
+			LOCTEXT("MusicDescription", "The volume of the music.")},
+		{"EffectsVolume", Audio_Effects, "/Engine/EngineSounds/SFX.SFX", LOCTEXT("EffectsVolumeName", "Effects Volume"),
+			LOCTEXT("EffectsVolumeDescription", "The volume of sound effects.")},
+		{"VoiceVolume", Audio_Voice, "/Engine/EngineSounds/Voice.Voice", LOCTEXT("DialogueName", "Dialogue Volume"),
+			LOCTEXT("DialogueDescription", "The volume of characters speaking.")},
+		{"AmbientVolume", Audio_Ambient, nullptr, LOCTEXT("AmbientName", "Ambient Volume"),
+			LOCTEXT("AmbientDescription", "The volume of surrounding sounds such as wind, rain and crowds.")},
+		{"InterfaceVolume", Audio_Interface, nullptr, LOCTEXT("InterfaceName", "Interface Volume"),
+			LOCTEXT("InterfaceDescription", "The volume of menu sounds and on-screen alerts.")},
+	};
+	for (const FSoundClassRow& Row : SoundClassRows)
+	{
+		UNorvaSettingSlider* Volume =
+			AddSetting<UNorvaSettingSlider, UNorvaSettingSoundClassVolumeBinding>(Row.Name, Row.Tag, Row.DisplayName, Row.Description, Immediate, Shared);
+		SetupVolumeSlider(Volume);
+		UNorvaSettingSoundClassVolumeBinding* Binding = CastChecked<UNorvaSettingSoundClassVolumeBinding>(Volume->GetBinding());
+		if (Row.SoundClass)
+		{
+			Binding->SoundClass = TSoftObjectPtr<USoundClass>(FSoftObjectPath(Row.SoundClass));
+		}
+		else
+		{
+			Binding->bHiddenUntilSet = true;
+		}
+	}
+
+	SetupVolumeSlider(AddSetting<UNorvaSettingSlider, UNorvaSettingVOIPVolumeBinding>("VoiceChatVolume", Audio_VoiceChat,
+		LOCTEXT("VoiceChatName", "Voice Chat Volume"), LOCTEXT("VoiceChatDescription", "The volume of other players talking."), Immediate, Shared));
+	UNorvaSettingSlider* NarrationVolume = AddSetting<UNorvaSettingSlider, UNorvaSettingNarrationBinding>("MenuNarrationVolume", Audio_MenuNarration,
+		LOCTEXT("MenuNarrationName", "Menu Narration Volume"), LOCTEXT("MenuNarrationDescription", "The volume of the voice that reads menus aloud."),
+		Immediate, Shared);
+	SetupVolumeSlider(NarrationVolume);
+	CastChecked<UNorvaSettingNarrationBinding>(NarrationVolume->GetBinding())->Value = ENorvaSettingsNarrationValue::Volume;
+	SetupVolumeSlider(AddSetting<UNorvaSettingSlider, UNorvaSettingChannelBinding>("AccessibilityCuesVolume", Audio_AccessibilityCues,
+		LOCTEXT("AccessibilityCuesName", "Accessibility Cues Volume"),
+		LOCTEXT("AccessibilityCuesDescription", "The volume of extra sounds that point out events, such as danger nearby."), Immediate, Shared));
+
+	UNorvaSettingChoice* OutputDevice = AddSetting<UNorvaSettingChoice, UNorvaSettingOutputDeviceBinding>("OutputDevice", Audio_OutputDevice,
+		LOCTEXT("OutputDeviceName", "Output Device"), LOCTEXT("OutputDeviceDescription", "The speakers or headphones the game plays through."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	OutputDevice->bOptionsFromBinding = true;
+	OutputDevice->DefaultOption = FName("SystemDefault");
+	OutputDevice->Platforms = {FName("Windows")};
+
+	AddSetting<UNorvaSettingToggle, UNorvaSettingMonoAudioBinding>("MonoAudio", Audio_Mono, LOCTEXT("MonoName", "Mono Audio"),
+		LOCTEXT("MonoDescription",
+			"Plays the same sound from every speaker and both sides of headphones. Helps if you hear better with one ear or use one earbud."),
+		Immediate, Shared);
+
+	UNorvaSettingChoice* OutputMode = AddSetting<UNorvaSettingChoice, UNorvaSettingOutputModeBinding>("OutputMode", Audio_OutputMode,
+		LOCTEXT("OutputModeName", "Output Mode"),
+		LOCTEXT("OutputModeDescription",
+			"How sound is mixed for your speakers or headphones. For surround sound, set your system's audio device to 5.1 or 7.1."),
+		Immediate, Shared);
+	OutputMode->bOptionsFromBinding = true;
+	OutputMode->DefaultOption = FName("Auto");
+	OutputMode->EnabledWhen.Add(MakeCondition(Audio_Mono, ENorvaSettingComparison::Equal, "false"));
+
+	UNorvaSettingChoice* DynamicRange = AddSetting<UNorvaSettingChoice, UNorvaSettingDynamicRangeBinding>("DynamicRange", Audio_DynamicRange,
+		LOCTEXT("DynamicRangeName", "Dynamic Range"),
+		LOCTEXT("DynamicRangeDescription", "Night Mode makes quiet sounds louder and loud sounds quieter, for playing at low volume."), Immediate, Shared);
+	DynamicRange->Options = {{FName("Full"), LOCTEXT("RangeFull", "Full")}, {FName("NightMode"), LOCTEXT("RangeNightMode", "Night Mode")}};
+	DynamicRange->DefaultOption = FName("Full");
+
+	UNorvaSettingChoice* BackgroundAudio = AddSetting<UNorvaSettingChoice, UNorvaSettingBackgroundAudioBinding>("BackgroundAudio",
+		Audio_BackgroundAudio, LOCTEXT("BackgroundAudioName", "Background Audio"),
+		LOCTEXT("BackgroundAudioDescription", "What the game's sound does while you use another window."), Immediate, Shared);
+	BackgroundAudio->bOptionsFromBinding = true;
+	BackgroundAudio->Platforms = {FName("Windows"), FName("Mac"), FName("Linux")};
+	// The engine's own volume for a window in the background picks the default, and how low Lower goes.
+	const float Unfocused = FMath::Clamp(NorvaSettings::GetBaseVolumeMultiplier(), 0.0f, 1.0f);
+	if (Unfocused > 0.0f && Unfocused < 1.0f)
+	{
+		CastChecked<UNorvaSettingBackgroundAudioBinding>(BackgroundAudio->GetBinding())->LowerVolume = FMath::Max(FMath::Min(Unfocused, 0.95f), 0.05f);
+	}
+	BackgroundAudio->DefaultOption = NorvaSettings::GetBackgroundAudioOption(Unfocused);
 }
 
 void FNorvaSettingsDefaultLibrary::AddLanguageSettings()
@@ -757,7 +863,125 @@ void FNorvaSettingsDefaultLibrary::AddCameraSettings()
 
 void FNorvaSettingsDefaultLibrary::AddAccessibilitySettings()
 {
-	AddCategory(LOCTEXT("AccessibilityCategory", "Accessibility"), NorvaSettingsTags::Category_Accessibility, FName("Accessibility"));
+	using namespace NorvaSettingsTags;
+	constexpr ENorvaSettingScope Shared = ENorvaSettingScope::Shared;
+	constexpr ENorvaSettingScope PerPlayer = ENorvaSettingScope::PerPlayer;
+	constexpr ENorvaSettingApplyMode Immediate = ENorvaSettingApplyMode::Immediate;
+	// The settings screens' subtitle sample, named by path: the library never links the UI.
+	const FSoftClassPath SubtitlePreview(TEXT("/Script/NorvaSettingsUI.NorvaSettingsSubtitlePreview"));
+	AddCategory(LOCTEXT("AccessibilityCategory", "Accessibility"), Category_Accessibility, FName("Accessibility"));
+
+	UNorvaSettingAction* Setup = AddSetting<UNorvaSettingAction, UNorvaSettingAccessibilitySetupBinding>("AccessibilitySetup", Accessibility_Setup,
+		LOCTEXT("SetupName", "Accessibility Setup"),
+		LOCTEXT("SetupDescription", "Goes through text, contrast, subtitles and sound again, as at the first start."), Immediate, PerPlayer);
+	Setup->ButtonText = LOCTEXT("Start", "Start");
+
+	UNorvaSettingToggle* MenuNarration = AddSetting<UNorvaSettingToggle, UNorvaSettingNarrationBinding>("MenuNarration", Accessibility_MenuNarration,
+		LOCTEXT("MenuNarrationSwitchName", "Menu Narration"),
+		LOCTEXT("MenuNarrationSwitchDescription", "Reads menus aloud: the item in focus, its value and messages."), Immediate, Shared);
+	MenuNarration->bDefaultValue = false;
+
+	// Voice, speed and detail only mean something while narration is on.
+	const FNorvaSettingCondition NarrationOn = MakeCondition(Accessibility_MenuNarration, ENorvaSettingComparison::Equal, "true");
+	const auto SetNarrationValue = [&NarrationOn](UNorvaSetting* Setting, ENorvaSettingsNarrationValue Value)
+	{
+		CastChecked<UNorvaSettingNarrationBinding>(Setting->GetBinding())->Value = Value;
+		Setting->EnabledWhen.Add(NarrationOn);
+	};
+
+	UNorvaSettingChoice* Voice = AddSetting<UNorvaSettingChoice, UNorvaSettingNarrationBinding>("NarrationVoice", Accessibility_NarrationVoice,
+		LOCTEXT("NarrationVoiceName", "Narration Voice"),
+		LOCTEXT("NarrationVoiceDescription", "The voice that reads menus. Screen Reader uses the screen reader you run, with its voice and speed."),
+		Immediate, Shared);
+	SetNarrationValue(Voice, ENorvaSettingsNarrationValue::Voice);
+	Voice->bOptionsFromBinding = true;
+	Voice->DefaultOption = FName("Auto");
+
+	UNorvaSettingSlider* Speed = AddSetting<UNorvaSettingSlider, UNorvaSettingNarrationBinding>("NarrationSpeed", Accessibility_NarrationSpeed,
+		LOCTEXT("NarrationSpeedName", "Narration Speed"), LOCTEXT("NarrationSpeedDescription", "How fast menus are read."), Immediate, Shared);
+	SetNarrationValue(Speed, ENorvaSettingsNarrationValue::Speed);
+	SetSliderNumbers(Speed, 0.5f, 3.0f, 0.1f, 1.0f, 100.0f);
+
+	UNorvaSettingChoice* Detail = AddSetting<UNorvaSettingChoice, UNorvaSettingNarrationBinding>("NarrationDetail", Accessibility_NarrationDetail,
+		LOCTEXT("NarrationDetailName", "Narration Detail"),
+		LOCTEXT("NarrationDetailDescription",
+			"Full also reads each item's type, its place in the list, its description and the buttons to use. Brief reads names and values."),
+		Immediate, Shared);
+	SetNarrationValue(Detail, ENorvaSettingsNarrationValue::Detail);
+	Detail->Options = {{FName("Full"), LOCTEXT("DetailFull", "Full")}, {FName("Brief"), LOCTEXT("DetailBrief", "Brief")}};
+	Detail->DefaultOption = FName("Full");
+
+	UNorvaSettingToggle* Subtitles = AddSetting<UNorvaSettingToggle, UNorvaSettingSubtitlesBinding>("Subtitles", Accessibility_Subtitles,
+		LOCTEXT("SubtitlesName", "Subtitles"), LOCTEXT("SubtitlesDescription", "Shows the words that are spoken."), Immediate, Shared);
+	Subtitles->bDefaultValue = NorvaSettings::GetDefaultSubtitlesEnabled();
+	Subtitles->PreviewWidget = SubtitlePreview;
+
+	UNorvaSettingChoice* Size = AddSetting<UNorvaSettingChoice, UNorvaSettingSubtitleSizeBinding>("SubtitleSize", Accessibility_SubtitleSize,
+		LOCTEXT("SubtitleSizeName", "Subtitle Size"), LOCTEXT("SubtitleSizeDescription", "The size of subtitles."), Immediate, PerPlayer);
+	Size->Options = {{FName("Small"), LOCTEXT("SizeSmall", "Small")}, {FName("Medium"), LOCTEXT("SizeMedium", "Medium")},
+		{FName("Large"), LOCTEXT("SizeLarge", "Large")}, {FName("ExtraLarge"), LOCTEXT("SizeExtraLarge", "Extra Large")}};
+	Size->DefaultOption = FName("Medium");
+	Size->PreviewWidget = SubtitlePreview;
+
+	UNorvaSettingChoice* Colors = AddSetting<UNorvaSettingChoice, UNorvaSettingSubtitleColorsBinding>("SubtitleColors", Accessibility_SubtitleColors,
+		LOCTEXT("SubtitleColorsName", "Subtitle Colours"), LOCTEXT("SubtitleColorsDescription", "The colour of the letters and of the box behind them."),
+		Immediate, PerPlayer);
+	Colors->Options = {{FName("WhiteOnBlack"), LOCTEXT("WhiteOnBlack", "White on Black")},
+		{FName("YellowOnBlack"), LOCTEXT("YellowOnBlack", "Yellow on Black")}, {FName("BlackOnWhite"), LOCTEXT("BlackOnWhite", "Black on White")}};
+	Colors->DefaultOption = FName("WhiteOnBlack");
+	Colors->PreviewWidget = SubtitlePreview;
+
+	UNorvaSettingSlider* Background = AddSetting<UNorvaSettingSlider, UNorvaSettingSubtitleBackgroundBinding>("SubtitleBackground",
+		Accessibility_SubtitleBackground, LOCTEXT("SubtitleBackgroundName", "Subtitle Background"),
+		LOCTEXT("SubtitleBackgroundDescription", "The box behind subtitles, from Off (letters with an outline) to Solid."), Immediate, PerPlayer);
+	SetSliderNumbers(Background, 0.0f, 1.0f, 0.05f, 0.75f, 100.0f);
+	Background->MinValueText = LOCTEXT("BackgroundOff", "Off");
+	Background->MaxValueText = LOCTEXT("BackgroundSolid", "Solid");
+	Background->PreviewWidget = SubtitlePreview;
+
+	UNorvaSettingToggle* SpeakerNames = AddSetting<UNorvaSettingToggle, UNorvaSettingSpeakerNamesBinding>("SpeakerNames", Accessibility_SpeakerNames,
+		LOCTEXT("SpeakerNamesName", "Speaker Names"), LOCTEXT("SpeakerNamesDescription", "Shows who is speaking at the start of each line."), Immediate,
+		PerPlayer);
+	SpeakerNames->bDefaultValue = true;
+	SpeakerNames->PreviewWidget = SubtitlePreview;
+
+	UNorvaSettingChoice* Font = AddSetting<UNorvaSettingChoice, UNorvaSettingSubtitleFontBinding>("SubtitleFont", Accessibility_SubtitleFont,
+		LOCTEXT("SubtitleFontName", "Subtitle Font"),
+		LOCTEXT("SubtitleFontDescription", "Plain Font draws subtitles in a simple font instead of the game's own."), Immediate, PerPlayer);
+	Font->Options = {{FName("Game"), LOCTEXT("GameFont", "Game Font")}, {FName("Plain"), LOCTEXT("PlainFont", "Plain Font")}};
+	Font->DefaultOption = FName("Game");
+	Font->PreviewWidget = SubtitlePreview;
+
+	UNorvaSettingChoice* ColorVision = AddSetting<UNorvaSettingChoice, UNorvaSettingColorVisionBinding>("ColorVisionDeficiency",
+		Accessibility_ColorVisionDeficiency, LOCTEXT("ColorVisionName", "Colour Vision Deficiency"),
+		LOCTEXT("ColorVisionDescription", "Adjusts the colours of the whole picture for a colour vision deficiency."), Immediate, Shared);
+	ColorVision->Options = {{FName("NormalVision"), LOCTEXT("VisionOff", "Off")},
+		{FName("Deuteranope"), LOCTEXT("VisionDeuteranope", "Deuteranopia (green-weak)")},
+		{FName("Protanope"), LOCTEXT("VisionProtanope", "Protanopia (red-weak)")},
+		{FName("Tritanope"), LOCTEXT("VisionTritanope", "Tritanopia (blue-weak)")}};
+	ColorVision->DefaultOption = FName("NormalVision");
+
+	UNorvaSettingSlider* Severity = AddSetting<UNorvaSettingSlider, UNorvaSettingColorVisionSeverityBinding>("ColorVisionSeverity",
+		Accessibility_ColorVisionSeverity, LOCTEXT("SeverityName", "Correction Strength"),
+		LOCTEXT("SeverityDescription", "How strongly the colours are adjusted."), Immediate, Shared);
+	SetSliderNumbers(Severity, 0.0f, 1.0f, 0.1f, 1.0f, 100.0f);
+	Severity->VisibleWhen.Add(MakeCondition(Accessibility_ColorVisionDeficiency, ENorvaSettingComparison::NotEqual, "NormalVision"));
+
+	// Relative to the scale the project configures, so 100 % is always the designed size.
+	UNorvaSettingSlider* UIScale = AddSetting<UNorvaSettingSlider, UNorvaSettingUIScaleBinding>("UIScale", Accessibility_UIScale,
+		LOCTEXT("UIScaleName", "Interface Size"), LOCTEXT("UIScaleDescription", "The size of menus, text and other interface elements."),
+		ENorvaSettingApplyMode::OnApply, Shared);
+	SetupRelativeSlider(UIScale, NorvaSettings::GetConfiguredApplicationScale(), 75.0f, 200.0f);
+
+	UNorvaSettingToggle* HighContrast = AddSetting<UNorvaSettingToggle, UNorvaSettingHighContrastBinding>("HighContrastInterface",
+		Accessibility_HighContrast, LOCTEXT("HighContrastName", "High Contrast Interface"),
+		LOCTEXT("HighContrastDescription", "Shows menus in strongly contrasting colours with a thicker focus outline."), Immediate, Shared);
+	HighContrast->bDefaultValue = false;
+
+	UNorvaSettingToggle* ReduceMotion = AddSetting<UNorvaSettingToggle, UNorvaSettingReduceMotionBinding>("ReduceMotion", Accessibility_ReduceMotion,
+		LOCTEXT("ReduceMotionName", "Reduce Motion"),
+		LOCTEXT("ReduceMotionDescription", "Stops menus from moving and sliding; changes appear at once."), Immediate, Shared);
+	ReduceMotion->bDefaultValue = false;
 }
 
 void FNorvaSettingsDefaultLibrary::AddGameplaySettings()

@@ -49,6 +49,8 @@ FNorvaSettingsModel::FNorvaSettingsModel(
 		IndexBySetting.Add(Setting, Index);
 		IndexByTag.Add(Setting->Tag, Index);
 	}
+	States.SetNum(Settings.Num());
+	RefreshFacts();
 }
 
 FNorvaSettingsModel::~FNorvaSettingsModel()
@@ -58,8 +60,12 @@ FNorvaSettingsModel::~FNorvaSettingsModel()
 
 void FNorvaSettingsModel::Load()
 {
-	TMap<int32, FString> SavedTexts;
-	TMap<int32, FString> UnconfirmedTexts;
+	RefreshFacts();
+	// Per entry, the section's text for it.
+	TArray<TOptional<FString>> SavedTexts;
+	TArray<TOptional<FString>> UnconfirmedTexts;
+	SavedTexts.SetNum(Settings.Num());
+	UnconfirmedTexts.SetNum(Settings.Num());
 	bool bHadUnconfirmed = false;
 	if (Storage)
 	{
@@ -69,17 +75,19 @@ void FNorvaSettingsModel::Load()
 		Storage->ReadSection(Config.StorageKey.ToUnconfirmed(), Unconfirmed);
 		LeftoverValues.Empty();
 		LeftoverUnconfirmedValues.Empty();
-		auto Split = [this](const TMap<FName, FString>& From, TMap<int32, FString>& Known, TMap<FName, FString>& Leftover) {
-			for (const auto& [Key, Text] : From)
+		UnsavedLeftovers.Empty();
+		// The sections are this function's own copies: their texts move on.
+		auto Split = [this](TMap<FName, FString>& From, TArray<TOptional<FString>>& Known, TMap<FName, FString>& Leftover) {
+			for (auto& [Key, Text] : From)
 			{
 				const int32 Index = FindIndexByTag(FGameplayTag::RequestGameplayTag(Key, false));
 				if (Index != INDEX_NONE)
 				{
-					Known.Add(Index, Text);
+					Known[Index] = std::move(Text);
 				}
 				else
 				{
-					Leftover.Add(Key, Text);
+					Leftover.Add(Key, std::move(Text));
 				}
 			}
 		};
@@ -102,37 +110,38 @@ void FNorvaSettingsModel::Load()
 			continue;
 		}
 		FNorvaSettingsModelEntry& Entry = Entries[Index];
-		Entry.DefaultValue = GetDefaultValue(Setting);
+		// The options once for everything below.
 		TArray<FNorvaSettingOption> Options;
 		GetOptions(Setting, Options);
+		Entry.DefaultValue = GetDefaultValueWith(Setting, Options);
 
-		auto* Saved = SavedTexts.Find(Index);
-		const bool bHasSaved = Saved;
+		const TOptional<FString>& Saved = SavedTexts[Index];
+		const bool bHasSaved = Saved.IsSet();
 		UNorvaSettingBinding* Binding = Setting->GetBinding();
 		FString Loaded;
 
-		if (Binding && Binding->IsSavedElsewhere())
+		if (Binding && IsSavedElsewhere(Index))
 		{
 			const FNorvaSettingContext Context = MakeContext();
 			TOptional<bool> HasSavedValue;
 			auto BindingHasSavedValue = [&]() {
-				if (!HasSavedValue)
+				if (!HasSavedValue.IsSet())
 				{
 					HasSavedValue = Binding->CallHasSavedValue(Context);
 				}
-				return *HasSavedValue;
+				return HasSavedValue.GetValue();
 			};
-			auto* Unconfirmed = UnconfirmedTexts.Find(Index);
-			if (Unconfirmed && Setting->NormalizeValue(*Unconfirmed, NoOptions(), Loaded))
+			const TOptional<FString>& Unconfirmed = UnconfirmedTexts[Index];
+			if (Unconfirmed.IsSet() && Setting->NormalizeValue(Unconfirmed.GetValue(), NoOptions(), Loaded))
 			{
 				// A run that ended during a confirmation: the engine keeps the unconfirmed value; put the previous one back.
 				ApplyToBinding(Index, Loaded);
 			}
-			else if (bHasSaved && Setting->NormalizeValue(*Saved, Options, Loaded))
+			else if (bHasSaved && Setting->NormalizeValue(Saved.GetValue(), Options, Loaded))
 			{
 				ApplyToBinding(Index, Loaded);
 			}
-			else if ((Config.bApplyDefaultsWhenUnsaved || HasPlatformDefault(Setting)) && !BindingHasSavedValue())
+			else if ((Config.bApplyDefaultsWhenUnsaved || HasPlatformDefaultWith(Setting, Options)) && !BindingHasSavedValue())
 			{
 				Loaded = Entry.DefaultValue;
 				ApplyToBinding(Index, Loaded);
@@ -157,7 +166,7 @@ void FNorvaSettingsModel::Load()
 		}
 		else
 		{
-			if (!bHasSaved || !Setting->NormalizeValue(*Saved, Options, Loaded))
+			if (!bHasSaved || !Setting->NormalizeValue(Saved.GetValue(), Options, Loaded))
 			{
 				Loaded = Entry.DefaultValue;
 			}
@@ -173,6 +182,33 @@ void FNorvaSettingsModel::Load()
 		}
 	}
 
+	// The section is written key by key from now on: whatever it holds that
+	// a write of every entry would not write (a text that is no normal form,
+	// a value equal to the default, a value the engine keeps) is put right at
+	// the next write.
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	{
+		const FNorvaSettingsModelEntry& Entry = Entries[Index];
+		const bool bWrite = ValueSettingAt(Index) && Entry.bLoaded && (IsSavedElsewhere(Index) ? Entry.bKeepInStorage : Entry.Running != Entry.DefaultValue);
+		const TOptional<FString>& Saved = SavedTexts[Index];
+		if ((bWrite != Saved.IsSet() || (bWrite && Saved.GetValue() != Entry.Running)) && !States[Index].bListedUnsaved)
+		{
+			States[Index].bListedUnsaved = true;
+			UnsavedEntries.Add(Index);
+		}
+	}
+
+	// Nothing waits for the next start after a load; every binding is asked
+	// about a restart once, when the batch closes.
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	{
+		SetRestartState(Index, false, States[Index].bRestartNeeded);
+		if (!States[Index].bListedRestartCheck)
+		{
+			States[Index].bListedRestartCheck = true;
+			RestartChecks.Add(Index);
+		}
+	}
 	CloseBatch();
 	bSuppressLockReasons = bPreviousSuppress;
 
@@ -266,14 +302,89 @@ UNorvaSetting* FNorvaSettingsModel::ValueSettingAt(int32 Index) const
 		return nullptr;
 	}
 	UNorvaSetting* Setting = Settings[Index];
-	return Setting && Setting->HasValue() ? Setting : nullptr;
+	return Setting && States[Index].bHasValue ? Setting : nullptr;
 }
 
-bool FNorvaSettingsModel::IsSavedElsewhere(int32 Index) const
+// ---------------------------------------------------------------------------
+// What every apply needs per entry, kept current
+
+void FNorvaSettingsModel::RefreshFacts()
+{
+	SavedElsewhereEntries.Reset();
+	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	{
+		const UNorvaSetting* Setting = Settings[Index];
+		const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
+		FEntryState& State = States[Index];
+		State.bHasValue = Setting && Setting->HasValue();
+		State.bSavedElsewhere = Binding && Binding->IsSavedElsewhere();
+		if (State.bSavedElsewhere)
+		{
+			SavedElsewhereEntries.Add(Index);
+		}
+	}
+}
+
+bool FNorvaSettingsModel::IsPendingAt(int32 Index) const
+{
+	const UNorvaSetting* Setting = ValueSettingAt(Index);
+	if (!Setting)
+	{
+		return false;
+	}
+	const FNorvaSettingsModelEntry& Entry = Entries[Index];
+	return Entry.bLivePreview || Entry.Value != (Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart ? Entry.Running : Entry.Applied);
+}
+
+void FNorvaSettingsModel::NoteChange(int32 Index)
+{
+	FEntryState& State = States[Index];
+	if (!State.bListedChanged)
+	{
+		State.bListedChanged = true;
+		ChangedEntries.Add(Index);
+	}
+	if (!State.bListedUnsaved)
+	{
+		State.bListedUnsaved = true;
+		UnsavedEntries.Add(Index);
+	}
+	const UNorvaSetting* Setting = ValueSettingAt(Index);
+	const FNorvaSettingsModelEntry& Entry = Entries[Index];
+	const bool bPending = Setting && Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Running != Entry.Applied;
+	SetRestartState(Index, bPending, State.bRestartNeeded);
+}
+
+void FNorvaSettingsModel::PruneChangedEntries()
+{
+	ChangedEntries.RemoveAll([this](int32 Index) {
+		const bool bKeep = IsPendingAt(Index);
+		States[Index].bListedChanged = bKeep;
+		return !bKeep;
+	});
+}
+
+TArray<int32> FNorvaSettingsModel::SortedChangedEntries() const
+{
+	TArray<int32> Sorted = ChangedEntries;
+	Algo::Sort(Sorted);
+	return Sorted;
+}
+
+void FNorvaSettingsModel::SetRestartState(int32 Index, bool bPending, bool bNeeded)
+{
+	FEntryState& State = States[Index];
+	const bool bBefore = State.bRestartPending || State.bRestartNeeded;
+	State.bRestartPending = bPending;
+	State.bRestartNeeded = bNeeded;
+	RestartCount += int32(bPending || bNeeded) - int32(bBefore);
+}
+
+void FNorvaSettingsModel::CheckRestartNeeded(int32 Index)
 {
 	const UNorvaSetting* Setting = Settings[Index];
-	const UNorvaSettingBinding* Binding = Setting ? Setting->GetBinding() : nullptr;
-	return Binding && Binding->IsSavedElsewhere();
+	const bool bNeeded = Setting && Setting->GetBinding() && IsRestartNeeded(Setting);
+	SetRestartState(Index, States[Index].bRestartPending, bNeeded);
 }
 
 bool FNorvaSettingsModel::PassesFilter(const FSettingFilter& Filter, int32 Index) const
@@ -370,6 +481,11 @@ FString FNorvaSettingsModel::GetDefaultValue(const UNorvaSetting* Setting)
 	}
 	TArray<FNorvaSettingOption> Options;
 	GetOptions(Setting, Options);
+	return GetDefaultValueWith(Setting, Options);
+}
+
+FString FNorvaSettingsModel::GetDefaultValueWith(const UNorvaSetting* Setting, const TArray<FNorvaSettingOption>& Options)
+{
 	UNorvaSettingBinding* Binding = Setting->GetBinding();
 	const int32 Index = FindIndex(Setting);
 	TFunction<bool(FString&)> BindingDefault;
@@ -438,15 +554,20 @@ bool FNorvaSettingsModel::HasPlatformDefault(const UNorvaSetting* Setting)
 	{
 		return false;
 	}
-	auto* Found = Setting->PlatformDefaults.Find(DevicePlatformName);
-	if (!Found)
+	if (!Setting->PlatformDefaults.Contains(DevicePlatformName))
 	{
 		return false;
 	}
 	TArray<FNorvaSettingOption> Options;
 	GetOptions(Setting, Options);
+	return HasPlatformDefaultWith(Setting, Options);
+}
+
+bool FNorvaSettingsModel::HasPlatformDefaultWith(const UNorvaSetting* Setting, const TArray<FNorvaSettingOption>& Options) const
+{
+	const FString* Found = DevicePlatformName.IsNone() ? nullptr : Setting->PlatformDefaults.Find(DevicePlatformName);
 	FString Normal;
-	return Setting->NormalizeValue(*Found, Options, Normal);
+	return Found && Setting->NormalizeValue(*Found, Options, Normal);
 }
 
 bool FNorvaSettingsModel::IsSupported(const UNorvaSetting* Setting)
@@ -475,7 +596,10 @@ bool FNorvaSettingsModel::IsRestartNeeded(const UNorvaSetting* Setting)
 		return false;
 	}
 	UNorvaSettingBinding* Binding = Setting->GetBinding();
-	return Binding && Binding->CallIsRestartNeeded(MakeContext()) && IsSupported(Setting);
+	const bool bNeeded = Binding && Binding->CallIsRestartNeeded(MakeContext()) && IsSupported(Setting);
+	// The answer of this look is the one IsRestartRequired counts.
+	SetRestartState(Index, States[Index].bRestartPending, bNeeded);
+	return bNeeded;
 }
 
 FText FNorvaSettingsModel::GetRestartText(const UNorvaSetting* Setting)
@@ -527,43 +651,16 @@ bool FNorvaSettingsModel::HasPendingChange(const UNorvaSetting* Setting) const
 
 bool FNorvaSettingsModel::HasPendingChanges() const
 {
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
-	{
+	return ChangedEntries.ContainsByPredicate([this](int32 Index) {
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting)
 		{
-			continue;
+			return false;
 		}
 		const FNorvaSettingsModelEntry& Entry = Entries[Index];
-		if ((Setting->ApplyMode == ENorvaSettingApplyMode::OnApply && Entry.Value != Entry.Applied) ||
-			(Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Value != Entry.Running))
-		{
-			return true;
-		}
-	}
-	return false;
-}
-
-bool FNorvaSettingsModel::IsRestartRequired()
-{
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
-	{
-		UNorvaSetting* Setting = Settings[Index];
-		if (!Setting)
-		{
-			continue;
-		}
-		const FNorvaSettingsModelEntry& Entry = Entries[Index];
-		if (Setting->HasValue() && Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Running != Entry.Applied)
-		{
-			return true;
-		}
-		if (IsRestartNeeded(Setting))
-		{
-			return true;
-		}
-	}
-	return false;
+		return (Setting->ApplyMode == ENorvaSettingApplyMode::OnApply && Entry.Value != Entry.Applied) ||
+			(Setting->ApplyMode == ENorvaSettingApplyMode::RequiresRestart && Entry.Value != Entry.Running);
+	});
 }
 
 // ---------------------------------------------------------------------------
@@ -603,6 +700,17 @@ void FNorvaSettingsModel::FinishBatch()
 	}
 	BatchDepth = 0;
 	RunAfterBatchRefresh();
+	// Bindings that took a value may answer otherwise now.
+	if (BatchDepth == 0)
+	{
+		TArray<int32> ToCheck = std::move(RestartChecks);
+		RestartChecks.Reset();
+		for (const int32 Index : ToCheck)
+		{
+			States[Index].bListedRestartCheck = false;
+			CheckRestartNeeded(Index);
+		}
+	}
 }
 
 void FNorvaSettingsModel::AddBindingToFinish(UNorvaSettingBinding* Binding)
@@ -628,6 +736,11 @@ void FNorvaSettingsModel::ApplyToBinding(int32 Index, const FString& ValueText)
 	++BatchDepth;
 	Binding->CallApplyValue(MakeContext(), ValueText);
 	AddBindingToFinish(Binding);
+	if (!States[Index].bListedRestartCheck)
+	{
+		States[Index].bListedRestartCheck = true;
+		RestartChecks.Add(Index);
+	}
 	CloseBatch();
 }
 
@@ -655,15 +768,15 @@ void FNorvaSettingsModel::RunAfterBatchRefresh()
 	}
 	bInAfterBatch = true;
 	TArray<int32> Adopted;
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	for (const int32 Index : SavedElsewhereEntries)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
-		if (!Setting || !IsSavedElsewhere(Index))
+		if (!Setting)
 		{
 			continue;
 		}
 		FNorvaSettingsModelEntry& Entry = Entries[Index];
-		if (!Entry.bLoaded || Entry.RevertValue || Entry.bKeepInStorage || Entry.Value != Entry.Applied || Entry.Applied != Entry.Running)
+		if (!Entry.bLoaded || Entry.RevertValue.IsSet() || Entry.bKeepInStorage || Entry.Value != Entry.Applied || Entry.Applied != Entry.Running)
 		{
 			continue;
 		}
@@ -677,6 +790,7 @@ void FNorvaSettingsModel::RunAfterBatchRefresh()
 		Entry.Value = Normal;
 		Entry.Applied = Normal;
 		Entry.Running = Normal;
+		NoteChange(Index);
 		BroadcastSettingChanged(Index);
 		Adopted.Add(Index);
 	}
@@ -714,6 +828,7 @@ bool FNorvaSettingsModel::SetValue(const UNorvaSetting* InSetting, const FString
 		return true;
 	}
 	Entry.Value = Normal;
+	NoteChange(Index);
 
 	if (Setting->ApplyMode == ENorvaSettingApplyMode::Immediate)
 	{
@@ -722,6 +837,7 @@ bool FNorvaSettingsModel::SetValue(const UNorvaSetting* InSetting, const FString
 		Entry.Applied = Normal;
 		Entry.Running = Normal;
 		Entry.bLivePreview = false;
+		NoteChange(Index);
 		CallValueSaved(Index, Normal);
 		CloseBatch();
 		WriteStorage();
@@ -732,6 +848,7 @@ bool FNorvaSettingsModel::SetValue(const UNorvaSetting* InSetting, const FString
 	{
 		// The engine shows the previewed value; give it the value in effect again.
 		Entry.bLivePreview = false;
+		NoteChange(Index);
 		OpenBatch();
 		ApplyToBinding(Index, Entry.Applied);
 		CloseBatch();
@@ -767,6 +884,7 @@ bool FNorvaSettingsModel::SetValueLive(const UNorvaSetting* InSetting, const FSt
 		return true;
 	}
 	Entry.Value = Normal;
+	NoteChange(Index);
 	{
 		// A preview changes the engine but saves nothing engine-side; the real Apply does.
 		FNorvaSettingsApplyBatchScope PreviewScope;
@@ -775,6 +893,7 @@ bool FNorvaSettingsModel::SetValueLive(const UNorvaSetting* InSetting, const FSt
 		CloseBatch();
 	}
 	Entry.bLivePreview = Normal != Entry.Applied;
+	NoteChange(Index);
 	BroadcastSettingChanged(Index);
 	CheckDependents(Index);
 	return true;
@@ -782,8 +901,9 @@ bool FNorvaSettingsModel::SetValueLive(const UNorvaSetting* InSetting, const FSt
 
 void FNorvaSettingsModel::CancelLivePreviews(const FSettingFilter& Filter)
 {
+	// Every previewed entry has a pending change, so it is on the list.
 	TArray<int32> Previewed;
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	for (const int32 Index : SortedChangedEntries())
 	{
 		if (ValueSettingAt(Index) && Entries[Index].bLivePreview && PassesFilter(Filter, Index))
 		{
@@ -799,10 +919,12 @@ void FNorvaSettingsModel::CancelLivePreviews(const FSettingFilter& Filter)
 	{
 		FNorvaSettingsModelEntry& Entry = Entries[Index];
 		Entry.bLivePreview = false;
+		NoteChange(Index);
 		ApplyToBinding(Index, Entry.Applied);
 		if (Settings[Index]->ApplyMode == ENorvaSettingApplyMode::Immediate && Entry.Value != Entry.Applied)
 		{
 			Entry.Value = Entry.Applied;
+			NoteChange(Index);
 			BroadcastSettingChanged(Index);
 			CheckDependents(Index);
 		}
@@ -887,6 +1009,7 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 			continue;
 		}
 		Entries[Index].DefaultValue = GetDefaultValue(Setting);
+		NoteChange(Index);
 		SetValue(Setting, Entries[Index].DefaultValue);
 		Reset.Add(Index);
 	}
@@ -917,6 +1040,7 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 			if (Default != Entries[Index].DefaultValue)
 			{
 				Entries[Index].DefaultValue = Default;
+				NoteChange(Index);
 				SetValue(Setting, Default);
 				bChanged = true;
 			}
@@ -939,7 +1063,7 @@ bool FNorvaSettingsModel::ResetToDefaults(const FSettingFilter& Filter, FNorvaSe
 void FNorvaSettingsModel::DiscardPendingChanges()
 {
 	CancelLivePreviews(FSettingFilter());
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	for (const int32 Index : SortedChangedEntries())
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting || Setting->ApplyMode == ENorvaSettingApplyMode::Immediate)
@@ -951,9 +1075,11 @@ void FNorvaSettingsModel::DiscardPendingChanges()
 		if (Entry.Value != InEffect)
 		{
 			Entry.Value = InEffect;
+			NoteChange(Index);
 			BroadcastSettingChanged(Index);
 		}
 	}
+	PruneChangedEntries();
 }
 
 void FNorvaSettingsModel::ReapplyAll()
@@ -992,8 +1118,14 @@ void FNorvaSettingsModel::SetDevicePlatformName(FName NewDevicePlatformName)
 		{
 			continue;
 		}
+		const FString PreviousDefault = Entry.DefaultValue;
 		Entry.DefaultValue = GetDefaultValue(Setting);
-		if (!Entry.bFromDefault || Entry.RevertValue || Entry.bKeepInStorage || Entry.bLivePreview || Entry.Value != Entry.LoadedValue ||
+		if (Entry.DefaultValue != PreviousDefault)
+		{
+			// Whether the value is stored depends on the default.
+			NoteChange(Index);
+		}
+		if (!Entry.bFromDefault || Entry.RevertValue.IsSet() || Entry.bKeepInStorage || Entry.bLivePreview || Entry.Value != Entry.LoadedValue ||
 			Entry.Applied != Entry.LoadedValue || Entry.Running != Entry.LoadedValue || Entry.Value == Entry.DefaultValue)
 		{
 			continue;
@@ -1007,6 +1139,7 @@ void FNorvaSettingsModel::SetDevicePlatformName(FName NewDevicePlatformName)
 		Entry.Applied = NewDefault;
 		Entry.Running = NewDefault;
 		Entry.LoadedValue = NewDefault;
+		NoteChange(Index);
 		ApplyToBinding(Index, NewDefault);
 		CallValueSaved(Index, NewDefault);
 		BroadcastSettingChanged(Index);

@@ -6,6 +6,8 @@
 #include "Definitions/NorvaSetting.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "Model/NorvaSettingsPlayerView.h"
+#include "Algo/BinarySearch.h"
+#include "Algo/Sort.h"
 #include "Storage/NorvaSettingsStorage.h"
 
 bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlayerView* Starter, bool bAllowConfirmation)
@@ -15,10 +17,13 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 	bool bChangeTakenBack = false;
 	bool bLeftConfirmation = false;
 
+	// Only the entries changed since they were last applied can have anything to apply, in index order.
+	TArray<int32> Queue = SortedChangedEntries();
+
 	// Pass 1: the settings whose change waits for the player's answer keep the value to go back to.
 	if (bAllowConfirmation)
 	{
-		for (int32 Index = 0; Index < Settings.Num(); ++Index)
+		for (const int32 Index : Queue)
 		{
 			const UNorvaSetting* Setting = ValueSettingAt(Index);
 			FNorvaSettingsModelEntry& Entry = Entries[Index];
@@ -27,15 +32,15 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 			{
 				continue;
 			}
-			if (!Entry.RevertValue)
+			if (!Entry.RevertValue.IsSet())
 			{
-				Entry.RevertValue = Entry.Applied;
+				SetRevertValue(Index, Entry.Applied);
 				bNeedsConfirmation = true;
 				bMustWriteUnconfirmed |= IsSavedElsewhere(Index);
 			}
-			else if (Entry.Value == *Entry.RevertValue)
+			else if (Entry.Value == Entry.RevertValue.GetValue())
 			{
-				DropRevertValue(Entry);
+				DropRevertValue(Index);
 				bChangeTakenBack = true;
 			}
 			else
@@ -52,8 +57,26 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 	}
 
 	OpenBatch();
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	// A binding may change other settings while it takes its value: later ones are applied in this pass
+	// too, earlier ones at the next apply, as a walk over all settings in order would find them.
+	int32 Listed = ChangedEntries.Num();
+	int32 Last = INDEX_NONE;
+	for (int32 Position = 0;; ++Position)
 	{
+		for (; Listed < ChangedEntries.Num(); ++Listed)
+		{
+			const int32 Added = ChangedEntries[Listed];
+			if (Added > Last)
+			{
+				Queue.Insert(Added, Algo::LowerBound(Queue, Added));
+			}
+		}
+		if (Position >= Queue.Num())
+		{
+			break;
+		}
+		const int32 Index = Queue[Position];
+		Last = Index;
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
 		if (!Setting || !PassesFilter(Filter, Index))
 		{
@@ -77,14 +100,15 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 			{
 				Entry.Running = Value;
 				CallValueSaved(Index, Value);
-				if (Entry.RevertValue)
+				if (Entry.RevertValue.IsSet())
 				{
 					// Applied and stored without confirmation: a later revert must not put the old value back
 					// into the engine while the file keeps this one.
-					DropRevertValue(Entry);
+					DropRevertValue(Index);
 					bLeftConfirmation = true;
 				}
 			}
+			NoteChange(Index);
 		}
 		else if (Mode == ENorvaSettingApplyMode::RequiresRestart)
 		{
@@ -126,6 +150,7 @@ bool FNorvaSettingsModel::Apply(const FSettingFilter& Filter, FNorvaSettingsPlay
 		}
 	}
 
+	PruneChangedEntries();
 	OnSettingsApplied.Broadcast(IsRestartRequired());
 	return bResult;
 }
@@ -135,9 +160,10 @@ void FNorvaSettingsModel::KeepForNextStart(int32 Index)
 	UNorvaSetting* Setting = Settings[Index];
 	FNorvaSettingsModelEntry& Entry = Entries[Index];
 	UNorvaSettingBinding* Binding = Setting->GetBinding();
-	if (!Binding || !Binding->IsSavedElsewhere())
+	if (!Binding || !IsSavedElsewhere(Index))
 	{
 		Entry.Running = Entry.Value;
+		NoteChange(Index);
 		CallValueSaved(Index, Entry.Running);
 		return;
 	}
@@ -148,6 +174,7 @@ void FNorvaSettingsModel::KeepForNextStart(int32 Index)
 		// What the binding could not keep, the framework's own file carries to the next start.
 		Entry.bKeepInStorage = !bKept && Entry.Value != Entry.Applied;
 		Entry.Running = Entry.Value;
+		NoteChange(Index);
 		return;
 	}
 	NorvaSettingsCore::ReportSetupProblem(Setting, EMessageSeverity::Error,
@@ -159,6 +186,7 @@ void FNorvaSettingsModel::KeepForNextStart(int32 Index)
 			"Set the setting's Apply Mode to On Apply or Immediate, or use a binding that can keep values for the next start. Validate the "
 			"collection asset to see every problem."));
 	Entry.Value = Entry.Running;
+	NoteChange(Index);
 	BroadcastSettingChanged(Index);
 }
 
@@ -169,12 +197,12 @@ void FNorvaSettingsModel::WriteUnconfirmed()
 		return;
 	}
 	TMap<FName, FString> Section = LeftoverUnconfirmedValues;
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	for (const int32 Index : SortedRevertEntries())
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
-		if (Setting && Entries[Index].RevertValue && IsSavedElsewhere(Index))
+		if (Setting && IsSavedElsewhere(Index))
 		{
-			Section.Add(Setting->Tag.GetTagName(), *Entries[Index].RevertValue);
+			Section.Add(Setting->Tag.GetTagName(), Entries[Index].RevertValue.GetValue());
 		}
 	}
 	Storage->WriteSection(Config.StorageKey.ToUnconfirmed(), Section);
@@ -199,15 +227,16 @@ bool FNorvaSettingsModel::Confirm()
 	{
 		return false;
 	}
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	for (const int32 Index : SortedRevertEntries())
 	{
 		FNorvaSettingsModelEntry& Entry = Entries[Index];
-		if (!ValueSettingAt(Index) || !Entry.RevertValue)
+		if (!ValueSettingAt(Index))
 		{
 			continue;
 		}
 		Entry.Running = Entry.Applied;
-		DropRevertValue(Entry);
+		DropRevertValue(Index);
+		NoteChange(Index);
 		CallValueSaved(Index, Entry.Running);
 	}
 	ClearUnconfirmed();
@@ -224,19 +253,20 @@ bool FNorvaSettingsModel::Revert(ENorvaSettingsConfirmationResult Result)
 		return false;
 	}
 	OpenBatch();
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	for (const int32 Index : SortedRevertEntries())
 	{
 		FNorvaSettingsModelEntry& Entry = Entries[Index];
-		if (!ValueSettingAt(Index) || !Entry.RevertValue)
+		if (!ValueSettingAt(Index) || !Entry.RevertValue.IsSet())
 		{
 			continue;
 		}
-		const FString Previous = *Entry.RevertValue;
-		DropRevertValue(Entry);
+		const FString Previous = Entry.RevertValue.GetValue();
+		DropRevertValue(Index);
 		ApplyToBinding(Index, Previous);
 		Entry.Applied = Previous;
 		// The engine shows the previous value now, whatever was being previewed.
 		Entry.bLivePreview = false;
+		NoteChange(Index);
 		if (Entry.Value != Previous)
 		{
 			Entry.Value = Previous;
@@ -244,6 +274,7 @@ bool FNorvaSettingsModel::Revert(ENorvaSettingsConfirmationResult Result)
 		}
 	}
 	CloseBatch();
+	PruneChangedEntries();
 	if (ClearUnconfirmed())
 	{
 		FlushStorage();
@@ -254,9 +285,9 @@ bool FNorvaSettingsModel::Revert(ENorvaSettingsConfirmationResult Result)
 
 void FNorvaSettingsModel::EndConfirmation(ENorvaSettingsConfirmationResult Result)
 {
-	for (FNorvaSettingsModelEntry& Entry : Entries)
+	for (const int32 Index : SortedRevertEntries())
 	{
-		DropRevertValue(Entry);
+		DropRevertValue(Index);
 	}
 	// A view destroyed meanwhile is announced as none, never as a dangling address.
 	FNorvaSettingsPlayerView* FormerStarter = GetConfirmationStarter();
@@ -264,14 +295,29 @@ void FNorvaSettingsModel::EndConfirmation(ENorvaSettingsConfirmationResult Resul
 	OnConfirmationEnded.Broadcast(Result, FormerStarter);
 }
 
-bool FNorvaSettingsModel::AnyRevertValue() const
+void FNorvaSettingsModel::SetRevertValue(int32 Index, const FString& Value)
 {
-	return Entries.ContainsByPredicate([](const FNorvaSettingsModelEntry& Entry) { return Entry.RevertValue.IsSet(); });
+	if (!Entries[Index].RevertValue.IsSet())
+	{
+		RevertEntries.Add(Index);
+	}
+	Entries[Index].RevertValue = Value;
 }
 
-void FNorvaSettingsModel::DropRevertValue(FNorvaSettingsModelEntry& Entry)
+void FNorvaSettingsModel::DropRevertValue(int32 Index)
 {
-	Entry.RevertValue.Reset();
+	if (Entries[Index].RevertValue.IsSet())
+	{
+		Entries[Index].RevertValue.Reset();
+		RevertEntries.RemoveSingle(Index);
+	}
+}
+
+TArray<int32> FNorvaSettingsModel::SortedRevertEntries() const
+{
+	TArray<int32> Sorted = RevertEntries;
+	Algo::Sort(Sorted);
+	return Sorted;
 }
 
 float FNorvaSettingsModel::GetConfirmationSecondsRemaining() const
@@ -285,17 +331,17 @@ float FNorvaSettingsModel::GetConfirmationSecondsRemaining() const
 
 void FNorvaSettingsModel::GetSettingsAwaitingConfirmation(TArray<FNorvaSettingsAwaitingConfirmation>& OutRows) const
 {
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	for (const int32 Index : SortedRevertEntries())
 	{
 		const UNorvaSetting* Setting = ValueSettingAt(Index);
 		const FNorvaSettingsModelEntry& Entry = Entries[Index];
-		if (!Setting || !Entry.RevertValue)
+		if (!Setting)
 		{
 			continue;
 		}
 		FNorvaSettingsAwaitingConfirmation Row;
 		Row.SettingTag = Setting->Tag;
-		Row.PreviousValue = *Entry.RevertValue;
+		Row.PreviousValue = Entry.RevertValue.GetValue();
 		Row.NewValue = Entry.Applied;
 		OutRows.Add(std::move(Row));
 	}

@@ -14,7 +14,7 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 	DiscardPendingChanges();
 
 	TMap<int32, FString> Texts;
-	LeftoverValues.Empty();
+	TMap<FName, FString> Leftovers;
 	for (const auto& [Key, Text] : Section)
 	{
 		const int32 Index = FindIndexByTag(FGameplayTag::RequestGameplayTag(Key, false));
@@ -24,9 +24,26 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 		}
 		else
 		{
-			LeftoverValues.Add(Key, Text);
+			Leftovers.Add(Key, Text);
 		}
 	}
+	// The section's unknown keys become this profile's.
+	for (const TPair<FName, FString>& Old : LeftoverValues)
+	{
+		if (!Leftovers.Contains(Old.Key))
+		{
+			UnsavedLeftovers.Add(Old.Key, TOptional<FString>());
+		}
+	}
+	for (const TPair<FName, FString>& New : Leftovers)
+	{
+		const FString* Old = LeftoverValues.Find(New.Key);
+		if (!Old || *Old != New.Value)
+		{
+			UnsavedLeftovers.Add(New.Key, New.Value);
+		}
+	}
+	LeftoverValues = std::move(Leftovers);
 	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);
@@ -35,7 +52,13 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 			continue;
 		}
 		FNorvaSettingsModelEntry& Entry = Entries[Index];
+		const FString PreviousDefault = Entry.DefaultValue;
 		Entry.DefaultValue = GetDefaultValue(Setting);
+		if (Entry.DefaultValue != PreviousDefault)
+		{
+			// Whether the value is stored depends on the default.
+			NoteChange(Index);
+		}
 		FString Normal;
 		auto* Found = Texts.Find(Index);
 		if (!Found || !Normalize(Index, *Found, Normal))
@@ -58,21 +81,44 @@ void FNorvaSettingsModel::WriteStorage()
 	{
 		return;
 	}
-	TMap<FName, FString> Section = LeftoverValues;
-	for (int32 Index = 0; Index < Settings.Num(); ++Index)
+	// Only the keys that may have changed: the section holds the rest already.
+	TMap<FName, FString> Values;
+	TArray<FName> Removed;
+	for (const TPair<FName, TOptional<FString>>& Leftover : UnsavedLeftovers)
 	{
-		const UNorvaSetting* Setting = ValueSettingAt(Index);
-		const FNorvaSettingsModelEntry& Entry = Entries[Index];
-		if (!Setting || !Entry.bLoaded)
+		if (Leftover.Value.IsSet())
+		{
+			Values.Add(Leftover.Key, Leftover.Value.GetValue());
+		}
+		else
+		{
+			Removed.Add(Leftover.Key);
+		}
+	}
+	UnsavedLeftovers.Empty();
+	for (const int32 Index : UnsavedEntries)
+	{
+		States[Index].bListedUnsaved = false;
+		const UNorvaSetting* Setting = Settings[Index];
+		if (!Setting)
 		{
 			continue;
 		}
+		const FNorvaSettingsModelEntry& Entry = Entries[Index];
 		// Values kept elsewhere live there; values equal to the default stay out, so the default may change later.
-		const bool bWrite = IsSavedElsewhere(Index) ? Entry.bKeepInStorage : Entry.Running != Entry.DefaultValue;
+		const bool bWrite = ValueSettingAt(Index) && Entry.bLoaded && (IsSavedElsewhere(Index) ? Entry.bKeepInStorage : Entry.Running != Entry.DefaultValue);
 		if (bWrite)
 		{
-			Section.Add(Setting->Tag.GetTagName(), Entry.Running);
+			Values.Add(Setting->Tag.GetTagName(), Entry.Running);
+		}
+		else
+		{
+			Removed.Add(Setting->Tag.GetTagName());
 		}
 	}
-	Storage->WriteSection(Config.StorageKey, Section);
+	UnsavedEntries.Reset();
+	if (!Values.IsEmpty() || !Removed.IsEmpty())
+	{
+		Storage->WriteKeys(Config.StorageKey, Values, Removed);
+	}
 }

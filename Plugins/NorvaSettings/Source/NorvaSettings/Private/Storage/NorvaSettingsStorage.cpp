@@ -1,6 +1,7 @@
 #include "Storage/NorvaSettingsStorage.h"
 
 #include "Algo/AnyOf.h"
+#include "Algo/BinarySearch.h"
 #include "Algo/Sort.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
@@ -46,6 +47,22 @@ bool UNorvaSettingsStorage::ReadSection(const FNorvaSettingsStorageKey& /*Key*/,
 
 void UNorvaSettingsStorage::WriteSection(const FNorvaSettingsStorageKey& /*Key*/, const TMap<FName, FString>& /*Values*/)
 {
+}
+
+void UNorvaSettingsStorage::WriteKeys(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values, const TArray<FName>& RemovedKeys)
+{
+	TMap<FName, FString> Section;
+	const bool bExists = ReadSection(Key, Section);
+	if (!bExists && Values.IsEmpty())
+	{
+		return;
+	}
+	Section.Append(Values);
+	for (const FName& Removed : RemovedKeys)
+	{
+		Section.Remove(Removed);
+	}
+	WriteSection(Key, Section);
 }
 
 void UNorvaSettingsStorage::Flush()
@@ -117,11 +134,12 @@ bool IsOwnedBlock(const FFileBlock& Block)
 	return Block.bNamed && (Block.Name == HeaderSection || IsDataSectionName(Block.Name));
 }
 
-void AppendBlock(FString& Out, const TCHAR* Text, int32 Length, bool bSeparate)
+/** Appends the text after a line end (and a blank line when bSeparate); returns where it starts, INDEX_NONE when it is empty. */
+int32 AppendBlock(FString& Out, const TCHAR* Text, int32 Length, bool bSeparate)
 {
 	if (Length <= 0)
 	{
-		return;
+		return INDEX_NONE;
 	}
 	if (!Out.IsEmpty() && !Out.EndsWith(TEXT("\n"), ESearchCase::CaseSensitive))
 	{
@@ -131,17 +149,19 @@ void AppendBlock(FString& Out, const TCHAR* Text, int32 Length, bool bSeparate)
 	{
 		Out += '\n';
 	}
+	const int32 Start = Out.Len();
 	Out.Append(Text, Length);
+	return Start;
 }
 
-void AppendBlock(FString& Out, const FString& Text, bool bSeparate)
+int32 AppendBlock(FString& Out, const FString& Text, bool bSeparate)
 {
-	AppendBlock(Out, *Text, Text.Len(), bSeparate);
+	return AppendBlock(Out, *Text, Text.Len(), bSeparate);
 }
 
-void AppendBlock(FString& Out, const FString& Source, const FFileBlock& Block, bool bSeparate)
+int32 AppendBlock(FString& Out, const FString& Source, const FFileBlock& Block, bool bSeparate)
 {
-	AppendBlock(Out, *Source + Block.Start, Block.Length, bSeparate);
+	return AppendBlock(Out, *Source + Block.Start, Block.Length, bSeparate);
 }
 } // namespace
 
@@ -297,7 +317,7 @@ void UNorvaSettingsIniStorage::ReportFileProblem(const FText& MessageNamingTheFi
 bool UNorvaSettingsIniStorage::ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues)
 {
 	LoadIfNeeded();
-	auto* Found = Sections.Find(Key.GetSectionName());
+	const TMap<FName, FString>* Found = Sections.Find(Key.GetSectionName());
 	if (!Found)
 	{
 		return false;
@@ -306,119 +326,351 @@ bool UNorvaSettingsIniStorage::ReadSection(const FNorvaSettingsStorageKey& Key, 
 	return true;
 }
 
+void UNorvaSettingsIniStorage::MarkDirty(const FString& SectionName, const FName& Key)
+{
+	DirtySections.FindOrAdd(SectionName).Add(Key);
+}
+
 void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values)
 {
 	LoadIfNeeded();
+	// The keys the section has and Values lacks go; only keys that change are marked.
+	TArray<FName> Removed;
+	if (const TMap<FName, FString>* Found = Sections.Find(Key.GetSectionName()))
+	{
+		for (const TPair<FName, FString>& Stored : *Found)
+		{
+			if (!Values.Contains(Stored.Key))
+			{
+				Removed.Add(Stored.Key);
+			}
+		}
+	}
+	WriteKeys(Key, Values, Removed);
+}
+
+void UNorvaSettingsIniStorage::WriteKeys(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values, const TArray<FName>& RemovedKeys)
+{
+	LoadIfNeeded();
 	const FString SectionName = Key.GetSectionName();
-	auto* Found = Sections.Find(SectionName);
+	TMap<FName, FString>* Found = Sections.Find(SectionName);
 	if (!Found)
 	{
 		if (Values.IsEmpty())
 		{
 			return;
 		}
+		Found = &Sections.Add(SectionName);
 	}
-	else if ((*Found).Num() == Values.Num())
+	// Keys compare as names (ignoring case); values exactly, so that a value
+	// changed only in letter case ("alice" to "Alice") is still written.
+	for (const TPair<FName, FString>& Entry : Values)
 	{
-		// Keys compare as names (ignoring case); values exactly, so that a value
-		// changed only in letter case ("alice" to "Alice") is still written.
-		TArray<TPair<FString*, const FString*>> Changed;
-		bool bSameKeys = true;
-		for (auto& Stored : *Found)
+		FString* Stored = Found->Find(Entry.Key);
+		if (!Stored)
 		{
-			const FString* Other = Values.Find(Stored.Key);
-			if (!Other)
-			{
-				bSameKeys = false;
-				break;
-			}
-			if (*Other != Stored.Value)
-			{
-				Changed.Emplace(&Stored.Value, Other);
-			}
+			Found->Add(Entry.Key, Entry.Value);
+			MarkDirty(SectionName, Entry.Key);
 		}
-		if (bSameKeys)
+		else if (*Stored != Entry.Value)
 		{
-			// The same keys: change the values in place rather than copy the whole section.
-			for (const auto& [Stored, Value] : Changed)
-			{
-				*Stored = *Value;
-			}
-			if (!Changed.IsEmpty())
-			{
-				DirtySections.Add(SectionName);
-			}
-			return;
+			*Stored = Entry.Value;
+			MarkDirty(SectionName, Entry.Key);
 		}
 	}
-	Sections.Add(SectionName, Values);
-	DirtySections.Add(SectionName);
+	for (const FName& Removed : RemovedKeys)
+	{
+		if (Found->Remove(Removed) > 0)
+		{
+			MarkDirty(SectionName, Removed);
+		}
+	}
 }
 
-FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries)
+namespace
 {
-	// A dirty section as the engine's writer writes it, keys sorted ignoring case.
-	const auto WriteSectionText = [&](const FString& SectionName) {
-		FString Text;
-		auto* Found = Sections.Find(SectionName);
-		if (!Found || (*Found).IsEmpty())
+bool KeyLess(const FName& A, const FName& B)
+{
+	return A.LexicalLess(B);
+}
+
+/** The line the engine's writer writes for the entry in a section: "Key=Value\n", quoted and escaped as it needs. */
+FString EntryLine(const FString& SectionName, const FString& Key, const FString& Value)
+{
+	FConfigFile File;
+	File.FindOrAddSection(SectionName)->Add(Key, Value);
+	FString Text;
+	File.WriteToString(Text);
+	// Past the header line "[Name]\n".
+	return Text.Mid(SectionName.Len() + 3);
+}
+
+/**
+ * What the file's text has of a data section: its blocks read as the loader
+ * reads them, later values winning; unset when the text has no such section.
+ */
+TOptional<TMap<FName, FString>> ReadSectionFromText(const FString& Text, const TArray<FFileBlock>& Blocks, const FString& SectionName)
+{
+	FString Own;
+	bool bFound = false;
+	for (const FFileBlock& Block : Blocks)
+	{
+		if (IsDataSectionName(Block.Name) && Block.Name.Equals(SectionName, ESearchCase::IgnoreCase))
 		{
-			OutHasEntries.Add(SectionName, false);
-			return Text;
+			AppendBlock(Own, Text, Block, false);
+			bFound = true;
 		}
-		const TMap<FName, FString>& Values = *Found;
-		TArray<TPair<FName, FString>>& Order = KeyOrder.FindOrAdd(SectionName);
-		TArray<const FString*> InOrder;
-		InOrder.Reserve(Values.Num());
-		bool bSameKeys = Order.Num() == Values.Num();
-		for (int32 Index = 0; bSameKeys && Index < Order.Num(); ++Index)
+	}
+	if (!bFound)
+	{
+		return NullOpt;
+	}
+	TMap<FName, FString> Values;
+	FConfigFile File;
+	File.ProcessInputFileContents(Own);
+	FConfigReadScopeLock Lock(FConfigCacheIni::GetConfigLock());
+	for (const FConfigFile::FSectionPair& Section : File)
+	{
+		for (const FConfigSection::FPair& Entry : Section.Value)
 		{
-			const FString* Value = Values.Find(Order[Index].Key);
-			InOrder.Add(Value);
-			bSameKeys = Value != nullptr;
-		}
-		if (!bSameKeys)
-		{
-			Order.Reset();
-			Order.Reserve(Values.Num());
-			for (const auto& Entry : Values)
+			if (!Entry.Key.IsEmpty())
 			{
-				Order.Emplace(Entry.Key, FString());
+				Values.Add(FName(Entry.Key), Entry.Value.GetValue());
 			}
-			Algo::Sort(Order, [](const TPair<FName, FString>& A, const TPair<FName, FString>& B) { return A.Key.LexicalLess(B.Key); });
-			InOrder.Reset();
-			for (TPair<FName, FString>& Key : Order)
+		}
+	}
+	return Values;
+}
+
+/** Replaces Length characters at Start with Line, moving the rest of the text once at most. */
+void ReplaceRange(FString& Text, int32 Start, int32 Length, const FString& Line)
+{
+	const int32 Common = FMath::Min(Length, Line.Len());
+	for (int32 Index = 0; Index < Common; ++Index)
+	{
+		Text[Start + Index] = Line[Index];
+	}
+	if (Line.Len() > Length)
+	{
+		Text.InsertAt(Start + Length, Line.RightChop(Length));
+	}
+	else if (Line.Len() < Length)
+	{
+		Text.RemoveAt(Start + Common, Length - Common);
+	}
+}
+
+/** One change of a written section's lines: Line replaces Length characters at Start (an insertion when Length is 0, a removal when Line is empty). */
+struct FLineEdit
+{
+	int32 Start = 0;
+	int32 Length = 0;
+	FString Line;
+};
+
+/** Applies edits sorted by Start (insertions before a line they share a start with): in place when few, else in one pass. */
+void ApplyEdits(FString& Text, const TArray<FLineEdit>& Edits)
+{
+	constexpr int32 MaxEditsInPlace = 8;
+	if (Edits.Num() <= MaxEditsInPlace)
+	{
+		// From the back, so that the starts of the edits still to come stay where they were.
+		for (int32 Index = Edits.Num() - 1; Index >= 0; --Index)
+		{
+			ReplaceRange(Text, Edits[Index].Start, Edits[Index].Length, Edits[Index].Line);
+		}
+		return;
+	}
+	FString Out;
+	Out.Reserve(Text.Len() + 64 * Edits.Num());
+	int32 Copied = 0;
+	for (const FLineEdit& Edit : Edits)
+	{
+		Out.Append(*Text + Copied, Edit.Start - Copied);
+		Out += Edit.Line;
+		Copied = Edit.Start + Edit.Length;
+	}
+	Out.Append(*Text + Copied, Text.Len() - Copied);
+	Text = std::move(Out);
+}
+} // namespace
+
+bool UNorvaSettingsIniStorage::PatchImage(TArray<FString>& OutUnwritableKeys)
+{
+	// Everything is planned before the text changes, so that a section that
+	// cannot be patched leaves the text as it is.
+	struct FSectionPlan
+	{
+		FWrittenSection* Section = nullptr;
+		/** The section's line changes, in the writer's order. */
+		struct FChange
+		{
+			int32 LineIndex = 0;
+			FName Key;
+			/** How much longer the line gets (a new line: its length; a removed one: minus its length). */
+			int32 Delta = 0;
+			bool bInsert = false;
+			bool bRemove = false;
+		};
+		TArray<FChange> Changes;
+		int32 Delta = 0;
+	};
+	TArray<FSectionPlan> Plans;
+	TArray<FLineEdit> Edits;
+	TArray<FString> Unwritable;
+	for (const TPair<FString, TSet<FName>>& Dirty : DirtySections)
+	{
+		FWrittenSection* Section = Image.Written.Find(Dirty.Key);
+		if (!Section)
+		{
+			return false;
+		}
+		const TMap<FName, FString>* Values = Sections.Find(Dirty.Key);
+		TArray<FName> Keys = Dirty.Value.Array();
+		Algo::Sort(Keys, KeyLess);
+
+		FSectionPlan& Plan = Plans.AddDefaulted_GetRef();
+		Plan.Section = Section;
+		int32 LineCount = Section->Keys.Num();
+		for (const FName& Key : Keys)
+		{
+			const int32 LineIndex = Algo::LowerBound(Section->Keys, Key, KeyLess);
+			const bool bListed = LineIndex < Section->Keys.Num() && Section->Keys[LineIndex] == Key;
+			const FString* Value = Values ? Values->Find(Key) : nullptr;
+			const FString KeyText = Key.ToString();
+			if (Value && !FConfigFile::CanWriteKey(KeyText))
 			{
-				Key.Value = Key.Key.ToString();
-				InOrder.Add(&Values.FindChecked(Key.Key));
+				Unwritable.Add(KeyText);
+				continue;
+			}
+			if (!Value && !bListed)
+			{
+				continue;
+			}
+			FLineEdit& Edit = Edits.AddDefaulted_GetRef();
+			Edit.Start = Section->LineStart(LineIndex);
+			Edit.Length = bListed ? Section->LineLength(LineIndex) : 0;
+			Edit.Line = Value ? EntryLine(Dirty.Key, KeyText, *Value) : FString();
+			Plan.Changes.Add({LineIndex, Key, Edit.Line.Len() - Edit.Length, !bListed, !Value});
+			Plan.Delta += Edit.Line.Len() - Edit.Length;
+			LineCount += !bListed ? 1 : (Value ? 0 : -1);
+		}
+		if (LineCount == 0)
+		{
+			// The section goes from the file, and maybe the header with it.
+			return false;
+		}
+	}
+
+	Algo::StableSort(Edits, [](const FLineEdit& A, const FLineEdit& B) { return A.Start < B.Start; });
+	ApplyEdits(Image.Text, Edits);
+	for (FSectionPlan& Plan : Plans)
+	{
+		// Backwards, so that the line numbers of the changes still to come hold.
+		FWrittenSection& Section = *Plan.Section;
+		for (int32 Index = Plan.Changes.Num() - 1; Index >= 0; --Index)
+		{
+			const FSectionPlan::FChange& Change = Plan.Changes[Index];
+			int32 Shifted = Change.LineIndex;
+			if (Change.bInsert)
+			{
+				Section.Keys.Insert(Change.Key, Change.LineIndex);
+				Section.LineEnds.Insert(Change.LineIndex > 0 ? Section.LineEnds[Change.LineIndex - 1] : 0, Change.LineIndex);
+			}
+			else if (Change.bRemove)
+			{
+				Section.Keys.RemoveAt(Change.LineIndex);
+				Section.LineEnds.RemoveAt(Change.LineIndex);
+			}
+			for (; Shifted < Section.LineEnds.Num(); ++Shifted)
+			{
+				Section.LineEnds[Shifted] += Change.Delta;
 			}
 		}
-		FConfigFile File;
-		FConfigSection* Target = File.FindOrAddSection(SectionName);
-		for (int32 Index = 0; Index < Order.Num(); ++Index)
+		for (TPair<FString, FWrittenSection>& Other : Image.Written)
 		{
-			const FString& Key = Order[Index].Value;
-			if (FConfigFile::CanWriteKey(Key))
+			if (Other.Value.Start > Plan.Section->Start)
 			{
-				Target->Add(Key, *InOrder[Index]);
+				Other.Value.Start += Plan.Delta;
+			}
+		}
+	}
+	OutUnwritableKeys.Append(std::move(Unwritable));
+	return true;
+}
+
+FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries, FWrittenSections& OutWritten)
+{
+	const TArray<FFileBlock> Blocks = SplitIntoBlocks(Image.Text);
+	FString Out;
+	Out.Reserve(Image.Text.Len() + 256);
+
+	// A dirty section as the engine's writer writes it, keys sorted ignoring
+	// case: what the file has of it, with this object's changed keys over it;
+	// all of it when the file has no such section (any more).
+	const auto AppendDirtySection = [&](const FString& SectionName, const TSet<FName>& DirtyKeys) {
+		const TMap<FName, FString>* Mine = Sections.Find(SectionName);
+		TOptional<TMap<FName, FString>> OnDisk = ReadSectionFromText(Image.Text, Blocks, SectionName);
+		TMap<FName, FString> Merged = OnDisk.IsSet() ? std::move(OnDisk.GetValue()) : (Mine ? *Mine : TMap<FName, FString>());
+		for (const FName& Key : DirtyKeys)
+		{
+			const FString* Value = Mine ? Mine->Find(Key) : nullptr;
+			if (Value)
+			{
+				Merged.Add(Key, *Value);
 			}
 			else
 			{
-				OutUnwritableKeys.Add(Key);
+				Merged.Remove(Key);
+			}
+		}
+		TArray<FName> Order;
+		Merged.GetKeys(Order);
+		Algo::Sort(Order, KeyLess);
+		FWrittenSection Written;
+		FConfigFile File;
+		FConfigSection* Target = File.FindOrAddSection(SectionName);
+		for (const FName& Key : Order)
+		{
+			const FString KeyText = Key.ToString();
+			if (FConfigFile::CanWriteKey(KeyText))
+			{
+				Target->Add(KeyText, Merged.FindChecked(Key));
+				Written.Keys.Add(Key);
+			}
+			else
+			{
+				OutUnwritableKeys.Add(KeyText);
 			}
 		}
 		OutHasEntries.Add(SectionName, !Target->IsEmpty());
-		if (!Target->IsEmpty())
+		if (Target->IsEmpty())
 		{
-			File.WriteToString(Text);
+			return;
 		}
-		return Text;
+		FString Text;
+		File.WriteToString(Text);
+		Written.Start = AppendBlock(Out, Text, true);
+		// The writer puts each entry on a line of its own; the line lengths let a later flush change one in place.
+		Written.HeaderLength = SectionName.Len() + 3;
+		Written.LineEnds.Reserve(Written.Keys.Num());
+		int32 LineStart = Written.HeaderLength;
+		for (int32 Pos = LineStart; Pos < Text.Len() && Written.LineEnds.Num() < Written.Keys.Num(); ++Pos)
+		{
+			if (Text[Pos] == '\n')
+			{
+				Written.LineEnds.Add(Pos + 1 - Written.HeaderLength);
+				LineStart = Pos + 1;
+			}
+		}
+		if (Written.LineEnds.Num() == Written.Keys.Num() && LineStart == Text.Len())
+		{
+			OutWritten.Add(SectionName, std::move(Written));
+		}
 	};
 
-	FString Out;
-	Out.Reserve(Image.Text.Len() + 256);
-	FSectionNameSet Written;
-	for (const FFileBlock& Block : SplitIntoBlocks(Image.Text))
+	FSectionFlags Placed;
+	for (const FFileBlock& Block : Blocks)
 	{
 		if (!IsOwnedBlock(Block))
 		{
@@ -427,34 +679,42 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 		else if (IsDataSectionName(Block.Name))
 		{
 			// What load read into a dirty section is replaced at the place of its first block.
-			const FString* Dirty = DirtySections.Find(Block.Name);
-			if (!Dirty)
+			const TSet<FName>* DirtyKeys = DirtySections.Find(Block.Name);
+			if (!DirtyKeys)
 			{
-				AppendBlock(Out, Image.Text, Block, false);
+				const int32 Start = AppendBlock(Out, Image.Text, Block, false);
 				const bool* Known = Image.HasEntries.Find(Block.Name);
 				bool& bHas = OutHasEntries.FindOrAdd(Block.Name);
 				bHas = bHas || (Known && *Known);
+				// A section this object wrote keeps its lines, now at another place.
+				const FWrittenSection* Written = Image.Written.Find(Block.Name);
+				if (Written && Start != INDEX_NONE && !Placed.Contains(Block.Name) && Block.Start == Written->Start)
+				{
+					FWrittenSection& Moved = OutWritten.Add(Block.Name, *Written);
+					Moved.Start = Start;
+				}
+				Placed.Add(Block.Name, true);
 			}
-			else if (!Written.Contains(*Dirty))
+			else if (!Placed.Contains(Block.Name))
 			{
-				Written.Add(*Dirty);
-				AppendBlock(Out, WriteSectionText(*Dirty), true);
+				Placed.Add(Block.Name, true);
+				AppendDirtySection(Block.Name, *DirtyKeys);
 			}
 		}
 		// The header is written anew below.
 	}
 	TArray<FString> NewSections;
-	for (const FString& SectionName : DirtySections)
+	for (const TPair<FString, TSet<FName>>& Dirty : DirtySections)
 	{
-		if (!Written.Contains(SectionName))
+		if (!Placed.Contains(Dirty.Key))
 		{
-			NewSections.Add(SectionName);
+			NewSections.Add(Dirty.Key);
 		}
 	}
 	Algo::Sort(NewSections);
 	for (const FString& SectionName : NewSections)
 	{
-		AppendBlock(Out, WriteSectionText(SectionName), true);
+		AppendDirtySection(SectionName, DirtySections.FindChecked(SectionName));
 	}
 
 	const bool bHasData = Algo::AnyOf(OutHasEntries, [](const TPair<FString, bool>& Entry) { return Entry.Value; });
@@ -472,24 +732,23 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 	return Out;
 }
 
-void UNorvaSettingsIniStorage::Flush()
+TUniquePtr<IFileLock> UNorvaSettingsIniStorage::LockForFlush(const FString& Path)
 {
-	if (DirtySections.IsEmpty() || bReadOnly)
-	{
-		return;
-	}
-	LoadIfNeeded();
-	const FString Path = GetFilePath();
 	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
-
-	// From the read to the rename no other writer may come between, or one of
-	// the two would lose what the other saved.
-	FFileLockError LockError;
-	TUniquePtr<IFileLock> Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds, &LockError);
-	if (!Lock && !PlatformFile.GetStatData(FPaths::GetPath(Path)).bIsValid
-		&& IFileManager::Get().MakeDirectory(FPaths::GetPath(Path), true))
+	// Kept open only on the machine's own file system: another platform file (a test's) may be gone by the next flush.
+	const bool bPhysical = &PlatformFile == &FPlatformFileManager::GetPhysicalPlatformFile();
+	if (!LockFile || !bPhysical)
 	{
-		Lock = PlatformFile.LockFile(Path + TEXT(".lock"), LockWaitSeconds, &LockError);
+		LockFile = PlatformFile.OpenLockFile(Path + TEXT(".lock"));
+	}
+	FFileLockError LockError;
+	TUniquePtr<IFileLock> Lock = LockFile->Lock(LockWaitSeconds, &LockError);
+	const FString Folder = FPaths::GetPath(Path);
+	// Try again once the folder is there, whoever made it: another process may have made it just now.
+	if (!Lock && LockError.Kind != EFileLockError::Busy
+		&& (PlatformFile.GetStatData(Folder).bIsValid || IFileManager::Get().MakeDirectory(Folder, true)))
+	{
+		Lock = LockFile->Lock(LockWaitSeconds, &LockError);
 	}
 	if (!Lock && LockError.Kind == EFileLockError::Busy)
 	{
@@ -498,9 +757,8 @@ void UNorvaSettingsIniStorage::Flush()
 				"They are kept and written again at the next save."),
 			NSLOCTEXT("NorvaSettingsIniStorage", "LockFailedFix",
 				"Close other copies of the game that use the same saved folder."));
-		return;
 	}
-	if (!Lock)
+	else if (!Lock)
 	{
 		// Not another program: the folder cannot hold the lock file, so no save can work.
 		ReportProblem(FText::Format(NSLOCTEXT("NorvaSettingsIniStorage", "LockFileFailed",
@@ -509,12 +767,39 @@ void UNorvaSettingsIniStorage::Flush()
 						  FText::FromString(Path), FText::FromString(LockError.Reason)),
 			NSLOCTEXT("NorvaSettingsIniStorage", "LockFileFailedFix",
 				"Check that the saved folder is a folder, not a file, and that the game may write to it."));
+	}
+	return Lock;
+}
+
+void UNorvaSettingsIniStorage::Flush()
+{
+	if (DirtySections.IsEmpty() || bReadOnly)
+	{
 		return;
 	}
+	LoadIfNeeded();
+	const FString Path = GetFilePath();
 
+	// From the read to the rename no other writer may come between, or one of
+	// the two would lose what the other saved.
+	TUniquePtr<IFileLock> Lock = LockForFlush(Path);
+	if (Lock)
+	{
+		WriteUnderLock(Path);
+	}
+	// The lock goes before the file it is on.
+	Lock.Reset();
+	if (&FPlatformFileManager::Get().GetPlatformFile() != &FPlatformFileManager::GetPhysicalPlatformFile())
+	{
+		LockFile.Reset();
+	}
+}
+
+void UNorvaSettingsIniStorage::WriteUnderLock(const FString& Path)
+{
 	// Read the file again only when someone else wrote it since this object
-	// last read or wrote it; then their sections are kept.
-	const FFileStatData Now = PlatformFile.GetStatData(Path);
+	// last read or wrote it; then their values are kept, key by key.
+	const FFileStatData Now = FPlatformFileManager::Get().GetPlatformFile().GetStatData(Path);
 	if (!Image.bValid || !Now.IsSameVersion(Image.Version))
 	{
 		if (!Now.bIsValid)
@@ -530,7 +815,7 @@ void UNorvaSettingsIniStorage::Flush()
 			if (!ReadImage(Now, Parsed, Version))
 			{
 				// Writing now would replace a file that could not be read with what
-				// is in memory; keep it, and the dirty sections, for the next flush.
+				// is in memory; keep it, and the dirty keys, for the next flush.
 				ReportWriteFailure();
 				return;
 			}
@@ -544,39 +829,58 @@ void UNorvaSettingsIniStorage::Flush()
 	}
 
 	TArray<FString> UnwritableKeys;
-	FSectionFlags HasEntries;
-	FString Text = ComposeFile(UnwritableKeys, HasEntries);
-	if (!FFileHelper::SaveStringToFile(Text, Path))
+	FFileStatData Saved;
+	if (PatchImage(UnwritableKeys))
 	{
-		ReportWriteFailure();
-		return;
+		if (!NorvaFile::SaveStringToFile(Image.Text, Path, Now, &Saved))
+		{
+			// The text no longer is the file's: the next flush reads the file again.
+			Image.bValid = false;
+			ReportWriteFailure();
+			return;
+		}
 	}
-	Image.Version = PlatformFile.GetStatData(Path);
-	Image.Text = std::move(Text);
-	Image.HasEntries = std::move(HasEntries);
+	else
+	{
+		FSectionFlags HasEntries;
+		FWrittenSections Written;
+		FString Text = ComposeFile(UnwritableKeys, HasEntries, Written);
+		if (!NorvaFile::SaveStringToFile(Text, Path, Now, &Saved))
+		{
+			ReportWriteFailure();
+			return;
+		}
+		Image.Text = std::move(Text);
+		Image.HasEntries = std::move(HasEntries);
+		Image.Written = std::move(Written);
+	}
+	Image.Version = Saved;
 	Image.bValid = true;
 	DirtySections.Empty();
 	FormatVersion = CurrentFormatVersion;
 	RemoveStaleTemporaryFiles();
-	Lock.Reset();
+	ReportUnwritableKeys(UnwritableKeys);
+}
 
-	if (!UnwritableKeys.IsEmpty())
+void UNorvaSettingsIniStorage::ReportUnwritableKeys(TArray<FString>& Keys)
+{
+	if (Keys.IsEmpty())
 	{
-		Algo::Sort(UnwritableKeys);
-		FString Joined;
-		for (const FString& Key : UnwritableKeys)
-		{
-			Joined += (Joined.IsEmpty() ? TEXT("\"") : TEXT(", \"")) + Key + TEXT("\"");
-		}
-		const FText Message = FText::Format(
-			NSLOCTEXT("NorvaSettingsIniStorage", "UnwritableKeys",
-				"Norva Settings: {0} cannot hold the keys {1}, so their values are not saved."),
-			FText::FromString(Path), FText::FromString(Joined));
-		const FText Fix = NSLOCTEXT("NorvaSettingsIniStorage", "UnwritableKeysFix",
-			"Give those settings tag names without line breaks, '=' or blanks at either end, that do not begin with "
-			"';', '#', '[', '+', '-', '.' or '!'.");
-		ReportProblem(Message, Fix);
+		return;
 	}
+	Algo::Sort(Keys);
+	FString Joined;
+	for (const FString& Key : Keys)
+	{
+		Joined += (Joined.IsEmpty() ? TEXT("\"") : TEXT(", \"")) + Key + TEXT("\"");
+	}
+	const FText Message = FText::Format(
+		NSLOCTEXT("NorvaSettingsIniStorage", "UnwritableKeys", "Norva Settings: {0} cannot hold the keys {1}, so their values are not saved."),
+		FText::FromString(GetFilePath()), FText::FromString(Joined));
+	const FText Fix = NSLOCTEXT("NorvaSettingsIniStorage", "UnwritableKeysFix",
+		"Give those settings tag names without line breaks, '=' or blanks at either end, that do not begin with "
+		"';', '#', '[', '+', '-', '.' or '!'.");
+	ReportProblem(Message, Fix);
 }
 
 void UNorvaSettingsIniStorage::RemoveStaleTemporaryFiles()

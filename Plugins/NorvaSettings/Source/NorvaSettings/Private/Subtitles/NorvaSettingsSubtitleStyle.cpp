@@ -2,7 +2,6 @@
 
 #include "Engine/Engine.h"
 
-#include <limits>
 
 UNorvaSettingSubtitleSizeBinding::UNorvaSettingSubtitleSizeBinding()
 	: Sizes(NorvaSettings::BuildSubtitleSizeOptions())
@@ -79,9 +78,9 @@ int32 GetSubtitleOutlineSize(double FontSize)
 	{
 		return 1;
 	}
-	if (Rounded >= double(std::numeric_limits<int32>::max()))
+	if (Rounded >= double(MAX_int32))
 	{
-		return std::numeric_limits<int32>::max();
+		return MAX_int32;
 	}
 	return int32(Rounded);
 }

@@ -2,13 +2,14 @@
 // The binding classes that the settings runtime tests by class: the key
 // mappings list and one Enhanced Input key (with the other control
 // bindings in their own header), the subtitle language, the
-// accessibility-setup action, controller vibration, and the quality and
+// accessibility-setup action (in the accessibility header), controller vibration, and the quality and
 // upscaler bindings (in their own headers). The runtime relies only on their
 // identity (and on the scalability group's Group); what each one does comes
 // with the engine-feature bindings.
 
 #include "CoreMinimal.h"
 #include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingAccessibilityBindings.h"
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "Bindings/NorvaSettingControlBindings.h"
 #include "Bindings/NorvaSettingQualityBindings.h"
@@ -34,13 +35,6 @@ public:
 	/** "MatchText", then the cultures with game texts by display name. */
 	bool GetOptions(const FNorvaSettingContext& Context, TArray<FNorvaSettingOption>& OutOptions) override;
 	void GetFacts(const FNorvaSettingContext& Context, const FString& Value, TArray<FNorvaSettingFact>& InOutFacts) override;
-};
-
-/** Binding of the action that opens the first-launch accessibility setup again. */
-UCLASS(EditInlineNew, DefaultToInstanced, CollapseCategories)
-class UNorvaSettingAccessibilitySetupBinding : public UNorvaSettingEngineBinding
-{
-	GENERATED_BODY()
 };
 
 /** Binding of the controller-vibration strength, 0 (off) to 1 (the controller's full strength). */

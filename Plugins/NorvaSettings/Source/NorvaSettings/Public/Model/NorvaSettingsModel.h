@@ -85,8 +85,12 @@ public:
 	bool HasPendingChange(const UNorvaSetting* Setting) const;
 	/** An On Apply setting with Value != Applied or a Requires Restart one with Value != Running. */
 	bool HasPendingChanges() const;
-	/** A Requires Restart setting waits for the next start, or a binding says a restart is needed. */
-	bool IsRestartRequired();
+	/**
+	 * A Requires Restart setting waits for the next start, or a binding says a
+	 * restart is needed (as it answered when its setting last took a value, or
+	 * when IsRestartNeeded last asked it).
+	 */
+	bool IsRestartRequired() const { return RestartCount > 0; }
 
 	// Changing values ------------------------------------------------------------
 
@@ -188,8 +192,24 @@ private:
 	/** The setting at Index when it is there and holds a value; else null. */
 	UNorvaSetting* ValueSettingAt(int32 Index) const;
 	bool ReadEntryText(const UNorvaSetting* Setting, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const;
+	/** The default with the setting's options given (GetDefaultValue asks for them). */
+	FString GetDefaultValueWith(const UNorvaSetting* Setting, const TArray<FNorvaSettingOption>& Options);
+	bool HasPlatformDefaultWith(const UNorvaSetting* Setting, const TArray<FNorvaSettingOption>& Options) const;
 	bool ReadSourceText(int32 Index, FString FNorvaSettingsModelEntry::*Text, FString& OutValue) const;
-	bool IsSavedElsewhere(int32 Index) const;
+	bool IsSavedElsewhere(int32 Index) const { return States[Index].bSavedElsewhere; }
+	/** Takes the facts of every entry afresh from its setting and binding. */
+	void RefreshFacts();
+	/** Entry Index changed: it is listed for the next apply and write, and its restart state follows. */
+	void NoteChange(int32 Index);
+	/** Whether an apply has something to do for the entry. */
+	bool IsPendingAt(int32 Index) const;
+	/** Keeps only the entries that still have a change pending on the list of changes. */
+	void PruneChangedEntries();
+	/** Asks the binding whether a restart is needed and keeps the answer. */
+	void CheckRestartNeeded(int32 Index);
+	void SetRestartState(int32 Index, bool bPending, bool bNeeded);
+	/** ChangedEntries in index order. */
+	TArray<int32> SortedChangedEntries() const;
 	void RecordDependency(int32 Index);
 	bool Normalize(int32 Index, const FString& Text, FString& OutNormal);
 	bool PassesFilter(const FSettingFilter& Filter, int32 Index) const;
@@ -215,8 +235,11 @@ private:
 	void WriteUnconfirmed();
 	bool ClearUnconfirmed();
 	void EndConfirmation(ENorvaSettingsConfirmationResult Result);
-	bool AnyRevertValue() const;
-	void DropRevertValue(FNorvaSettingsModelEntry& Entry);
+	bool AnyRevertValue() const { return !RevertEntries.IsEmpty(); }
+	void SetRevertValue(int32 Index, const FString& Value);
+	void DropRevertValue(int32 Index);
+	/** The entries holding a revert value, in index order. */
+	TArray<int32> SortedRevertEntries() const;
 
 	UNorvaSettingsCollection* Collection = nullptr;
 	INorvaSettingsContextProvider* ContextProvider = nullptr;
@@ -229,7 +252,38 @@ private:
 	TMap<const UNorvaSetting*, int32> IndexBySetting;
 	TMap<FGameplayTag, int32> IndexByTag;
 
+	/** What the model keeps per entry beside the entry itself, so that an apply of one change touches one entry. */
+	struct FEntryState
+	{
+		/** The setting holds a value (an action or key-mappings setting does not). */
+		bool bHasValue = false;
+		/** Its binding keeps the value itself. */
+		bool bSavedElsewhere = false;
+		/** Its binding said at the last look that a restart is needed. */
+		bool bRestartNeeded = false;
+		/** A Requires Restart value waits for the next start. */
+		bool bRestartPending = false;
+		bool bListedChanged = false;
+		bool bListedUnsaved = false;
+		bool bListedRestartCheck = false;
+	};
+	TArray<FEntryState> States;
+	/** Entries changed since they were last applied; every pending change is among them. */
+	TArray<int32> ChangedEntries;
+	/** Entries whose stored form may differ from what the section holds. */
+	TArray<int32> UnsavedEntries;
+	/** Entries whose binding took a value in the open batch: asked about a restart when it closes. */
+	TArray<int32> RestartChecks;
+	/** Entries whose binding keeps its value itself, in index order. */
+	TArray<int32> SavedElsewhereEntries;
+	/** Entries holding a revert value. */
+	TArray<int32> RevertEntries;
+	/** Entries with a restart pending or needed. */
+	int32 RestartCount = 0;
+
 	TMap<FName, FString> LeftoverValues;
+	/** Leftover keys changed since the section was last written: a value to write, or none to remove. */
+	TMap<FName, TOptional<FString>> UnsavedLeftovers;
 	TMap<FName, FString> LeftoverUnconfirmedValues;
 	bool bUnconfirmedWritten = false;
 	/** Nothing is written before the first Load: an unloaded model would empty its section. */

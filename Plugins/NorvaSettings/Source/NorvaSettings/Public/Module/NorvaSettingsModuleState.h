@@ -11,6 +11,7 @@
 #include "Delegates/Delegate.h"
 #include "UObject/WeakObjectPtr.h"
 
+class FNorvaSettingsNarrationBackend;
 class IConsoleVariable;
 struct FNorvaSettingsVideoMemoryQuery;
 
@@ -87,6 +88,11 @@ struct FNorvaSettingsModuleState
 	/** While a launch option fixes the language, the text language's first apply was swallowed. */
 	bool bLaunchLanguageApplySwallowed = false;
 	FNorvaSettingsDeferredReapplyState DeferredReapply;
+	/** The colour-vision deficiency (EColorVisionDeficiency) and its strength 0..1, as the bindings last set them. */
+	uint8 ColorVisionType = 0;
+	float ColorVisionSeverity = 1.0f;
+	/** The narration back end the settings UI installed; null or empty without one. */
+	TSharedPtr<FNorvaSettingsNarrationBackend> NarrationBackend;
 
 	/** The process's one module state. */
 	static FNorvaSettingsModuleState& Get();

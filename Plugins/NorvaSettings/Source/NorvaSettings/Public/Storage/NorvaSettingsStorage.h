@@ -1,8 +1,8 @@
 #pragma once
 // Where saved values live between runs: named sections, each a map from key
 // (an engine name, compared ignoring case) to value text. Writers hand over
-// a whole section and read a whole section back; a flush makes what was
-// written durable. Game thread only.
+// a whole section, or only the keys they changed, and read a whole section
+// back; a flush makes what was written durable. Game thread only.
 
 #include "CoreMinimal.h"
 #include "GenericPlatform/GenericPlatformFile.h"
@@ -24,20 +24,29 @@ public:
 	virtual bool ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues);
 	/** Replaces the section; an empty map empties it. */
 	virtual void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values);
+	/**
+	 * Sets the keys of Values and removes RemovedKeys, leaving the section's
+	 * other keys as they are. The base reads the section, changes it and
+	 * writes it whole, so a storage that only knows whole sections works too.
+	 */
+	virtual void WriteKeys(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values, const TArray<FName>& RemovedKeys);
 	/** Makes what was written durable. */
 	virtual void Flush();
 };
 
 /**
- * Keeps the sections in NorvaSettings.ini, read once at first use and written
- * whole at each flush that has something to write. Sections of other
- * programs in the file are kept as the file has them at that moment, line for
- * line. A file of a newer format is read but never written by this object.
+ * Keeps the sections in NorvaSettings.ini, read once at first use. A flush
+ * writes the keys changed since the last one; the other keys of a section,
+ * and the sections of other programs, stay as the file has them at that
+ * moment, line for line. A file of a newer format is read but never written
+ * by this object.
  *
- * A flush holds an advisory lock on NorvaSettings.ini.lock from reading the
- * file to replacing it, so that two processes saving into one folder keep
- * each other's sections. It reads the file again only when another writer
- * changed it since this object last read or wrote it.
+ * A flush holds an advisory lock on NorvaSettings.ini.lock (opened once per
+ * object) from reading the file to replacing it, so that two processes saving
+ * into one folder keep each other's values, key by key. It reads the file
+ * again only when another writer changed it since this object last read or
+ * wrote it; otherwise it changes only the lines of the changed keys in the
+ * text it wrote last.
  */
 UCLASS()
 class UNorvaSettingsIniStorage : public UNorvaSettingsStorage
@@ -47,6 +56,7 @@ class UNorvaSettingsIniStorage : public UNorvaSettingsStorage
 public:
 	bool ReadSection(const FNorvaSettingsStorageKey& Key, TMap<FName, FString>& OutValues) override;
 	void WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values) override;
+	void WriteKeys(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values, const TArray<FName>& RemovedKeys) override;
 	void Flush() override;
 
 	/**
@@ -63,8 +73,25 @@ public:
 
 private:
 	using FSectionMap = TMap<FString, TMap<FName, FString>, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, TMap<FName, FString>>>;
-	using FSectionNameSet = TSet<FString, TIgnoreCaseStringSetKeyFuncs<FString>>;
 	using FSectionFlags = TMap<FString, bool, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, bool>>;
+	/** Per section, the keys written since the last successful flush (set when the section has them, removed when not). */
+	using FDirtyKeys = TMap<FString, TSet<FName>, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, TSet<FName>>>;
+
+	/** A data section as this object wrote it into the file's text: its header line, then one line per key in the writer's order. */
+	struct FWrittenSection
+	{
+		/** Where its header line starts in the text. */
+		int32 Start = 0;
+		int32 HeaderLength = 0;
+		/** The keys of its lines ("Key=Value\n"), in order. */
+		TArray<FName> Keys;
+		/** Per line, where it ends, counted from the start of the first line. */
+		TArray<int32> LineEnds;
+
+		int32 LineStart(int32 Line) const { return Start + HeaderLength + (Line > 0 ? LineEnds[Line - 1] : 0); }
+		int32 LineLength(int32 Line) const { return LineEnds[Line] - (Line > 0 ? LineEnds[Line - 1] : 0); }
+	};
+	using FWrittenSections = TMap<FString, FWrittenSection, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, FWrittenSection>>;
 
 	/** The file as this object last read or wrote it. */
 	struct FFileImage
@@ -75,16 +102,34 @@ private:
 		FString Text;
 		/** Per data section in Text: whether it holds an entry. */
 		FSectionFlags HasEntries;
+		/** The sections of Text that are this object's writing, whose lines a flush may change in place. */
+		FWrittenSections Written;
 	};
 
 	void LoadIfNeeded();
 	/** Reads the file into Image, our sections parsed into OutParsed; false when it cannot be read. */
 	bool ReadImage(const FFileStatData& Version, FConfigFile& OutParsed, int32& OutFormatVersion);
-	/** The new file text: the image with the dirty sections and the header written anew. */
-	FString ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries);
+	/** Records that Key of the section changed. */
+	void MarkDirty(const FString& SectionName, const FName& Key);
+	/** The flush's lock; null when there is none (the reason is reported). */
+	TUniquePtr<IFileLock> LockForFlush(const FString& Path);
+	/** The flush once the lock is held: the file read again when another writer changed it, then written. */
+	void WriteUnderLock(const FString& Path);
+	/**
+	 * The new file text: the image with each dirty section written anew (what
+	 * the image has of it with the dirty keys over it) and the header.
+	 */
+	FString ComposeFile(TArray<FString>& OutUnwritableKeys, FSectionFlags& OutHasEntries, FWrittenSections& OutWritten);
+	/**
+	 * Changes the lines of the dirty keys in the image's text in place, when
+	 * every dirty section is one this object wrote there and keeps an entry;
+	 * false, with nothing changed, otherwise.
+	 */
+	bool PatchImage(TArray<FString>& OutUnwritableKeys);
 	void RemoveStaleTemporaryFiles();
 	void HandleNewerFormat(int32 Version);
 	void ReportWriteFailure();
+	void ReportUnwritableKeys(TArray<FString>& Keys);
 	void ReportProblem(const FText& Message, const FText& Fix);
 	/** Reports a message whose {0} is the file's path. */
 	void ReportFileProblem(const FText& MessageNamingTheFile, const FText& Fix);
@@ -92,11 +137,11 @@ private:
 	FString FilePath;
 	/** Every "NorvaSettings." section, as loaded and as written since. */
 	FSectionMap Sections;
-	/** Sections written since the last successful flush. */
-	FSectionNameSet DirtySections;
+	/** The keys written since the last successful flush, by section. */
+	FDirtyKeys DirtySections;
 	FFileImage Image;
-	/** Per section, its keys as last written, in file order with their text: sorted again only when the keys change. */
-	TMap<FString, TArray<TPair<FName, FString>>, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, TArray<TPair<FName, FString>>>> KeyOrder;
+	/** NorvaSettings.ini.lock, kept open between flushes on the physical file system. */
+	TUniquePtr<IFileLockFile> LockFile;
 	int32 FormatVersion = 1;
 	bool bReadOnly = false;
 	bool bLoaded = false;

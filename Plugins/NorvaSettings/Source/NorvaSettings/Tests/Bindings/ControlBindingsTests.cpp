@@ -53,7 +53,7 @@ protected:
 	}
 
 	ULocalPlayer* GetPlayerInputOwner() const override { return Loop.GetFirstLocalPlayer(); }
-	FNorvaSettingsControls* GetPlayerControls() const override { return bHasControls ? Controls.get() : nullptr; }
+	FNorvaSettingsControls* GetPlayerControls() const override { return bHasControls ? Controls.Get() : nullptr; }
 
 	/** Starts the engine, registers the source and fills the context for the first player. */
 	void StartPlayer()
@@ -507,8 +507,8 @@ TEST_F(FKeySwapBindingTest, FactsForAnOnSwapAndAWarningPerSharedKey)
 	const TArray<FString> WithShared = Facts(Sticks, "true");
 	ASSERT_EQ(WithShared.Num(), 2);
 	EXPECT_EQ(WithShared[0], SticksFact);
-	EXPECT_TRUE(WithShared[1].starts_with("warning: ")) << WithShared[1];
-	EXPECT_TRUE(WithShared[1].ends_with(" is now used by Jump and Crouch. Change one in the key list.")) << WithShared[1];
+	EXPECT_TRUE(WithShared[1].StartsWith("warning: ", ESearchCase::CaseSensitive)) << WithShared[1];
+	EXPECT_TRUE(WithShared[1].EndsWith(" is now used by Jump and Crouch. Change one in the key list.", ESearchCase::CaseSensitive)) << WithShared[1];
 
 	// The swap itself, and an unreadable value changing nothing.
 	Sticks->CallApplyValue(Context, "true");

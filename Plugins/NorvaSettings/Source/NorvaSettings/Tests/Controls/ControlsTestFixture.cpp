@@ -22,6 +22,8 @@ void FControlsTest::SetUp()
 	ProjectSettings->ControlPresets.Empty();
 	Capture.Begin();
 	IPlatformKeyboardLayout::Get().SetKeyboardLayoutSetting("us");
+	// The layout id is kept per frame and no frame runs before the next test starts.
+	NorvaSettingsCore::RefreshKeyboardLayout();
 }
 
 void FControlsTest::UseLayout(const char* Name)

@@ -21,9 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <memory>
-
 class FControlsTest : public ::testing::Test
 {
 protected:

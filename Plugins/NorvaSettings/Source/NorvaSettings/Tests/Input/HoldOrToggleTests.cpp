@@ -6,8 +6,6 @@
 #include "Definitions/NorvaSettingKinds.h"
 #include "PlayerMappableKeySettings.h"
 
-#include <memory>
-
 TEST(HoldModesTest, TextsParseIgnoringCaseAndBlanks)
 {
 	const TPair<const char*, int32> Cases[] = {

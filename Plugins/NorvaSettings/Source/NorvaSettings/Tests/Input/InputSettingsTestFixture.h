@@ -23,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 /** The player's settings as the input objects see them; counts the view's changes. */
 class FTestPlayerSettings : public INorvaSettingsPlayerSettingsSource
 {

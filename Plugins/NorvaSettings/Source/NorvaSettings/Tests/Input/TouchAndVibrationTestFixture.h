@@ -20,9 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 /** The per-player objects the input-usage bindings reach, standing in for those of the player's settings subsystem while they live. */
 class FTestPlayerObjects : public INorvaSettingsPlayerInput
 {

@@ -28,12 +28,12 @@ FNorvaSettingsCategory& AddCategory(UNorvaSettingsCollection* Collection, const 
 
 FString NamespaceOf(const FText& Text)
 {
-	return FTextInspector::GetNamespace(Text).value_or("<none>");
+	return FTextInspector::GetNamespace(Text).Get("<none>");
 }
 
 FString KeyOf(const FText& Text)
 {
-	return FTextInspector::GetKey(Text).value_or("<none>");
+	return FTextInspector::GetKey(Text).Get("<none>");
 }
 } // namespace
 

@@ -448,7 +448,7 @@ TEST_F(FPlayerViewTest, ApplyingChosenSettingsNeverAsksForConfirmation)
 	EXPECT_EQ(P.Events->Ended.Num(), 1);
 	EXPECT_FALSE(P->IsConfirmationPending());
 	EXPECT_FALSE(P->RevertSettings());
-	EXPECT_EQ(B(WindowMode)->EngineValue.value_or(""), "Medium");
+	EXPECT_EQ(B(WindowMode)->EngineValue.Get(""), "Medium");
 	FString Running;
 	EXPECT_TRUE(Shared->GetRunningValue(WindowMode, Running));
 	EXPECT_EQ(Running, "Medium");

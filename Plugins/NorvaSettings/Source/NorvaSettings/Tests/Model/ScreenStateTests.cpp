@@ -16,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-
 namespace
 {
 class ScreenStateTest : public ::testing::Test

@@ -30,12 +30,12 @@ FString Normalize(const UNorvaSetting* Setting, const FString& Text, const TArra
 
 FString NamespaceOf(const FText& Text)
 {
-	return FTextInspector::GetNamespace(Text).value_or("<none>");
+	return FTextInspector::GetNamespace(Text).Get("<none>");
 }
 
 FString KeyOf(const FText& Text)
 {
-	return FTextInspector::GetKey(Text).value_or("<none>");
+	return FTextInspector::GetKey(Text).Get("<none>");
 }
 
 UNorvaSettingSlider* MakeSlider(float Min, float Max, float Step)

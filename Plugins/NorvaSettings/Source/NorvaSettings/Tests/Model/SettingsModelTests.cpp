@@ -4,6 +4,7 @@
 
 #include "Support/SettingsModelTestFixture.h"
 
+#include "Support/CountingTestStorage.h"
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "UObject/WeakObjectPtr.h"
@@ -231,6 +232,83 @@ TEST_F(FSettingsModelTest, DefaultsAreNotWritten)
 	Model->SetValue(Slider, "0.5");
 	Model->Apply({}, nullptr, true);
 	EXPECT_TRUE(ReadSection(MemoryStorage.Get(), SharedKey()).IsEmpty());
+}
+
+// An apply of one change hands one value to one binding and one key to the
+// storage: no other setting is walked, asked or written. The one binding
+// that keeps its value itself is read once, to pick up what the apply may
+// have changed in the engine.
+TEST_F(FSettingsModelTest, AnApplyOfOneChangeTouchesOnlyThatSetting)
+{
+	TArray<UNorvaSettingChoice*> Plain;
+	for (int32 Index = 0; Index < 20; ++Index)
+	{
+		Plain.Add(Collection.AddChoice(FString::Printf(TEXT("Test.Model.OneChange.Plain%d"), Index), Quality, ENorvaSettingApplyMode::OnApply));
+	}
+	UNorvaSettingChoice* Restart = Collection.AddChoice("Test.Model.OneChange.Restart", Quality, ENorvaSettingApplyMode::RequiresRestart);
+	UNorvaSettingChoice* Elsewhere = Collection.AddChoice("Test.Model.OneChange.Elsewhere", Quality, ENorvaSettingApplyMode::OnApply);
+	B(Elsewhere)->bSavedElsewhere = true;
+	B(Elsewhere)->EngineValue = FString("Low");
+	TStrongObjectPtr<UCountingTestStorage> Storage(NewObject<UCountingTestStorage>());
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel(Storage.Get());
+	Model->Load();
+	const auto ClearCalls = [&] {
+		for (UNorvaSetting* Setting : Model->GetSettings())
+		{
+			B(Setting)->ClearCalls();
+		}
+		Storage->KeysWritten.Reset();
+	};
+	ClearCalls();
+	FModelEventRecorder Events(*Model);
+
+	Model->SetValue(Plain[7], "High");
+	Model->Apply({}, nullptr, true);
+	EXPECT_EQ(B(Plain[7])->Operations(Queries), (TArray<FString>{"ApplyValue", "ValueSaved", "FinishApplying"}));
+	for (UNorvaSettingChoice* Other : Plain)
+	{
+		EXPECT_TRUE(Other == Plain[7] || B(Other)->Calls.IsEmpty()) << Other->Tag.ToString();
+	}
+	EXPECT_TRUE(B(Restart)->Calls.IsEmpty());
+	EXPECT_EQ(B(Elsewhere)->Operations(), TArray<FString>{"ReadValue"});
+	EXPECT_EQ(Storage->KeysWritten, TArray<FName>{Plain[7]->Tag.GetTagName()});
+	EXPECT_EQ(ValueIn(ReadSection(Storage.Get(), SharedKey()), Plain[7]), "High");
+	EXPECT_EQ(Events.Applied, TArray<bool>{false});
+
+	// A value waiting for the next start counts as long as it waits.
+	Model->SetValue(Restart, "High");
+	Model->Apply({}, nullptr, true);
+	EXPECT_TRUE(Model->IsRestartRequired());
+	Model->SetValue(Restart, "Low");
+	Model->Apply({}, nullptr, true);
+	EXPECT_FALSE(Model->IsRestartRequired());
+	EXPECT_EQ(Events.Applied, (TArray<bool>{false, true, false}));
+
+	// A binding's answer counts from when its setting takes a value, and from when it is asked.
+	B(Plain[3])->bRestartNeeded = true;
+	Model->SetValue(Plain[3], "Medium");
+	Model->Apply({}, nullptr, true);
+	EXPECT_TRUE(Model->IsRestartRequired());
+	EXPECT_EQ(Events.Applied, (TArray<bool>{false, true, false, true}));
+	B(Plain[3])->bRestartNeeded = false;
+	EXPECT_FALSE(Model->IsRestartNeeded(Plain[3]));
+	EXPECT_FALSE(Model->IsRestartRequired());
+
+	// Back to the default: the key leaves the section, and only that key is handed over.
+	ClearCalls();
+	Model->SetValue(Plain[7], "Low");
+	Model->Apply({}, nullptr, true);
+	EXPECT_EQ(Storage->KeysWritten, TArray<FName>{Plain[7]->Tag.GetTagName()});
+	EXPECT_EQ(ValueIn(ReadSection(Storage.Get(), SharedKey()), Plain[7]), "<none>");
+	EXPECT_FALSE(Model->HasPendingChanges());
+
+	// A load starts afresh: the value that waited for the next start is the running one.
+	Model->SetValue(Restart, "High");
+	Model->Apply({}, nullptr, true);
+	ASSERT_TRUE(Model->IsRestartRequired());
+	Model->Load();
+	EXPECT_EQ(EntryOf(*Model, Restart).Running, "High");
+	EXPECT_FALSE(Model->IsRestartRequired());
 }
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace
 {
 // A player's settings on the shared collection (one shared model on memory storage), with a sender.

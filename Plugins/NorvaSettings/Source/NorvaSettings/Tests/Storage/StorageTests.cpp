@@ -10,6 +10,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
+#include "Math/RandomStream.h"
 #include "Misc/Paths.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -45,11 +46,17 @@ FNorvaSettingsStorageKey ProfileListKey()
 	return Key;
 }
 
-/** A platform file that fails what a test asks (as a full disk, a locked-out reader or a busy writer would) and counts reads. */
+/** A platform file that fails what a test asks (as a full disk, a locked-out reader or a busy writer would) and counts reads and looks. */
 class FFaultyPlatformFile : public FForwardingPlatformFile
 {
 public:
 	FFaultyPlatformFile() : FForwardingPlatformFile(FPlatformFileManager::Get().GetPlatformFile()) {}
+
+	FFileStatData GetStatData(const FString& Path) override
+	{
+		++Looks.FindOrAdd(FPaths::GetCleanFilename(Path));
+		return FForwardingPlatformFile::GetStatData(Path);
+	}
 
 	bool MoveFile(const FString& To, const FString& From) override { return !bFailRenames && FForwardingPlatformFile::MoveFile(To, From); }
 
@@ -76,7 +83,43 @@ public:
 	bool bFailReads = false;
 	bool bFailLocks = false;
 	int32 Reads = 0;
+	/** Stat lookups by file name. */
+	TMap<FString, int32> Looks;
 };
+
+/** Runs Work(0) here and Work(1) in a child process at the same time; false when either returned false. */
+bool RunInTwoProcesses(const TFunction<bool(int32)>& Work)
+{
+	const pid_t Child = ::fork();
+	if (Child < 0)
+	{
+		return false;
+	}
+	if (Child == 0)
+	{
+		::_exit(Work(1) ? 0 : 1);
+	}
+	const bool bHere = Work(0);
+	int Status = 0;
+	const bool bChild = ::waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+	EXPECT_TRUE(bChild) << "the child's work failed";
+	return bHere && bChild;
+}
+
+/** How many of this process's open files are the file at Path. */
+int32 OpenFilesAt(const FString& Path)
+{
+	TArray<FString> Descriptors;
+	IFileManager::Get().FindFiles(Descriptors, TEXT("/proc/self/fd/*"), true, false);
+	int32 Count = 0;
+	for (const FString& Descriptor : Descriptors)
+	{
+		char Target[4096];
+		const ssize_t Length = ::readlink(*(TEXT("/proc/self/fd/") + Descriptor), Target, sizeof(Target));
+		Count += Length > 0 && FString(Target, size_t(Length)) == Path ? 1 : 0;
+	}
+	return Count;
+}
 
 class NorvaSettingsStorageTest : public ::testing::Test
 {
@@ -641,7 +684,7 @@ TEST_F(NorvaSettingsStorageTest, StaleTemporaryFilesGoAndUnwritableKeysAreReport
 TEST_F(NorvaSettingsStorageTest, TwoProcessesKeepEachOthersSections)
 {
 	constexpr int32 Rounds = 30;
-	const auto WriteRounds = [&](int32 Player) {
+	EXPECT_TRUE(RunInTwoProcesses([&](int32 Player) {
 		auto Storage = MakeStorage();
 		for (int32 Round = 1; Round <= Rounds; ++Round)
 		{
@@ -649,21 +692,184 @@ TEST_F(NorvaSettingsStorageTest, TwoProcessesKeepEachOthersSections)
 			Storage->Flush();
 		}
 		return Capture.Problems.IsEmpty();
-	};
-	const pid_t Child = ::fork();
-	ASSERT_GE(Child, 0);
-	if (Child == 0)
-	{
-		::_exit(WriteRounds(1) ? 0 : 1);
-	}
-	EXPECT_TRUE(WriteRounds(0));
-	int Status = 0;
-	ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-	EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the child's flushes reported a problem";
+	}));
 
 	const FConfigFile File = ReadFile();
 	EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.0"), (FValues{{FName("Round"), "30"}, {FName("Player"), "0"}}));
 	EXPECT_EQ(SectionOf(File, "NorvaSettings.Player.1"), (FValues{{FName("Round"), "30"}, {FName("Player"), "1"}}));
+}
+
+// Two processes change different keys of one section in a loop, each
+// handing over the section as it knows it, or only its key: neither ever
+// loses a value of the other, because a flush writes this process's changed
+// keys over the section as the file has it under the lock.
+TEST_F(NorvaSettingsStorageTest, TwoProcessesChangingOneSectionLoseNoValue)
+{
+	WriteFileText("[NorvaSettings.Shared]\nCommon=kept\n");
+	constexpr int32 Rounds = 40;
+	EXPECT_TRUE(RunInTwoProcesses([&](int32 Process) {
+		auto Storage = MakeStorage();
+		FValues Known = Read(*Storage, SharedKey());
+		const FName Mine(FString::Printf(TEXT("Process%d"), Process));
+		const FName Theirs(FString::Printf(TEXT("Process%d"), 1 - Process));
+		int32 TheirsSeen = 0;
+		for (int32 Round = 1; Round <= Rounds; ++Round)
+		{
+			Known.Add(Mine, FString::FromInt(Round));
+			if (Round % 2 == 0)
+			{
+				Storage->WriteSection(SharedKey(), Known);
+			}
+			else
+			{
+				Storage->WriteKeys(SharedKey(), {{Mine, FString::FromInt(Round)}}, {});
+			}
+			Storage->Flush();
+			// The file has this round's value, and the other's never goes back.
+			const FValues Now = Read(*MakeStorage(), SharedKey());
+			const int32 Other = FCString::Atoi(*Now.FindRef(Theirs));
+			if (Now.FindRef(Mine) != FString::FromInt(Round) || Now.FindRef(FName("Common")) != "kept" || Other < TheirsSeen)
+			{
+				return false;
+			}
+			TheirsSeen = Other;
+		}
+		return Capture.Problems.IsEmpty();
+	}));
+	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"),
+		(FValues{{FName("Common"), "kept"}, {FName("Process0"), "40"}, {FName("Process1"), "40"}}));
+}
+
+// A change of one key is a change of its line: the flush writes the text it
+// wrote before with that line replaced, looks at the file once and reads
+// nothing.
+TEST_F(NorvaSettingsStorageTest, OneChangedKeyIsOneChangedLine)
+{
+	WriteFileText("; by hand\n[Other]\nX=1\n");
+	FValues Section;
+	for (int32 Index = 0; Index < 50; ++Index)
+	{
+		Section.Add(FName(FString::Printf(TEXT("Norva.Settings.Key%02d"), Index)), FString::Printf(TEXT("value %d"), Index));
+	}
+	auto Storage = MakeStorage();
+	Storage->WriteSection(SharedKey(), Section);
+	Storage->WriteSection(PlayerKey(0), {{FName("P"), "1"}});
+	Storage->Flush();
+	const FString Before = ReadFileText();
+
+	struct FCase
+	{
+		const char* Key;
+		const char* Value;
+		const char* OldLine;
+		const char* NewLine;
+	};
+	const FCase Cases[] = {
+		{"Norva.Settings.Key07", "changed", "Norva.Settings.Key07=value 7\n", "Norva.Settings.Key07=changed\n"},
+		{"Norva.Settings.Key49", " needs \"quotes\" ", "Norva.Settings.Key49=value 49\n", "Norva.Settings.Key49=\" needs \\\"quotes\\\" \"\n"},
+		{"Norva.Settings.Key00", "", "Norva.Settings.Key00=value 0\n", "Norva.Settings.Key00=\n"},
+	};
+	FString Expected = Before;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Key);
+		Faults.Looks.Reset();
+		const int32 ReadsBefore = Faults.Reads;
+		Storage->WriteKeys(SharedKey(), {{FName(Case.Key), Case.Value}}, {});
+		Storage->Flush();
+		EXPECT_EQ(Faults.Looks.FindRef(TEXT("NorvaSettings.ini")), 1) << "one look for a change by another writer, none around the save";
+		EXPECT_EQ(Faults.Reads, ReadsBefore);
+		ASSERT_EQ(Expected.ReplaceInline(Case.OldLine, Case.NewLine, ESearchCase::CaseSensitive), 1);
+		EXPECT_EQ(ReadFileText(), Expected);
+		EXPECT_EQ(Read(*MakeStorage(), SharedKey()).FindChecked(FName(Case.Key)), Case.Value);
+	}
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
+}
+
+// However the keys change (values, new keys anywhere in the order, removed
+// keys, several sections at once), the text changed line by line is the text
+// a fresh write of the same values gives.
+TEST_F(NorvaSettingsStorageTest, ChangedLinesGiveTheTextAFreshWriteGives)
+{
+	const FString Foreign = "[Other]\n+Items=One\n\n";
+	WriteFileText(Foreign);
+	auto Storage = MakeStorage();
+	TMap<FString, FValues> Expected;
+	const FNorvaSettingsStorageKey Keys[] = {SharedKey(), PlayerKey(0), PlayerKey(1)};
+	for (const FNorvaSettingsStorageKey& Key : Keys)
+	{
+		FValues Section;
+		for (int32 Index = 0; Index < 20; Index += 2)
+		{
+			Section.Add(FName(FString::Printf(TEXT("K%02d"), Index)), FString::FromInt(Index));
+		}
+		Storage->WriteSection(Key, Section);
+		Expected.Add(Key.GetSectionName(), Section);
+	}
+	Storage->Flush();
+
+	FRandomStream Random(20241219);
+	for (int32 Round = 0; Round < 60; ++Round)
+	{
+		for (int32 Change = Random.RandRange(1, 12); Change > 0; --Change)
+		{
+			const FNorvaSettingsStorageKey& Key = Keys[Random.RandRange(0, 2)];
+			FValues& Section = Expected.FindChecked(Key.GetSectionName());
+			const FName Name(FString::Printf(TEXT("K%02d"), Random.RandRange(0, 21)));
+			// Keep one key, so that the section stays in the file.
+			if (Random.RandRange(0, 3) == 0 && Section.Num() > 1)
+			{
+				Section.Remove(Name);
+				Storage->WriteKeys(Key, {}, {Name});
+			}
+			else
+			{
+				const FString Value = Random.RandRange(0, 4) == 0 ? FString(" padded ") : FString::FromInt(Random.RandRange(0, 999999));
+				Section.Add(Name, Value);
+				Storage->WriteKeys(Key, {{Name, Value}}, {});
+			}
+		}
+		Storage->Flush();
+	}
+	const FString Patched = ReadFileText();
+
+	IFileManager::Get().Delete(FilePath());
+	WriteFileText(Foreign);
+	auto Fresh = MakeStorage();
+	for (const FNorvaSettingsStorageKey& Key : Keys)
+	{
+		Fresh->WriteSection(Key, Expected.FindChecked(Key.GetSectionName()));
+	}
+	Fresh->Flush();
+	EXPECT_EQ(Patched, ReadFileText());
+	for (const FNorvaSettingsStorageKey& Key : Keys)
+	{
+		EXPECT_EQ(Read(*MakeStorage(), Key), Expected.FindChecked(Key.GetSectionName())) << Key.GetKeyText();
+	}
+}
+
+// The lock file is opened once per storage object, not at every flush.
+TEST_F(NorvaSettingsStorageTest, TheLockFileStaysOpenBetweenFlushes)
+{
+	FScopedPlatformFile Physical(FPlatformFileManager::GetPhysicalPlatformFile());
+	const FString LockPath = FilePath() + TEXT(".lock");
+	{
+		auto Storage = MakeStorage();
+		for (int32 Round = 0; Round < 3; ++Round)
+		{
+			Storage->WriteKeys(SharedKey(), {{FName("A"), FString::FromInt(Round)}}, {});
+			Storage->Flush();
+			EXPECT_EQ(OpenFilesAt(LockPath), 1) << Round;
+		}
+		// Another object locks its own: both exclude each other as before.
+		auto Other = MakeStorage();
+		Other->WriteKeys(PlayerKey(0), {{FName("B"), "1"}}, {});
+		Other->Flush();
+		EXPECT_EQ(OpenFilesAt(LockPath), 2);
+		EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Shared"), (FValues{{FName("A"), "2"}}));
+	}
+	CollectGarbage();
+	EXPECT_EQ(OpenFilesAt(LockPath), 0) << "closed with its storage";
 }
 
 TEST(NorvaSettingsMemoryStorage, ReturnsExactlyTheLastMapWritten)

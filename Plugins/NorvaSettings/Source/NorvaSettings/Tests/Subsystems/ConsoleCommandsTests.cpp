@@ -9,8 +9,6 @@
 #include "Profiles/NorvaSettingsFirstLaunch.h"
 #include "Storage/NorvaSettingsStorage.h"
 
-#include <limits>
-
 namespace
 {
 using NorvaSettingsConsole::EPlayerArgument;
@@ -35,8 +33,8 @@ TEST(NorvaSettingsConsolePlayerArgument, NamesOnePlayerOrRefusesTheArgument)
 		{{"player=-"}, EPlayerArgument::Index, 0, {}},
 		{{"player=.5"}, EPlayerArgument::Index, 0, {}},
 		{{"player=007"}, EPlayerArgument::Index, 7, {}},
-		{{"player=2147483647"}, EPlayerArgument::Index, std::numeric_limits<int32>::max(), {}},
-		{{"player=-2147483648"}, EPlayerArgument::Index, std::numeric_limits<int32>::min(), {}},
+		{{"player=2147483647"}, EPlayerArgument::Index, MAX_int32, {}},
+		{{"player=-2147483648"}, EPlayerArgument::Index, MIN_int32, {}},
 		{{"a", "player=1", "b", "player=0"}, EPlayerArgument::Index, 1, {"a", "b"}},
 		{{"player="}, EPlayerArgument::Bad, 0, {}},
 		{{"player=x"}, EPlayerArgument::Bad, 0, {}},

@@ -15,8 +15,6 @@
 #include "Support/ProblemTexts.h"
 #include "UObject/SoftObjectPtr.h"
 
-#include <string>
-
 /** An engine on a temporary project, with the setup problems of the test captured. */
 class FSettingsEngineTest : public FEngineTestFixture
 {

@@ -3,12 +3,37 @@
 
 #include "Definitions/NorvaSetting.h"
 #include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
 
 #include <gtest/gtest.h>
 
-inline TArray<FString> OptionIds(const TArray<FNorvaSettingOption>& Options)
+/**
+ * Option Ids as texts. Ids are names, spelled as the name table first met
+ * them (another test may have made "fxaa" before "FXAA"), so they compare
+ * ignoring case, as names do.
+ */
+struct FOptionIdTexts : TArray<FString>
 {
-	TArray<FString> Ids;
+	friend bool operator==(const FOptionIdTexts& Ids, const TArray<FString>& Expected)
+	{
+		if (Ids.Num() != Expected.Num())
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < Ids.Num(); ++Index)
+		{
+			if (!Ids[Index].Equals(Expected[Index], ESearchCase::IgnoreCase))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+};
+
+inline FOptionIdTexts OptionIds(const TArray<FNorvaSettingOption>& Options)
+{
+	FOptionIdTexts Ids;
 	for (const FNorvaSettingOption& Option : Options)
 	{
 		Ids.Add(Option.Id.ToString());
@@ -17,7 +42,7 @@ inline TArray<FString> OptionIds(const TArray<FNorvaSettingOption>& Options)
 }
 
 /** The Ids of the options a binding offers, in order. */
-inline TArray<FString> OptionIds(UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
+inline FOptionIdTexts OptionIds(UNorvaSettingBinding* Binding, const FNorvaSettingContext& Context)
 {
 	TArray<FNorvaSettingOption> Options;
 	EXPECT_TRUE(Binding->CallGetOptions(Context, Options));
@@ -42,4 +67,17 @@ inline TArray<FString> FactTexts(const TArray<FNorvaSettingFact>& Facts)
 		Texts.Add(Fact.Text.ToString());
 	}
 	return Texts;
+}
+
+/** The localisation key of a text, "<none>" without one. */
+inline FString TextKeyOf(const FText& Text)
+{
+	return FTextInspector::GetKey(Text).Get("<none>");
+}
+
+/** A console variable's value text, "<missing>" when there is no such variable. */
+inline FString ConsoleValueOf(const TCHAR* Name)
+{
+	IConsoleVariable* Variable = NorvaSettings::FindConsoleVariable(Name);
+	return Variable ? Variable->GetString() : FString("<missing>");
 }

@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 class FEngineTestFixture : public ::testing::Test
 {
 protected:

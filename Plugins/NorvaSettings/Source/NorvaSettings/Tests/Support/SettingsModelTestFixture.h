@@ -17,10 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include <memory>
-
 /** Everything a model told its listeners, in order. */
 struct FModelEventRecorder
 {

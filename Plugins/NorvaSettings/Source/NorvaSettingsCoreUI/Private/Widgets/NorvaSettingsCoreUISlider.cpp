@@ -20,7 +20,7 @@ void UNorvaSettingsCoreUISlider::SetValue(float Fraction, bool bAnimate)
 	Value = Target;
 	if (!bAnimate)
 	{
-		NorvaSettingsCoreUI::StopTweenWithoutSnap(this, FillChannel);
+		FNorvaSettingsCoreUITweens::Stop(this, FillChannel, false);
 		ShownValue = Target;
 		RefreshCanvas();
 		return;

@@ -20,7 +20,7 @@ void UNorvaSettingsCoreUISwitch::SetOn(bool bInOn, bool bAnimate)
 	bOn = bInOn;
 	if (!bAnimate)
 	{
-		NorvaSettingsCoreUI::StopTweenWithoutSnap(this, KnobChannel);
+		FNorvaSettingsCoreUITweens::Stop(this, KnobChannel, false);
 		KnobPosition = Target;
 		RefreshCanvas();
 		return;

@@ -2,6 +2,7 @@
 
 #include "Framework/Application/SlateApplication.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetHelpers.h"
 #include "Widgets/Text/STextBlock.h"
 

@@ -47,6 +47,14 @@ UVerticalBoxSlot* AddToVerticalBox(UVerticalBox* Box, UWidget* Child, const FMar
 	return Box && Child ? PlaceInSlot(Box->AddChildToVerticalBox(Child), Padding, SizeRule, HorizontalAlignment, VerticalAlignment) : nullptr;
 }
 
+/** Measured by the renderer's font service when Slate renders, else the font's size times 1.56. */
+float GetLineHeight(const FSlateFontInfo& Font, float Multiplier)
+{
+	const FSlateRenderer* Renderer = GetSlateRenderer();
+	const float Height = Renderer ? float(Renderer->GetFontMeasureService()->GetMaxCharacterHeight(Font, 1.f)) : Font.Size * 1.56f;
+	return Height * Multiplier;
+}
+
 float GetLinesHeight(const FSlateFontInfo& Font, float Multiplier, int32 LineCount)
 {
 	if (LineCount < 1)

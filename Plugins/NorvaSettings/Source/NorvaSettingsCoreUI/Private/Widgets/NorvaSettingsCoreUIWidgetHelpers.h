@@ -1,9 +1,8 @@
 #pragma once
 // What the themed and drawn widgets share: the weak theme-change callback,
-// stores that report a real change, and the line height of a font.
+// stores that report a real change.
 
 #include "CoreMinimal.h"
-#include "Fonts/SlateFontInfo.h"
 #include "Theme/NorvaSettingsCoreUIThemeView.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -45,12 +44,4 @@ bool SetIfChanged(T& Stored, const T& Value)
 	return true;
 }
 
-/** Ends the running tween of Target's channel without its final step. */
-void StopTweenWithoutSnap(UObject* Target, FName Key);
-
-/**
- * The font's line height times the multiplier: measured by the renderer's
- * font service when Slate renders, else the font's size times 1.56.
- */
-float GetLineHeight(const FSlateFontInfo& Font, float Multiplier);
 } // namespace NorvaSettingsCoreUI

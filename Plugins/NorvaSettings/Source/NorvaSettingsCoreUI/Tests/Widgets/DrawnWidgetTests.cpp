@@ -273,6 +273,26 @@ TEST_F(FDrawnWidgetTest, DotsMeasureTheirRowAndHighlightTheSelectedOne)
 	}
 }
 
+TEST_F(FDrawnWidgetTest, DividerIsAHairlineCentredAcrossOrDown)
+{
+	UNorvaSettingsCoreUIDivider* Divider = Make<UNorvaSettingsCoreUIDivider>();
+	ShowPadded(Divider);
+	const float Hairline = ViewOf(Divider).GetShape().HairlineWidth;
+	EXPECT_EQ(Divider->GetCanvas()->GetStoredDesiredSize(), FVector2D(0.0, Hairline));
+	ASSERT_EQ(Of(EElementType::ET_Box).Num(), 1);
+	ExpectRect(Of(EElementType::ET_Box)[0]->GetRenderBoundingRect(), 50.0, 100.0 - Hairline / 2.0, 350.0, 100.0 + Hairline / 2.0, "across");
+	EXPECT_EQ(Of(EElementType::ET_Box)[0]->GetTint(), ViewOf(Divider).GetColor(ERole::Outline));
+
+	// Callers set the fields and refresh; high contrast makes it 2 units, not scaled by the density.
+	Divider->Orientation = Orient_Vertical;
+	Theme->SetDensity(ENorvaSettingsCoreUIDensity::Large);
+	Theme->SetHighContrast(true);
+	Divider->RefreshCanvas();
+	FSlateApplication::Get().Tick(0.f);
+	EXPECT_EQ(Divider->GetCanvas()->GetStoredDesiredSize(), FVector2D(2.0, 0.0));
+	ExpectRect(Of(EElementType::ET_Box)[0]->GetRenderBoundingRect(), 199.0, 50.0, 201.0, 150.0, "down");
+}
+
 TEST_F(FDrawnWidgetTest, PlayerBadgeAndProgressIndicators)
 {
 	const FLinearColor First(1.f, 0.f, 0.f, 1.f);

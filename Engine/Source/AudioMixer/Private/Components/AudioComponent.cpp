@@ -1,0 +1,54 @@
+#include "Components/AudioComponent.h"
+
+#include "AudioDevice.h"
+#include "AudioDeviceManager.h"
+#include "Engine/World.h"
+
+void UAudioComponent::Play(float StartTime)
+{
+	Stop();
+	UWorld* World = Cast<UWorld>(GetOuter());
+	if (!World)
+	{
+		World = GetWorld();
+	}
+	FAudioDevice* Device = World ? World->GetAudioDevice().GetAudioDevice() : nullptr;
+	if (!Device || !Sound)
+	{
+		return;
+	}
+	DeviceId = Device->GetDeviceID();
+	PlayOrder = Device->PlaySoundForComponent(this, World, StartTime);
+}
+
+void UAudioComponent::Stop()
+{
+	if (PlayOrder == 0)
+	{
+		return;
+	}
+	if (FAudioDevice* Device = FAudioDeviceManager::Get()->GetAudioDeviceRaw(DeviceId))
+	{
+		Device->StopSound(PlayOrder);
+	}
+	PlayOrder = 0;
+}
+
+bool UAudioComponent::IsPlaying() const
+{
+	const FAudioDevice* Device = PlayOrder != 0 ? FAudioDeviceManager::Get()->GetAudioDeviceRaw(DeviceId) : nullptr;
+	return Device && Device->IsSoundPlaying(PlayOrder);
+}
+
+void UAudioComponent::OnSoundFinished(uint32 FinishedPlayOrder)
+{
+	if (FinishedPlayOrder != PlayOrder)
+	{
+		return;
+	}
+	PlayOrder = 0;
+	if (bAutoDestroy)
+	{
+		MarkAsGarbage();
+	}
+}

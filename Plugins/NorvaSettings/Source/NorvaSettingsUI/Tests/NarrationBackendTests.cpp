@@ -1,0 +1,153 @@
+// The settings screens' narration back end: installed while the module runs
+// and emptied when it stops, it answers from the game instance's narration
+// subsystem (voices, the voice in use with its flags, the screen reader, the
+// player's input method), and not at all for a game instance without one;
+// the library's narration settings reach the narration subsystem.
+
+#include "NorvaSettingsUINarrationBackend.h"
+
+#include "Bindings/NorvaSettingBinding.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "Engine/GameInstance.h"
+#include "EngineLoop.h"
+#include "Framework/Application/SlateApplication.h"
+#include "HAL/IConsoleManager.h"
+#include "HAL/PlatformAccessibility.h"
+#include "Modules/ModuleManager.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
+#include "NorvaSettingsCoreUIPreferences.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
+#include "UObject/StrongObjectPtr.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void SetPreference(const TCHAR* Name, const TCHAR* Value)
+{
+	NorvaSettingsCore::RegisterUIPreferences();
+	IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name, false);
+	ASSERT_NE(Variable, nullptr);
+	Variable->Set(Value, ECVF_SetByConsole);
+}
+
+void UnsetPreference(const TCHAR* Name)
+{
+	if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name, false))
+	{
+		Variable->Unset(ECVF_SetByConsole);
+	}
+}
+
+class FNarrationBackendTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		FSlateApplication::Create();
+		ASSERT_NE(FModuleManager::Get().LoadModule("NorvaSettingsUI"), nullptr);
+	}
+	void TearDown() override
+	{
+		Loop.Exit();
+		for (const TCHAR* Name : {TEXT("norva.ui.narration"), TEXT("norva.ui.narration.voice"), TEXT("norva.ui.narration.rate"),
+				 TEXT("norva.ui.narration.volume"), TEXT("norva.ui.narration.detail")})
+		{
+			UnsetPreference(Name);
+			NorvaSettings::UnsetConsoleVariable(Name);
+		}
+		FPlatformAccessibility::ResetToSystemDefaults();
+		FModuleManager::Get().UnloadModule("NorvaSettingsUI");
+		FSlateApplication::Shutdown();
+		EngineTestState::Reset();
+	}
+
+	FScopedTestProject Project;
+	FEngineLoop Loop;
+};
+} // namespace
+
+TEST_F(FNarrationBackendTest, TheScreenReaderInUseAsTheSettingsSeeIt)
+{
+	FPlatformAccessibility::SetScreenReaderRunning(true);
+	SetPreference(TEXT("norva.ui.narration"), TEXT("1"));
+	SetPreference(TEXT("norva.ui.narration.voice"), TEXT("ScreenReader"));
+	ASSERT_TRUE(Loop.Init());
+	UGameInstance* GameInstance = Loop.GetGameInstance();
+	const UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GameInstance);
+	ASSERT_NE(Narration, nullptr);
+
+	FNorvaSettingsNarrationStatus Status;
+	ASSERT_TRUE(FNorvaSettingsNarrationBackend::Query(GameInstance, Status)) << "installed by the module";
+	ASSERT_EQ(Status.Voices.Num(), Narration->GetVoices().Num());
+	ASSERT_NE(Status.FindVoice("ScreenReader"), nullptr);
+	EXPECT_TRUE(Status.bScreenReaderRunning);
+	EXPECT_EQ(Status.InputMethod, ENorvaSettingsCoreInputMethod::KeyboardMouse);
+	ASSERT_TRUE(Status.VoiceInUse.IsSet());
+	const FNorvaSettingsCoreUINarrationVoice& InUse = Status.VoiceInUse.GetValue();
+	EXPECT_EQ(InUse.Id, "ScreenReader");
+	EXPECT_EQ(InUse.Name.ToString(), "Screen Reader");
+	EXPECT_FALSE(InUse.bOwnVoice) << "the screen reader speaks through the player's own software";
+	EXPECT_FALSE(InUse.bHasRate);
+	EXPECT_FALSE(InUse.bHasVolume);
+
+	// The screen reader stops: narration falls back, and the status follows.
+	FPlatformAccessibility::SetScreenReaderRunning(false);
+	SetPreference(TEXT("norva.ui.narration.voice"), TEXT("Auto"));
+	ASSERT_TRUE(FNorvaSettingsNarrationBackend::Query(GameInstance, Status));
+	EXPECT_FALSE(Status.bScreenReaderRunning);
+	EXPECT_EQ(Status.FindVoice("ScreenReader"), nullptr);
+	EXPECT_EQ(Status.VoiceInUse.IsSet(), Narration->GetActiveVoice() != nullptr);
+	if (Status.VoiceInUse.IsSet())
+	{
+		EXPECT_TRUE(Status.VoiceInUse.GetValue().bOwnVoice);
+	}
+}
+
+TEST_F(FNarrationBackendTest, NoNarrationSubsystemNoAnswerAndTheModulesStopEmptiesIt)
+{
+	ASSERT_TRUE(Loop.Init());
+	FNorvaSettingsNarrationStatus Status;
+	EXPECT_FALSE(NorvaSettingsUI::QueryNarration(NewObject<UGameInstance>(), Status)) << "a game instance that never started";
+	EXPECT_TRUE(Status.Voices.IsEmpty());
+	ASSERT_TRUE(FNorvaSettingsNarrationBackend::Query(Loop.GetGameInstance(), Status));
+	FModuleManager::Get().UnloadModule("NorvaSettingsUI");
+	EXPECT_FALSE(FNorvaSettingsNarrationBackend::Query(Loop.GetGameInstance(), Status));
+}
+
+TEST_F(FNarrationBackendTest, TheLibrarysNarrationSettingsReachTheNarrationSubsystem)
+{
+	FPlatformAccessibility::SetScreenReaderRunning(true);
+	ASSERT_TRUE(Loop.Init());
+	UGameInstance* GameInstance = Loop.GetGameInstance();
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GameInstance);
+	ASSERT_NE(Narration, nullptr);
+	TStrongObjectPtr<UNorvaSettingsCollection> Library(FNorvaSettingsDefaultLibrary::BuildCollection());
+	auto Binding = [&](const FGameplayTag& Tag) { return Library->FindSetting(Tag)->GetBinding(); };
+	FNorvaSettingContext Context;
+	Context.GameInstance = GameInstance;
+
+	// The switch is offered (a voice speaks), and turning it on reaches narration at once.
+	EXPECT_TRUE(Binding(NorvaSettingsTags::Accessibility_MenuNarration)->CallIsSupported(Context));
+	Binding(NorvaSettingsTags::Accessibility_MenuNarration)->CallApplyValue(Context, "true");
+	Binding(NorvaSettingsTags::Accessibility_NarrationVoice)->CallApplyValue(Context, "ScreenReader");
+	Binding(NorvaSettingsTags::Accessibility_NarrationSpeed)->CallApplyValue(Context, "2.5");
+	Binding(NorvaSettingsTags::Audio_MenuNarration)->CallApplyValue(Context, "0.4");
+	Binding(NorvaSettingsTags::Accessibility_NarrationDetail)->CallApplyValue(Context, "Brief");
+	EXPECT_TRUE(Narration->IsNarrationOn());
+	EXPECT_TRUE(Narration->IsScreenReaderInUse());
+	EXPECT_TRUE(Narration->IsBrief());
+	EXPECT_FLOAT_EQ(Narration->GetState().VoiceSettings.Rate, 2.5f);
+	EXPECT_FLOAT_EQ(Narration->GetState().VoiceSettings.Volume, 0.4f);
+
+	// The screen reader speaks, so the speed is its own.
+	FText Reason;
+	EXPECT_TRUE(Binding(NorvaSettingsTags::Accessibility_NarrationSpeed)->CallGetLockReason(Context, Reason));
+	EXPECT_EQ(Reason.ToString(), "Your screen reader sets its own speed.");
+	Binding(NorvaSettingsTags::Accessibility_MenuNarration)->CallApplyValue(Context, "false");
+	EXPECT_FALSE(Narration->IsNarrationOn());
+}
