@@ -38,18 +38,3 @@ size_t LastCharacterOffset(const FString& Text)
 	return Count == 0 ? 0 : StringUtils::ByteOffsetOfCodePoint(Text, Count - 1);
 }
 } // namespace NorvaSettingsCoreUI
-
-// Until the narration phrases land in this branch, the same texts under the phrases' namespace and keys.
-#define LOCTEXT_NAMESPACE "NorvaSettingsCoreUINarrationPhrases"
-
-namespace NorvaSettingsCoreUI::EntryPhrases
-{
-FText Empty() { return LOCTEXT("Empty", "empty"); }
-FText ErrorState(const FText& Message) { return FText::Format(LOCTEXT("ErrorState", "error, {0}"), Message); }
-FText Cleared() { return LOCTEXT("Cleared", "Cleared."); }
-FText Deleted(const FText& Name) { return FText::Format(LOCTEXT("Deleted", "{0} deleted."), Name); }
-FText ButtonRole() { return LOCTEXT("RoleButton", "button"); }
-void SpeakFor(const UUserWidget*, const FText&) {}
-} // namespace NorvaSettingsCoreUI::EntryPhrases
-
-#undef LOCTEXT_NAMESPACE

@@ -1,10 +1,8 @@
 #pragma once
 // What the text field, the editable text and the on-screen keyboard share:
-// counting and cutting text by code points, and the phrases they speak.
+// counting, reading and cutting text by code points.
 
 #include "CoreMinimal.h"
-
-class UUserWidget;
 
 namespace NorvaSettingsCoreUI
 {
@@ -25,14 +23,4 @@ size_t CountTextCharacters(const FString& Text);
 /** Byte offset where the text's last code point starts (0 for an empty text). */
 size_t LastCharacterOffset(const FString& Text);
 
-namespace EntryPhrases
-{
-FText Empty();
-FText ErrorState(const FText& Message);
-FText Cleared();
-FText Deleted(const FText& Name);
-FText ButtonRole();
-/** Speaks the line for the widget's player, cutting into speech in progress, while narration is on. */
-void SpeakFor(const UUserWidget* Widget, const FText& Line);
-} // namespace EntryPhrases
 } // namespace NorvaSettingsCoreUI

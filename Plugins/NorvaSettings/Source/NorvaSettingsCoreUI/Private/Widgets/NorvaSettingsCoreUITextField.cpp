@@ -12,6 +12,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Fonts/FontMeasure.h"
 #include "Misc/StringUtils.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreKeyNames.h"
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
@@ -397,10 +398,10 @@ void UNorvaSettingsCoreUITextField::DescribeForNarration(FNorvaSettingsCoreUINar
 	OutItem.Name = FieldName;
 	OutItem.Role = ENorvaSettingsCoreUINarrationRole::TextField;
 	const FText Text = GetText();
-	OutItem.Value = Text.IsEmpty() ? NorvaSettingsCoreUI::EntryPhrases::Empty() : Text;
+	OutItem.Value = Text.IsEmpty() ? NorvaSettingsCoreUINarrationPhrases::Empty() : Text;
 	if (!ErrorMessage.IsEmpty())
 	{
-		OutItem.States.Add(NorvaSettingsCoreUI::EntryPhrases::ErrorState(ErrorMessage));
+		OutItem.States.Add(NorvaSettingsCoreUINarrationPhrases::ErrorState(ErrorMessage));
 	}
 }
 

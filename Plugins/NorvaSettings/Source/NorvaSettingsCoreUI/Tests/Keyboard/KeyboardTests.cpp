@@ -6,6 +6,8 @@
 #include "Widgets/TextEntryTestSupport.h"
 
 #include "Containers/Ticker.h"
+#include "GenericPlatform/GenericAccessibleInterfaces.h"
+#include "HAL/IConsoleManager.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Keyboard/NorvaSettingsCoreUIKeyboard.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
@@ -211,4 +213,32 @@ TEST_F(FKeyboardTest, NeighboursAreTheNearestKeysOfTheCentredRowsAndNoneBeyondTh
 	Press(EKeys::Left);
 	EXPECT_EQ(Keyboard->FindFocusedKey(), KeyOf("a"));
 	EXPECT_EQ(Played(Sounds->Navigate), 1) << "navigation focus sounds; focus from code does not";
+}
+
+TEST_F(FKeyboardTest, DeletionsClearsAndKeysFocusedByThePlayerAreSpokenOnlyWhileNarrationIsOn)
+{
+	Build(ENorvaSettingsCoreUIKeyboardMode::Search);
+	GenericAccessibleMessageHandler& Handler = *FSlateApplication::Get().GetAccessibleMessageHandler();
+	Handler.SetActive(true);
+	const auto Heard = [&Handler] { return FString::Join(Handler.GetAnnouncementsForTest(), TEXT("|")); };
+	KeyOf("q")->Activate();
+	Keyboard->FindFunctionKey(EKind::Delete)->Activate();
+	EXPECT_EQ(Heard(), "") << "narration is off";
+
+	IConsoleManager::Get().FindConsoleVariable(TEXT("norva.ui.narration"), false)->Set(TEXT("1"), ECVF_SetByConsole);
+	KeyOf("q")->Activate();
+	Keyboard->FindFunctionKey(EKind::Space)->Activate();
+	Later();
+	Keyboard->FindFunctionKey(EKind::Delete)->Activate();
+	Later();
+	Keyboard->FindFunctionKey(EKind::Delete)->Activate();
+	Later();
+	KeyOf("w")->Activate();
+	Keyboard->FindFunctionKey(EKind::Clear)->Activate();
+	Keyboard->FocusFirstKey();
+	Press(EKeys::Down);
+	Keyboard->FindFunctionKey(EKind::Done)->SetFocus();
+	FSlateApplication::Get().SetUserFocus(0, Keyboard->FindFunctionKey(EKind::Delete)->GetCachedWidget(), EFocusCause::Navigation);
+	EXPECT_EQ(Heard(), "Space deleted.|q deleted.|Cleared.|a|Delete, button") << "focus from code is not spoken";
+	IConsoleManager::Get().FindConsoleVariable(TEXT("norva.ui.narration"), false)->Unset(ECVF_SetByConsole);
 }

@@ -274,7 +274,7 @@ TEST_F(FTextFieldTest, TheFieldDescribesItsNameRoleValueAndError)
 	Field->DescribeForNarration(WithError);
 	EXPECT_EQ(WithError.Value.ToString(), "Ann");
 	ASSERT_EQ(WithError.States.Num(), 1);
-	EXPECT_EQ(WithError.States[0].ToString(), "error, That name is taken.");
+	EXPECT_EQ(WithError.States[0].ToString(), "error, That name is taken") << "the phrase drops the final period";
 	Field->SetError(FText::GetEmpty());
 	EXPECT_EQ(Field->ErrorText->GetVisibility(), ESlateVisibility::Collapsed);
 }

@@ -6,8 +6,9 @@
 #include "Components/HorizontalBoxSlot.h"
 #include "Components/VerticalBox.h"
 #include "Components/VerticalBoxSlot.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "Widgets/NorvaSettingsCoreUIShadow.h"
-#include "Widgets/NorvaSettingsCoreUITextEntry.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetHelpers.h"
@@ -316,7 +317,7 @@ void UNorvaSettingsCoreUIKeyboard::HandleKeyActivated(UNorvaSettingsCoreUIKeyboa
 		{
 			Field->ClearText();
 			PlayThemeSound(ENorvaSettingsCoreUISoundRole::Back);
-			Speak(NorvaSettingsCoreUI::EntryPhrases::Cleared());
+			Speak(NorvaSettingsCoreUINarrationPhrases::Cleared());
 			UpdateLetterCase();
 			OnEdited.Broadcast();
 		}
@@ -357,7 +358,7 @@ void UNorvaSettingsCoreUIKeyboard::DeleteLastCharacter()
 	}
 	PlayThemeSound(ENorvaSettingsCoreUISoundRole::Back);
 	const FText Name = Removed == TEXT(" ") ? LOCTEXT("SpaceWord", "Space") : FText::FromString(Removed);
-	Speak(NorvaSettingsCoreUI::EntryPhrases::Deleted(Name));
+	Speak(NorvaSettingsCoreUINarrationPhrases::Deleted(Name));
 	UpdateLetterCase();
 	OnEdited.Broadcast();
 }
@@ -385,11 +386,18 @@ void UNorvaSettingsCoreUIKeyboard::HandleKeyFocused(UNorvaSettingsCoreUIKeyboard
 	FNorvaSettingsCoreUINarrationItem Item;
 	Key->DescribeForNarration(Item);
 	Speak(Item.Role == ENorvaSettingsCoreUINarrationRole::Button
-			  ? FText::Format(LOCTEXT("FunctionKeyLine", "{0}, {1}"), Item.Name, NorvaSettingsCoreUI::EntryPhrases::ButtonRole())
+			  ? FText::Format(LOCTEXT("FunctionKeyLine", "{0}, {1}"), Item.Name, NorvaSettingsCoreUINarrationPhrases::RoleWord(ENorvaSettingsCoreUINarrationRole::Button))
 			  : Item.Name);
 }
 
-void UNorvaSettingsCoreUIKeyboard::Speak(const FText& Line) { NorvaSettingsCoreUI::EntryPhrases::SpeakFor(this, Line); }
+void UNorvaSettingsCoreUIKeyboard::Speak(const FText& Line)
+{
+	// Keys speak over what is being said: the player is moving on.
+	if (UNorvaSettingsCoreUINarrationSubsystem::IsNarratingFor(this))
+	{
+		UNorvaSettingsCoreUINarrationSubsystem::SpeakForWidget(this, Line, ENorvaSettingsCoreUINarrationClass::Interrupt);
+	}
+}
 
 FReply UNorvaSettingsCoreUIKeyboard::NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent)
 {
