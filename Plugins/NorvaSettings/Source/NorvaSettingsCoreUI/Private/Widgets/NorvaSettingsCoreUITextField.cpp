@@ -501,8 +501,10 @@ void UNorvaSettingsCoreUITextField::ApplyTheme(const FNorvaSettingsCoreUIThemeVi
 	}
 	if (SelectionBar)
 	{
-		SelectionBar->SetBrush(NorvaSettingsCoreUI::MakeThemeBoxBrush(View, ENorvaSettingsCoreUIRadius::None, View.GetColor(ENorvaSettingsCoreUIColorRole::Accent),
-			FLinearColor::Transparent, 0.f));
+		FSlateBrush Bar = NorvaSettingsCoreUI::MakeThemeBoxBrush(View, ENorvaSettingsCoreUIRadius::None, View.GetColor(ENorvaSettingsCoreUIColorRole::Accent),
+			FLinearColor::Transparent, 0.f);
+		Bar.OutlineSettings.CornerRadii = FVector4(2.f * S, 2.f * S, 2.f * S, 2.f * S);
+		SelectionBar->SetBrush(Bar);
 		SelectionBar->SetPadding(FMargin(2.f * S, 0.f));
 		SetShown(SelectionBar, bSelected && !bTyping);
 		if (UOverlaySlot* Slot = Cast<UOverlaySlot>(SelectionBar->Slot))

@@ -7,7 +7,6 @@
 #include "Widgets/WidgetTestSupport.h"
 
 #include "HAL/PlatformMisc.h"
-#include "SlateCairoRenderer.h"
 #include "Widgets/Keyboard/NorvaSettingsCoreUIKeyboard.h"
 #include "Widgets/Layout/SDPIScaler.h"
 #include "Widgets/NorvaSettingsCoreUIBackdrop.h"
@@ -27,21 +26,9 @@ struct FKeyboardShot
 	int32 Width, Height;
 };
 
-class FKeyboardScreenshot : public FSlateWidgetTest, public ::testing::WithParamInterface<FKeyboardShot>
+class FKeyboardScreenshot : public FRenderedWidgetTest, public ::testing::WithParamInterface<FKeyboardShot>
 {
 protected:
-	void SetUp() override
-	{
-		FSlateWidgetTest::SetUp();
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
-	}
-	void TearDown() override
-	{
-		FSlateWidgetTest::TearDown();
-		Renderer.reset();
-	}
 	template <class T>
 	T* Create()
 	{
@@ -49,8 +36,6 @@ protected:
 		Held.Add(TStrongObjectPtr<UObject>(Widget));
 		return Widget;
 	}
-
-	TSharedPtr<FSlateCairoRenderer> Renderer;
 };
 } // namespace
 

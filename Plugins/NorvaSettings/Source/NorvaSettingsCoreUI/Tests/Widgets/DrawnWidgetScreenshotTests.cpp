@@ -28,22 +28,9 @@ struct FShot
 	int32 Width, Height;
 };
 
-class FDrawnWidgetScreenshot : public FSlateWidgetTest, public ::testing::WithParamInterface<FShot>
+class FDrawnWidgetScreenshot : public FRenderedWidgetTest, public ::testing::WithParamInterface<FShot>
 {
 protected:
-	void SetUp() override
-	{
-		FSlateWidgetTest::SetUp();
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
-	}
-	void TearDown() override
-	{
-		FSlateWidgetTest::TearDown();
-		Renderer.reset();
-	}
-
 	UNorvaSettingsCoreUIText* Text(const char* Words, ENorvaSettingsCoreUITextRole Role, ERole Color = ERole::Text)
 	{
 		UNorvaSettingsCoreUIText* Block = Make<UNorvaSettingsCoreUIText>();
@@ -65,8 +52,6 @@ protected:
 		const FVector2D At = Widget->GetCachedGeometry().LocalToAbsolute(Local);
 		return Renderer->GetPixel(int32(At.X), int32(At.Y));
 	}
-
-	TSharedPtr<FSlateCairoRenderer> Renderer;
 };
 
 ::testing::AssertionResult Near(const FColor& Actual, const FLinearColor& Expected, int32 Tolerance)

@@ -3,6 +3,7 @@
 // kept alive for the test, and a window to put them in.
 
 #include "GameWindowFacts.h"
+#include "SlateCairoRenderer.h"
 #include "Theme/ThemeTestSupport.h"
 #include "UObject/Package.h"
 #include "Widgets/SBoxWidgets.h"
@@ -74,6 +75,26 @@ protected:
 
 	TArray<TStrongObjectPtr<UObject>> Held;
 	TSharedPtr<SWindow> Window;
+};
+
+/** Slate drawing through the renderer, so that pictures hold real glyphs and pixels can be read. */
+class FRenderedWidgetTest : public FSlateWidgetTest
+{
+protected:
+	void SetUp() override
+	{
+		FSlateWidgetTest::SetUp();
+		Renderer = FSlateCairoRenderer::Create();
+		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
+		FSlateApplication::Get().SetRenderer(Renderer);
+	}
+	void TearDown() override
+	{
+		FSlateWidgetTest::TearDown();
+		Renderer.reset();
+	}
+
+	TSharedPtr<FSlateCairoRenderer> Renderer;
 };
 
 class FWidgetTest : public ThemeTesting::FThemeEngineTest
