@@ -24,6 +24,10 @@
 #include "AudioDevice.h"
 #include "AudioDeviceManager.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
+#include "Sound/SoundWave.h"
+#include "Sound/SubtitleAssetUserData.h"
+#include "UObject/Package.h"
+#include "UObject/StrongObjectPtr.h"
 
 namespace NorvaDemo
 {
@@ -50,6 +54,34 @@ FAutoConsoleCommand SampleProblemCommand(
 		GetTerminal().PrintLine(bDelivered ? "demo.setupproblem: delivered" : "demo.setupproblem: dropped as a repeat");
 	}));
 // Speaks a line through narration, as a screen does when an item gets focus.
+// Demo only: the showcase has no sound assets yet, so the command makes a silent wave carrying one subtitle.
+FAutoConsoleCommand PlaySubtitleCommand(
+	TEXT("demo.playsubtitle"),
+	TEXT("Plays a silent four-second sound whose subtitle is the rest of the line."),
+	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
+		static TArray<TStrongObjectPtr<USoundWave>> Played;
+		UWorld* World = GetConsoleWorld();
+		FAudioDevice* Device = World ? World->GetAudioDevice().GetAudioDevice() : nullptr;
+		const FString Text = FString::Join(Args, TEXT(" "));
+		if (!Device || Text.IsEmpty())
+		{
+			GetTerminal().PrintLine("demo.playsubtitle: needs a running game with audio and a text");
+			return;
+		}
+		const FString Name = FString::Printf(TEXT("DemoSubtitle%d"), Played.Num());
+		USoundWave* Wave = NewObject<USoundWave>(CreatePackage("/Game/Demo/" + Name), FName(Name));
+		Wave->Duration = 4.0f;
+		USubtitleAssetUserData* Subtitles = NewObject<USubtitleAssetUserData>(Wave);
+		FSubtitleAssetData Entry;
+		Entry.Text = FText::FromString(Text);
+		Entry.DurationType = ESubtitleDurationType::UseSoundDuration;
+		Subtitles->Subtitles.Add(Entry);
+		Wave->AddAssetUserData(Subtitles);
+		Played.Emplace(Wave);
+		Device->PlaySound(Wave, World);
+		GetTerminal().PrintLine("demo.playsubtitle: playing \"" + Text + "\"");
+	}));
+
 FAutoConsoleCommand SpeakCommand(
 	TEXT("demo.speak"),
 	TEXT("Speaks the rest of the line through menu narration (narration must be on: norva.ui.narration 1)."),

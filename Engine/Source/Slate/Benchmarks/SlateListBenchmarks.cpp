@@ -154,9 +154,22 @@ void TextChange(benchmark::State& State)
 		Next = 1 - Next;
 	}
 }
+
+// The reference for the others: every widget measured and arranged anew (as after a new font service or scale).
+void FullLayout(benchmark::State& State)
+{
+	FButtonList L(int32(State.range(0)));
+	FSlateApplication& App = FSlateApplication::Get();
+	for (auto _ : State)
+	{
+		SWidget::InvalidateAllLayout();
+		App.Tick(1.f / 60.f);
+	}
+}
 } // namespace
 
 BENCHMARK(UnchangedFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MouseMove)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DownNavigation)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextChange)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullLayout)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

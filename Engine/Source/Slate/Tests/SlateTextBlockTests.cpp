@@ -7,6 +7,7 @@
 #include "Internationalization/Internationalization.h"
 #include "Misc/StringUtils.h"
 #include "Widgets/SBoxPanel.h"
+#include "Widgets/Text/SRichTextBlock.h"
 #include "Widgets/Text/STextBlock.h"
 
 using ::testing::ElementsAre;
@@ -276,4 +277,37 @@ TEST_F(SlateTextBlockTest, BoundAttributesAreReadEachFrameAndChangeOnlyWhatChang
 	Value = "Ignored";
 	Frame();
 	EXPECT_THAT(DrawnStrings(Window), ElementsAre("Fixed"));
+}
+
+TEST(SlateRichText, MarkupRunsTakeTheirStylesAndWrapTogether)
+{
+	const TArray<SRichTextBlock::FRun> Runs = SRichTextBlock::ParseMarkup("<Speaker>Mara: </>a &lt;b&gt; &amp; &quot;c&quot;");
+	ASSERT_EQ(Runs.size(), 2u);
+	EXPECT_EQ(Runs[0].Style, FName("Speaker"));
+	EXPECT_EQ(Runs[0].Text, "Mara: ");
+	EXPECT_TRUE(Runs[1].Style.IsNone());
+	EXPECT_EQ(Runs[1].Text, "a <b> & \"c\"");
+
+	// Fixed metrics: ten pixels a character at size 20, thirty a line; the speaker's font is twice as wide.
+	FSlateStyleSet Styles("Test");
+	FTextBlockStyle Speaker;
+	Speaker.SetFont(FSlateFontInfo(nullptr, 40.f));
+	Styles.Set("Speaker", Speaker);
+	FTextBlockStyle Body;
+	Body.SetFont(FSlateFontInfo(nullptr, 20.f));
+	TSharedRef<SRichTextBlock> Text = SNew(SRichTextBlock).TextStyle(&Body).DecoratorStyleSet(&Styles)
+		.Text(FText::FromString("<Speaker>Al: </>one two three"));
+	Text->SlatePrepass();
+	ASSERT_EQ(Text->GetLines().size(), 1u);
+	EXPECT_FLOAT_EQ(Text->GetLines()[0].Width, 80.f + 130.f) << "trailing spaces of the line do not count";
+	Text->SetWrapTextAt(140.f);
+	Text->SlatePrepass();
+	ASSERT_EQ(Text->GetLines().size(), 2u);
+	EXPECT_EQ(Text->GetLines()[0].Runs.size(), 2u) << "the speaker and the first word share the line";
+	EXPECT_EQ(Text->GetLines()[1].Runs[0].Text, "two three");
+	Text->SetText(FText::FromString("a\nb"));
+	Text->SetLineHeightPercentage(1.5f);
+	Text->SetApplyLineHeightToBottomLine(false);
+	Text->SlatePrepass();
+	EXPECT_EQ(Text->GetDesiredSize(), FVector2D(10, 45 + 30)) << "a line break, the bottom line at font height";
 }

@@ -1,5 +1,6 @@
 #include "SlateWidgetTestSupport.h"
 
+#include "HAL/IConsoleManager.h"
 #include "Widgets/Input/SEditableText.h"
 #include "Widgets/Layout/SLayoutWidgets.h"
 #include "Widgets/SBoxPanel.h"
@@ -73,6 +74,23 @@ TEST(SlateWidgets, WrapBoxWrapsAtWidthWithPadding)
 	EXPECT_EQ(R[4], FSlateRect(20, 40, 100, 50)) << "the last one fills the line";
 }
 
+TEST(SlateWidgets, WrapBoxAlignsEachLineInTheAllottedWidth)
+{
+	// Wraps at 100 (explicit size) inside a box 200 wide: each line moves right, or to the middle.
+	TSharedRef<SWrapBox> Wrap = SNew(SWrapBox).PreferredSize(100.f).InnerSlotPadding(FVector2D(10, 0)).HAlign(HAlign_Right)
+		+ SWrapBox::Slot()[Spacer(40, 10)] + SWrapBox::Slot()[Spacer(40, 10)] + SWrapBox::Slot()[Spacer(30, 10)];
+	TArray<FSlateRect> R = Arrange(Wrap, {200, 100});
+	EXPECT_EQ(R[0], FSlateRect(110, 0, 150, 10));
+	EXPECT_EQ(R[1], FSlateRect(160, 0, 200, 10));
+	EXPECT_EQ(R[2], FSlateRect(170, 10, 200, 20)) << "the second line on its own";
+	Wrap->SlatePrepass();
+	EXPECT_EQ(Wrap->GetDesiredSize(), FVector2D(90, 20)) << "alignment does not change the desired size";
+	Wrap->SetHorizontalAlignment(HAlign_Center);
+	R = Arrange(Wrap, {200, 100});
+	EXPECT_EQ(R[0], FSlateRect(55, 0, 95, 10));
+	EXPECT_EQ(R[2], FSlateRect(85, 10, 115, 20));
+}
+
 TEST(SlateWidgets, GridSpansAndFills)
 {
 	TSharedRef<SGridPanel> Grid = SNew(SGridPanel) + SGridPanel::Slot(0, 0)[Spacer(30, 10)] + SGridPanel::Slot(1, 0)[Spacer(50, 20)]
@@ -99,6 +117,18 @@ TEST(SlateWidgets, SwitcherScaleBoxAndSafeZone)
 	EXPECT_EQ(Arrange(Scale, {400, 400})[0], FSlateRect(0, 100, 400, 300)) << "fit keeps the aspect, centred";
 	Scale->SetStretchDirection(EStretchDirection::DownOnly);
 	EXPECT_EQ(Arrange(Scale, {400, 400})[0], FSlateRect(150, 175, 250, 225));
+}
+
+TEST(SlateWidgets, GlobalSafeZoneScaleOnlyOnceSet)
+{
+	IConsoleVariable* Scale = IConsoleManager::Get().FindConsoleVariable(TEXT("SafeZone.Scale"));
+	ASSERT_NE(Scale, nullptr);
+	EXPECT_FALSE(SSafeZone::GetGlobalSafeZoneScale().IsSet()) << "the default is no scale";
+	Scale->Set(TEXT("0.5"), ECVF_SetByConsole);
+	ASSERT_TRUE(SSafeZone::GetGlobalSafeZoneScale().IsSet());
+	EXPECT_FLOAT_EQ(SSafeZone::GetGlobalSafeZoneScale().GetValue(), 0.5f);
+	Scale->Unset(ECVF_SetByConsole);
+	EXPECT_FALSE(SSafeZone::GetGlobalSafeZoneScale().IsSet());
 }
 
 TEST(SlateWidgets, TextBlockMeasuresAndWrapsWithFixedMetrics)

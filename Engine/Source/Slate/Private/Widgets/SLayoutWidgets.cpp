@@ -397,6 +397,8 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 	}
 	FArrangedChildren Arranged(EVisibility::All);
 	ArrangeContent(FGeometry::MakeRoot(Area, FSlateLayoutTransform()), Area, 0.f, Arranged);
+	// The content at an imagined place: the rows keep their recorded arrangements.
+	const FTransientArrangementScope Transient;
 
 	TFunction<bool(const FArrangedWidget&, FSlateRect&)> Find = [&](const FArrangedWidget& A, FSlateRect& Out) {
 		if (A.Widget == WidgetToFind)
@@ -472,6 +474,7 @@ void SWrapBox::Construct(const FArguments& InArgs)
 	PreferredSize = InArgs._PreferredSize.Get(100.f);
 	InnerSlotPadding = InArgs._InnerSlotPadding;
 	bUseAllottedSize = InArgs._UseAllottedSize;
+	HAlign = InArgs._HAlign;
 	TakeSlots(Children, InArgs._Slots);
 }
 
@@ -505,13 +508,19 @@ void SWrapBox::SetUseAllottedSize(bool bIn)
 	SetAndInvalidate(bUseAllottedSize, bIn, EInvalidateWidgetReason::Layout);
 }
 
-TArray<FSlateRect> SWrapBox::LayoutSlots(float Width) const
+void SWrapBox::SetHorizontalAlignment(EHorizontalAlignment InHAlign)
+{
+	SetAndInvalidate(HAlign, InHAlign, EInvalidateWidgetReason::Layout);
+}
+
+TArray<FSlateRect> SWrapBox::LayoutSlots(float Width, float AlignWidth) const
 {
 	TArray<FSlateRect> Rects(size_t(Children.Num()), FSlateRect(0, 0, 0, 0));
 	float X = 0.f, Y = 0.f, LineHeight = 0.f;
 	int32 LineStart = 0;
 	auto FinishLine = [&](int32 End) {
 		// The last slot of a line may fill what is left of it.
+		bool bFilled = false;
 		for (int32 J = End - 1; J >= LineStart; --J)
 		{
 			if (Children[J].GetWidget()->GetVisibility().IsCollapsed())
@@ -521,8 +530,17 @@ TArray<FSlateRect> SWrapBox::LayoutSlots(float Width) const
 			if (Children[J].bFillEmptySpace)
 			{
 				Rects[size_t(J)].Right = FMath::Max(Rects[size_t(J)].Right, Width);
+				bFilled = true;
 			}
 			break;
+		}
+		// A line that does not fill the width moves right (or to the middle) within AlignWidth.
+		const float Room = AlignWidth - X;
+		const float Shift = bFilled || Room <= 0.f ? 0.f : HAlign == HAlign_Right ? Room : HAlign == HAlign_Center ? Room * 0.5f : 0.f;
+		for (int32 J = LineStart; Shift > 0.f && J < End; ++J)
+		{
+			Rects[size_t(J)].Left += Shift;
+			Rects[size_t(J)].Right += Shift;
 		}
 	};
 	for (int32 I = 0; I < Children.Num(); ++I)
@@ -555,6 +573,7 @@ TArray<FSlateRect> SWrapBox::LayoutSlots(float Width) const
 FVector2D SWrapBox::ComputeDesiredSize(float) const
 {
 	const float Width = bUseAllottedSize && GetCachedGeometry().GetLocalSize().X > 0.0 ? float(GetCachedGeometry().GetLocalSize().X) : PreferredSize;
+	MeasuredWidth = Width;
 	FVector2D Max = FVector2D::ZeroVector;
 	const TArray<FSlateRect> Rects = LayoutSlots(Width);
 	for (int32 I = 0; I < Children.Num(); ++I)
@@ -570,7 +589,7 @@ FVector2D SWrapBox::ComputeDesiredSize(float) const
 void SWrapBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
 	const float Width = bUseAllottedSize ? float(AllottedGeometry.GetLocalSize().X) : PreferredSize;
-	const TArray<FSlateRect> Rects = LayoutSlots(Width);
+	const TArray<FSlateRect> Rects = LayoutSlots(Width, float(AllottedGeometry.GetLocalSize().X));
 	for (int32 I = 0; I < Children.Num(); ++I)
 	{
 		const FSlot& S = Children[I];
@@ -586,6 +605,17 @@ void SWrapBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChi
 		ArrangedChildren.AddWidget(Vis, FArrangedWidget(S.GetWidget(),
 			AllottedGeometry.MakeChild(FVector2D(R.Left + X.Offset, R.Top + Y.Offset), FVector2D(X.Size, Y.Size))));
 	}
+}
+
+int32 SWrapBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	if (bUseAllottedSize && float(AllottedGeometry.GetLocalSize().X) != MeasuredWidth)
+	{
+		// Measured at another width than it got: the next prepass wraps at this one.
+		const_cast<SWrapBox*>(this)->Invalidate(EInvalidateWidgetReason::Layout);
+	}
+	return SPanel::OnPaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
 }
 
 // --- SGridPanel ---
@@ -811,6 +841,11 @@ void SScaleBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedCh
 
 // --- SSafeZone ---
 
+namespace
+{
+TAutoConsoleVariable<float> CVarSafeZoneScale(TEXT("SafeZone.Scale"), 1.0f, TEXT("Scale of the platform's safe-zone margins once set."));
+} // namespace
+
 void SSafeZone::Construct(const FArguments& InArgs)
 {
 	SetSidesToPad(InArgs._PadLeft, InArgs._PadRight, InArgs._PadTop, InArgs._PadBottom);
@@ -818,6 +853,14 @@ void SSafeZone::Construct(const FArguments& InArgs)
 	{
 		ChildSlot.AttachWidget(InArgs._Content);
 	}
+	LastRatios = GetSafeZoneRatios();
+	RegisterActiveTimer(0.f, FWidgetActiveTimerDelegate::CreateSP(std::static_pointer_cast<SSafeZone>(AsShared()), &SSafeZone::PollSafeZoneRatios));
+}
+
+EActiveTimerReturnType SSafeZone::PollSafeZoneRatios(double, float)
+{
+	SetAndInvalidate(LastRatios, GetSafeZoneRatios(), EInvalidateWidgetReason::Layout);
+	return EActiveTimerReturnType::Continue;
 }
 
 void SSafeZone::SetSidesToPad(bool InLeft, bool InRight, bool InTop, bool InBottom)
@@ -843,6 +886,16 @@ FMargin SSafeZone::GetSafeZoneRatios()
 	};
 	return FMargin(Ratio(TEXT("SafeZone.Ratio.Left")), Ratio(TEXT("SafeZone.Ratio.Top")), Ratio(TEXT("SafeZone.Ratio.Right")),
 		Ratio(TEXT("SafeZone.Ratio.Bottom")));
+}
+
+TOptional<float> SSafeZone::GetGlobalSafeZoneScale()
+{
+	const IConsoleVariable* Scale = IConsoleManager::Get().FindConsoleVariable(TEXT("SafeZone.Scale"));
+	if (!Scale || (Scale->GetFlags() & ECVF_SetByMask) == ECVF_SetByConstructor)
+	{
+		return {};
+	}
+	return Scale->GetFloat();
 }
 
 FMargin SSafeZone::PaddingFor(const FVector2D& Area) const

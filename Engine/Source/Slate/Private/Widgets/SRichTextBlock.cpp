@@ -121,12 +121,20 @@ void SRichTextBlock::Construct(const FArguments& InArgs)
 	Runs = ParseMarkup(Text.ToString());
 	TextStyle = InArgs._TextStyle ? *InArgs._TextStyle : FTextBlockStyle::GetDefault();
 	DecoratorStyleSet = InArgs._DecoratorStyleSet;
+	WrapTextAt = InArgs._WrapTextAt.Get(0.f);
 	bAutoWrapText = InArgs._AutoWrapText.Get(false);
+	Justification = InArgs._Justification.Get(ETextJustify::Left);
 	LineHeightPercentage = InArgs._LineHeightPercentage.Get(1.f);
 	bApplyLineHeightToBottomLine = InArgs._ApplyLineHeightToBottomLine.Get(true);
 	Margin = InArgs._Margin.Get(FMargin());
 	OverflowPolicy = InArgs._OverflowPolicy.value_or(ETextOverflowPolicy::Clip);
 	SetCanTick(false);
+}
+
+void SRichTextBlock::Relayout()
+{
+	bLinesValid = false;
+	Invalidate(EInvalidateWidgetReason::Layout);
 }
 
 void SRichTextBlock::SetText(const FText& InText)
@@ -137,81 +145,162 @@ void SRichTextBlock::SetText(const FText& InText)
 	}
 	Text = InText;
 	Runs = ParseMarkup(Text.ToString());
-	Invalidate(EInvalidateWidgetReason::Layout);
+	Relayout();
 }
 
 void SRichTextBlock::SetTextStyle(const FTextBlockStyle& InTextStyle)
 {
 	TextStyle = InTextStyle;
-	Invalidate(EInvalidateWidgetReason::Layout);
+	Relayout();
 }
 
 void SRichTextBlock::SetDecoratorStyleSet(const ISlateStyle* InStyleSet)
 {
 	DecoratorStyleSet = InStyleSet;
-	Invalidate(EInvalidateWidgetReason::Layout);
+	Relayout();
 }
 
-void SRichTextBlock::SetAutoWrapText(bool bIn) { SetAndInvalidate(bAutoWrapText, bIn, EInvalidateWidgetReason::Layout); }
-void SRichTextBlock::SetLineHeightPercentage(float In) { SetAndInvalidate(LineHeightPercentage, In, EInvalidateWidgetReason::Layout); }
-void SRichTextBlock::SetApplyLineHeightToBottomLine(bool bIn) { SetAndInvalidate(bApplyLineHeightToBottomLine, bIn, EInvalidateWidgetReason::Layout); }
-void SRichTextBlock::SetMargin(const FMargin& InMargin) { SetAndInvalidate(Margin, InMargin, EInvalidateWidgetReason::Layout); }
+namespace
+{
+/** Sets a member the layout depends on; true when it changed. */
+template <class T>
+bool SetIfChanged(T& Member, const T& Value)
+{
+	if (Member == Value)
+	{
+		return false;
+	}
+	Member = Value;
+	return true;
+}
+} // namespace
+
+void SRichTextBlock::SetWrapTextAt(float In)
+{
+	if (SetIfChanged(WrapTextAt, In))
+	{
+		Relayout();
+	}
+}
+
+void SRichTextBlock::SetAutoWrapText(bool bIn)
+{
+	if (SetIfChanged(bAutoWrapText, bIn))
+	{
+		Relayout();
+	}
+}
+
+void SRichTextBlock::SetLineHeightPercentage(float In)
+{
+	if (SetIfChanged(LineHeightPercentage, In))
+	{
+		Relayout();
+	}
+}
+
+void SRichTextBlock::SetApplyLineHeightToBottomLine(bool bIn)
+{
+	if (SetIfChanged(bApplyLineHeightToBottomLine, bIn))
+	{
+		Relayout();
+	}
+}
+
+void SRichTextBlock::SetMargin(const FMargin& InMargin)
+{
+	if (SetIfChanged(Margin, InMargin))
+	{
+		Relayout();
+	}
+}
+
+void SRichTextBlock::SetJustification(ETextJustify InJustification) { SetAndInvalidate(Justification, InJustification, EInvalidateWidgetReason::Paint); }
 
 void SRichTextBlock::SetOverflowPolicy(TOptional<ETextOverflowPolicy> InOverflowPolicy)
 {
 	SetAndInvalidate(OverflowPolicy, InOverflowPolicy.value_or(ETextOverflowPolicy::Clip), EInvalidateWidgetReason::Paint);
 }
 
-void SRichTextBlock::Refresh() { Invalidate(EInvalidateWidgetReason::Layout); }
+void SRichTextBlock::Refresh() { Relayout(); }
 
-const FTextBlockStyle& SRichTextBlock::StyleOf(int32 RunIndex) const
+const FTextBlockStyle& SRichTextBlock::StyleOf(const FName& Name) const
 {
-	const FName& Name = Runs[RunIndex].Style;
 	const FTextBlockStyle* Style = Name.IsNone() || !DecoratorStyleSet ? nullptr : DecoratorStyleSet->FindTextStyle(Name);
 	return Style ? *Style : TextStyle;
 }
 
-TArray<SRichTextBlock::FLine> SRichTextBlock::LayoutLines(float WrapWidth) const
+float SRichTextBlock::WrapWidthFor(float AllottedWidth) const
 {
+	const float Fixed = FMath::Max(WrapTextAt, 0.f);
+	if (bAutoWrapText && AllottedWidth > 0.f)
+	{
+		const float Inner = FMath::Max(AllottedWidth - Margin.GetTotalHorizontal(), 1.f);
+		return Fixed > 0.f ? FMath::Min(Fixed, Inner) : Inner;
+	}
+	return Fixed;
+}
+
+float SRichTextBlock::TrimmedWidth(const FLine& Line) const
+{
+	float Width = 0.f;
+	for (int32 Index = 0; Index < Line.Runs.Num(); ++Index)
+	{
+		const FRun& Run = Line.Runs[Index];
+		Width += Index + 1 < Line.Runs.Num() ? Run.Width : FSlateFontMeasure::GetActive().MeasureLineWidth(StringUtils::TrimEnd(Run.Text), StyleOf(Run.Style).Font);
+	}
+	return Width;
+}
+
+const TArray<SRichTextBlock::FLine>& SRichTextBlock::LayoutLines(float WrapWidth) const
+{
+	if (bLinesValid && LinesWrapWidth == WrapWidth)
+	{
+		return Lines;
+	}
 	FSlateFontMeasure& Measure = FSlateFontMeasure::GetActive();
-	TArray<FLine> Lines;
+	Lines.Empty();
 	Lines.AddDefaulted();
-	const auto Place = [&Lines, &Measure, this](int32 Run, const FString& Piece) {
-		const FSlateFontInfo& Font = StyleOf(Run).Font;
+	// The room the current line's runs take, the blanks after its last word included.
+	float Used = 0.f;
+	const auto NewLine = [&] {
+		Lines.AddDefaulted();
+		Used = 0.f;
+	};
+	const auto Place = [&](const FName& Style, const FString& Piece) {
+		const FSlateFontInfo& Font = StyleOf(Style).Font;
 		FLine& Line = Lines.Last();
-		const float Width = Measure.MeasureLineWidth(Piece, Font);
-		if (Line.Pieces.Num() > 0 && Line.Pieces.Last().Run == Run)
+		if (Line.Runs.Num() > 0 && Line.Runs.Last().Style == Style)
 		{
-			FPiece& Last = Line.Pieces.Last();
+			FRun& Last = Line.Runs.Last();
+			Used -= Last.Width;
 			Last.Text += Piece;
 			Last.Width = Measure.MeasureLineWidth(Last.Text, Font);
+			Used += Last.Width;
 		}
 		else
 		{
-			Line.Pieces.Add(FPiece{Run, Piece, Width});
-		}
-		Line.Width = 0.f;
-		for (const FPiece& Each : Line.Pieces)
-		{
-			Line.Width += Each.Width;
+			const float Width = Measure.MeasureLineWidth(Piece, Font);
+			Line.Runs.Add(FRun{Piece, Style, Width});
+			Used += Width;
 		}
 		Line.FontHeight = FMath::Max(Line.FontHeight, float(Measure.GetMaxCharacterHeight(Font)));
 	};
-	for (int32 Run = 0; Run < Runs.Num(); ++Run)
+	for (const FRun& Run : Runs)
 	{
-		const FSlateFontInfo& Font = StyleOf(Run).Font;
-		for (const FString& Word : SplitWords(Runs[Run].Text))
+		const FSlateFontInfo& Font = StyleOf(Run.Style).Font;
+		for (const FString& Word : SplitWords(Run.Text))
 		{
 			if (Word == "\n")
 			{
-				Lines.AddDefaulted();
+				NewLine();
 				continue;
 			}
 			// Blanks at a line's end take no room.
 			const float WordWidth = Measure.MeasureLineWidth(StringUtils::TrimEnd(Word), Font);
-			if (WrapWidth > 0.f && Lines.Last().Pieces.Num() > 0 && Lines.Last().Width + WordWidth > WrapWidth + 0.5f)
+			if (WrapWidth > 0.f && Lines.Last().Runs.Num() > 0 && Used + WordWidth > WrapWidth + 0.5f)
 			{
-				Lines.AddDefaulted();
+				NewLine();
 			}
 			if (WrapWidth > 0.f && WordWidth > WrapWidth + 0.5f)
 			{
@@ -221,16 +310,16 @@ TArray<SRichTextBlock::FLine> SRichTextBlock::LayoutLines(float WrapWidth) const
 				{
 					const size_t Length = FMath::Max<size_t>(StringUtils::CodePointLengthAt(Word, Pos), 1);
 					const FString Character = Word.substr(Pos, Length);
-					if (Lines.Last().Pieces.Num() > 0 && Lines.Last().Width + Measure.MeasureLineWidth(Character, Font) > WrapWidth + 0.5f)
+					if (Lines.Last().Runs.Num() > 0 && Used + Measure.MeasureLineWidth(Character, Font) > WrapWidth + 0.5f)
 					{
-						Lines.AddDefaulted();
+						NewLine();
 					}
-					Place(Run, Character);
+					Place(Run.Style, Character);
 					Pos += Length;
 				}
 				continue;
 			}
-			Place(Run, Word);
+			Place(Run.Style, Word);
 		}
 	}
 	const float DefaultHeight = float(Measure.GetMaxCharacterHeight(TextStyle.Font));
@@ -240,31 +329,33 @@ TArray<SRichTextBlock::FLine> SRichTextBlock::LayoutLines(float WrapWidth) const
 		{
 			Line.FontHeight = DefaultHeight;
 		}
+		Line.Width = TrimmedWidth(Line);
 	}
+	LinesWrapWidth = WrapWidth;
+	bLinesValid = true;
 	return Lines;
 }
 
-float SRichTextBlock::LinesHeight(const TArray<FLine>& Lines) const
+float SRichTextBlock::LinesHeight(const TArray<FLine>& InLines) const
 {
 	float Height = 0.f;
-	for (int32 Index = 0; Index < Lines.Num(); ++Index)
+	for (int32 Index = 0; Index < InLines.Num(); ++Index)
 	{
-		const bool bBottom = Index == Lines.Num() - 1;
-		Height += bBottom && !bApplyLineHeightToBottomLine ? Lines[Index].FontHeight : LineStep(Lines[Index]);
+		const bool bBottom = Index == InLines.Num() - 1;
+		Height += bBottom && !bApplyLineHeightToBottomLine ? InLines[Index].FontHeight : LineStep(InLines[Index]);
 	}
 	return Height;
 }
 
 FVector2D SRichTextBlock::ComputeDesiredSize(float) const
 {
-	const float WrapWidth = bAutoWrapText && LastAllottedWidth > 0.f ? LastAllottedWidth - Margin.GetTotalHorizontal() : 0.f;
-	const TArray<FLine> Lines = LayoutLines(WrapWidth);
+	const TArray<FLine>& Laid = GetLines();
 	float Width = 0.f;
-	for (const FLine& Line : Lines)
+	for (const FLine& Line : Laid)
 	{
 		Width = FMath::Max(Width, Line.Width);
 	}
-	return FVector2D(Width + Margin.GetTotalHorizontal(), LinesHeight(Lines) + Margin.GetTotalVertical());
+	return FVector2D(Width + Margin.GetTotalHorizontal(), LinesHeight(Laid) + Margin.GetTotalVertical());
 }
 
 int32 SRichTextBlock::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, const FSlateRect&, FSlateWindowElementList& OutDrawElements,
@@ -283,77 +374,86 @@ int32 SRichTextBlock::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeomet
 	LastAllottedWidth = Allotted;
 	FSlateFontMeasure& Measure = FSlateFontMeasure::GetActive();
 	const float InnerWidth = Allotted - Margin.GetTotalHorizontal();
-	TArray<FLine> Lines = LayoutLines(bAutoWrapText ? InnerWidth : 0.f);
-	int32 Shown = Lines.Num();
+	TArray<FLine> Shown = LayoutLines(CurrentWrapWidth());
+	int32 Count = Shown.Num();
 	if (OverflowPolicy == ETextOverflowPolicy::MultilineEllipsis)
 	{
 		// The bottom margin is room below the text: a line may take it rather than give way to the ellipsis.
 		const float InnerHeight = float(AllottedGeometry.GetLocalSize().Y) - Margin.Top;
 		int32 Fit = 0;
 		float Used = 0.f;
-		while (Fit < Shown && Used + Lines[Fit].FontHeight <= InnerHeight + 0.5f)
+		while (Fit < Count && Used + Shown[Fit].FontHeight <= InnerHeight + 0.5f)
 		{
-			Used += LineStep(Lines[Fit]);
+			Used += LineStep(Shown[Fit]);
 			++Fit;
 		}
-		Shown = FMath::Max(1, Fit);
+		Count = FMath::Max(1, Fit);
 	}
-	if (Shown < Lines.Num() && Lines[Shown - 1].Pieces.Num() > 0)
+	if (Count < Shown.Num() && Shown[Count - 1].Runs.Num() > 0)
 	{
 		// The last line shown ends in an ellipsis in its last run's font, after as much as fits.
-		FLine& Last = Lines[Shown - 1];
-		const FSlateFontInfo& EllipsisFont = StyleOf(Last.Pieces.Last().Run).Font;
+		FLine& Last = Shown[Count - 1];
+		const FSlateFontInfo& EllipsisFont = StyleOf(Last.Runs.Last().Style).Font;
 		const float EllipsisWidth = Measure.MeasureLineWidth(Ellipsis, EllipsisFont);
-		while (Last.Pieces.Num() > 0)
+		while (Last.Runs.Num() > 0)
 		{
-			FPiece& Piece = Last.Pieces.Last();
-			Piece.Text = StringUtils::TrimEnd(Piece.Text);
-			Piece.Width = Measure.MeasureLineWidth(Piece.Text, StyleOf(Piece.Run).Font);
+			FRun& Run = Last.Runs.Last();
+			Run.Text = StringUtils::TrimEnd(Run.Text);
+			Run.Width = Measure.MeasureLineWidth(Run.Text, StyleOf(Run.Style).Font);
 			float Others = 0.f;
-			for (int32 Index = 0; Index + 1 < Last.Pieces.Num(); ++Index)
+			for (int32 Index = 0; Index + 1 < Last.Runs.Num(); ++Index)
 			{
-				Others += Last.Pieces[Index].Width;
+				Others += Last.Runs[Index].Width;
 			}
-			if (Others + Piece.Width + EllipsisWidth <= InnerWidth + 0.5f || Piece.Text.empty())
+			if (Others + Run.Width + EllipsisWidth <= InnerWidth + 0.5f || Run.Text.empty())
 			{
-				if (Piece.Text.empty() && Last.Pieces.Num() > 1)
+				if (Run.Text.empty() && Last.Runs.Num() > 1)
 				{
-					Last.Pieces.Pop();
+					Last.Runs.Pop();
 					continue;
 				}
 				break;
 			}
-			Piece.Text = Piece.Text.substr(0, StringUtils::ByteOffsetOfCodePoint(Piece.Text, StringUtils::CodePointCount(Piece.Text) - 1));
+			Run.Text = Run.Text.substr(0, StringUtils::ByteOffsetOfCodePoint(Run.Text, StringUtils::CodePointCount(Run.Text) - 1));
 		}
-		if (Last.Pieces.Num() > 0)
+		if (Last.Runs.Num() > 0)
 		{
-			FPiece& Piece = Last.Pieces.Last();
-			Piece.Text += Ellipsis;
-			Piece.Width = Measure.MeasureLineWidth(Piece.Text, StyleOf(Piece.Run).Font);
+			FRun& Run = Last.Runs.Last();
+			Run.Text += Ellipsis;
+			Run.Width = Measure.MeasureLineWidth(Run.Text, StyleOf(Run.Style).Font);
 		}
+		Last.Width = TrimmedWidth(Last);
 	}
 	DrawnLines.Empty();
 	const ESlateDrawEffect Effects = GetDrawEffects(bParentEnabled);
 	float Y = Margin.Top;
-	for (int32 Index = 0; Index < Shown; ++Index)
+	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		const FLine& Line = Lines[Index];
+		const FLine& Line = Shown[Index];
 		float X = Margin.Left;
-		FString Drawn;
-		for (const FPiece& Piece : Line.Pieces)
+		if (Justification == ETextJustify::Center)
 		{
-			const FTextBlockStyle& Style = StyleOf(Piece.Run);
+			X += (InnerWidth - Line.Width) * 0.5f;
+		}
+		else if (Justification == ETextJustify::Right)
+		{
+			X += InnerWidth - Line.Width;
+		}
+		FString Drawn;
+		for (const FRun& Run : Line.Runs)
+		{
+			const FTextBlockStyle& Style = StyleOf(Run.Style);
 			const FLinearColor Color = InWidgetStyle.GetColorAndOpacityTint() * Style.ColorAndOpacity.GetColor(InWidgetStyle);
-			// A piece of a smaller font stands on the line's bottom.
+			// A run of a smaller font stands on the line's bottom, so the runs share a baseline.
 			const float Height = float(Measure.GetMaxCharacterHeight(Style.Font));
 			const float Top = Y + (Line.FontHeight - Height);
-			if (!Piece.Text.empty())
+			if (!Run.Text.empty())
 			{
-				FSlateDrawElement::MakeText(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(FVector2D(X, Top), FVector2D(Piece.Width, Height)),
-					Piece.Text, Style.Font, Effects, Color);
+				FSlateDrawElement::MakeText(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(FVector2D(X, Top), FVector2D(Run.Width, Height)),
+					Run.Text, Style.Font, Effects, Color);
 			}
-			X += Piece.Width;
-			Drawn += Piece.Text;
+			X += Run.Width;
+			Drawn += Run.Text;
 		}
 		DrawnLines.Add(Drawn);
 		Y += LineStep(Line);

@@ -43,6 +43,13 @@ FSlateRenderTransform FSlateRenderTransform::Concatenate(const FSlateRenderTrans
 
 FSlateRect FPaintGeometry::GetRenderBoundingRect() const
 {
+	if (Transform.GetMatrix(0, 1) == 0.f && Transform.GetMatrix(1, 0) == 0.f)
+	{
+		// Neither rotated nor sheared (nearly every widget): the other two corners repeat these coordinates exactly.
+		const FVector2D First = Transform.TransformPoint(FVector2D(0.0, 0.0));
+		const FVector2D Last = Transform.TransformPoint(LocalSize);
+		return FSlateRect(First, First).Expand(FSlateRect(Last, Last));
+	}
 	const FVector2D Corners[4] = {Transform.TransformPoint(FVector2D(0.0, 0.0)), Transform.TransformPoint(FVector2D(LocalSize.X, 0.0)),
 		Transform.TransformPoint(FVector2D(0.0, LocalSize.Y)), Transform.TransformPoint(LocalSize)};
 	FSlateRect R(Corners[0], Corners[0]);

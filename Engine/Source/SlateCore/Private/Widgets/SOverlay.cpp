@@ -90,11 +90,10 @@ int32 SOverlay::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometr
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
 	// Each slot draws above everything the slots before it drew.
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = GetRecordedArrangement(AllottedGeometry);
 	int32 MaxLayer = LayerId;
 	int32 NextLayer = LayerId;
-	for (const FArrangedWidget& Child : Arranged)
+	for (const FArrangedWidget& Child : *Arranged)
 	{
 		if (!FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), MyCullingRect))
 		{

@@ -7,8 +7,49 @@ namespace
 {
 uint64 GInvalidationSerial = 1;
 uint64 GLayoutSerial = 1;
+/** Moves when every measure and arrangement is stale at once (font service, application scale). */
+uint64 GLayoutEpoch = 1;
 int32 GNumVolatileWidgets = 0;
-int32 GNumWidgetsWithBoundState = 0;
+int32 GTransientArrangementScopes = 0;
+/**
+ * Widgets whose visibility, enabled state or render transform is bound, and widgets with active timers. Made on
+ * first use and never destroyed, so that widgets made or dropped while statics start or end find them.
+ */
+TArray<SWidget*>& BoundStateWidgets()
+{
+	static TArray<SWidget*>* const Registry = new TArray<SWidget*>();
+	return *Registry;
+}
+TArray<SWidget*>& TimerWidgets()
+{
+	static TArray<SWidget*>* const Registry = new TArray<SWidget*>();
+	return *Registry;
+}
+bool GUpdatingBoundStates = false;
+
+void RemoveFromRegistry(TArray<SWidget*>& Registry, SWidget* Widget)
+{
+	std::erase(Registry, Widget);
+}
+
+/** Puts the widget in or out of a registry as bIn says, keeping its flag; true when that changed anything. */
+bool SetInRegistry(TArray<SWidget*>& Registry, SWidget* Widget, bool& bFlag, bool bIn)
+{
+	if (bIn == bFlag)
+	{
+		return false;
+	}
+	bFlag = bIn;
+	if (bIn)
+	{
+		Registry.push_back(Widget);
+	}
+	else
+	{
+		RemoveFromRegistry(Registry, Widget);
+	}
+	return true;
+}
 
 /** The widget that fills empty slots. */
 class SNullWidgetContent : public SLeafWidget
@@ -72,18 +113,108 @@ SWidget::SWidget() = default;
 SWidget::~SWidget()
 {
 	GNumVolatileWidgets -= bForceVolatile ? 1 : 0;
-	GNumWidgetsWithBoundState -= bHasBoundState ? 1 : 0;
+	if (bHasBoundState)
+	{
+		RemoveFromRegistry(BoundStateWidgets(), this);
+	}
+	if (bInTimerRegistry)
+	{
+		RemoveFromRegistry(TimerWidgets(), this);
+	}
 }
 
 uint64 SWidget::GetGlobalInvalidationSerial() { return GInvalidationSerial; }
 uint64 SWidget::GetGlobalLayoutSerial() { return GLayoutSerial; }
 int32 SWidget::GetNumVolatileWidgets() { return GNumVolatileWidgets; }
-int32 SWidget::GetNumWidgetsWithBoundState() { return GNumWidgetsWithBoundState; }
+int32 SWidget::GetNumWidgetsWithBoundState() { return int32(BoundStateWidgets().size()); }
 
 void SWidget::InvalidateAllLayout()
 {
 	++GInvalidationSerial;
 	++GLayoutSerial;
+	++GLayoutEpoch;
+}
+
+SWidget::FTransientArrangementScope::FTransientArrangementScope() { ++GTransientArrangementScopes; }
+SWidget::FTransientArrangementScope::~FTransientArrangementScope() { --GTransientArrangementScopes; }
+
+void SWidget::UpdateBoundStates()
+{
+	// A bound getter that looks a path up comes back here: one reading at a time.
+	if (GUpdatingBoundStates)
+	{
+		return;
+	}
+	GUpdatingBoundStates = true;
+	// Held: reading a bound value runs outside code, which may make or drop widgets.
+	TArray<TSharedRef<SWidget>> Bound;
+	for (SWidget* W : BoundStateWidgets())
+	{
+		if (TSharedPtr<SWidget> Alive = W->weak_from_this().lock())
+		{
+			Bound.push_back(Alive);
+		}
+	}
+	for (const TSharedRef<SWidget>& W : Bound)
+	{
+		if (!W->bHasBoundState)
+		{
+			continue;
+		}
+		const EVisibility Vis = W->Visibility.Get();
+		if (Vis != W->LastBoundVisibility)
+		{
+			W->LastBoundVisibility = Vis;
+			W->Invalidate(EInvalidateWidgetReason::Visibility);
+		}
+		const bool bEnabled = W->EnabledState.Get();
+		if (bEnabled != W->bLastBoundEnabled)
+		{
+			W->bLastBoundEnabled = bEnabled;
+			W->Invalidate(EInvalidateWidgetReason::Paint);
+		}
+		TOptional<FSlateRenderTransform> Transform = W->RenderTransform.Get();
+		if (Transform != W->LastBoundTransform)
+		{
+			W->LastBoundTransform = std::move(Transform);
+			W->Invalidate(EInvalidateWidgetReason::RenderTransform);
+		}
+	}
+	GUpdatingBoundStates = false;
+}
+
+TArray<TSharedRef<SWidget>> SWidget::GetWidgetsWithActiveTimers()
+{
+	TArray<TSharedRef<SWidget>> Out;
+	for (SWidget* W : TimerWidgets())
+	{
+		if (TSharedPtr<SWidget> Alive = W->weak_from_this().lock())
+		{
+			Out.push_back(Alive);
+		}
+	}
+	return Out;
+}
+
+void SWidget::SetInTimerRegistry(bool bIn) { SetInRegistry(TimerWidgets(), this, bInTimerRegistry, bIn); }
+
+void SWidget::MarkLayoutDirty()
+{
+	// The whole chain up: a parent's size and arrangement follow its children's.
+	auto Mark = [](SWidget& W) {
+		W.bNeedsPrepass = true;
+		++W.LayoutMarks;
+		for (FArrangementRecord& Record : W.Arrangements)
+		{
+			Record.Children.reset();
+			Record.SubtreeBounds.Reset();
+		}
+	};
+	Mark(*this);
+	for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
+	{
+		Mark(*Parent);
+	}
 }
 
 void SWidget::ForceVolatile(bool bForce)
@@ -99,10 +230,8 @@ void SWidget::ForceVolatile(bool bForce)
 void SWidget::UpdateBoundState()
 {
 	const bool bBound = Visibility.IsBound() || EnabledState.IsBound() || RenderTransform.IsBound();
-	if (bBound != bHasBoundState)
+	if (SetInRegistry(BoundStateWidgets(), this, bHasBoundState, bBound))
 	{
-		bHasBoundState = bBound;
-		GNumWidgetsWithBoundState += bBound ? 1 : -1;
 		++GLayoutSerial;
 	}
 }
@@ -112,8 +241,18 @@ void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 	if (GetVisibility().IsCollapsed())
 	{
 		DesiredSize = FVector2D::ZeroVector;
+		// Measured again once shown: what changed inside meanwhile was not looked at.
+		bNeedsPrepass = true;
 		return;
 	}
+	if (!bNeedsPrepass && PrepassLayoutScale == InLayoutScaleMultiplier && PrepassEpoch == GLayoutEpoch)
+	{
+		return;
+	}
+	// Cleared first: a widget that finds itself changed while measuring (a bound text) stays marked.
+	bNeedsPrepass = false;
+	PrepassLayoutScale = InLayoutScaleMultiplier;
+	PrepassEpoch = GLayoutEpoch;
 	FChildren* MyChildren = GetChildren();
 	for (int32 I = 0; I < MyChildren->Num(); ++I)
 	{
@@ -123,9 +262,77 @@ void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 	DesiredSize = ComputeDesiredSize(InLayoutScaleMultiplier);
 }
 
+TSharedRef<const TArray<FArrangedWidget>> SWidget::GetRecordedArrangement(const FGeometry& AllottedGeometry, bool bVisibleOnly) const
+{
+	FArrangementRecord& Record = Arrangements[bVisibleOnly ? 1 : 0];
+	if (Record.Children && Record.Epoch == GLayoutEpoch && Record.Geometry == AllottedGeometry)
+	{
+		return Record.Children.ToSharedRef();
+	}
+	const uint32 MarksBefore = LayoutMarks;
+	// An arrangement for an imagined place is not recorded over the real one.
+	const bool bReplaces = !Record.Children || Record.Epoch != GLayoutEpoch || GTransientArrangementScopes == 0;
+	FArrangedChildren Fresh(bVisibleOnly ? EVisibility::Visible : EVisibility::All);
+	// A record about to be replaced that nobody else holds lends its storage to the new arrangement.
+	if (bReplaces && Record.Children && Record.Children.use_count() == 1)
+	{
+		Fresh.GetInternalArray() = std::move(*Record.Children);
+		Fresh.GetInternalArray().clear();
+		Record.Children.reset();
+	}
+	OnArrangeChildren(AllottedGeometry, Fresh);
+	const TSharedRef<TArray<FArrangedWidget>> Arranged = std::make_shared<TArray<FArrangedWidget>>(std::move(Fresh.GetInternalArray()));
+	// One made while the widget was marked is stale already.
+	if (bReplaces && MarksBefore == LayoutMarks)
+	{
+		Record.Geometry = AllottedGeometry;
+		Record.Children = Arranged;
+		Record.Epoch = GLayoutEpoch;
+		Record.SubtreeBounds.Reset();
+	}
+	return Arranged;
+}
+
+FSlateRect SWidget::GetSubtreeBounds(const FGeometry& AllottedGeometry) const
+{
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = GetRecordedArrangement(AllottedGeometry);
+	FArrangementRecord& Record = Arrangements[1];
+	const bool bRecorded = Record.Children == Arranged;
+	if (bRecorded && Record.SubtreeBounds)
+	{
+		return *Record.SubtreeBounds;
+	}
+	// Grown a little: a point on an edge that the inverse transform puts inside must stay inside.
+	const FSlateRect Own = AllottedGeometry.GetRenderBoundingRect();
+	FSlateRect Bounds(Own.Left - 1.f, Own.Top - 1.f, Own.Right + 1.f, Own.Bottom + 1.f);
+	for (const FArrangedWidget& Child : *Arranged)
+	{
+		const FSlateRect C = Child.Widget->GetSubtreeBounds(Child.Geometry);
+		Bounds = FSlateRect(FMath::Min(Bounds.Left, C.Left), FMath::Min(Bounds.Top, C.Top), FMath::Max(Bounds.Right, C.Right),
+			FMath::Max(Bounds.Bottom, C.Bottom));
+	}
+	if (bRecorded && Record.Children == Arranged)
+	{
+		Record.SubtreeBounds = Bounds;
+	}
+	return Bounds;
+}
+
 void SWidget::ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	OnArrangeChildren(AllottedGeometry, ArrangedChildren);
+	// Visible is the only filter that leaves children out (an invisible filter keeps every child).
+	const EVisibility Filter = ArrangedChildren.GetFilter();
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = GetRecordedArrangement(AllottedGeometry, Filter != EVisibility::All && Filter.IsVisible());
+	TArray<FArrangedWidget>& Out = ArrangedChildren.GetInternalArray();
+	Out.insert(Out.end(), Arranged->begin(), Arranged->end());
+}
+
+bool SWidget::ClipsContentAt(const FVector2D& Allotted) const
+{
+	// On demand: only content that wants more room than it got is cut.
+	const bool bOverflows = DesiredSize.X > Allotted.X + 0.5 || DesiredSize.Y > Allotted.Y + 0.5;
+	return Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
+		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting || (Clipping == EWidgetClipping::OnDemand && bOverflows);
 }
 
 int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
@@ -136,11 +343,7 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 	FWidgetStyle ContentStyle = InWidgetStyle;
 	ContentStyle.BlendOpacity(RenderOpacity);
 
-	// On demand: only content that wants more room than it got is cut.
-	const FVector2D Allotted = AllottedGeometry.GetLocalSize();
-	const bool bOverflows = DesiredSize.X > Allotted.X + 0.5 || DesiredSize.Y > Allotted.Y + 0.5;
-	const bool bClips = Clipping == EWidgetClipping::ClipToBounds || Clipping == EWidgetClipping::ClipToBoundsAlways
-		|| Clipping == EWidgetClipping::ClipToBoundsWithoutIntersecting || (Clipping == EWidgetClipping::OnDemand && bOverflows);
+	const bool bClips = ClipsContentAt(AllottedGeometry.GetLocalSize());
 	FSlateRect CullingRect = MyCullingRect;
 	if (bClips)
 	{
@@ -181,6 +384,7 @@ void SWidget::Invalidate(EInvalidateWidgetReason InvalidateReason)
 			| EInvalidateWidgetReason::ChildOrder | EInvalidateWidgetReason::RenderTransform))
 	{
 		++GLayoutSerial;
+		MarkLayoutDirty();
 	}
 	++GInvalidationSerial;
 }
@@ -215,7 +419,11 @@ void SWidget::SetRenderOpacity(float InOpacity)
 
 void SWidget::SetClipping(EWidgetClipping InClipping)
 {
-	SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint);
+	if (SetAndInvalidate(Clipping, InClipping, EInvalidateWidgetReason::Paint))
+	{
+		// What paint culls, and so what ticks, follows the clipping.
+		++GLayoutSerial;
+	}
 }
 
 void SWidget::SetCullingBoundsExtension(const FMargin& InCullingBoundsExtension)
@@ -309,6 +517,7 @@ TSharedRef<FActiveTimerHandle> SWidget::RegisterActiveTimer(float TickPeriod, FW
 {
 	TSharedRef<FActiveTimerHandle> Handle = std::make_shared<FActiveTimerHandle>(TickPeriod, std::move(TickFunction));
 	ActiveTimers.push_back(Handle);
+	SetInTimerRegistry(true);
 	Invalidate(EInvalidateWidgetReason::Paint);
 	return Handle;
 }
@@ -317,6 +526,7 @@ void SWidget::UnRegisterActiveTimer(const TSharedRef<FActiveTimerHandle>& Active
 {
 	ActiveTimerHandle->MarkPendingRemoval();
 	std::erase(ActiveTimers, ActiveTimerHandle);
+	SetInTimerRegistry(!ActiveTimers.empty());
 }
 
 bool SWidget::ExecuteActiveTimers(double CurrentTime, float DeltaTime)
@@ -331,6 +541,7 @@ bool SWidget::ExecuteActiveTimers(double CurrentTime, float DeltaTime)
 		}
 	}
 	std::erase_if(ActiveTimers, [](const TSharedRef<FActiveTimerHandle>& T) { return T->IsPendingRemoval(); });
+	SetInTimerRegistry(!ActiveTimers.empty());
 	return !ActiveTimers.empty();
 }
 
@@ -418,9 +629,9 @@ void SCompoundWidget::OnArrangeChildren(const FGeometry& AllottedGeometry, FArra
 int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
-	if (Arranged.Num() == 0)
+	const TSharedRef<const TArray<FArrangedWidget>> ArrangedRef = GetRecordedArrangement(AllottedGeometry);
+	const TArray<FArrangedWidget>& Arranged = *ArrangedRef;
+	if (Arranged.empty())
 	{
 		return LayerId;
 	}
@@ -442,12 +653,17 @@ int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& Allotted
 int32 SPanel::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
-	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = GetRecordedArrangement(AllottedGeometry);
+	return PaintArrangedChildren(Args, *Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
 }
 
 int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	return PaintArrangedChildren(Args, ArrangedChildren.GetInternalArray(), MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
+
+int32 SPanel::PaintArrangedChildren(const FPaintArgs& Args, const TArray<FArrangedWidget>& ArrangedChildren, const FSlateRect& MyCullingRect,
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
 	int32 MaxLayer = LayerId;

@@ -36,6 +36,7 @@ public:
 	const FArrangedWidget& operator[](int32 Index) const { return Array[size_t(Index)]; }
 	FArrangedWidget& operator[](int32 Index) { return Array[size_t(Index)]; }
 	const TArray<FArrangedWidget>& GetInternalArray() const { return Array; }
+	TArray<FArrangedWidget>& GetInternalArray() { return Array; }
 	TArray<FArrangedWidget>::const_iterator begin() const { return Array.begin(); }
 	TArray<FArrangedWidget>::const_iterator end() const { return Array.end(); }
 	EVisibility GetFilter() const { return VisibilityFilter; }

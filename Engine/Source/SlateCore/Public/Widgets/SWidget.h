@@ -6,9 +6,12 @@
 // transforms and opacity change paint and hit-testing, never layout.
 //
 // Invalidate counts every invalidation on the widget and bumps a global
-// serial, so the application repaints only after something changed; a change
-// of layout (size, visibility, child order, render transform) also bumps the
-// layout serial, so an unchanged tree is neither measured nor arranged again.
+// serial, so the application repaints only after something changed. A change
+// of layout (size, visibility, child order, render transform) marks the widget
+// and its ancestors: the next prepass measures only marked widgets (and those
+// asked at another scale), and each widget records the children it arranged
+// for a geometry, so paint, hit tests and path lookups reuse that arrangement
+// until the widget is marked or placed elsewhere.
 
 #include "CoreMinimal.h"
 #include "Input/CursorReply.h"
@@ -96,8 +99,20 @@ public:
 	void SlatePrepass(float InLayoutScaleMultiplier = 1.f);
 	/** The size cached by the last prepass; zero when collapsed. */
 	const FVector2D& GetDesiredSize() const { return DesiredSize; }
-	/** Children's geometries for this geometry, filtered by visibility. */
+	/** Children's geometries for this geometry, filtered by visibility (the recorded arrangement when it still holds). */
 	void ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const;
+	/**
+	 * The children arranged for this geometry, visible ones only or all: recorded, and arranged again only after the
+	 * widget (or a descendant) was marked or when the geometry differs. Shared, so a walk over it survives a new one.
+	 */
+	TSharedRef<const TArray<FArrangedWidget>> GetRecordedArrangement(const FGeometry& AllottedGeometry, bool bVisibleOnly = true) const;
+	/**
+	 * A window-space box holding the widget and every visible descendant as arranged from this geometry (a little
+	 * larger): a hit test skips what cannot hold its point. Recorded with the arrangement.
+	 */
+	FSlateRect GetSubtreeBounds(const FGeometry& AllottedGeometry) const;
+	/** Whether paint cuts this widget's content to its bounds at that size (on demand: only content larger than it). */
+	bool ClipsContentAt(const FVector2D& AllottedSize) const;
 	virtual FChildren* GetChildren() = 0;
 	const FChildren* GetChildren() const { return const_cast<SWidget*>(this)->GetChildren(); }
 	/** Extra layout scale for a child (a scale box or the application's DPI). */
@@ -129,15 +144,31 @@ public:
 	static uint64 GetGlobalLayoutSerial();
 	/** Marks every layout stale (a new font service or scale). */
 	static void InvalidateAllLayout();
+	/**
+	 * Reads the bound visibility, enabled state and render transform of every widget that has one, and
+	 * invalidates those whose value changed (nothing else tells when a bound value changes).
+	 */
+	static void UpdateBoundStates();
+	/** Every living widget with active timers, in the order they first registered one. */
+	static TArray<TSharedRef<SWidget>> GetWidgetsWithActiveTimers();
+	/**
+	 * While one lives, arranging a widget at another geometry than its recorded one leaves the record alone: for
+	 * a widget that lays out its content at an imagined place (a scroll box finding a row as if unscrolled), or a
+	 * one-off sweep over a whole tree (the navigation search).
+	 */
+	struct FTransientArrangementScope
+	{
+		FTransientArrangementScope();
+		~FTransientArrangementScope();
+		FTransientArrangementScope(const FTransientArrangementScope&) = delete;
+		FTransientArrangementScope& operator=(const FTransientArrangementScope&) = delete;
+	};
 	/** A volatile widget is painted every frame (bound attributes, animation). */
 	bool IsVolatile() const { return bForceVolatile; }
 	void ForceVolatile(bool bForce);
 	/** Living widgets that are volatile: while any is, every frame paints. */
 	static int32 GetNumVolatileWidgets();
-	/**
-	 * Living widgets whose visibility, enabled state or render transform is bound to a function:
-	 * nothing tells when those change, so while any exists every frame lays out again.
-	 */
+	/** Living widgets whose visibility, enabled state or render transform is bound to a function (read by UpdateBoundStates). */
 	static int32 GetNumWidgetsWithBoundState();
 
 	// State
@@ -283,6 +314,18 @@ protected:
 
 private:
 	void UpdateBoundState();
+	/** Marks this widget and its ancestors for measuring and arranging again. */
+	void MarkLayoutDirty();
+	void SetInTimerRegistry(bool bIn);
+
+	/** The children arranged at a geometry: visible ones [1] or all [0]. */
+	struct FArrangementRecord
+	{
+		FGeometry Geometry;
+		TSharedPtr<TArray<FArrangedWidget>> Children;
+		uint64 Epoch = 0;
+		TOptional<FSlateRect> SubtreeBounds;
+	};
 
 	TAttribute<EVisibility> Visibility = EVisibility::Visible;
 	TAttribute<bool> EnabledState = true;
@@ -301,6 +344,17 @@ private:
 	bool bIsHovered = false;
 	bool bForceVolatile = false;
 	bool bHasBoundState = false;
+	bool bInTimerRegistry = false;
+	bool bNeedsPrepass = true;
+	float PrepassLayoutScale = 0.f;
+	uint64 PrepassEpoch = 0;
+	/** Bumped whenever the widget is marked, so an arrangement made meanwhile is not recorded as current. */
+	uint32 LayoutMarks = 0;
+	mutable FArrangementRecord Arrangements[2];
+	/** The bound values as last read by UpdateBoundStates. */
+	EVisibility LastBoundVisibility = EVisibility::Visible;
+	bool bLastBoundEnabled = true;
+	TOptional<FSlateRenderTransform> LastBoundTransform;
 	bool bCanTick = true;
 	bool bCanChildrenBeAccessible = true;
 	FNavigationMetaData Navigation;
@@ -394,5 +448,7 @@ protected:
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 	/** Paints arranged children, skipping those outside the culling rect. */
 	int32 PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
+	int32 PaintArrangedChildren(const FPaintArgs& Args, const TArray<FArrangedWidget>& ArrangedChildren, const FSlateRect& MyCullingRect,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
 };

@@ -483,6 +483,34 @@ void UWrapBox::SynchronizeProperties()
 		MyWrapBox->SetInnerSlotPadding(InnerSlotPadding);
 		MyWrapBox->SetUseAllottedSize(!bExplicitWrapSize);
 		MyWrapBox->SetWrapSize(WrapSize);
+		MyWrapBox->SetHorizontalAlignment(HorizontalAlignment);
+	}
+}
+
+void UWrapBox::SetWrapSize(float InWrapSize)
+{
+	WrapSize = InWrapSize;
+	if (MyWrapBox)
+	{
+		MyWrapBox->SetWrapSize(InWrapSize);
+	}
+}
+
+void UWrapBox::SetExplicitWrapSize(bool bInExplicitWrapSize)
+{
+	bExplicitWrapSize = bInExplicitWrapSize;
+	if (MyWrapBox)
+	{
+		MyWrapBox->SetUseAllottedSize(!bInExplicitWrapSize);
+	}
+}
+
+void UWrapBox::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)
+{
+	HorizontalAlignment = InHorizontalAlignment;
+	if (MyWrapBox)
+	{
+		MyWrapBox->SetHorizontalAlignment(InHorizontalAlignment);
 	}
 }
 

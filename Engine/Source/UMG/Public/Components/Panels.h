@@ -329,8 +329,12 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly) FVector2D InnerSlotPadding = FVector2D::ZeroVector;
 	UPROPERTY(EditAnywhere, BlueprintReadOnly) float WrapSize = 500.f;
 	UPROPERTY(EditAnywhere, BlueprintReadOnly) bool bExplicitWrapSize = false;
+	UPROPERTY(EditAnywhere, BlueprintReadOnly) EHorizontalAlignment HorizontalAlignment = HAlign_Left;
 
 	UFUNCTION(BlueprintCallable) void SetInnerSlotPadding(FVector2D InPadding);
+	UFUNCTION(BlueprintCallable) void SetWrapSize(float InWrapSize);
+	UFUNCTION(BlueprintCallable) void SetExplicitWrapSize(bool bInExplicitWrapSize);
+	UFUNCTION(BlueprintCallable) void SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment);
 	UFUNCTION(BlueprintCallable) UWrapBoxSlot* AddChildToWrapBox(UWidget* Content);
 	void SynchronizeProperties() override;
 	void ReleaseSlateResources(bool bReleaseChildren) override;

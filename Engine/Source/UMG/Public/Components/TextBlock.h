@@ -52,7 +52,7 @@ public:
 	FSlateFontInfo Font;
 
 	/** Sets the text and drops a text binding. */
-	UFUNCTION(BlueprintCallable) void SetText(FText InText);
+	UFUNCTION(BlueprintCallable) virtual void SetText(FText InText);
 	/** The text shown (a bound one as read now). */
 	UFUNCTION(BlueprintCallable) FText GetText() const;
 	void SetColorAndOpacity(FSlateColor InColorAndOpacity);

@@ -56,9 +56,8 @@ struct FGatherer
 		{
 			return;
 		}
-		FArrangedChildren Children(EVisibility::Visible);
-		A.Widget->ArrangeChildren(A.Geometry, Children);
-		for (const FArrangedWidget& Child : Children)
+		const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+		for (const FArrangedWidget& Child : *Children)
 		{
 			if (bChildrenSeen)
 			{
@@ -85,9 +84,8 @@ struct FGatherer
 			Out.push_back({A.Widget, Rect, FSlateRect(0.f, 0.f, 0.f, 0.f)});
 			return;
 		}
-		FArrangedChildren Children(EVisibility::Visible);
-		A.Widget->ArrangeChildren(A.Geometry, Children);
-		for (const FArrangedWidget& Child : Children)
+		const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+		for (const FArrangedWidget& Child : *Children)
 		{
 			VisitForFocusedOnly(Child);
 		}
@@ -97,6 +95,8 @@ struct FGatherer
 
 TArray<FCandidate> GatherCandidates(const FArrangedWidget& Root, const SWidget* Focused, bool bRevealRootContent, int32& OutFocusedIndex)
 {
+	// A sweep over everything, rows scrolled away included: what it arranges anew is not worth recording.
+	const SWidget::FTransientArrangementScope Transient;
 	FGatherer Gatherer;
 	Gatherer.Root = Root.Widget.get();
 	Gatherer.Focused = Focused;

@@ -1,4 +1,5 @@
 #include "Framework/Application/SlateApplication.h"
+#include "Widgets/Layout/SLayoutWidgets.h"
 
 #include "Windows/WindowsApplication.h"
 #include "HAL/IConsoleManager.h"
@@ -59,6 +60,13 @@ void FSlateApplication::Shutdown(bool /*bShutdownPlatform*/)
 }
 
 bool FSlateApplication::IsInitialized() { return GCurrentApplication != nullptr; }
+
+void FSlateApplication::GetSafeZoneSize(FMargin& SafeZone, const FVector2D& OverrideSize) const
+{
+	const FMargin Ratios = SSafeZone::GetSafeZoneRatios();
+	SafeZone = FMargin(Ratios.Left * float(OverrideSize.X), Ratios.Top * float(OverrideSize.Y), Ratios.Right * float(OverrideSize.X),
+		Ratios.Bottom * float(OverrideSize.Y));
+}
 
 FSlateApplication& FSlateApplication::Get()
 {

@@ -4,6 +4,7 @@
 #include "Framework/Application/SlateApplication.h"
 
 #include "Framework/Application/NavigationSearch.h"
+#include "Internationalization/TextLocalizationManager.h"
 
 #include <algorithm>
 
@@ -43,12 +44,16 @@ bool HitTest(const FArrangedWidget& A, const FVector2D& Point, TArray<FArrangedW
 	}
 	if (Vis.AreChildrenHitTestVisible())
 	{
-		FArrangedChildren Children(EVisibility::Visible);
-		A.Widget->ArrangeChildren(A.Geometry, Children);
-		for (int32 I = Children.Num() - 1; I >= 0; --I)
+		const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+		for (int32 I = int32(Children->size()) - 1; I >= 0; --I)
 		{
+			const FArrangedWidget& Child = (*Children)[size_t(I)];
+			if (!Child.Widget->GetSubtreeBounds(Child.Geometry).ContainsPoint(Point))
+			{
+				continue;
+			}
 			TArray<FArrangedWidget> Sub;
-			if (HitTest(Children[I], Point, Sub))
+			if (HitTest(Child, Point, Sub))
 			{
 				OutPath.push_back(A);
 				OutPath.insert(OutPath.end(), Sub.begin(), Sub.end());
@@ -64,6 +69,9 @@ bool HitTest(const FArrangedWidget& A, const FVector2D& Point, TArray<FArrangedW
 	return false;
 }
 
+/** Visible is the only filter that leaves children out (an invisible filter keeps every child). */
+bool OnlyVisible(EVisibility Filter) { return Filter != EVisibility::All && Filter.IsVisible(); }
+
 bool FindPath(const FArrangedWidget& A, const SWidget* Target, EVisibility Filter, TArray<FArrangedWidget>& OutPath)
 {
 	OutPath.push_back(A);
@@ -71,9 +79,8 @@ bool FindPath(const FArrangedWidget& A, const SWidget* Target, EVisibility Filte
 	{
 		return true;
 	}
-	FArrangedChildren Children(Filter);
-	A.Widget->ArrangeChildren(A.Geometry, Children);
-	for (const FArrangedWidget& Child : Children)
+	const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry, OnlyVisible(Filter));
+	for (const FArrangedWidget& Child : *Children)
 	{
 		if (FindPath(Child, Target, Filter, OutPath))
 		{
@@ -84,15 +91,24 @@ bool FindPath(const FArrangedWidget& A, const SWidget* Target, EVisibility Filte
 	return false;
 }
 
-void Visit(const FArrangedWidget& A, bool bParentEnabled, const TFunction<void(SWidget&, const FGeometry&, bool)>& Fn)
+/** The widgets paint reaches from A, parents first: shown, and not culled away by a clipping ancestor. */
+void CollectPainted(const FArrangedWidget& A, const FSlateRect& ParentCullingRect, TArray<std::pair<TSharedRef<SWidget>, FGeometry>>& Out,
+	std::unordered_set<const SWidget*>& OutMembers)
 {
-	const bool bEnabled = bParentEnabled && A.Widget->IsEnabled();
-	Fn(*A.Widget, A.Geometry, bEnabled);
-	FArrangedChildren Children(EVisibility::Visible);
-	A.Widget->ArrangeChildren(A.Geometry, Children);
-	for (const FArrangedWidget& Child : Children)
+	Out.emplace_back(A.Widget, A.Geometry);
+	OutMembers.insert(A.Widget.get());
+	FSlateRect CullingRect = ParentCullingRect;
+	if (A.Widget->ClipsContentAt(A.Geometry.GetLocalSize()))
 	{
-		Visit(Child, bEnabled, Fn);
+		CullingRect = CullingRect.IntersectionWith(FSlateClippingZone(A.Geometry).Rect);
+	}
+	const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+	for (const FArrangedWidget& Child : *Children)
+	{
+		if (FSlateRect::DoRectanglesIntersect(Child.Widget->GetCullingRect(Child.Geometry), CullingRect))
+		{
+			CollectPainted(Child, CullingRect, Out, OutMembers);
+		}
 	}
 }
 } // namespace
@@ -141,17 +157,30 @@ void FSlateApplication::RequestDestroyWindow(TSharedRef<SWindow> WindowToDestroy
 
 void FSlateApplication::UpdateLayout() const
 {
-	if (ArrangedSerial == SWidget::GetGlobalLayoutSerial() && SWidget::GetNumWidgetsWithBoundState() == 0)
+	// Texts read their translation when measured: a new language or new translations are measured anew everywhere.
+	const uint64 TextRevision = FTextLocalizationManager::Get().GetTextRevision();
+	if (TextRevision != MeasuredTextRevision)
+	{
+		MeasuredTextRevision = TextRevision;
+		SWidget::InvalidateAllLayout();
+	}
+	SWidget::UpdateBoundStates();
+	if (ArrangedSerial == SWidget::GetGlobalLayoutSerial())
 	{
 		return;
 	}
+	// Only what was marked since the last time is measured and arranged again; the rest keeps its record.
 	for (const TSharedRef<SWindow>& Window : TArray<TSharedRef<SWindow>>(Windows))
 	{
 		Window->SlatePrepass(1.f);
 	}
-	auto Arranged = std::make_shared<TArray<std::pair<TSharedRef<SWidget>, FGeometry>>>();
-	ForEachWidget([&Arranged](SWidget& W, const FGeometry& G) { Arranged->emplace_back(W.AsShared(), G); });
-	ArrangedWidgets = Arranged;
+	auto Painted = std::make_shared<FPaintedWidgets>();
+	for (const TSharedRef<SWindow>& Window : Windows)
+	{
+		const FGeometry Geometry = Window->GetWindowGeometryInScreen();
+		CollectPainted(FArrangedWidget(Window, Geometry), Geometry.GetLayoutBoundingRect(), Painted->Widgets, Painted->Members);
+	}
+	PaintedWidgets = Painted;
 	ArrangedSerial = SWidget::GetGlobalLayoutSerial();
 }
 
@@ -176,21 +205,12 @@ void FSlateApplication::PaintWindows()
 	PaintedSerial = SWidget::GetGlobalInvalidationSerial();
 }
 
-void FSlateApplication::ForEachWidget(const TFunction<void(SWidget&, const FGeometry&)>& Fn) const
-{
-	for (const TSharedRef<SWindow>& Window : Windows)
-	{
-		Visit(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), true,
-			[&Fn](SWidget& W, const FGeometry& G, bool) { Fn(W, G); });
-	}
-}
-
 void FSlateApplication::TickWidgets(float DeltaTime)
 {
 	UpdateLayout();
-	// Held: timers and ticks may change the tree, and so replace the recorded layout.
-	const TSharedRef<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>> Widgets = ArrangedWidgets;
-	for (const auto& [W, G] : *Widgets)
+	// Held: timers and ticks may change the tree, and so replace the record.
+	const TSharedRef<const FPaintedWidgets> Painted = PaintedWidgets;
+	for (const auto& [W, G] : Painted->Widgets)
 	{
 		if (W->HasActiveTimers())
 		{
@@ -201,22 +221,55 @@ void FSlateApplication::TickWidgets(float DeltaTime)
 			W->Tick(G, CurrentTime, DeltaTime);
 		}
 	}
+	// Timers of shown widgets that paint culls away (a row scrolled out of view) still run: a bound value stays current.
+	for (const TSharedRef<SWidget>& W : SWidget::GetWidgetsWithActiveTimers())
+	{
+		if (!Painted->Members.contains(W.get()) && W->HasActiveTimers() && FindPathToWidget(W).IsValid())
+		{
+			W->ExecuteActiveTimers(CurrentTime, DeltaTime);
+		}
+	}
 }
 
 FWidgetPath FSlateApplication::FindPathToWidget(const TSharedRef<SWidget>& InWidget, EVisibility VisibilityFilter) const
 {
 	UpdateLayout();
-	for (const TSharedRef<SWindow>& Window : Windows)
+	// Up the parents to a window, then down the recorded arrangements: the cost is the depth, not the tree.
+	TArray<TSharedRef<SWidget>> Chain{InWidget};
+	for (TSharedPtr<SWidget> Parent = InWidget->GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
 	{
-		TArray<FArrangedWidget> Path;
-		if (FindPath(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), InWidget.get(), VisibilityFilter, Path))
-		{
-			return FWidgetPath(Window, std::move(Path));
-		}
+		Chain.push_back(Parent.ToSharedRef());
 	}
-	return FWidgetPath();
+	const auto Root = std::find(Windows.begin(), Windows.end(), Chain.back());
+	if (Root == Windows.end())
+	{
+		// Not below a window by its parents (a widget outside the tree, or one held outside any slot): search every window.
+		for (const TSharedRef<SWindow>& Window : Windows)
+		{
+			TArray<FArrangedWidget> Path;
+			if (FindPath(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), InWidget.get(), VisibilityFilter, Path))
+			{
+				return FWidgetPath(Window, std::move(Path));
+			}
+		}
+		return FWidgetPath();
+	}
+	TArray<FArrangedWidget> Path{FArrangedWidget(*Root, (*Root)->GetWindowGeometryInScreen())};
+	for (int32 I = int32(Chain.size()) - 2; I >= 0; --I)
+	{
+		const FArrangedWidget& Parent = Path.back();
+		const TSharedRef<const TArray<FArrangedWidget>> Children = Parent.Widget->GetRecordedArrangement(Parent.Geometry, OnlyVisible(VisibilityFilter));
+		const SWidget* Next = Chain[size_t(I)].get();
+		const auto Found = std::find_if(Children->begin(), Children->end(), [Next](const FArrangedWidget& A) { return A.Widget.get() == Next; });
+		if (Found == Children->end())
+		{
+			// Its parent does not show it (collapsed, filtered, or not the switcher's active one).
+			return FWidgetPath();
+		}
+		Path.push_back(*Found);
+	}
+	return FWidgetPath(*Root, std::move(Path));
 }
-
 FWidgetPath FSlateApplication::LocateWindowUnderMouse(const FVector2D& Point) const
 {
 	UpdateLayout();

@@ -89,6 +89,9 @@ public:
 	explicit FSlateApplication(const TSharedRef<GenericApplication>& InPlatformApplication);
 	~FSlateApplication() override;
 
+	/** The title-safe margins for a screen of OverrideSize pixels (the safe zone's ratios of that size). */
+	void GetSafeZoneSize(FMargin& SafeZone, const FVector2D& OverrideSize) const;
+
 	/** Whether the application has the focus of the operating system. */
 	bool IsActive() const { return bAppIsActive; }
 	/** Losing the operating system's focus ends every mouse capture (the captors hear OnMouseCaptureLost) before the event fires. */
@@ -233,6 +236,13 @@ public:
 	bool ShowUserFocus(const SWidget* Widget) const override;
 
 private:
+	/** The widgets the paint reaches (shown and not culled), parents first, with their geometry: these tick. */
+	struct FPaintedWidgets
+	{
+		TArray<std::pair<TSharedRef<SWidget>, FGeometry>> Widgets;
+		std::unordered_set<const SWidget*> Members;
+	};
+
 	bool IsRegistered(const IInputProcessor* InputProcessor) const;
 	/** Calls Handler on each pre-processor in order until one consumes the event. */
 	template <class F>
@@ -256,9 +266,11 @@ private:
 		bool bWrap) const;
 	void ReleaseCapture(FSlateUser& User, uint32 PointerIndex);
 	void TickWidgets(float DeltaTime);
-	/** Measures the windows and records every visible widget's arranged geometry, when the layout changed since the last time. */
+	/**
+	 * Reads bound widget state, then, when some layout changed since the last time, measures and arranges what
+	 * was marked and records the widgets paint reaches.
+	 */
 	void UpdateLayout() const;
-	void ForEachWidget(const TFunction<void(SWidget&, const FGeometry&)>& Visit) const;
 
 	TSharedRef<GenericApplication> PlatformApplication;
 	TArray<TSharedRef<SWindow>> Windows;
@@ -270,12 +282,12 @@ private:
 	float LastDeltaTime = 0.f;
 	uint64 PaintedSerial = 0;
 	int32 PaintCount = 0;
-	/** The layout serial the arranged widgets below were recorded at (0: never). */
+	/** The layout serial the painted widgets below were recorded at (0: never). */
 	mutable uint64 ArrangedSerial = 0;
-	/** Every visible widget of every window with its geometry, parents first, as the last layout placed them. */
+	/** The localisation revision the texts were last measured at. */
+	mutable uint64 MeasuredTextRevision = 0;
 	/** Replaced, never changed in place, so that a walk over it survives a layout its widgets cause. */
-	mutable TSharedRef<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>> ArrangedWidgets =
-		std::make_shared<const TArray<std::pair<TSharedRef<SWidget>, FGeometry>>>();
+	mutable TSharedRef<const FPaintedWidgets> PaintedWidgets = std::make_shared<const FPaintedWidgets>();
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
 	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;

@@ -196,10 +196,12 @@ public:
 		bool bForceNewLine = false;
 	};
 
-	SLATE_BEGIN_ARGS(SWrapBox) : _PreferredSize(100.f), _InnerSlotPadding(FVector2D::ZeroVector), _UseAllottedSize(false) {}
+	SLATE_BEGIN_ARGS(SWrapBox) : _PreferredSize(100.f), _InnerSlotPadding(FVector2D::ZeroVector), _UseAllottedSize(false), _HAlign(HAlign_Left) {}
 		SLATE_ATTRIBUTE(float, PreferredSize)
 		SLATE_ARGUMENT(FVector2D, InnerSlotPadding)
 		SLATE_ARGUMENT(bool, UseAllottedSize)
+		/** Where each line sits in the allotted width: Left (and Fill), Center or Right. */
+		SLATE_ARGUMENT(EHorizontalAlignment, HAlign)
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 	SLATE_END_ARGS()
 
@@ -213,18 +215,24 @@ public:
 	void SetInnerSlotPadding(const FVector2D& In);
 	void SetWrapSize(float InWrapSize);
 	void SetUseAllottedSize(bool bIn);
+	void SetHorizontalAlignment(EHorizontalAlignment InHAlign);
 
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
 	void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;
+	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 
 private:
-	/** Child rectangles for a wrap width. */
-	TArray<FSlateRect> LayoutSlots(float Width) const;
+	/** Child rectangles for a wrap width, each line aligned within AlignWidth (0: not aligned). */
+	TArray<FSlateRect> LayoutSlots(float Width, float AlignWidth = 0.f) const;
+	/** The width the last measure wrapped at. */
+	mutable float MeasuredWidth = -1.f;
 	TPanelChildren<FSlot> Children{this};
 	float PreferredSize = 100.f;
 	FVector2D InnerSlotPadding = FVector2D::ZeroVector;
 	bool bUseAllottedSize = false;
+	EHorizontalAlignment HAlign = HAlign_Left;
 };
 
 /** Children in cells by column and row, spans allowed; columns and rows can be given fill weights. */
@@ -338,6 +346,8 @@ public:
 	void SetSidesToPad(bool InLeft, bool InRight, bool InTop, bool InBottom);
 	/** The ratios of the screen kept clear on each side (0..0.5). */
 	static FMargin GetSafeZoneRatios();
+	/** The scale every safe zone applies to the platform's margins (`SafeZone.Scale`); none while it was never set. */
+	static TOptional<float> GetGlobalSafeZoneScale();
 
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
@@ -345,7 +355,10 @@ protected:
 
 private:
 	FMargin PaddingFor(const FVector2D& AreaSize) const;
+	/** The ratios are console variables, which tell no widget of a change: read once a frame. */
+	EActiveTimerReturnType PollSafeZoneRatios(double InCurrentTime, float InDeltaTime);
 	bool bPadLeft = true, bPadRight = true, bPadTop = true, bPadBottom = true;
+	FMargin LastRatios;
 };
 
 /** Shows one of its children; the others take no space and get no input. */

@@ -1,10 +1,13 @@
 #pragma once
 // What the themed and drawn widgets share: the weak theme-change callback,
-// stores that report a real change.
+// stores that report a real change, and focus entering a control.
 
 #include "CoreMinimal.h"
 #include "Theme/NorvaSettingsCoreUIThemeView.h"
+#include "Types/SlateEnums.h"
 #include "UObject/WeakObjectPtr.h"
+
+class UNorvaSettingsCoreUIUserWidget;
 
 namespace NorvaSettingsCoreUI
 {
@@ -44,4 +47,9 @@ bool SetIfChanged(T& Stored, const T& Value)
 	return true;
 }
 
+/**
+ * Marks a control as in the focus path; true when it was not before. Focus the player
+ * moved (mouse or navigation) plays the Navigate sound; focus set by code is silent.
+ */
+bool EnterFocusPath(UNorvaSettingsCoreUIUserWidget& Widget, bool& bHasFocus, EFocusCause Cause);
 } // namespace NorvaSettingsCoreUI

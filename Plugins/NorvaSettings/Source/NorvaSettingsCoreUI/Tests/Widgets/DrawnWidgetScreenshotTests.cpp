@@ -3,6 +3,7 @@
 // pixels of the switch, the slider, the progress ring and the focus frame
 // carry the theme's colours. Set NORVA_SCREENSHOT_DIR to keep the pictures.
 
+#include "Widgets/ScreenshotTestSupport.h"
 #include "Widgets/WidgetTestSupport.h"
 
 #include "HAL/PlatformMisc.h"
@@ -20,13 +21,9 @@
 
 namespace
 {
+using namespace ScreenshotTesting;
 using namespace WidgetTesting;
 using ERole = ENorvaSettingsCoreUIColorRole;
-
-struct FShot
-{
-	int32 Width, Height;
-};
 
 class FDrawnWidgetScreenshot : public FRenderedWidgetTest, public ::testing::WithParamInterface<FShot>
 {
@@ -54,17 +51,6 @@ protected:
 	}
 };
 
-::testing::AssertionResult Near(const FColor& Actual, const FLinearColor& Expected, int32 Tolerance)
-{
-	const FColor E = Expected.ToFColor(true);
-	const int32 D = FMath::Max(FMath::Abs(Actual.R - E.R), FMath::Max(FMath::Abs(Actual.G - E.G), FMath::Abs(Actual.B - E.B)));
-	if (D <= Tolerance)
-	{
-		return ::testing::AssertionSuccess();
-	}
-	return ::testing::AssertionFailure() << "pixel (" << int32(Actual.R) << ", " << int32(Actual.G) << ", " << int32(Actual.B) << ") is "
-										 << D << " away from (" << int32(E.R) << ", " << int32(E.G) << ", " << int32(E.B) << ")";
-}
 /** A line pixel in Ember's orange (focus and accent), which a thin antialiased line may mix with what lies below. */
 ::testing::AssertionResult Orange(const FColor& Pixel)
 {
@@ -154,4 +140,4 @@ TEST_P(FDrawnWidgetScreenshot, SwitchSliderRingAndFocusFrameShowEmbersColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsCoreUI, FDrawnWidgetScreenshot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}),
-	[](const ::testing::TestParamInfo<FShot>& Info) { return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height); });
+	ScreenshotTesting::ShotName);

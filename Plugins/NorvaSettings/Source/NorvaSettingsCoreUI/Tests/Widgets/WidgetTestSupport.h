@@ -77,25 +77,28 @@ protected:
 	TSharedPtr<SWindow> Window;
 };
 
-/** Slate drawing through the renderer, so that pictures hold real glyphs and pixels can be read. */
-class FRenderedWidgetTest : public FSlateWidgetTest
+/** A fixture that draws through the renderer, so that pictures hold real glyphs and pixels can be read. */
+template <class TBase>
+class TRenderedTest : public TBase
 {
 protected:
 	void SetUp() override
 	{
-		FSlateWidgetTest::SetUp();
+		TBase::SetUp();
 		Renderer = FSlateCairoRenderer::Create();
 		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
 		FSlateApplication::Get().SetRenderer(Renderer);
 	}
 	void TearDown() override
 	{
-		FSlateWidgetTest::TearDown();
+		TBase::TearDown();
 		Renderer.reset();
 	}
 
 	TSharedPtr<FSlateCairoRenderer> Renderer;
 };
+
+using FRenderedWidgetTest = TRenderedTest<FSlateWidgetTest>;
 
 class FWidgetTest : public ThemeTesting::FThemeEngineTest
 {

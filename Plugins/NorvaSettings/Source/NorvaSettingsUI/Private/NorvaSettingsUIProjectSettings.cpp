@@ -1,0 +1,23 @@
+#include "NorvaSettingsUIProjectSettings.h"
+
+#include "NorvaSettingsCoreUISettings.h"
+
+const UNorvaSettingsUIProjectSettings* UNorvaSettingsUIProjectSettings::Get() { return GetDefault<UNorvaSettingsUIProjectSettings>(); }
+
+namespace NorvaSettingsUI
+{
+UClass* ResolveWidgetClass(const TSoftClassPtr<UUserWidget>& Setting, UClass* BuiltIn, const FText& FieldLabel)
+{
+	if (Setting.IsNull())
+	{
+		return BuiltIn;
+	}
+	UClass* Loaded = Setting.LoadSynchronous();
+	if (Loaded && BuiltIn && Loaded->IsChildOf(BuiltIn))
+	{
+		return Loaded;
+	}
+	NorvaSettingsCoreUI::ReportMissingClass(UNorvaSettingsUIProjectSettings::Get(), Setting.ToString(), FieldLabel);
+	return BuiltIn;
+}
+} // namespace NorvaSettingsUI

@@ -1,0 +1,72 @@
+#pragma once
+// A running engine with Slate, the settings screens' module and a game
+// viewport of a chosen size, in a project of its own; time moves with the
+// frames.
+
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "EngineLoop.h"
+#include "Framework/Application/SlateApplication.h"
+#include "GameWindowFacts.h"
+#include "HAL/IConsoleManager.h"
+#include "HAL/PlatformTime.h"
+#include "Modules/ModuleManager.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
+
+#include <gtest/gtest.h>
+
+class FSettingsUITest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		EngineTestState::Reset();
+		Project = MakeUnique<FScopedTestProject>();
+		Clock = MakeUnique<FScopedTestClock>();
+	}
+	void TearDown() override
+	{
+		Loop.Exit();
+		FModuleManager::Get().UnloadModule("NorvaSettingsUI");
+		if (FSlateApplication::IsInitialized())
+		{
+			FSlateApplication::Shutdown();
+		}
+		for (const TCHAR* Name : {TEXT("SafeZone.EnableOverrides"), TEXT("SafeZone.Ratio.Left"), TEXT("SafeZone.Ratio.Right"),
+				 TEXT("SafeZone.Ratio.Top"), TEXT("SafeZone.Ratio.Bottom"), TEXT("SafeZone.Scale")})
+		{
+			if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name))
+			{
+				Variable->Unset(ECVF_SetByConsole);
+			}
+		}
+		Clock.Reset();
+		Project.Reset();
+		EngineTestState::Reset();
+	}
+
+	/** Starts the engine with a viewport of Size; false when it could not. */
+	bool Start(const FVector2D& Size = FVector2D(1920.0, 1080.0))
+	{
+		FGameWindowFacts::Set(FVector2D(0.0, 0.0), Size);
+		FSlateApplication::Create();
+		if (!FModuleManager::Get().LoadModule("NorvaSettingsUI"))
+		{
+			return false;
+		}
+		return Loop.Init();
+	}
+	UGameInstance* GameInstance() const { return Loop.GetGameInstance(); }
+	void Frames(int32 Count, double Delta = 1.0 / 60.0) { Loop.RunFrames(Count, Delta); }
+	static void SetVariable(const TCHAR* Name, const TCHAR* Value)
+	{
+		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
+		ASSERT_NE(Variable, nullptr) << Name;
+		Variable->Set(Value, ECVF_SetByConsole);
+	}
+
+	TUniquePtr<FScopedTestProject> Project;
+	TUniquePtr<FScopedTestClock> Clock;
+	FEngineLoop Loop;
+};
