@@ -11,6 +11,8 @@
 #include "Components/VerticalBox.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Fonts/FontMeasure.h"
+#include "Glyphs/NorvaSettingsCoreUIGlyph.h"
+#include "Icons/NorvaSettingsCoreUIIcon.h"
 #include "Misc/StringUtils.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
@@ -18,8 +20,7 @@
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
 #include "Widgets/NorvaSettingsCoreUIEditableText.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
-#include "Widgets/NorvaSettingsCoreUIPointerButton.h"
-#include "Widgets/NorvaSettingsCoreUIText.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUITextEntry.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetHelpers.h"
@@ -89,9 +90,9 @@ void UNorvaSettingsCoreUITextField::BuildDefaultWidgetTree()
 	TextLayers = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("FieldContent"));
 	Box->SetContent(TextLayers);
 
-	LeadingIcon = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), FName("LeadingIcon"));
-	LeadingIcon->SetText(FText::FromString(TEXT("\xE2\x8C\x95")));
-	LeadingIcon->SetRoles(ENorvaSettingsCoreUITextRole::Value, ENorvaSettingsCoreUIColorRole::TextMuted);
+	LeadingIcon = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), FName("LeadingIcon"));
+	LeadingIcon->SetIcon(ENorvaSettingsCoreUIIcon::Search);
+	LeadingIcon->SetColorRole(ENorvaSettingsCoreUIColorRole::TextMuted);
 	AddToHorizontalBox(TextLayers, LeadingIcon, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Left, VAlign_Center);
 
 	UOverlay* TextArea = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("TextArea"));
@@ -107,20 +108,18 @@ void UNorvaSettingsCoreUITextField::BuildDefaultWidgetTree()
 	AddToOverlay(TextArea, Editable, HAlign_Fill, VAlign_Center);
 	AddToOverlay(TextArea, Caret, HAlign_Left, VAlign_Center);
 
-	KeyGlyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), FName("KeyGlyph"));
-	SecondKeyGlyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), FName("SecondKeyGlyph"));
-	for (UNorvaSettingsCoreUIText* Glyph : {KeyGlyph.Get(), SecondKeyGlyph.Get()})
+	KeyGlyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIGlyph>(UNorvaSettingsCoreUIGlyph::StaticClass(), FName("KeyGlyph"));
+	SecondKeyGlyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIGlyph>(UNorvaSettingsCoreUIGlyph::StaticClass(), FName("SecondKeyGlyph"));
+	for (UNorvaSettingsCoreUIGlyph* Glyph : {KeyGlyph.Get(), SecondKeyGlyph.Get()})
 	{
-		Glyph->SetRoles(ENorvaSettingsCoreUITextRole::KeyCap, ENorvaSettingsCoreUIColorRole::TextMuted);
 		Glyph->SetVisibility(ESlateVisibility::Collapsed);
 		AddToHorizontalBox(TextLayers, Glyph, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Right, VAlign_Center);
 	}
 
-	ClearButton = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIPointerButton>(UNorvaSettingsCoreUIPointerButton::StaticClass(), FName("ClearButton"));
-	UNorvaSettingsCoreUIText* ClearMark = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), FName("ClearMark"));
-	ClearMark->SetText(FText::FromString(TEXT("\xC3\x97")));
-	ClearMark->SetRoles(ENorvaSettingsCoreUITextRole::Value, ENorvaSettingsCoreUIColorRole::TextMuted);
-	ClearButton->SetContent(ClearMark);
+	ClearButton = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIButton>(UNorvaSettingsCoreUIButton::StaticClass(), FName("ClearButton"));
+	ClearButton->SetVariant(ENorvaSettingsCoreUIButtonVariant::Quiet);
+	ClearButton->SetIcon(ENorvaSettingsCoreUIIcon::Close);
+	ClearButton->SetIsFocusable(false);
 	ClearButton->SetVisibility(ESlateVisibility::Collapsed);
 	AddToHorizontalBox(TextLayers, ClearButton, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Right, VAlign_Center);
 }
@@ -175,7 +174,7 @@ void UNorvaSettingsCoreUITextField::BindEditable()
 	};
 	if (ClearButton)
 	{
-		ClearButton->OnClicked.AddUniqueDynamic(this, &UNorvaSettingsCoreUITextField::HandleClearClicked);
+		ClearButton->OnButtonClicked.AddUniqueDynamic(this, &UNorvaSettingsCoreUITextField::HandleClearClicked);
 	}
 }
 
@@ -331,19 +330,16 @@ void UNorvaSettingsCoreUITextField::UpdatePlaceholderAndHints()
 	ShowHint(SecondKeyGlyph, Second, 1);
 }
 
-void UNorvaSettingsCoreUITextField::ShowHint(UNorvaSettingsCoreUIText* Glyph, const FKey& Key, int32 Index)
+void UNorvaSettingsCoreUITextField::ShowHint(UNorvaSettingsCoreUIGlyph* Glyph, const FKey& Key, int32 Index)
 {
 	ShownHints[Index] = Key.IsValid() ? Key : FKey();
 	if (!Glyph)
 	{
 		return;
 	}
-	if (Key.IsValid())
-	{
-		// Modifier keys read as their short names ("Ctrl"); others as the player's family names them.
-		const FText Modifier = NorvaSettingsCore::GetModifierKeyName(Key);
-		Glyph->SetText(Modifier.IsEmpty() ? NorvaSettingsCore::GetDefaultKeyDisplayName(Key, GetGamepadFamily()) : Modifier);
-	}
+	// Modifier keys read as their short names ("Ctrl"); others as the player's family draws them.
+	Glyph->SetLabelOverride(Key.IsValid() ? NorvaSettingsCore::GetModifierKeyName(Key) : FText());
+	Glyph->SetKeyForGamepad(Key.IsValid() ? Key : FKey(), GetGamepadFamily());
 	SetShown(Glyph, Key.IsValid());
 }
 
@@ -467,6 +463,10 @@ void UNorvaSettingsCoreUITextField::ApplyTheme(const FNorvaSettingsCoreUIThemeVi
 	{
 		Box->SetPadding(FMargin(12.f * S, 0.f, Sizes.Space1 * S, 0.f));
 	}
+	if (ClearButton && bTreeBuilt)
+	{
+		ClearButton->SetSquareSize(40.f);
+	}
 	if (LeadingIcon)
 	{
 		LeadingIcon->SetColorRole(bSelected && !bTyping ? ENorvaSettingsCoreUIColorRole::Accent : ENorvaSettingsCoreUIColorRole::TextMuted);
@@ -489,7 +489,7 @@ void UNorvaSettingsCoreUITextField::ApplyTheme(const FNorvaSettingsCoreUIThemeVi
 		const float HalfLine = 0.5f * NorvaSettingsCoreUI::GetLineHeight(ValueFont, 1.f);
 		Caret->SetPadding(FMargin(1.f, HalfLine, 1.f, HalfLine));
 	}
-	for (UNorvaSettingsCoreUIText* Glyph : {KeyGlyph.Get(), SecondKeyGlyph.Get()})
+	for (UNorvaSettingsCoreUIGlyph* Glyph : {KeyGlyph.Get(), SecondKeyGlyph.Get()})
 	{
 		if (Glyph)
 		{

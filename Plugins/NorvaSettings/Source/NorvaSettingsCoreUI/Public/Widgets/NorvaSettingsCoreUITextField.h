@@ -17,8 +17,9 @@ class UBorder;
 class UHorizontalBox;
 class UNorvaSettingsCoreUIEditableText;
 class UNorvaSettingsCoreUIFocusFrame;
-class UNorvaSettingsCoreUIPointerButton;
-class UNorvaSettingsCoreUIText;
+class UNorvaSettingsCoreUIButton;
+class UNorvaSettingsCoreUIGlyph;
+class UNorvaSettingsCoreUIIcon;
 class UNorvaSettingsCoreInputDeviceSubsystem;
 class USizeBox;
 class UTextBlock;
@@ -74,14 +75,14 @@ public:
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UBorder> Box;
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIFocusFrame> FocusFrame;
 	/** The search mark before the text. */
-	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIText> LeadingIcon;
+	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIIcon> LeadingIcon;
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIEditableText> Editable;
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UTextBlock> Placeholder;
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UBorder> Caret;
 	/** Key hints, shown as the key's short name. */
-	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIText> KeyGlyph;
-	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIText> SecondKeyGlyph;
-	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIPointerButton> ClearButton;
+	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIGlyph> KeyGlyph;
+	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIGlyph> SecondKeyGlyph;
+	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIButton> ClearButton;
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UTextBlock> CounterText;
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UTextBlock> ErrorText;
 
@@ -112,7 +113,7 @@ private:
 	void UpdatePlaceholderAndHints();
 	void UpdateCounter();
 	void UpdateCaret();
-	void ShowHint(UNorvaSettingsCoreUIText* Glyph, const FKey& Key, int32 Index);
+	void ShowHint(UNorvaSettingsCoreUIGlyph* Glyph, const FKey& Key, int32 Index);
 
 	UPROPERTY(Transient) TObjectPtr<USizeBox> HeightBox;
 	UPROPERTY(Transient) TObjectPtr<UBorder> SelectionBar;

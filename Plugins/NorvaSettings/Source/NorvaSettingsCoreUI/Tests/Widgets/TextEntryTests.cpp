@@ -8,9 +8,9 @@
 #include "Components/TextBlock.h"
 #include "Misc/StringUtils.h"
 #include "Widgets/NorvaSettingsCoreUIEditableText.h"
-#include "Widgets/NorvaSettingsCoreUIPointerButton.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
+#include "Glyphs/NorvaSettingsCoreUIGlyph.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
-#include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 
 namespace
@@ -254,7 +254,7 @@ TEST_F(FTextFieldTest, HintsShowOnlyWhileEmptyNotTypingAndWithoutTouchOrPointer)
 	}
 	SetInputMethod(EMethod::KeyboardMouse);
 	Field->SetText(FText::GetEmpty());
-	EXPECT_EQ(Field->KeyGlyph->GetText().ToString(), "Ctrl") << "a modifier shows its short name";
+	EXPECT_EQ(Field->KeyGlyph->GetResolvedGlyph().Label.ToString(), "Ctrl") << "a modifier shows its short name";
 }
 
 TEST_F(FTextFieldTest, TheFieldDescribesItsNameRoleValueAndError)

@@ -8,7 +8,7 @@
 #include "Components/OverlaySlot.h"
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
-#include "NorvaSettingsCoreKeyNames.h"
+#include "Glyphs/NorvaSettingsCoreUIGlyph.h"
 #include "NorvaSettingsCoreUITweens.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
@@ -43,7 +43,7 @@ void UNorvaSettingsCoreUIKeyboardKey::BuildDefaultWidgetTree()
 	Background->SetContent(Content);
 	LabelText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("LabelText"));
 	LabelText->SetJustification(ETextJustify::Center);
-	Glyph = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("Glyph"));
+	Glyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIGlyph>(UNorvaSettingsCoreUIGlyph::StaticClass(), FName("Glyph"));
 	Glyph->SetVisibility(ESlateVisibility::Collapsed);
 	NorvaSettingsCoreUI::AddToHorizontalBox(Content, LabelText, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Center, VAlign_Center);
 	NorvaSettingsCoreUI::AddToHorizontalBox(Content, Glyph, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Center, VAlign_Center);
@@ -206,15 +206,13 @@ void UNorvaSettingsCoreUIKeyboardKey::ApplyTheme(const FNorvaSettingsCoreUITheme
 	// The gamepad hint shows only where it fits beside the label.
 	bool bGlyph = !bCharacterKey && GlyphKey.IsValid() && KeyWidth >= 100.f && IsUsingGamepad();
 	float GlyphPadding = View.GetSizes().Space2 * S;
+	Glyph->SetKeyForGamepad(bGlyph ? GlyphKey : FKey(), GetGamepadFamily());
 	if (bGlyph)
 	{
-		const FText GlyphText = NorvaSettingsCore::GetDefaultKeyDisplayName(GlyphKey, GetGamepadFamily());
-		Glyph->SetText(GlyphText);
-		NorvaSettingsCoreUI::StyleText(Glyph, View, ENorvaSettingsCoreUITextRole::KeyCap, LabelColor, 1.f);
 		const FSlateFontInfo Caption = View.GetFont(ENorvaSettingsCoreUITextRole::Caption);
 		const float Inner = KeyWidth - 2.f * View.GetSizes().Space1 * S - 2.f * Hairline;
 		const float LabelWidth = NorvaSettingsCoreUI::MeasureTextWidth(Label, Caption);
-		const float GlyphWidth = NorvaSettingsCoreUI::MeasureTextWidth(GlyphText, View.GetFont(ENorvaSettingsCoreUITextRole::KeyCap));
+		const float GlyphWidth = Glyph->GetGlyphWidth(View);
 		if (LabelWidth + GlyphPadding + GlyphWidth > Inner)
 		{
 			GlyphPadding = View.GetSizes().Space1 * S;

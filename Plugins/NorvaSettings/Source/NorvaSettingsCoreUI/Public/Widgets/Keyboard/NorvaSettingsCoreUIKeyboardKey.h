@@ -10,6 +10,7 @@
 
 class UBorder;
 class UNorvaSettingsCoreUIFocusFrame;
+class UNorvaSettingsCoreUIGlyph;
 class UNorvaSettingsCoreUIKeyboardKey;
 class USizeBox;
 class UTextBlock;
@@ -51,7 +52,7 @@ public:
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIFocusFrame> FocusFrame;
 	UPROPERTY(BlueprintReadOnly) TObjectPtr<UTextBlock> LabelText;
 	/** The gamepad hint of a function key, shown as the key's short name. */
-	UPROPERTY(BlueprintReadOnly) TObjectPtr<UTextBlock> Glyph;
+	UPROPERTY(BlueprintReadOnly) TObjectPtr<UNorvaSettingsCoreUIGlyph> Glyph;
 
 	ENorvaSettingsCoreUIKeyboardKeyKind Kind = ENorvaSettingsCoreUIKeyboardKeyKind::Character;
 	/** The row text as the row set gives it. */
