@@ -2,6 +2,8 @@
 
 #include "Misc/StringUtils.h"
 
+#include <unicode/uchar.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -727,4 +729,13 @@ bool LexTryParseString(bool& OutValue, const TCHAR* Text)
 		return true;
 	}
 	return false;
+}
+
+bool FChar::IsAlpha(char32_t CodePoint) { return u_isalpha(UChar32(CodePoint)) != 0; }
+
+bool FChar::IsControl(char32_t CodePoint)
+{
+	// C0, DEL and C1 controls and the line and paragraph separators; format characters (joiners) are text.
+	const int8_t Type = u_charType(UChar32(CodePoint));
+	return Type == U_CONTROL_CHAR || Type == U_LINE_SEPARATOR || Type == U_PARAGRAPH_SEPARATOR;
 }

@@ -2,6 +2,7 @@
 
 #include "Misc/StringUtils.h"
 
+#include <unicode/coll.h>
 #include <unicode/numberformatter.h>
 #include <unicode/plurrule.h>
 #include <unicode/stringpiece.h>
@@ -162,5 +163,18 @@ std::string ToLower(std::string_view Text, const FCulture& Culture)
 	icu::UnicodeString U = FromUtf8(Text);
 	U.toLower(LocaleOf(Culture));
 	return ToUtf8(U);
+}
+
+int32 Collate(std::string_view A, std::string_view B, const FCulture& Culture)
+{
+	UErrorCode Status = U_ZERO_ERROR;
+	std::unique_ptr<icu::Collator> Collator(icu::Collator::createInstance(LocaleOf(Culture), Status));
+	if (U_FAILURE(Status) || !Collator)
+	{
+		// No collation data: code point order, still a total order.
+		return A < B ? -1 : (B < A ? 1 : 0);
+	}
+	const UCollationResult Result = Collator->compare(FromUtf8(A), FromUtf8(B), Status);
+	return Result == UCOL_LESS ? -1 : (Result == UCOL_GREATER ? 1 : 0);
 }
 } // namespace NorvaIcu

@@ -532,6 +532,11 @@ FText FText::ToLower() const
 	});
 }
 
+int32 FText::CompareTo(const FText& Other) const
+{
+	return NorvaIcu::Collate(ToString(), Other.ToString(), *FInternationalization::Get().GetCurrentLanguage());
+}
+
 FString FFormatArgumentValue::ToFormattedString() const
 {
 	FFormatOrderedArguments One{*this};

@@ -436,6 +436,10 @@ struct FChar
 	static constexpr TCHAR ToUpper(TCHAR C) { return IsLower(C) ? TCHAR(C - 'a' + 'A') : C; }
 	static constexpr TCHAR ToLower(TCHAR C) { return IsUpper(C) ? TCHAR(C - 'A' + 'a') : C; }
 	static constexpr int32 ConvertCharDigitToInt(TCHAR C) { return int32(C) - '0'; }
+	/** The wide-character classification of a whole code point (ICU's alphabetic property): letters of every script. */
+	static bool IsAlpha(char32_t CodePoint);
+	/** Control characters (C0, DEL, C1) and the line and paragraph separators of a whole code point. */
+	static bool IsControl(char32_t CodePoint);
 };
 
 // ---- Lex: values to and from text ----

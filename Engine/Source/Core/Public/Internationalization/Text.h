@@ -153,6 +153,9 @@ public:
 	FText ToUpper() const;
 	FText ToLower() const;
 
+	/** Order by the current language's collation (ICU): negative, 0 or positive. */
+	int32 CompareTo(const FText& Other) const;
+
 private:
 	friend class FTextInspector;
 	friend struct NorvaText::FTextData;

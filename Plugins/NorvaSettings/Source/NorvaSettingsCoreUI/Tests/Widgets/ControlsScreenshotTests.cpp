@@ -30,22 +30,14 @@ using namespace ScreenshotTesting;
 using ERole = ENorvaSettingsCoreUIColorRole;
 using EIcon = ENorvaSettingsCoreUIIcon;
 
-class FControlsScreenshot : public FControlTest, public ::testing::WithParamInterface<FShot>
+class FControlsScreenshot : public WidgetTesting::TRenderedTest<FControlTest>, public ::testing::WithParamInterface<FShot>
 {
 protected:
 	void SetUp() override
 	{
-		FControlTest::SetUp();
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
+		TRenderedTest::SetUp();
 		// The class defaults are Ember.
 		Theme->SetTheme(nullptr);
-	}
-	void TearDown() override
-	{
-		FControlTest::TearDown();
-		Renderer.reset();
 	}
 
 	UTestRow* Row(const char* Name, int32 Option, ENorvaSettingsCoreUIRowNotice Notice = ENorvaSettingsCoreUIRowNotice::None)
@@ -123,8 +115,6 @@ protected:
 		const double Side = FMath::Min(Size.X, Size.Y);
 		return PixelAt(Shown, (Size - FVector2D(Side, Side)) * 0.5 + Grid * (Side / 24.0));
 	}
-
-	TSharedPtr<FSlateCairoRenderer> Renderer;
 };
 
 } // namespace

@@ -25,22 +25,9 @@ using namespace ScreenshotTesting;
 using namespace WidgetTesting;
 using ERole = ENorvaSettingsCoreUIColorRole;
 
-class FDrawnWidgetScreenshot : public FSlateWidgetTest, public ::testing::WithParamInterface<FShot>
+class FDrawnWidgetScreenshot : public FRenderedWidgetTest, public ::testing::WithParamInterface<FShot>
 {
 protected:
-	void SetUp() override
-	{
-		FSlateWidgetTest::SetUp();
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
-	}
-	void TearDown() override
-	{
-		FSlateWidgetTest::TearDown();
-		Renderer.reset();
-	}
-
 	UNorvaSettingsCoreUIText* Text(const char* Words, ENorvaSettingsCoreUITextRole Role, ERole Color = ERole::Text)
 	{
 		UNorvaSettingsCoreUIText* Block = Make<UNorvaSettingsCoreUIText>();
@@ -62,8 +49,6 @@ protected:
 		const FVector2D At = Widget->GetCachedGeometry().LocalToAbsolute(Local);
 		return Renderer->GetPixel(int32(At.X), int32(At.Y));
 	}
-
-	TSharedPtr<FSlateCairoRenderer> Renderer;
 };
 
 /** A line pixel in Ember's orange (focus and accent), which a thin antialiased line may mix with what lies below. */

@@ -3,6 +3,7 @@
 // kept alive for the test, and a window to put them in.
 
 #include "GameWindowFacts.h"
+#include "SlateCairoRenderer.h"
 #include "Theme/ThemeTestSupport.h"
 #include "UObject/Package.h"
 #include "Widgets/SBoxWidgets.h"
@@ -75,6 +76,29 @@ protected:
 	TArray<TStrongObjectPtr<UObject>> Held;
 	TSharedPtr<SWindow> Window;
 };
+
+/** A fixture that draws through the renderer, so that pictures hold real glyphs and pixels can be read. */
+template <class TBase>
+class TRenderedTest : public TBase
+{
+protected:
+	void SetUp() override
+	{
+		TBase::SetUp();
+		Renderer = FSlateCairoRenderer::Create();
+		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
+		FSlateApplication::Get().SetRenderer(Renderer);
+	}
+	void TearDown() override
+	{
+		TBase::TearDown();
+		Renderer.reset();
+	}
+
+	TSharedPtr<FSlateCairoRenderer> Renderer;
+};
+
+using FRenderedWidgetTest = TRenderedTest<FSlateWidgetTest>;
 
 class FWidgetTest : public ThemeTesting::FThemeEngineTest
 {
