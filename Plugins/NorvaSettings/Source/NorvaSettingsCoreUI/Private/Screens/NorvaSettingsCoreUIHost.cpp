@@ -13,6 +13,7 @@
 #include "Screens/NorvaSettingsCoreUIFocusScope.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIToast.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
 // --- Host widget ---
@@ -36,7 +37,11 @@ void UNorvaSettingsCoreUIHost::BuildDefaultWidgetTree()
 	BlockerSlot->SetHorizontalAlignment(HAlign_Fill);
 	BlockerSlot->SetVerticalAlignment(VAlign_Fill);
 	BlockerSlot->SetPadding(FMargin(0.f));
-	// Toasts come with their own layer class; without it the host simply has none.
+	ToastLayer = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIToastLayer>(UNorvaSettingsCoreUIToastLayer::StaticClass(), TEXT("ToastLayer"));
+	UOverlaySlot* ToastSlot = Root->AddChildToOverlay(ToastLayer);
+	ToastSlot->SetHorizontalAlignment(HAlign_Fill);
+	ToastSlot->SetVerticalAlignment(VAlign_Fill);
+	ToastSlot->SetPadding(FMargin(0.f));
 }
 
 void UNorvaSettingsCoreUIHost::RemoveScreen(UNorvaSettingsCoreUIScreen* Screen)

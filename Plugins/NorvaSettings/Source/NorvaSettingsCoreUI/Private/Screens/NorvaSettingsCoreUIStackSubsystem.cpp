@@ -9,6 +9,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "Framework/Application/SlateApplication.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
@@ -19,6 +20,7 @@
 #include "Screens/NorvaSettingsCoreUIInputGate.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "Screens/NorvaSettingsCoreUISharedSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIToast.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
 #include "Templates/UnrealTemplate.h"
 #include "UnrealClient.h"
@@ -495,7 +497,7 @@ void UNorvaSettingsCoreUIStackSubsystem::RefreshStack()
 		return;
 	}
 	LastShownScreen.Reset();
-	ReleaseHost();
+	ReleaseHostUnlessToasts();
 	if (bStackOpen)
 	{
 		bStackOpen = false;
@@ -648,6 +650,10 @@ bool UNorvaSettingsCoreUIStackSubsystem::EnsureHost(bool bAboveGame)
 	{
 		Host = NewHost;
 		HostDestructedHandle = NewHost->OnHostDestructed.AddUObject(this, &UNorvaSettingsCoreUIStackSubsystem::HandleHostDestructed);
+		if (UNorvaSettingsCoreUIToastLayer* Layer = NewHost->GetToastLayer())
+		{
+			ToastsEmptyHandle = Layer->OnToastsEmpty.AddUObject(this, &UNorvaSettingsCoreUIStackSubsystem::HandleToastsEmpty);
+		}
 		return true;
 	}
 	TGuardValue<bool> Detaching(bDetaching, true);
@@ -660,8 +666,13 @@ void UNorvaSettingsCoreUIStackSubsystem::StopListeningToHost()
 	if (Host)
 	{
 		Host->OnHostDestructed.Remove(HostDestructedHandle);
+		if (UNorvaSettingsCoreUIToastLayer* Layer = Host->GetToastLayer())
+		{
+			Layer->OnToastsEmpty.Remove(ToastsEmptyHandle);
+		}
 	}
 	HostDestructedHandle.Reset();
+	ToastsEmptyHandle.Reset();
 }
 
 void UNorvaSettingsCoreUIStackSubsystem::ReleaseHost()
@@ -678,6 +689,46 @@ void UNorvaSettingsCoreUIStackSubsystem::ReleaseHost()
 		TGuardValue<bool> Detaching(bDetaching, true);
 		HostAdapter->RemoveHost(Released);
 	}
+}
+
+void UNorvaSettingsCoreUIStackSubsystem::ReleaseHostUnlessToasts()
+{
+	const UNorvaSettingsCoreUIToastLayer* Layer = Host ? Host->GetToastLayer() : nullptr;
+	if (!Layer || Layer->GetToasts().Num() == 0)
+	{
+		ReleaseHost();
+	}
+}
+
+void UNorvaSettingsCoreUIStackSubsystem::HandleToastsEmpty()
+{
+	if (Screens.Num() == 0 && CloseDepth == 0)
+	{
+		ReleaseHost();
+	}
+}
+
+UNorvaSettingsCoreUIToast* UNorvaSettingsCoreUIStackSubsystem::ShowToast(const FNorvaSettingsCoreUIToastOptions& Options)
+{
+	if (!EnsureHost(HasAboveGameWish()))
+	{
+		return nullptr;
+	}
+	UNorvaSettingsCoreUIToastLayer* Layer = Host->GetToastLayer();
+	UNorvaSettingsCoreUIToast* Toast = Layer ? Layer->AddToast(Options) : nullptr;
+	ULocalPlayer* Player = GetLocalPlayer();
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = Player ? UNorvaSettingsCoreUINarrationSubsystem::Get(Player) : nullptr;
+	if (!Toast || !Narration || !Narration->IsNarrating())
+	{
+		return Toast;
+	}
+	const FText Line = Options.Kind == ENorvaSettingsCoreUIToastKind::Warning
+		? NorvaSettingsCoreUINarrationPhrases::JoinSentences({NorvaSettingsCoreUINarrationPhrases::Warning(), Options.Message})
+		: NorvaSettingsCoreUINarrationPhrases::Sentence(Options.Message);
+	UGameInstance* GameInstance = Player->GetGameInstance();
+	const int32 PlayerIndex = GameInstance ? GameInstance->GetLocalPlayers().Find(Player) : INDEX_NONE;
+	Narration->Speak(Narration->AddPlayerPrefix(Line, PlayerIndex), ENorvaSettingsCoreUINarrationClass::Notice, PlayerIndex);
+	return Toast;
 }
 
 void UNorvaSettingsCoreUIStackSubsystem::HandleHostDestructed()

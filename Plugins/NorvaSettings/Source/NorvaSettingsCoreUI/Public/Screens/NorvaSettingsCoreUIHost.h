@@ -1,6 +1,6 @@
 #pragma once
 // One player's host widget: a layer for screens with a transparent input
-// blocker under them. Host adapters put the host where it belongs: into the
+// blocker under them, and the toasts above. Host adapters put the host where it belongs: into the
 // game viewport (the player's layer, the whole viewport, or above the game's
 // own widgets), inside a Common UI activatable widget, or into a panel.
 // Game thread.
@@ -16,6 +16,7 @@ class ULocalPlayer;
 class UNorvaSettingsCoreUINarrationSubsystem;
 class UNorvaSettingsCoreUIScreen;
 class UNorvaSettingsCoreUIStackSubsystem;
+class UNorvaSettingsCoreUIToastLayer;
 class UOverlay;
 class UPanelWidget;
 class UUserWidget;
@@ -33,6 +34,7 @@ public:
 	void CollectScreenRects(TArray<FNorvaSettingsCoreUIScreenPartRect>& OutRects) const;
 	UOverlay* GetScreenLayer() const { return ScreenLayer; }
 	UBorder* GetInputBlocker() const { return InputBlocker; }
+	UNorvaSettingsCoreUIToastLayer* GetToastLayer() const { return ToastLayer; }
 	/** Whether the platform's accessibility tree may see the host's widgets. */
 	bool AreChildrenAccessible() const;
 
@@ -51,6 +53,9 @@ protected:
 	TObjectPtr<UOverlay> ScreenLayer;
 	UPROPERTY(BlueprintReadOnly)
 	TObjectPtr<UBorder> InputBlocker;
+	/** Above the screens. */
+	UPROPERTY(BlueprintReadOnly)
+	TObjectPtr<UNorvaSettingsCoreUIToastLayer> ToastLayer;
 
 	TSharedRef<SWidget> RebuildWidget() override;
 	void NativeConstruct() override;

@@ -10,12 +10,14 @@
 
 #include "Components/PanelWidget.h"
 #include "CoreMinimal.h"
+#include "NorvaSettingsCoreUITypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "NorvaSettingsCoreUIStackSubsystem.generated.h"
 
 class FNorvaSettingsCoreUIHostAdapter;
 class UGameViewportClient;
 class UNorvaSettingsCoreUIHost;
+class UNorvaSettingsCoreUIToast;
 class UNorvaSettingsCoreUIScreen;
 class UPanelWidget;
 struct FWorldContext;
@@ -68,6 +70,9 @@ public:
 	/** Closes every screen, then hosts screens inside the panel (none: the default place again). */
 	UFUNCTION(BlueprintCallable)
 	void SetHostPanel(UPanelWidget* Panel);
+	/** Shows a short notice for this player, over the screens or the game; null when it cannot show. */
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsCoreUIToast* ShowToast(const FNorvaSettingsCoreUIToastOptions& Options);
 
 	UNorvaSettingsCoreUIScreen* CreateScreen(TSubclassOf<UNorvaSettingsCoreUIScreen> ScreenClass);
 	/** Pushes a screen made elsewhere (a dialog); nothing for null or a screen already on the stack. */
@@ -115,6 +120,9 @@ private:
 	void EndCommonUIPanelHosting();
 	void StopListeningToHost();
 	void HandleHostDestructed();
+	void HandleToastsEmpty();
+	/** Lets the host go unless toasts still show; then it waits for them. */
+	void ReleaseHostUnlessToasts();
 	void HandlePreLoadMap(const FWorldContext& Context, const FString& MapName);
 	void HandleAreaEvent();
 	void HandleActivation(bool bActive);
@@ -136,6 +144,7 @@ private:
 	TMap<FName, FString> RememberedSearches;
 
 	FDelegateHandle HostDestructedHandle;
+	FDelegateHandle ToastsEmptyHandle;
 	FDelegateHandle PreLoadMapHandle;
 	FDelegateHandle ViewportResizedHandle;
 	FDelegateHandle PlayerAddedHandle;
