@@ -14,6 +14,7 @@
 #include "InputCoreTypes.h"
 #include "Misc/CoreDelegates.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIToast.h"
 #include "SlateCairoRenderer.h"
 #include "Widgets/NorvaSettingsCoreUISurface.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
@@ -101,6 +102,27 @@ FAutoConsoleCommand TestScreenCommand(
 		const bool bPushed = Stack->PushScreen(UDemoTestScreen::StaticClass()) != nullptr;
 		NorvaDemo::GetTerminal().PrintLine(bPushed ? FString::Printf(TEXT("demo.testscreen: opened (%d screens open)"), Stack->GetScreenCount())
 												   : FString("demo.testscreen: the screen could not be shown"));
+	}));
+
+FAutoConsoleCommand ToastCommand(
+	TEXT("demo.toast"),
+	TEXT("Shows a toast for player 0: demo.toast info|success|warning <message words>."),
+	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
+		FString Error;
+		UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(PlayerFromArguments({}, 0, Error));
+		if (!Stack || Args.Num() < 2)
+		{
+			NorvaDemo::GetTerminal().PrintLine(Stack ? FString("demo.toast: give a kind and a message") : "demo.toast: " + Error);
+			return;
+		}
+		FNorvaSettingsCoreUIToastOptions Options;
+		Options.Kind = Args[0].Equals(TEXT("warning"), ESearchCase::IgnoreCase) ? ENorvaSettingsCoreUIToastKind::Warning
+			: Args[0].Equals(TEXT("success"), ESearchCase::IgnoreCase)			? ENorvaSettingsCoreUIToastKind::Success
+																				: ENorvaSettingsCoreUIToastKind::Info;
+		TArray<FString> Words = Args;
+		Words.RemoveAt(0);
+		Options.Message = FText::FromString(FString::Join(Words, TEXT(" ")));
+		NorvaDemo::GetTerminal().PrintLine(Stack->ShowToast(Options) ? FString("demo.toast: shown") : FString("demo.toast: the toast could not be shown"));
 	}));
 
 FAutoConsoleCommand KeyCommand(

@@ -32,6 +32,12 @@ bool UNorvaSettingsCoreUILibrary::IsAnyScreenOpen(APlayerController* PlayerContr
 	return Stack && Stack->IsAnyScreenOpen();
 }
 
+UNorvaSettingsCoreUIToast* UNorvaSettingsCoreUILibrary::ShowToast(APlayerController* PlayerController, FNorvaSettingsCoreUIToastOptions Options)
+{
+	UNorvaSettingsCoreUIStackSubsystem* Stack = GetScreenStack(PlayerController);
+	return Stack ? Stack->ShowToast(Options) : nullptr;
+}
+
 bool UNorvaSettingsCoreUILibrary::PopScreen(APlayerController* PlayerController)
 {
 	UNorvaSettingsCoreUIStackSubsystem* Stack = GetScreenStack(PlayerController);

@@ -5,11 +5,13 @@
 
 #include "CoreMinimal.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
+#include "NorvaSettingsCoreUITypes.h"
 #include "NorvaSettingsCoreUILibrary.generated.h"
 
 class APlayerController;
 class UNorvaSettingsCoreUIScreen;
 class UNorvaSettingsCoreUIStackSubsystem;
+class UNorvaSettingsCoreUIToast;
 class UWidget;
 
 UCLASS()
@@ -29,6 +31,9 @@ public:
 	static bool PopScreen(APlayerController* PlayerController);
 	UFUNCTION(BlueprintCallable)
 	static UNorvaSettingsCoreUIScreen* PushScreen(APlayerController* PlayerController, TSubclassOf<UNorvaSettingsCoreUIScreen> ScreenClass);
+	/** The player's stack's toast; null without a local player or stack. */
+	UFUNCTION(BlueprintCallable)
+	static UNorvaSettingsCoreUIToast* ShowToast(APlayerController* PlayerController, FNorvaSettingsCoreUIToastOptions Options);
 	/**
 	 * Adds the Common UI host class to the container and hosts the player's
 	 * screens in its panel from the next push on (open screens close first).
