@@ -38,6 +38,9 @@ public:
 		Super::PlayEnterAnimation();
 	}
 	void NarrateScreen() override { ++WholeNarrations; }
+	/** The part rectangles the screen reports. */
+	TArray<FNorvaSettingsCoreUIScreenPartRect> Parts;
+	void CollectPartRects(TArray<FNorvaSettingsCoreUIScreenPartRect>& OutRects) const override { OutRects.Append(Parts); }
 
 	/** The screen's own key handling, without the rest of the path. */
 	bool HandlesKey(const FKeyEvent& Event) { return NativeOnKeyDown(FGeometry(), Event).IsEventHandled(); }

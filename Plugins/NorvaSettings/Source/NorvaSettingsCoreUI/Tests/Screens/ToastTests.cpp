@@ -162,3 +162,24 @@ TEST_F(ToastTest, AWarningToastIsSpokenWithTheWarningWordFirstOnlyWhileNarration
 	EXPECT_EQ(Heard(), "Warning. The server sets this value.") << *Heard();
 	IConsoleManager::Get().FindConsoleVariable(TEXT("norva.ui.narration"), false)->Unset(ECVF_SetByConsole);
 }
+
+TEST_F(ToastTest, TheLayerMovesItsToastsClearOfTheHeaderPartsTheScreensReport)
+{
+	Start();
+	UTestScreen* Screen = Push("A");
+	ASSERT_TRUE(Stack->ShowToast(Toast("Saved")));
+	Run(0.2);
+	EXPECT_EQ(Layer()->GetPlacement().Margin, FMargin(0.f, 24.f, 24.f, 0.f));
+
+	// A header across the whole width: the toasts go below it.
+	Screen->Parts = {Part(0, 0, 1920, 150)};
+	Run(0.2);
+	EXPECT_FALSE(Layer()->GetPlacement().bInGap);
+	EXPECT_EQ(Layer()->GetPlacement().Margin, FMargin(0.f, 174.f, 24.f, 0.f));
+
+	// Actions on the right and a free middle: centred in the gap.
+	Screen->Parts = {Part(0, 0, 400, 100), Part(1600, 0, 1920, 100)};
+	Run(0.2);
+	EXPECT_TRUE(Layer()->GetPlacement().bInGap);
+	EXPECT_EQ(Layer()->GetPlacement().Margin, FMargin(424.f, 24.f, 344.f, 0.f));
+}
