@@ -260,14 +260,20 @@ UNorvaSettingsCoreUIToast* UNorvaSettingsCoreUIToastLayer::AddToast(const FNorva
 	Lifetimes.Insert(UNorvaSettingsCoreUIToast::ComputeDisplaySeconds(Options.Message, GetThemeView().GetBehaviour().ToastSeconds), 0);
 	SyncPortals();
 
-	// At most three live toasts: the oldest live ones beyond that start leaving.
+	// At most three live toasts: the oldest live ones beyond that start leaving. Collected first,
+	// because a fade that ends at once (no motion) removes its toast from the list.
+	TArray<UNorvaSettingsCoreUIToast*> Surplus;
 	int32 Live = 0;
 	for (int32 Index = 0; Index < Toasts.Num(); ++Index)
 	{
 		if (Lifetimes[Index] > 0.f && ++Live > 3)
 		{
-			DismissToast(Toasts[Index]);
+			Surplus.Add(Toasts[Index]);
 		}
+	}
+	for (UNorvaSettingsCoreUIToast* Old : Surplus)
+	{
+		DismissToast(Old);
 	}
 
 	Layout();
