@@ -15,7 +15,7 @@ class FNorvaSettingsCoreUINarrationInputProcessor : public IInputProcessor
 public:
 	explicit FNorvaSettingsCoreUINarrationInputProcessor(UNorvaSettingsCoreUINarrationSubsystem* InSubsystem) : Subsystem(InSubsystem) {}
 
-	void Tick(const float DeltaTime, FSlateApplication& SlateApp, TSharedRef<ICursor> Cursor) override {}
+	void Tick(const float /*DeltaTime*/, FSlateApplication& /*SlateApp*/, TSharedRef<ICursor> /*Cursor*/) override {}
 	bool HandleKeyDownEvent(FSlateApplication& SlateApp, const FKeyEvent& InKeyEvent) override;
 	bool HandleAnalogInputEvent(FSlateApplication& SlateApp, const FAnalogInputEvent& InAnalogInputEvent) override;
 	bool HandleMouseMoveEvent(FSlateApplication& SlateApp, const FPointerEvent& MouseEvent) override;

@@ -30,7 +30,7 @@ public:
 	virtual bool IsSpeaking_Implementation() const { return false; }
 	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void Speak(const FText& Text, const FString& Culture, float Rate, float Volume);
-	virtual void Speak_Implementation(const FText& Text, const FString& Culture, float Rate, float Volume) {}
+	virtual void Speak_Implementation(const FText& /*Text*/, const FString& /*Culture*/, float /*Rate*/, float /*Volume*/) {}
 	UFUNCTION(BlueprintNativeEvent, BlueprintCallable)
 	void Stop();
 	virtual void Stop_Implementation() {}

@@ -59,7 +59,7 @@ public:
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
 	void HandleClicked() override;
-	void OnHoverChanged(bool bInHovered) override { RefreshTheme(); }
+	void OnHoverChanged(bool /*bInHovered*/) override { RefreshTheme(); }
 	/** The label (else NarrationLabel), the Button role, and "unavailable" while disabled. */
 	void DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const override;
 

@@ -30,9 +30,9 @@ protected:
 	TSharedRef<SWidget> RebuildWidget() override;
 
 	/** Hands the canvas its paint callback (and desired size, layer count) for the view. */
-	virtual void SetupPaint(SNorvaSettingsCoreUICanvas& InCanvas, const FNorvaSettingsCoreUIThemeView& View) {}
+	virtual void SetupPaint(SNorvaSettingsCoreUICanvas& /*InCanvas*/, const FNorvaSettingsCoreUIThemeView& /*View*/) {}
 	/** Installs pointer handlers; once per rebuild, before the first SetupPaint. */
-	virtual void SetupPointer(SNorvaSettingsCoreUICanvas& InCanvas) {}
+	virtual void SetupPointer(SNorvaSettingsCoreUICanvas& /*InCanvas*/) {}
 
 	/** Stores a value and refreshes when it changed. */
 	template <class T>

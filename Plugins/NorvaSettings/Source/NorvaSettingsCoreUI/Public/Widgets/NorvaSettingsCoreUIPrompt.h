@@ -39,7 +39,7 @@ public:
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
 	void HandleClicked() override;
-	void OnHoverChanged(bool bInHovered) override { RefreshTheme(); }
+	void OnHoverChanged(bool /*bInHovered*/) override { RefreshTheme(); }
 
 	UPROPERTY(BlueprintReadOnly) UBorder* Background = nullptr;
 	UPROPERTY(BlueprintReadOnly) UNorvaSettingsCoreUIGlyph* Glyph = nullptr;

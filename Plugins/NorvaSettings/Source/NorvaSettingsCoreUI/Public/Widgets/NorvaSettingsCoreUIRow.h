@@ -105,7 +105,7 @@ public:
 
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
-	void OnHoverChanged(bool bInHovered) override { RefreshStateVisuals(GetThemeView()); }
+	void OnHoverChanged(bool /*bInHovered*/) override { RefreshStateVisuals(GetThemeView()); }
 	/** Name, role, value and caption; then "unavailable" (with the reason), "changed", "restart needed" or "error", and the hints. */
 	void DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const override;
 
