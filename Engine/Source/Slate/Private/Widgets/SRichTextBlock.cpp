@@ -364,12 +364,8 @@ int32 SRichTextBlock::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeomet
 	const float Allotted = float(AllottedGeometry.GetLocalSize().X);
 	if (bAutoWrapText && Allotted != LastAllottedWidth)
 	{
-		// The height of the new wrapping is asked for at the next tick: a change made while painting starts no paint of its own.
-		SRichTextBlock* Self = const_cast<SRichTextBlock*>(this);
-		Self->RegisterActiveTimer(0.f, FWidgetActiveTimerDelegate::CreateLambda([Self](double, float) {
-			Self->Invalidate(EInvalidateWidgetReason::Layout);
-			return EActiveTimerReturnType::Stop;
-		}));
+		// The next frame lays out the height of the new wrapping and paints again.
+		const_cast<SRichTextBlock*>(this)->Invalidate(EInvalidateWidgetReason::Layout);
 	}
 	LastAllottedWidth = Allotted;
 	FSlateFontMeasure& Measure = FSlateFontMeasure::GetActive();

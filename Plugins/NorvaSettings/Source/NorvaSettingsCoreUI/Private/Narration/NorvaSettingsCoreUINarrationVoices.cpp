@@ -220,9 +220,9 @@ FString FNorvaSettingsCoreUIWindowsVoice::ResolveVoiceId(const FString& Preferre
 int32 FNorvaSettingsCoreUIWindowsVoice::ToPlatformRate(float Rate)
 {
 	const double Clamped = FMath::Clamp(double(Rate), 1.0 / 3.0, 3.0);
-	const double Steps = std::log(Clamped) / std::log(3.0) * 10.0;
+	const double Steps = FMath::LogX(3.0, Clamped) * 10.0;
 	// Halves go up; the small allowance keeps 10 log3(3) = 10 from landing just below.
-	return FMath::Clamp(int32(std::floor(Steps + 0.5 + 1e-9)), -10, 10);
+	return FMath::Clamp(FMath::FloorToInt(Steps + 0.5 + 1e-9), -10, 10);
 }
 
 bool FNorvaSettingsCoreUIWindowsVoice::IsAvailable() const

@@ -5,6 +5,7 @@
 // to keep the pictures.
 
 #include "Templates/TemplateTestSupport.h"
+#include "Widgets/ScreenshotTestSupport.h"
 
 #include "Components/NamedSlot.h"
 #include "Components/Panels.h"
@@ -29,10 +30,7 @@ using namespace TemplateTesting;
 using ERole = ENorvaSettingsCoreUIColorRole;
 using ETextRole = ENorvaSettingsCoreUITextRole;
 
-struct FShot
-{
-	int32 Width, Height;
-};
+using ScreenshotTesting::FShot;
 
 class FTemplateScreenshot : public FTemplateTest, public ::testing::WithParamInterface<FShot>
 {
@@ -272,4 +270,4 @@ TEST_P(FTemplateScreenshot, EveryLayoutPlacesItsPartsInsideTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsCoreUI, FTemplateScreenshot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}),
-	[](const ::testing::TestParamInfo<FShot>& Info) { return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height); });
+	ScreenshotTesting::ShotName);
