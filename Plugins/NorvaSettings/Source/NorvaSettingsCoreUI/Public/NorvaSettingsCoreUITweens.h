@@ -66,8 +66,6 @@ public:
 	bool HandleTicker(float DeltaSeconds);
 	/** Empties the list without calling any tween and removes the ticker (the module's shutdown). */
 	void Clear();
-	/** The former name of Clear. */
-	void Reset() { Clear(); }
 
 	int32 Num() const { return Entries.Num(); }
 	bool IsTicking() const { return TickerHandle.IsValid(); }

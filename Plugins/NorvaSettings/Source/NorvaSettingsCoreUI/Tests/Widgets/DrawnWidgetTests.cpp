@@ -27,7 +27,7 @@ class FDrawnWidgetTest : public FWidgetTest
 protected:
 	void TearDown() override
 	{
-		FNorvaSettingsCoreUITweens::Get().Reset();
+		FNorvaSettingsCoreUITweens::Get().Clear();
 		FWidgetTest::TearDown();
 	}
 	/** A theme of the test's own, made the active one. */
