@@ -8,11 +8,6 @@
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
-namespace
-{
-constexpr float WidePanelWidth = 720.f;
-} // namespace
-
 void UNorvaSettingsChoiceDialog::SetChoices(const FText& InTitle, const FText& InMessage, const TArray<FNorvaSettingsDialogChoice>& InChoices,
 	bool bInStackButtons, FName InCancelChoice, int32 InFocusIndex)
 {
@@ -30,9 +25,8 @@ bool UNorvaSettingsChoiceDialog::UsesWidePanel() const { return !bStackButtons &
 float UNorvaSettingsChoiceDialog::GetPanelWidth(const FNorvaSettingsCoreUIThemeView& View) const
 {
 	const float D = View.DensityScale;
-	const bool bWide = UsesWidePanel();
-	const float Base = (bWide ? WidePanelWidth : View.GetSizes().DialogWidth) * D;
-	if (!bWide || !FSlateApplication::IsInitialized())
+	const float Base = Super::GetPanelWidth(View);
+	if (!UsesWidePanel() || !FSlateApplication::IsInitialized())
 	{
 		return Base;
 	}

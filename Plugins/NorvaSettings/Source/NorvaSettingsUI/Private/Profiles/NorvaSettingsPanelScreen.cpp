@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr float WidePanelWidth = 720.f;
-
 /** The outer margin the panel keeps in a normal area. */
 float AreaMargin(const FVector2D& Area) { return Area.Y >= 800.0 || Area.X >= 1100.0 ? 48.f : 24.f; }
 } // namespace

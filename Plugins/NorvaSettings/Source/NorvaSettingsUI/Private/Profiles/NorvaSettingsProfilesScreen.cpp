@@ -171,18 +171,17 @@ void UNorvaSettingsProfilesScreen::SetPrompts()
 	{
 		return;
 	}
-	FNorvaSettingsCoreUIPromptEntry Choose;
-	Choose.Id = ChooseId;
-	Choose.Label = LOCTEXT("ChoosePrompt", "Choose");
-	Choose.GamepadKey = EKeys::Gamepad_FaceButton_Bottom;
-	Choose.KeyboardKey = EKeys::Enter;
-	Choose.bAlwaysShown = true;
-	FNorvaSettingsCoreUIPromptEntry Close;
-	Close.Id = CloseId;
-	Close.Label = LOCTEXT("ClosePrompt", "Close");
-	Close.GamepadKey = EKeys::Gamepad_FaceButton_Right;
-	Close.KeyboardKey = EKeys::Escape;
-	Close.bAlwaysShown = true;
+	const auto Prompt = [](FName Id, const FText& Label, const FKey& GamepadKey, const FKey& KeyboardKey) {
+		FNorvaSettingsCoreUIPromptEntry Entry;
+		Entry.Id = Id;
+		Entry.Label = Label;
+		Entry.GamepadKey = GamepadKey;
+		Entry.KeyboardKey = KeyboardKey;
+		Entry.bAlwaysShown = true;
+		return Entry;
+	};
+	const FNorvaSettingsCoreUIPromptEntry Choose = Prompt(ChooseId, LOCTEXT("ChoosePrompt", "Choose"), EKeys::Gamepad_FaceButton_Bottom, EKeys::Enter);
+	const FNorvaSettingsCoreUIPromptEntry Close = Prompt(CloseId, LOCTEXT("ClosePrompt", "Close"), EKeys::Gamepad_FaceButton_Right, EKeys::Escape);
 	PromptBar->SetPrompts({Choose, Close});
 }
 

@@ -23,6 +23,9 @@ class UNorvaSettingsPanelScreen : public UNorvaSettingsCoreUIScreen
 public:
 	UNorvaSettingsPanelScreen();
 
+	/** The width of a wide panel before density. */
+	static constexpr float WidePanelWidth = 720.f;
+
 	/** Stores both texts and shows them. */
 	void SetTexts(const FText& InTitle, const FText& InMessage);
 	/** The title, and the message (collapsed while empty). */
