@@ -207,8 +207,10 @@ TEST_F(FProfilesScreenTest, UsingAProfileAsksFirstOnlyWhenChangesWait)
 	Frames(1);
 	EXPECT_EQ(ChoiceIds(), TArray<FName>({"Use", "Rename", "Delete", "Cancel"}));
 	EXPECT_EQ(Top<UNorvaSettingsChoiceDialog>()->Title.ToString(), First);
+	EXPECT_TRUE(FileHas("Profile=" + Racing.ToString() + "\n"));
 	ASSERT_TRUE(Choose("Use"));
 	EXPECT_EQ(ActiveName(), First);
+	EXPECT_TRUE(FileHas("Profile=" + Settings()->GetActiveProfile().Id.ToString() + "\n")) << "the player's choice is in the file";
 	EXPECT_EQ(Stack()->GetScreenCount(), 0);
 	EXPECT_EQ(Newest(), "Now using " + First + ".");
 
