@@ -293,6 +293,8 @@ void UNorvaSettingsCoreUICategoryScreen::BuildDefaultWidgetTree()
 	AddToHorizontalBox(FooterBar, FooterBadgePortal, None, Auto, HAlign_Left, VAlign_Center);
 	UHorizontalBox* Counter = Cast<UHorizontalBox>(Make(UHorizontalBox::StaticClass(), "PendingCounter"));
 	PendingCounter = Counter;
+	// Shown by the counter's refresh once there is something pending.
+	Counter->SetVisibility(ESlateVisibility::Collapsed);
 	AddToHorizontalBox(FooterBar, Counter, None, Auto, HAlign_Left, VAlign_Center);
 	UNorvaSettingsCoreUIIcon* Dot = Cast<UNorvaSettingsCoreUIIcon>(Make(UNorvaSettingsCoreUIIcon::StaticClass(), "PendingCounterDot"));
 	Dot->SetIcon(ENorvaSettingsCoreUIIcon::Dot);

@@ -2,6 +2,7 @@
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/Panels.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
 UWidget* UTestCategoryRow::BuildValueWidget()
 {
@@ -18,6 +19,11 @@ void UTestCategoryRow::RefreshValue()
 	{
 		ValueText->SetText(Value);
 	}
+}
+
+void UTestCategoryRow::RefreshValueVisuals(const FNorvaSettingsCoreUIThemeView& View)
+{
+	NorvaSettingsCoreUI::StyleText(ValueText, View, ENorvaSettingsCoreUITextRole::Value, GetTextColorRole());
 }
 
 void UTestCategoryScreen::AddCategory(const char* CategoryName, FName Id, int32 RowCount)
@@ -59,9 +65,9 @@ void UTestCategoryScreen::BuildRows(int32 CategoryIndex, UPanelWidget* List, TAr
 		}
 		const FString* Value = Values.Find(Made->Item);
 		Made->Value = FText::FromString(Value ? *Value : FString("On"));
-		Made->RefreshValue();
 		Made->bShown = !Hidden.Contains(Made->Item);
 		Made->SetIsFocusable(!Spec.bHeading);
+		Made->Refresh();
 		List->AddChild(Made);
 		OutRows.Add(Made);
 	}

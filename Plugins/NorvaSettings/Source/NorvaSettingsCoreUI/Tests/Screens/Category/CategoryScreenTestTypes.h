@@ -20,6 +20,7 @@ public:
 	bool IsRowVisible() const override { return bShown; }
 	UWidget* BuildValueWidget() override;
 	void RefreshValue() override;
+	void RefreshValueVisuals(const FNorvaSettingsCoreUIThemeView& View) override;
 
 	FName Item;
 	FText Name;
