@@ -165,6 +165,7 @@ void UNorvaSettingsCoreUICategoryScreen::BindParts()
 	{
 		TouchBackButton->OnClickedNative.AddUObject(this, &UNorvaSettingsCoreUICategoryScreen::HandleTouchBack);
 	}
+	BindSearchParts();
 	if (!bTreeBuilt)
 	{
 		// A designed tree binds the navigation parts it has; the first one leads.
@@ -404,7 +405,7 @@ void UNorvaSettingsCoreUICategoryScreen::RefreshCategories()
 		{
 			Nav->SetCategories(Categories);
 		}
-		Nav->SetSelectedCategory(WrapToCount(SelectedCategory, Nav->GetCategoryCount()));
+		Nav->SetSelectedCategory(SelectedCategory);
 	}
 
 	// The list is built again when it no longer shows the selected category as it was listed.
@@ -503,17 +504,37 @@ void UNorvaSettingsCoreUICategoryScreen::RememberFocusedRow()
 	}
 }
 
+void UNorvaSettingsCoreUICategoryScreen::TakeFocusedRow(UNorvaSettingsCoreUIRow* Row)
+{
+	FocusedRow = Row;
+	if (ListCategory != -1)
+	{
+		RememberedItems.Add(ListCategory, Row->GetRowItem());
+	}
+}
+
+void UNorvaSettingsCoreUICategoryScreen::LeaveCategoryLevel()
+{
+	if (!bAtCategories)
+	{
+		return;
+	}
+	bAtCategories = false;
+	UpdateLayout();
+	if (Template)
+	{
+		Template->PlayPageChange(1);
+	}
+	RefreshPendingCounter();
+}
+
 void UNorvaSettingsCoreUICategoryScreen::FocusRow(UNorvaSettingsCoreUIRow* Row, EFocusCause Cause)
 {
 	if (!Row)
 	{
 		return;
 	}
-	FocusedRow = Row;
-	if (ListCategory != -1)
-	{
-		RememberedItems.Add(ListCategory, Row->GetRowItem());
-	}
+	TakeFocusedRow(Row);
 	if (IsTopScreen())
 	{
 		FocusForPlayer(Row, Cause);
@@ -559,12 +580,16 @@ void UNorvaSettingsCoreUICategoryScreen::ShowCategory(int32 Index, bool bFocusRo
 	{
 		return;
 	}
+	if (SearchState != 0)
+	{
+		StopSearch();
+	}
 	RememberFocusedRow();
 	const int32 Old = SelectedCategory;
 	SelectedCategory = Index;
 	if (ActiveNavigation)
 	{
-		ActiveNavigation->SetSelectedCategory(WrapToCount(Index, ActiveNavigation->GetCategoryCount()));
+		ActiveNavigation->SetSelectedCategory(Index);
 	}
 	RebuildList();
 	UpdateHeader(GetThemeView());
@@ -594,6 +619,7 @@ void UNorvaSettingsCoreUICategoryScreen::SelectCategory(int32 CategoryIndex)
 	{
 		FocusDefault();
 	}
+	NarrateCategory(true);
 }
 
 void UNorvaSettingsCoreUICategoryScreen::SetAtCategories(bool bAt, bool bFocus)
@@ -665,21 +691,8 @@ void UNorvaSettingsCoreUICategoryScreen::HandleRowFocused(UNorvaSettingsCoreUIRo
 	{
 		return;
 	}
-	FocusedRow = Row;
-	if (ListCategory != -1)
-	{
-		RememberedItems.Add(ListCategory, Row->GetRowItem());
-	}
-	if (bAtCategories)
-	{
-		bAtCategories = false;
-		UpdateLayout();
-		if (Template)
-		{
-			Template->PlayPageChange(1);
-		}
-		RefreshPendingCounter();
-	}
+	TakeFocusedRow(Row);
+	LeaveCategoryLevel();
 	RefreshDescription();
 	RefreshPendingCounter();
 }
@@ -709,7 +722,7 @@ void UNorvaSettingsCoreUICategoryScreen::SetNavigationSelection()
 {
 	for (UNorvaSettingsCoreUICategoryNav* Nav : GetNavigationWidgets())
 	{
-		Nav->SetSelectedCategory(WrapToCount(SelectedCategory, Nav->GetCategoryCount()));
+		Nav->SetSelectedCategory(SelectedCategory);
 	}
 }
 
@@ -778,7 +791,7 @@ void UNorvaSettingsCoreUICategoryScreen::BindNavigation(UNorvaSettingsCoreUICate
 	Nav->OnCategoryFocused.AddUObject(this, &UNorvaSettingsCoreUICategoryScreen::HandleCategoryFocused);
 	Nav->OnCategoryEntered.AddUObject(this, &UNorvaSettingsCoreUICategoryScreen::HandleCategoryEntered);
 	Nav->SetCategories(Categories);
-	Nav->SetSelectedCategory(WrapToCount(SelectedCategory, Nav->GetCategoryCount()));
+	Nav->SetSelectedCategory(SelectedCategory);
 }
 
 void UNorvaSettingsCoreUICategoryScreen::HandleCategoryChosen(int32 Index)
@@ -788,6 +801,7 @@ void UNorvaSettingsCoreUICategoryScreen::HandleCategoryChosen(int32 Index)
 		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
 	}
 	ShowCategory(Index, !bAtCategories);
+	NarrateCategory(true);
 }
 
 void UNorvaSettingsCoreUICategoryScreen::HandleCategoryFocused(int32 Index)
@@ -806,17 +820,9 @@ void UNorvaSettingsCoreUICategoryScreen::HandleCategoryEntered(int32 Index)
 	{
 		ShowCategory(Index, false);
 	}
-	if (bAtCategories)
-	{
-		bAtCategories = false;
-		UpdateLayout();
-		if (Template)
-		{
-			Template->PlayPageChange(1);
-		}
-		RefreshPendingCounter();
-	}
+	LeaveCategoryLevel();
 	FocusRow(FindFocusTarget(), EFocusCause::SetDirectly);
+	NarrateCategory(true);
 }
 
 void UNorvaSettingsCoreUICategoryScreen::HandleTouchBack() { HandleBack(); }

@@ -501,7 +501,7 @@ void UNorvaSettingsCoreUICategoryScreen::UpdateLayout()
 		ActiveNavigation = Nav;
 		if (Nav)
 		{
-			Nav->SetSelectedCategory(Nav->GetCategoryCount() > 0 ? ((SelectedCategory % Nav->GetCategoryCount()) + Nav->GetCategoryCount()) % Nav->GetCategoryCount() : 0);
+			Nav->SetSelectedCategory(SelectedCategory);
 		}
 		if (UNorvaSettingsCoreUIPortal* Portal = FindSlotPortal(FName("Navigation")))
 		{

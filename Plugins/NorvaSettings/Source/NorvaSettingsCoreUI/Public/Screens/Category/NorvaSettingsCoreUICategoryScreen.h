@@ -130,8 +130,8 @@ public:
 	UFUNCTION(BlueprintCallable) void SelectCategory(int32 CategoryIndex);
 	UFUNCTION(BlueprintPure) int32 GetCategoryCount() const { return Categories.Num(); }
 	UFUNCTION(BlueprintPure) int32 GetSelectedCategory() const { return SelectedCategory; }
-	UFUNCTION(BlueprintPure) int32 GetPendingCountValue() const { return GetPendingCount(); }
 	UFUNCTION(BlueprintPure) bool IsAtCategories() const { return bAtCategories; }
+	UFUNCTION(BlueprintPure) bool IsSearchAvailable() const { return bSearchAvailable; }
 	UFUNCTION(BlueprintPure) bool IsSearching() const { return SearchState != 0; }
 
 	// Operations for code.
@@ -184,7 +184,8 @@ public:
 	virtual void RefreshRows();
 	/** A row's description, or the category's when Row is none. */
 	virtual void DescribeItem(UNorvaSettingsCoreUIRow* Row, int32 CategoryIndex, FNorvaSettingsCoreUIItemDescription& OutDescription);
-	virtual int32 GetPendingCount() const { return 0; }
+	/** Changes waiting for Apply (counter, Apply and Revert, the discard question). */
+	UFUNCTION(BlueprintPure) virtual int32 GetPendingCount() const { return 0; }
 	virtual bool NeedsRestart() const { return false; }
 	/** The screen holds anything that could need a restart: the notice keeps its room. */
 	virtual bool MayNeedRestart() const { return false; }
@@ -218,10 +219,16 @@ public:
 	virtual FText GetPendingCounterText(int32 /*Count*/) const { return FText::GetEmpty(); }
 	/** A spoken notice for the screen's player. */
 	virtual void SpeakNotice(const FText& Text);
+	/** The search parts' events bound, once. */
+	virtual void BindSearchParts() {}
+	/** A shown search ends without a sound or a spoken line. */
+	virtual void StopSearch() {}
+	/** The selected category spoken, with its focused row or without. */
+	virtual void NarrateCategory(bool /*bWithRow*/) {}
 	/** The category of the search result a row shows; -1 when it shows none. */
 	virtual int32 GetSearchResultCategory(const UNorvaSettingsCoreUIRow* /*Row*/) const { return -1; }
 
-	/** Sets up the built tree's layout id and the screen area for code that shows the screen outside a stack. */
+	/** What the template is told: the measured area, the level, input, search, keyboard and players. */
 	FNorvaSettingsCoreUITemplateContext BuildTemplateContext() const;
 
 	// Run-time state.
@@ -305,6 +312,10 @@ private:
 	void MoveFocusOffHiddenRow();
 	/** The focused row's item kept for the listed category. */
 	void RememberFocusedRow();
+	/** The row becomes the focused one and the listed category's remembered one. */
+	void TakeFocusedRow(UNorvaSettingsCoreUIRow* Row);
+	/** Back from the category level into the list: layout, page motion, counter. */
+	void LeaveCategoryLevel();
 	/** Every navigation widget there is, in binding order. */
 	TArray<UNorvaSettingsCoreUICategoryNav*> GetNavigationWidgets() const;
 	/** Gives every navigation widget the selection (wrapped into its count). */

@@ -3,9 +3,13 @@
 
 #include "CategoryScreenTestSupport.h"
 
+#include "Components/Image.h"
 #include "Components/Panels.h"
+#include "Engine/Texture2D.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
+#include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Widgets/NorvaSettingsCoreUIInlineText.h"
+#include "Widgets/NorvaSettingsCoreUIPortal.h"
 #include "Widgets/Text/SRichTextBlock.h"
 
 using namespace CategoryScreenTesting;
@@ -98,6 +102,43 @@ TEST_F(CategoryScreenDetailTest, ADescriptionIsBuiltAfreshAndAMissingPreviewShow
 	Screen->RefreshDescription();
 	EXPECT_TRUE(Screen->DescriptionTitle->GetText().IsEmpty());
 	EXPECT_FALSE(Shown(Screen->DescriptionText));
+}
+
+TEST_F(CategoryScreenDetailTest, APreviewShowsInThePanelOrInItsOwnColumnOnly)
+{
+	const struct
+	{
+		EForm Form;
+		bool bColumn, bPreview, bInDetail;
+	} Cases[] = {
+		{EForm::Panel, false, true, true},
+		{EForm::Strip, false, false, false},
+		{EForm::Band, false, false, false},
+		{EForm::Strip, true, true, false},
+		{EForm::Panel, true, true, false},
+	};
+	UTestCategoryScreen* Screen = Make();
+	UTexture2D* Picture = UTexture2D::CreateTransient(16, 9);
+	Screen->PreviewObject = Picture;
+	Open(Screen);
+	EXPECT_TRUE(Screen->bListHasPreview);
+	EXPECT_TRUE(Screen->Template->GetContext().bHasPreview) << "the layout was asked again";
+	for (const auto& Case : Cases)
+	{
+		Screen->Traits.DetailForm = Case.Form;
+		Screen->Traits.bPreviewColumn = Case.bColumn;
+		Screen->RefreshDescription();
+		const std::string At = std::to_string(int32(Case.Form)) + (Case.bColumn ? " with column" : "");
+		EXPECT_EQ(Screen->DescriptionPreview->Brush.GetResourceObject(), Picture) << At;
+		EXPECT_EQ(Shown(Screen->PreviewBox), Case.bPreview) << At;
+		EXPECT_EQ(Shown(Screen->DetailPreviewPortal), Case.bInDetail) << At;
+	}
+
+	// A preview whose package does not exist shows nothing and loads nothing.
+	Screen->PreviewPath = "/Game/Missing/Preview.Preview";
+	Screen->RefreshDescription();
+	EXPECT_EQ(Screen->DescriptionPreview->Brush.GetResourceObject(), nullptr);
+	EXPECT_FALSE(Shown(Screen->PreviewBox));
 }
 
 TEST_F(CategoryScreenDetailTest, ACutOffValueIsTheFirstFactUntilARecheckFindsItFits)

@@ -64,7 +64,7 @@ TEST(CategoryScreenAreaTest, MakeAreaClassesTheSizeInLayoutUnits)
 	}
 }
 
-TEST_F(CategoryScreenLayoutTest, ALayoutPassLeavesTheCategoryLevelWhenTheTraitsNoLongerHaveTwoLevels)
+TEST_F(CategoryScreenLayoutTest, ALayoutPassLeavesTheCategoryLevelWhenTheTraitsNoLongerHaveTwoLevelsAndIsNeverReentered)
 {
 	SetLayout("Rail");
 	UTestCategoryScreen* Screen = Open(Make());
@@ -77,6 +77,13 @@ TEST_F(CategoryScreenLayoutTest, ALayoutPassLeavesTheCategoryLevelWhenTheTraitsN
 	EXPECT_EQ(Screen->ActiveNavigation, Screen->CategorySwitcher);
 	Resize(Screen, FVector2D(1920, 1080));
 	EXPECT_FALSE(Screen->IsAtCategories()) << "coming back does not enter the level again";
+
+	// A pass asked for while one runs does nothing.
+	Screen->bReenterLayout = true;
+	const int32 Fits = Screen->Fits;
+	Screen->UpdateLayout();
+	EXPECT_EQ(Screen->Fits, Fits + 1);
+	Screen->bReenterLayout = false;
 }
 
 TEST_F(CategoryScreenLayoutTest, RowsStackTheirValueBelow640UnitsWithTheShareAsValueWidth)

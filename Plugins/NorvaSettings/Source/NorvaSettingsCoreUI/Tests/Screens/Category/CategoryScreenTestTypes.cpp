@@ -79,6 +79,11 @@ void UTestCategoryScreen::DescribeItem(UNorvaSettingsCoreUIRow* ForRow, int32 Ca
 	if (ForRow)
 	{
 		OutDescription.Facts.Append(Facts);
+		OutDescription.Preview = PreviewObject;
+		if (!PreviewPath.IsEmpty())
+		{
+			OutDescription.Preview = TSoftObjectPtr<UObject>(FSoftObjectPath(PreviewPath));
+		}
 	}
 }
 

@@ -52,6 +52,15 @@ public:
 	bool NeedsRestart() const override { return bNeedsRestart; }
 	bool MayNeedRestart() const override { return bMayNeedRestart; }
 	void SpeakNotice(const FText& Text) override { Spoken.Add(Text.ToString()); }
+	/** The last step of every layout pass; may ask for another pass from inside it. */
+	void FitFooter() override
+	{
+		++Fits;
+		if (bReenterLayout)
+		{
+			UpdateLayout();
+		}
+	}
 
 	/** Adds a category of the name and Id with rows "<name>.0" ... of the count. */
 	void AddCategory(const char* CategoryName, FName Id, int32 RowCount);
@@ -67,9 +76,15 @@ public:
 	TMap<FName, FString> Values;
 	/** Facts every row's description carries. */
 	TArray<FNorvaSettingsCoreUIDetailFact> Facts;
+	/** The preview every row's description points at; none for no preview. */
+	UPROPERTY() UObject* PreviewObject = nullptr;
+	/** Used instead when set: a path to an asset. */
+	FString PreviewPath;
 	bool bNoHints = false;
 	bool bNeedsRestart = false;
 	bool bMayNeedRestart = false;
 	int32 Builds = 0;
+	int32 Fits = 0;
+	bool bReenterLayout = false;
 	TArray<FString> Spoken;
 };
