@@ -106,6 +106,7 @@ void UNorvaSettingsCoreUICategoryScreen::ListenToInputState()
 	if (Devices)
 	{
 		ListenedInputMethod = GetInputMethod();
+		ListenedGamepadFamily = GetGamepadFamily();
 		InputStateHandle = Devices->OnInputStateChanged.AddUObject(this, &UNorvaSettingsCoreUICategoryScreen::HandleInputStateChanged);
 	}
 }
@@ -113,12 +114,14 @@ void UNorvaSettingsCoreUICategoryScreen::ListenToInputState()
 void UNorvaSettingsCoreUICategoryScreen::HandleInputStateChanged()
 {
 	const ENorvaSettingsCoreInputMethod Method = GetInputMethod();
-	if (Method != ListenedInputMethod)
+	const ENorvaSettingsCoreGamepadFamily Family = GetGamepadFamily();
+	if (Method != ListenedInputMethod || (Method == ENorvaSettingsCoreInputMethod::Gamepad && Family != ListenedGamepadFamily))
 	{
 		// Hints are spoken again for another way of playing.
 		bHintsSpoken = false;
-		ListenedInputMethod = Method;
 	}
+	ListenedInputMethod = Method;
+	ListenedGamepadFamily = Family;
 	const bool bTouch = Method == ENorvaSettingsCoreInputMethod::Touch;
 	if (bTouch != bUsingTouch)
 	{
@@ -128,6 +131,10 @@ void UNorvaSettingsCoreUICategoryScreen::HandleInputStateChanged()
 			UpdateLayout();
 			RefreshRows();
 		}
+	}
+	if (SearchState == 1)
+	{
+		FollowTypingInput();
 	}
 }
 
@@ -160,6 +167,7 @@ void UNorvaSettingsCoreUICategoryScreen::BindParts()
 			PromptBar->PromptClass = PromptClass;
 		}
 		PromptBar->SetOwningPlayerIndex(FMath::Max(OwningPlayerIndex, 0));
+		PromptBar->OnPromptClickedNative.AddUObject(this, &UNorvaSettingsCoreUICategoryScreen::HandlePrompt);
 	}
 	if (TouchBackButton)
 	{

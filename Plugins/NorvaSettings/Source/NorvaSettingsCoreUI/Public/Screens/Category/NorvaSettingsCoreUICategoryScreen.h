@@ -151,6 +151,8 @@ public:
 	void ApplyRowLayout(UNorvaSettingsCoreUIRow* Row);
 	/** The layout pass: traits, navigation widget, template context and the parts; not re-entered. */
 	void UpdateLayout();
+	/** The height of a strip or band description for the traits' lines and facts, rounded up. */
+	float MeasureDetailHeight(const FNorvaSettingsCoreUIThemeView& View) const;
 	/** The restart notice: text, visibility, and spoken once when it turns on. */
 	void RefreshRestartNotice();
 	/** Shows the category (valid indices only); with bFocusRow focus moves into its list. */
@@ -221,6 +223,10 @@ public:
 	virtual void SpeakNotice(const FText& Text);
 	/** The search parts' events bound, once. */
 	virtual void BindSearchParts() {}
+	/** A prompt of the prompt bar was clicked. */
+	virtual void HandlePrompt(FName /*PromptId*/) {}
+	/** While typing a search: the player's way of typing changed (on-screen keyboard or not). */
+	virtual void FollowTypingInput() {}
 	/** A shown search ends without a sound or a spoken line. */
 	virtual void StopSearch() {}
 	/** The selected category spoken, with its focused row or without. */
@@ -340,7 +346,6 @@ private:
 
 	// Description column.
 	void UpdateDetailColumn(const FNorvaSettingsCoreUIThemeView& View);
-	float MeasureDetailHeight(const FNorvaSettingsCoreUIThemeView& View) const;
 	void RefreshNoticeVisibility();
 	UWidget* MakeFactWidget(const FNorvaSettingsCoreUIDetailFact& Fact, const FText& Text, bool bWrap, const FNorvaSettingsCoreUIThemeView& View);
 
@@ -348,6 +353,7 @@ private:
 	FDelegateHandle InputStateHandle;
 	FDelegateHandle KeyboardLayoutHandle;
 	ENorvaSettingsCoreInputMethod ListenedInputMethod = ENorvaSettingsCoreInputMethod::KeyboardMouse;
+	ENorvaSettingsCoreGamepadFamily ListenedGamepadFamily = ENorvaSettingsCoreGamepadFamily::Generic;
 	bool bPartsBound = false;
 	bool bInLayout = false;
 	TArray<TWeakObjectPtr<UNorvaSettingsCoreUICategoryNav>> BoundNavigation;

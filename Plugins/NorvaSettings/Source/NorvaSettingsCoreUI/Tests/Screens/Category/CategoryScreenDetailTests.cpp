@@ -10,6 +10,7 @@
 #include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Widgets/NorvaSettingsCoreUIInlineText.h"
 #include "Widgets/NorvaSettingsCoreUIPortal.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 #include "Widgets/Text/SRichTextBlock.h"
 
 using namespace CategoryScreenTesting;
@@ -102,6 +103,42 @@ TEST_F(CategoryScreenDetailTest, ADescriptionIsBuiltAfreshAndAMissingPreviewShow
 	Screen->RefreshDescription();
 	EXPECT_TRUE(Screen->DescriptionTitle->GetText().IsEmpty());
 	EXPECT_FALSE(Shown(Screen->DescriptionText));
+}
+
+TEST_F(CategoryScreenDetailTest, StripAndBandHeightsFollowLinesFactsAndTheBandsTitle)
+{
+	SetLayout("Drawer");
+	UTestCategoryScreen* Screen = Open(Make());
+	const FNorvaSettingsCoreUIThemeView View = Screen->GetThemeView();
+	ASSERT_NE(Screen->Traits.DetailForm, EForm::Panel);
+	EXPECT_TRUE(Screen->DetailHeightBox->bOverride_HeightOverride);
+	EXPECT_FLOAT_EQ(Screen->DetailHeightBox->HeightOverride, Screen->MeasureDetailHeight(View)) << "the built tree takes the height";
+
+	auto Height = [&](EForm Form, int32 Lines, bool bFacts)
+	{
+		Screen->Traits.DetailForm = Form;
+		Screen->Traits.DetailLines = Lines;
+		Screen->Traits.bDetailFacts = bFacts;
+		return Screen->MeasureDetailHeight(View);
+	};
+	const float Line = NorvaSettingsCoreUI::GetLineHeight(View.GetFont(ENorvaSettingsCoreUITextRole::Body), 1.f);
+	EXPECT_FLOAT_EQ(Height(EForm::Strip, 1, false), FMath::CeilToFloat(Line));
+	EXPECT_FLOAT_EQ(Height(EForm::Strip, 0, false), Height(EForm::Strip, 1, false)) << "no lines measure as one";
+	EXPECT_FLOAT_EQ(Height(EForm::Strip, 0, true), Height(EForm::Strip, 1, true));
+	EXPECT_GT(Height(EForm::Strip, 2, false), Height(EForm::Strip, 1, false));
+	EXPECT_GT(Height(EForm::Strip, 1, true), Height(EForm::Strip, 1, false)) << "room for the facts line";
+	EXPECT_GT(Height(EForm::Band, 1, false), Height(EForm::Strip, 1, false)) << "the band's title line";
+	for (const float H : {Height(EForm::Band, 2, true), Height(EForm::Strip, 3, true)})
+	{
+		EXPECT_FLOAT_EQ(H, FMath::CeilToFloat(H));
+	}
+
+	// The panel has no height of its own.
+	Stack->CloseAllScreens();
+	SetLayout("Tabs");
+	UTestCategoryScreen* Tabs = Open(Make());
+	ASSERT_EQ(Tabs->Traits.DetailForm, EForm::Panel);
+	EXPECT_FALSE(Tabs->DetailHeightBox->bOverride_HeightOverride);
 }
 
 TEST_F(CategoryScreenDetailTest, APreviewShowsInThePanelOrInItsOwnColumnOnly)
