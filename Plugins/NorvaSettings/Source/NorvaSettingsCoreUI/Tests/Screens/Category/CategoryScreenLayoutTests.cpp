@@ -9,6 +9,7 @@
 #include "Navigation/NorvaSettingsCoreUITiles.h"
 #include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
+#include "Widgets/NorvaSettingsCoreUIPlayerBadge.h"
 #include "Widgets/NorvaSettingsCoreUIPortal.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 
@@ -107,6 +108,44 @@ TEST_F(CategoryScreenLayoutTest, RowsStackTheirValueBelow640UnitsWithTheShareAsV
 		EXPECT_FLOAT_EQ(Row->ValueColumnWidth, Case.Width) << Case.RowWidth;
 		EXPECT_EQ(Row->bTemplateOptionDots, bDots);
 	}
+}
+
+TEST_F(CategoryScreenLayoutTest, TheHeaderTitlesByItsStyleAndShowsTheBadgeOnlyForSeveralPlayers)
+{
+	const struct
+	{
+		const char* Layout;
+		const char* Title;
+		ETextJustify Justify;
+		bool bBack, bCategoryTitle;
+	} Cases[] = {
+		{"Tabs", "Settings", ETextJustify::Left, false, false},
+		{"Hub", "B", ETextJustify::Left, true, false},
+		{"Drawer", "Settings", ETextJustify::Center, false, false},
+		{"Rail", "Settings", ETextJustify::Left, false, true},
+	};
+	for (const auto& Case : Cases)
+	{
+		SetLayout(Case.Layout);
+		UTestCategoryScreen* Screen = Make();
+		Screen->ScreenTitle = FText::FromString("Settings");
+		Screen->StartAtCategory(1);
+		Open(Screen);
+		EXPECT_EQ(Screen->TitleText->GetText().ToString(), FString(Case.Title)) << Case.Layout;
+		EXPECT_EQ(Screen->TitleText->Justification, Case.Justify) << Case.Layout;
+		EXPECT_EQ(Screen->TouchBackButton->GetVisibility() != ESlateVisibility::Collapsed, Case.bBack) << Case.Layout << ": the page header's back button";
+		EXPECT_EQ(Screen->CategoryTitle->GetVisibility() != ESlateVisibility::Collapsed, Case.bCategoryTitle) << Case.Layout;
+		EXPECT_EQ(Screen->CategoryTitle->GetText().ToString(), FString("B")) << Case.Layout;
+		EXPECT_EQ(Screen->PlayerBadge->GetVisibility(), ESlateVisibility::Collapsed) << Case.Layout << ": one player";
+		Stack->CloseAllScreens();
+	}
+
+	SetLayout("Tabs");
+	AddPlayer();
+	UTestCategoryScreen* Screen = Open(Make());
+	EXPECT_EQ(Screen->Template->GetContext().PlayerCount, 2);
+	EXPECT_NE(Screen->PlayerBadge->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(PlaceOf(Screen->PlayerBadge), Screen->Traits.bBadgeInFooter ? Screen->FooterBadgePortal : Screen->HeaderBadgePortal);
 }
 
 TEST_F(CategoryScreenLayoutTest, ANavigationWidgetTooWideForTheTitleLineGoesUnderItAndTheRestartNoticeCanMoveIt)
