@@ -192,44 +192,39 @@ void UNorvaSettingsCoreUICategoryScreen::OnShown()
 {
 	Super::OnShown();
 	ListenToInputState();
-	if (!bBuilt)
+	if (bBuilt)
 	{
-		bBuilt = true;
-		BindParts();
-		Categories.Reset();
-		BuildCategories(Categories);
-		SelectedCategory = ClampToCount(SelectedCategory, Categories.Num());
-		for (UNorvaSettingsCoreUICategoryNav* Nav : GetNavigationWidgets())
-		{
-			Nav->SetCategories(Categories);
-		}
-		SetNavigationSelection();
-		UpdateLayout();
-		if (PendingStartCategory == -1 && Traits.bTwoLevels && Traits.bStartAtCategories)
-		{
-			bAtCategories = true;
-		}
-		else
-		{
-			bAtCategories = false;
-			if (PendingStartCategory != -1)
-			{
-				SelectedCategory = ClampToCount(PendingStartCategory, Categories.Num());
-				PendingStartCategory = -1;
-				SetNavigationSelection();
-			}
-		}
-		UpdateLayout();
-		RebuildList();
+		// The screen is the top again: what is there is brought up to date.
+		RefreshAll();
+		return;
+	}
+	bBuilt = true;
+	BindParts();
+	Categories.Reset();
+	BuildCategories(Categories);
+	SelectedCategory = ClampToCount(SelectedCategory, Categories.Num());
+	for (UNorvaSettingsCoreUICategoryNav* Nav : GetNavigationWidgets())
+	{
+		Nav->SetCategories(Categories);
+	}
+	SetNavigationSelection();
+	UpdateLayout();
+	if (PendingStartCategory == -1 && Traits.bTwoLevels && Traits.bStartAtCategories)
+	{
+		bAtCategories = true;
 	}
 	else
 	{
-		RefreshRows();
-		MoveFocusOffHiddenRow();
-		RefreshCategories();
-		RefreshDescription();
-		RefreshPendingCounter();
+		bAtCategories = false;
+		if (PendingStartCategory != -1)
+		{
+			SelectedCategory = ClampToCount(PendingStartCategory, Categories.Num());
+			PendingStartCategory = -1;
+			SetNavigationSelection();
+		}
 	}
+	UpdateLayout();
+	RebuildList();
 	RefreshRestartNotice();
 	UpdateSearchAvailable();
 }
