@@ -148,6 +148,32 @@ TEST_F(CategoryScreenLayoutTest, TheHeaderTitlesByItsStyleAndShowsTheBadgeOnlyFo
 	EXPECT_EQ(PlaceOf(Screen->PlayerBadge), Screen->Traits.bBadgeInFooter ? Screen->FooterBadgePortal : Screen->HeaderBadgePortal);
 }
 
+TEST_F(CategoryScreenLayoutTest, AThemePreviewStandsInForThePlayersInputAndPlayerCount)
+{
+	UTestCategoryScreen* Screen = Open(Make());
+	EXPECT_FALSE(Screen->bUsingTouch);
+	EXPECT_EQ(Screen->TouchBackButton->GetVisibility(), ESlateVisibility::Collapsed);
+
+	FNorvaSettingsCoreUIThemePreview Preview;
+	Preview.Layout = FName("Tabs");
+	Preview.InputMethod = ENorvaSettingsCoreInputMethod::Touch;
+	Preview.PlayerCount = 6;
+	Preview.PlayerSlot = 1;
+	Preview.bInteractive = true;
+	UNorvaSettingsCoreUIThemeSubsystem::Get()->SetPreview(Screen, Preview);
+	Screen->RefreshTheme();
+	EXPECT_TRUE(Screen->bUsingTouch);
+	const FNorvaSettingsCoreUITemplateContext& Context = Screen->Template->GetContext();
+	EXPECT_TRUE(Context.bTouch);
+	EXPECT_EQ(Context.PlayerCount, 4) << "at most four players";
+	EXPECT_EQ(Context.DockSide, ENorvaSettingsCoreUIDrawerSide::Right) << "an odd slot of more than two players";
+	EXPECT_NEAR(Context.Area.RegionAspect, 2.f * 1080.f * Screen->GetThemeView().GetSizes().MaxLayoutAspect / 1080.f, 1e-3)
+		<< "measured against twice the height";
+	EXPECT_NE(Screen->TouchBackButton->GetVisibility(), ESlateVisibility::Collapsed) << "touch shows the back button";
+	EXPECT_NE(Screen->PlayerBadge->GetVisibility(), ESlateVisibility::Collapsed);
+	UNorvaSettingsCoreUIThemeSubsystem::Get()->ClearPreview(Screen);
+}
+
 TEST_F(CategoryScreenLayoutTest, ANavigationWidgetTooWideForTheTitleLineGoesUnderItAndTheRestartNoticeCanMoveIt)
 {
 	SetLayout("Hub");
