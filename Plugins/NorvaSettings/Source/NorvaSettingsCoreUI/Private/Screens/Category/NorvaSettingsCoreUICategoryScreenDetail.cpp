@@ -250,6 +250,8 @@ UWidget* UNorvaSettingsCoreUICategoryScreen::MakeFactWidget(
 		Icon->SetSize(Fact.Icon == ENorvaSettingsCoreUIIcon::Dot ? 8.f : 20.f);
 		USizeBox* IconBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
 		IconBox->SetWidthOverride(20.f * D);
+		// As high as the caption's first line, so that a small icon sits in its middle.
+		IconBox->SetHeightOverride(FMath::Max(NorvaSettingsCoreUI::GetLineHeight(View.GetFont(ETextRole::Caption), 1.f), 20.f * D));
 		IconBox->SetContent(Icon);
 		NorvaSettingsCoreUI::AddToHorizontalBox(Line, IconBox, FMargin(0.f, 0.f, D * View.GetSizes().Space2, 0.f), ESlateSizeRule::Automatic, HAlign_Center,
 			VAlign_Top);
