@@ -61,6 +61,10 @@ protected:
 			Window.reset();
 		}
 		Processor.Reset();
+		if (Pad.IsValid())
+		{
+			IPlatformInputDeviceMapper::Get().DisconnectInputDevice(Pad);
+		}
 		FSettingsUITest::TearDown();
 	}
 
@@ -77,6 +81,7 @@ protected:
 	ULocalPlayer* Player = nullptr;
 	TSharedPtr<FNorvaSettingsStickTestInputProcessor> Processor;
 	TSharedPtr<SWindow> Window;
+	FInputDeviceId Pad = INPUTDEVICEID_NONE;
 	int32 Notified = 0;
 };
 } // namespace
@@ -183,7 +188,7 @@ TEST_F(FStickTestProcessorTest, AStickOnTheMenuKeepsTheFocusButSwitchesTheInputM
 	ASSERT_TRUE(Slate.SetUserFocus(0, First));
 	ASSERT_EQ(InputMethod(), ENorvaSettingsCoreInputMethod::KeyboardMouse);
 
-	const FInputDeviceId Pad = IPlatformInputDeviceMapper::Get().ConnectInputDevice(Player->GetPlatformUserId());
+	Pad = IPlatformInputDeviceMapper::Get().ConnectInputDevice(Player->GetPlatformUserId());
 	EXPECT_TRUE(Slate.ProcessAnalogInputEvent(Axis(EKeys::Gamepad_LeftY, -0.9f, Pad)));
 	EXPECT_TRUE(Slate.ProcessKeyDownEvent(FKeyEvent(EKeys::Gamepad_LeftStick_Down, FModifierKeysState(), Pad, false, 0, 0)));
 	EXPECT_EQ(Slate.GetUserFocusedWidget(0), First);
