@@ -116,6 +116,12 @@ void UNorvaSettingsLayeredView::Redraw()
 	}
 }
 
+void UNorvaSettingsLayeredView::SetLayerSide(SNorvaSettingsCoreUICanvas& Back, SNorvaSettingsCoreUICanvas& Front, float Side)
+{
+	Back.SetDesiredSize(FVector2D(Side, Side));
+	Front.SetDesiredSize(FVector2D(Side, Side));
+}
+
 // Stick view ---------------------------------------------------------------------
 
 void UNorvaSettingsStickView::SetViewSize(float Size)
@@ -148,8 +154,7 @@ void UNorvaSettingsStickView::PaintLayers(
 	SNorvaSettingsCoreUICanvas& Back, SNorvaSettingsCoreUICanvas& Front, const FNorvaSettingsCoreUIThemeView& View)
 {
 	const float D = View.DensityScale;
-	Back.SetDesiredSize(FVector2D(Diameter * D, Diameter * D));
-	Front.SetDesiredSize(FVector2D(Diameter * D, Diameter * D));
+	SetLayerSide(Back, Front, Diameter * D);
 
 	const FLinearColor Surface = View.GetColor(ENorvaSettingsCoreUIColorRole::Surface);
 	const FLinearColor Sunken = View.GetColor(ENorvaSettingsCoreUIColorRole::SurfaceSunken);
@@ -206,8 +211,7 @@ void UNorvaSettingsCurveView::PaintLayers(
 	SNorvaSettingsCoreUICanvas& Back, SNorvaSettingsCoreUICanvas& Front, const FNorvaSettingsCoreUIThemeView& View)
 {
 	const float D = View.DensityScale;
-	Back.SetDesiredSize(FVector2D(Side * D, Side * D));
-	Front.SetDesiredSize(FVector2D(Side * D, Side * D));
+	SetLayerSide(Back, Front, Side * D);
 
 	const FLinearColor Sunken = View.GetColor(ENorvaSettingsCoreUIColorRole::SurfaceSunken);
 	const FLinearColor Strong = View.GetColor(ENorvaSettingsCoreUIColorRole::OutlineStrong);

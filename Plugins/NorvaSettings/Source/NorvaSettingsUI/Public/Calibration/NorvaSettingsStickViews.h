@@ -60,6 +60,8 @@ protected:
 		SNorvaSettingsCoreUICanvas& /*Back*/, SNorvaSettingsCoreUICanvas& /*Front*/, const FNorvaSettingsCoreUIThemeView& /*View*/)
 	{
 	}
+	/** Both canvases ask for a square of Side. */
+	static void SetLayerSide(SNorvaSettingsCoreUICanvas& Back, SNorvaSettingsCoreUICanvas& Front, float Side);
 
 private:
 	TSharedPtr<SOverlay> Overlay;
