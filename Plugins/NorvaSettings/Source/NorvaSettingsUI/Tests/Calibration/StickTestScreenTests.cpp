@@ -149,8 +149,19 @@ TEST(StickTestPercent, RoundsHalfUpAndPadsToThreeCharacters)
 TEST_F(FStickTestScreenTest, BeginsWithTheStickSettingsOfBothJobsAndARowForEach)
 {
 	MapSticks();
+	ASSERT_TRUE(SetValue(Controls_MoveDeadZone, "0.3"));
+	ASSERT_TRUE(SetValue(Controls_CameraResponseCurve, "Medium"));
+	ASSERT_TRUE(SetValue(Controls_InvertLookY, "true"));
 	UNorvaSettingsStickTestScreen* Screen = OpenSticks();
 	ASSERT_NE(Screen, nullptr);
+	// The views draw the player's shapes and inversion.
+	const UNorvaSettingsStickView* Movement = Part<UNorvaSettingsStickView>(Screen, "MovementView");
+	const UNorvaSettingsStickView* Camera = Part<UNorvaSettingsStickView>(Screen, "CameraView");
+	EXPECT_FLOAT_EQ(Movement->Shape.InnerDeadZone, 0.3f);
+	EXPECT_FLOAT_EQ(Camera->Shape.CurveExponent, 2.f);
+	EXPECT_FLOAT_EQ(Part<UNorvaSettingsCurveView>(Screen, "CurveView")->Shape.CurveExponent, 2.f);
+	EXPECT_TRUE(Camera->bInvertY);
+	EXPECT_FALSE(Camera->bInvertX || Movement->bInvertX || Movement->bInvertY);
 	TArray<FGameplayTag> Tags;
 	for (const UNorvaSettingsSettingRow* Row : Screen->GetRows())
 	{
