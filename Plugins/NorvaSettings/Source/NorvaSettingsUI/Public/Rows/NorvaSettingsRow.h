@@ -140,6 +140,9 @@ private:
 
 namespace NorvaSettingsUI
 {
+/** A fact line for the description panel. */
+FNorvaSettingsCoreUIFact MakeFact(ENorvaSettingsCoreUIIcon Icon, ENorvaSettingsCoreUIColorRole IconColor, const FText& Text,
+	ENorvaSettingsCoreUIColorRole TextColor, bool bLead = false);
 /**
  * Two value texts are equal when both are empty or they match ignoring the
  * case of the ASCII letters.

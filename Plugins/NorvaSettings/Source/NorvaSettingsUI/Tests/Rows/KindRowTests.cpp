@@ -10,7 +10,11 @@
 #include "NorvaSettingsCoreKeyNames.h"
 #include "Templates/UnrealTemplate.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "Misc/FileHelper.h"
+#include "Model/NorvaSettingsModel.h"
 #include "Rows/NorvaSettingsKindRows.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Subsystems/NorvaSettingsSharedSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIHost.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
@@ -220,6 +224,34 @@ TEST_F(FRowTest, SliderDragsCommitEachPositionWithoutAnimatingTheKnob)
 	TGuardValue<float> Max(Setting->MaxValue, 10.f);
 	Volume->Refresh();
 	EXPECT_NEAR(Volume->Slider->GetOrigin(), 0.5f, 1e-6);
+}
+
+TEST_F(FRowTest, ADragOfAnImmediateSliderAppliesEveryMoveAndWritesTheFileWhenItRests)
+{
+	UNorvaSettingsSliderRow* Volume = MakeRow<UNorvaSettingsSliderRow>(Audio_Master);
+	UNorvaSettingsIniStorage* Storage = Cast<UNorvaSettingsIniStorage>(Settings->GetSharedSubsystem()->GetStorage());
+	FNorvaSettingsModel* Model = View().GetSharedModel();
+	ASSERT_TRUE(Storage && Model);
+	const FString Path = Storage->GetFilePath();
+	const auto FileText = [&Path] {
+		FString Text;
+		FFileHelper::LoadFileToString(Text, *Path);
+		return Text;
+	};
+	Frames(30);
+	const FString Before = FileText();
+	for (int32 Step = 1; Step <= 40; ++Step)
+	{
+		Volume->HandleSliderMoved(Step / 100.f);
+		EXPECT_FALSE(View().HasPendingChange(Volume->GetShownSetting())) << "each move applies at once";
+		Frames(1);
+	}
+	EXPECT_EQ(Value(Audio_Master), "0.4");
+	EXPECT_TRUE(Model->IsImmediateFlushPending()) << "the moves are written once they rest";
+	EXPECT_EQ(FileText(), Before) << "no move wrote the file";
+	Frames(20);
+	EXPECT_FALSE(Model->IsImmediateFlushPending());
+	EXPECT_TRUE(FileText().Contains("=0.4")) << FileText();
 }
 
 TEST_F(FRowTest, ActionRowToastsTheStatusAndSaysWhenItsScreenCannotOpen)
