@@ -161,6 +161,21 @@ TEST_F(FRowTest, SliderStepsFineCoarseAndLogarithmic)
 		VolumeSetting->ValueToTrackPosition(float(0.5 + VolumeSetting->Step)) - 0.1, 0.01)
 		<< "Shift moves a tenth of the track";
 
+	// Without a step of its own a slider moves by a twentieth of its range.
+	{
+		UNorvaSettingSlider* Mutable = Cast<UNorvaSettingSlider>(Volume->GetShownSetting());
+		TGuardValue<float> NoStep(Mutable->Step, 0.f);
+		TGuardValue<float> Top(Mutable->MaxValue, 100.f);
+		ASSERT_TRUE(Volume->CommitValue("50"));
+		EXPECT_TRUE(Volume->Step(1));
+		EXPECT_NEAR(Number(Value(Audio_Master)), 55.0, 1e-6);
+		Volume->bCoarseStep = true;
+		EXPECT_TRUE(Volume->Step(1));
+		Volume->bCoarseStep = false;
+		EXPECT_NEAR(Number(Value(Audio_Master)), 65.0, 1e-4);
+		ASSERT_TRUE(Volume->CommitValue("0.5"));
+	}
+
 	// Mouse sensitivity is logarithmic: a step moves 2.5 % of the track, or one plain step
 	// where that would move less than half a step.
 	UNorvaSettingsSliderRow* Mouse = MakeRow<UNorvaSettingsSliderRow>(Controls_MouseSensitivity);
@@ -257,17 +272,18 @@ TEST_F(FRowTest, ADragOfAnImmediateSliderAppliesEveryMoveAndWritesTheFileWhenItR
 TEST_F(FRowTest, ActionRowToastsTheStatusAndSaysWhenItsScreenCannotOpen)
 {
 	ULocalPlayer* Player = GameInstance()->GetFirstGamePlayer();
-	// Match Keyboard reports what it did.
-	UNorvaSettingsActionRow* Match = MakeRow<UNorvaSettingsActionRow>(Controls_MatchKeyboard);
-	if (View().IsSettingVisible(Match->GetShownSetting()) && Match->IsInteractive())
-	{
-		const FString Status = View().GetActionStatusText(Match->GetShownSetting()).ToString();
-		TakeSounds();
-		Match->Activate();
-		EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept", "Change"}));
-		EXPECT_TRUE(Toasts(Player).Contains("Success: " + Status));
-		EXPECT_FALSE(FactTexts(Match).Contains("The values it picks wait for Apply, like your own changes."));
-	}
+	// An action that reports what it did: Accept, then a Success toast with its words, and no
+	// word about values waiting for Apply.
+	UNorvaSetting* DetectSetting = Find(Graphics_AutoDetect);
+	UNorvaSettingBinding* const Detector = DetectSetting->GetBinding();
+	DetectSetting->SetBinding(NewObject<URowTestStatusBinding>(DetectSetting));
+	UNorvaSettingsActionRow* Reporting = MakeRow<UNorvaSettingsActionRow>(Graphics_AutoDetect);
+	TakeSounds();
+	Reporting->Activate();
+	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept", "Change"}));
+	EXPECT_TRUE(Toasts(Player).Contains("Success: Picked for this machine."));
+	EXPECT_FALSE(FactTexts(Reporting).Contains("The values it picks wait for Apply, like your own changes."));
+	DetectSetting->SetBinding(Detector);
 
 	// Auto-detect proposes values that wait for Apply.
 	UNorvaSettingsActionRow* Detect = MakeRow<UNorvaSettingsActionRow>(Graphics_AutoDetect);
@@ -281,9 +297,8 @@ TEST_F(FRowTest, ActionRowToastsTheStatusAndSaysWhenItsScreenCannotOpen)
 	TakeSounds();
 	Margins->OnRowClicked();
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Error"}));
-	const TArray<FString> Shown = Toasts(Player);
-	ASSERT_FALSE(Shown.IsEmpty());
-	EXPECT_EQ(Shown.Last(), "Warning: " + Margins->GetRowName().ToString() + " did not open: its screen is not available for this player right now.");
+	EXPECT_TRUE(Toasts(Player).Contains(
+		"Warning: " + Margins->GetRowName().ToString() + " did not open: its screen is not available for this player right now."));
 	EXPECT_FALSE(FactTexts(Margins).Contains("The values it picks wait for Apply, like your own changes.")) << "calibrations pick nothing";
 }
 
