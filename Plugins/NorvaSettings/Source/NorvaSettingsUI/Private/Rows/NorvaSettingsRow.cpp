@@ -243,7 +243,7 @@ FText UNorvaSettingsSettingRow::GetActionLabel() const
 	return Label;
 }
 
-bool UNorvaSettingsSettingRow::IsActionEnabled() const
+bool UNorvaSettingsSettingRow::ShowsAcceptHint() const
 {
 	FText Label;
 	bool bAvailable = false;

@@ -108,7 +108,7 @@ public:
 	FText GetRowHint() const override;
 	FText GetActionLabel() const override;
 	/** True without a value test, else the test's availability (the Accept prompt reads it). */
-	virtual bool IsActionEnabled() const;
+	bool ShowsAcceptHint() const override;
 	bool IsInteractive() const override;
 	bool IsRowVisible() const override;
 	bool IsChanged() const override;

@@ -329,3 +329,29 @@ TEST_F(FRowTest, KeyBindingRowShowsTheKeyNameAndAsksForItsColumn)
 	EXPECT_EQ(Asked, TArray<ENorvaSettingsKeyColumn>({ENorvaSettingsKeyColumn::KeyboardMouse, ENorvaSettingsKeyColumn::Gamepad}));
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept"}));
 }
+
+TEST_F(FRowTest, AcceptOnASliderRunsItsValueTestWhenTheTestCanRun)
+{
+	UNorvaSettingsSliderRow* Vibration = MakeRow<UNorvaSettingsSliderRow>(Controls_Vibration);
+	ASSERT_TRUE(Vibration->IsRowVisible());
+	ASSERT_TRUE(Vibration->CommitValue("0"));
+	EXPECT_EQ(Vibration->GetActionLabel().ToString(), "Test");
+	EXPECT_FALSE(Vibration->ShowsAcceptHint()) << "nothing to feel at no strength";
+	TakeSounds();
+	Vibration->Activate();
+	EXPECT_EQ(TakeSounds(), TArray<FString>({"Error"}));
+	ASSERT_TRUE(Vibration->CommitValue("0.5"));
+	EXPECT_TRUE(Vibration->ShowsAcceptHint());
+	TakeSounds();
+	Vibration->Activate();
+	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept"}));
+	// The prompt label comes from the class default object, before any row exists.
+	TArray<FText> Labels;
+	GetDefault<UNorvaSettingsSliderRow>()->AppendAcceptLabels(Vibration->GetShownSetting(), &View(), Labels);
+	ASSERT_EQ(Labels.Num(), 1);
+	EXPECT_EQ(Labels[0].ToString(), "Test");
+	Labels.Reset();
+	GetDefault<UNorvaSettingsSliderRow>()->AppendAcceptLabels(Find(Audio_Master), &View(), Labels);
+	ASSERT_EQ(Labels.Num(), 1);
+	EXPECT_TRUE(Labels[0].IsEmpty()) << "an empty label where the setting offers no test";
+}
