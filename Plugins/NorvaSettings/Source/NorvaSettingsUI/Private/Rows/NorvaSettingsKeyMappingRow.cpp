@@ -25,13 +25,7 @@ namespace
 {
 FNorvaSettingsCoreUIFact ColumnFact(EIcon Icon, ERole IconColor, ERole TextColor, bool bLead, const FText& Text)
 {
-	FNorvaSettingsCoreUIFact Fact;
-	Fact.Icon = Icon;
-	Fact.IconColor = IconColor;
-	Fact.TextColor = TextColor;
-	Fact.bLead = bLead;
-	Fact.Text = Text;
-	return Fact;
+	return NorvaSettingsUI::MakeFact(Icon, IconColor, Text, TextColor, bLead);
 }
 } // namespace
 
@@ -102,23 +96,18 @@ UWidget* UNorvaSettingsKeyMappingRow::BuildValueWidget()
 		GlyphSlot->SetHorizontalAlignment(HAlign_Center);
 		GlyphSlot->SetVerticalAlignment(VAlign_Center);
 
-		UNorvaSettingsCoreUIIcon* Changed = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), Named(TEXT("Changed")));
-		Changed->SetIcon(EIcon::Dot);
-		Changed->SetColorRole(ERole::Pending);
-		Changed->SetSize(8.f);
-		UOverlaySlot* ChangedSlot = Inner->AddChildToOverlay(Changed);
-		ChangedSlot->SetHorizontalAlignment(HAlign_Right);
-		ChangedSlot->SetVerticalAlignment(VAlign_Top);
-		OutChanged = Changed;
-
-		UNorvaSettingsCoreUIIcon* Warning = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), Named(TEXT("Warning")));
-		Warning->SetIcon(EIcon::Warning);
-		Warning->SetColorRole(ERole::Warning);
-		Warning->SetSize(16.f);
-		UOverlaySlot* WarningSlot = Inner->AddChildToOverlay(Warning);
-		WarningSlot->SetHorizontalAlignment(HAlign_Left);
-		WarningSlot->SetVerticalAlignment(VAlign_Top);
-		OutWarning = Warning;
+		const auto MakeMark = [&](const TCHAR* Suffix, EIcon Icon, ERole Role, float Size, EHorizontalAlignment Corner) {
+			UNorvaSettingsCoreUIIcon* Mark = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), Named(Suffix));
+			Mark->SetIcon(Icon);
+			Mark->SetColorRole(Role);
+			Mark->SetSize(Size);
+			UOverlaySlot* MarkSlot = Inner->AddChildToOverlay(Mark);
+			MarkSlot->SetHorizontalAlignment(Corner);
+			MarkSlot->SetVerticalAlignment(VAlign_Top);
+			return Mark;
+		};
+		OutChanged = MakeMark(TEXT("Changed"), EIcon::Dot, ERole::Pending, 8.f, HAlign_Right);
+		OutWarning = MakeMark(TEXT("Warning"), EIcon::Warning, ERole::Warning, 16.f, HAlign_Left);
 
 		UNorvaSettingsCoreUIText* Title = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), Named(TEXT("Title")));
 		Title->SetJustification(ETextJustify::Center);

@@ -19,16 +19,7 @@ using EIcon = ENorvaSettingsCoreUIIcon;
 
 namespace
 {
-FNorvaSettingsCoreUIFact MakeFact(EIcon Icon, ERole IconColor, const FText& Text, ERole TextColor, bool bLead = false)
-{
-	FNorvaSettingsCoreUIFact Fact;
-	Fact.Icon = Icon;
-	Fact.IconColor = IconColor;
-	Fact.Text = Text;
-	Fact.TextColor = TextColor;
-	Fact.bLead = bLead;
-	return Fact;
-}
+using NorvaSettingsUI::MakeFact;
 
 FNorvaSettingsCoreUIFact MakeBindingFact(const FNorvaSettingFact& Fact)
 {
@@ -49,6 +40,18 @@ FNorvaSettingsCoreUIFact MakeBindingFact(const FNorvaSettingFact& Fact)
 
 namespace NorvaSettingsUI
 {
+FNorvaSettingsCoreUIFact MakeFact(ENorvaSettingsCoreUIIcon Icon, ENorvaSettingsCoreUIColorRole IconColor, const FText& Text,
+	ENorvaSettingsCoreUIColorRole TextColor, bool bLead)
+{
+	FNorvaSettingsCoreUIFact Fact;
+	Fact.Icon = Icon;
+	Fact.IconColor = IconColor;
+	Fact.Text = Text;
+	Fact.TextColor = TextColor;
+	Fact.bLead = bLead;
+	return Fact;
+}
+
 bool AreValueTextsEqual(const FString& A, const FString& B)
 {
 	// A string that holds only its terminator is empty too.
@@ -240,7 +243,7 @@ FText UNorvaSettingsSettingRow::GetActionLabel() const
 	return Label;
 }
 
-bool UNorvaSettingsSettingRow::IsActionEnabled() const
+bool UNorvaSettingsSettingRow::ShowsAcceptHint() const
 {
 	FText Label;
 	bool bAvailable = false;

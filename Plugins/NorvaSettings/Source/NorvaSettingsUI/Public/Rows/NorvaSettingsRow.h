@@ -108,7 +108,7 @@ public:
 	FText GetRowHint() const override;
 	FText GetActionLabel() const override;
 	/** True without a value test, else the test's availability (the Accept prompt reads it). */
-	virtual bool IsActionEnabled() const;
+	bool ShowsAcceptHint() const override;
 	bool IsInteractive() const override;
 	bool IsRowVisible() const override;
 	bool IsChanged() const override;
@@ -140,6 +140,9 @@ private:
 
 namespace NorvaSettingsUI
 {
+/** A fact line for the description panel. */
+FNorvaSettingsCoreUIFact MakeFact(ENorvaSettingsCoreUIIcon Icon, ENorvaSettingsCoreUIColorRole IconColor, const FText& Text,
+	ENorvaSettingsCoreUIColorRole TextColor, bool bLead = false);
 /**
  * Two value texts are equal when both are empty or they match ignoring the
  * case of the ASCII letters.

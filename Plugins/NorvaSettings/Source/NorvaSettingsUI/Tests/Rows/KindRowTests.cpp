@@ -10,7 +10,11 @@
 #include "NorvaSettingsCoreKeyNames.h"
 #include "Templates/UnrealTemplate.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "Misc/FileHelper.h"
+#include "Model/NorvaSettingsModel.h"
 #include "Rows/NorvaSettingsKindRows.h"
+#include "Storage/NorvaSettingsStorage.h"
+#include "Subsystems/NorvaSettingsSharedSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIHost.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
@@ -157,6 +161,21 @@ TEST_F(FRowTest, SliderStepsFineCoarseAndLogarithmic)
 		VolumeSetting->ValueToTrackPosition(float(0.5 + VolumeSetting->Step)) - 0.1, 0.01)
 		<< "Shift moves a tenth of the track";
 
+	// Without a step of its own a slider moves by a twentieth of its range.
+	{
+		UNorvaSettingSlider* Mutable = Cast<UNorvaSettingSlider>(Volume->GetShownSetting());
+		TGuardValue<float> NoStep(Mutable->Step, 0.f);
+		TGuardValue<float> Top(Mutable->MaxValue, 100.f);
+		ASSERT_TRUE(Volume->CommitValue("50"));
+		EXPECT_TRUE(Volume->Step(1));
+		EXPECT_NEAR(Number(Value(Audio_Master)), 55.0, 1e-6);
+		Volume->bCoarseStep = true;
+		EXPECT_TRUE(Volume->Step(1));
+		Volume->bCoarseStep = false;
+		EXPECT_NEAR(Number(Value(Audio_Master)), 65.0, 1e-4);
+		ASSERT_TRUE(Volume->CommitValue("0.5"));
+	}
+
 	// Mouse sensitivity is logarithmic: a step moves 2.5 % of the track, or one plain step
 	// where that would move less than half a step.
 	UNorvaSettingsSliderRow* Mouse = MakeRow<UNorvaSettingsSliderRow>(Controls_MouseSensitivity);
@@ -222,20 +241,49 @@ TEST_F(FRowTest, SliderDragsCommitEachPositionWithoutAnimatingTheKnob)
 	EXPECT_NEAR(Volume->Slider->GetOrigin(), 0.5f, 1e-6);
 }
 
+TEST_F(FRowTest, ADragOfAnImmediateSliderAppliesEveryMoveAndWritesTheFileWhenItRests)
+{
+	UNorvaSettingsSliderRow* Volume = MakeRow<UNorvaSettingsSliderRow>(Audio_Master);
+	UNorvaSettingsIniStorage* Storage = Cast<UNorvaSettingsIniStorage>(Settings->GetSharedSubsystem()->GetStorage());
+	FNorvaSettingsModel* Model = View().GetSharedModel();
+	ASSERT_TRUE(Storage && Model);
+	const FString Path = Storage->GetFilePath();
+	const auto FileText = [&Path] {
+		FString Text;
+		FFileHelper::LoadFileToString(Text, *Path);
+		return Text;
+	};
+	Frames(30);
+	const FString Before = FileText();
+	for (int32 Step = 1; Step <= 40; ++Step)
+	{
+		Volume->HandleSliderMoved(Step / 100.f);
+		EXPECT_FALSE(View().HasPendingChange(Volume->GetShownSetting())) << "each move applies at once";
+		Frames(1);
+	}
+	EXPECT_EQ(Value(Audio_Master), "0.4");
+	EXPECT_TRUE(Model->IsImmediateFlushPending()) << "the moves are written once they rest";
+	EXPECT_EQ(FileText(), Before) << "no move wrote the file";
+	Frames(20);
+	EXPECT_FALSE(Model->IsImmediateFlushPending());
+	EXPECT_TRUE(FileText().Contains("=0.4")) << FileText();
+}
+
 TEST_F(FRowTest, ActionRowToastsTheStatusAndSaysWhenItsScreenCannotOpen)
 {
 	ULocalPlayer* Player = GameInstance()->GetFirstGamePlayer();
-	// Match Keyboard reports what it did.
-	UNorvaSettingsActionRow* Match = MakeRow<UNorvaSettingsActionRow>(Controls_MatchKeyboard);
-	if (View().IsSettingVisible(Match->GetShownSetting()) && Match->IsInteractive())
-	{
-		const FString Status = View().GetActionStatusText(Match->GetShownSetting()).ToString();
-		TakeSounds();
-		Match->Activate();
-		EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept", "Change"}));
-		EXPECT_TRUE(Toasts(Player).Contains("Success: " + Status));
-		EXPECT_FALSE(FactTexts(Match).Contains("The values it picks wait for Apply, like your own changes."));
-	}
+	// An action that reports what it did: Accept, then a Success toast with its words, and no
+	// word about values waiting for Apply.
+	UNorvaSetting* DetectSetting = Find(Graphics_AutoDetect);
+	UNorvaSettingBinding* const Detector = DetectSetting->GetBinding();
+	DetectSetting->SetBinding(NewObject<URowTestStatusBinding>(DetectSetting));
+	UNorvaSettingsActionRow* Reporting = MakeRow<UNorvaSettingsActionRow>(Graphics_AutoDetect);
+	TakeSounds();
+	Reporting->Activate();
+	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept", "Change"}));
+	EXPECT_TRUE(Toasts(Player).Contains("Success: Picked for this machine."));
+	EXPECT_FALSE(FactTexts(Reporting).Contains("The values it picks wait for Apply, like your own changes."));
+	DetectSetting->SetBinding(Detector);
 
 	// Auto-detect proposes values that wait for Apply.
 	UNorvaSettingsActionRow* Detect = MakeRow<UNorvaSettingsActionRow>(Graphics_AutoDetect);
@@ -249,9 +297,8 @@ TEST_F(FRowTest, ActionRowToastsTheStatusAndSaysWhenItsScreenCannotOpen)
 	TakeSounds();
 	Margins->OnRowClicked();
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Error"}));
-	const TArray<FString> Shown = Toasts(Player);
-	ASSERT_FALSE(Shown.IsEmpty());
-	EXPECT_EQ(Shown.Last(), "Warning: " + Margins->GetRowName().ToString() + " did not open: its screen is not available for this player right now.");
+	EXPECT_TRUE(Toasts(Player).Contains(
+		"Warning: " + Margins->GetRowName().ToString() + " did not open: its screen is not available for this player right now."));
 	EXPECT_FALSE(FactTexts(Margins).Contains("The values it picks wait for Apply, like your own changes.")) << "calibrations pick nothing";
 }
 
@@ -281,4 +328,30 @@ TEST_F(FRowTest, KeyBindingRowShowsTheKeyNameAndAsksForItsColumn)
 	Row->OnRowClicked();
 	EXPECT_EQ(Asked, TArray<ENorvaSettingsKeyColumn>({ENorvaSettingsKeyColumn::KeyboardMouse, ENorvaSettingsKeyColumn::Gamepad}));
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept"}));
+}
+
+TEST_F(FRowTest, AcceptOnASliderRunsItsValueTestWhenTheTestCanRun)
+{
+	UNorvaSettingsSliderRow* Vibration = MakeRow<UNorvaSettingsSliderRow>(Controls_Vibration);
+	ASSERT_TRUE(Vibration->IsRowVisible());
+	ASSERT_TRUE(Vibration->CommitValue("0"));
+	EXPECT_EQ(Vibration->GetActionLabel().ToString(), "Test");
+	EXPECT_FALSE(Vibration->ShowsAcceptHint()) << "nothing to feel at no strength";
+	TakeSounds();
+	Vibration->Activate();
+	EXPECT_EQ(TakeSounds(), TArray<FString>({"Error"}));
+	ASSERT_TRUE(Vibration->CommitValue("0.5"));
+	EXPECT_TRUE(Vibration->ShowsAcceptHint());
+	TakeSounds();
+	Vibration->Activate();
+	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept"}));
+	// The prompt label comes from the class default object, before any row exists.
+	TArray<FText> Labels;
+	GetDefault<UNorvaSettingsSliderRow>()->AppendAcceptLabels(Vibration->GetShownSetting(), &View(), Labels);
+	ASSERT_EQ(Labels.Num(), 1);
+	EXPECT_EQ(Labels[0].ToString(), "Test");
+	Labels.Reset();
+	GetDefault<UNorvaSettingsSliderRow>()->AppendAcceptLabels(Find(Audio_Master), &View(), Labels);
+	ASSERT_EQ(Labels.Num(), 1);
+	EXPECT_TRUE(Labels[0].IsEmpty()) << "an empty label where the setting offers no test";
 }

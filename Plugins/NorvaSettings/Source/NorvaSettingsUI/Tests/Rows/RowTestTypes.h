@@ -1,7 +1,9 @@
 #pragma once
 // Classes the row tests need: a sound object for the theme's sound roles, a
-// choice subclass and rows for the row-class layers.
+// choice subclass and rows for the row-class layers, and an action binding
+// that says what it did.
 
+#include "Bindings/NorvaSettingBinding.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "Rows/NorvaSettingsKindRows.h"
 #include "UObject/Object.h"
@@ -36,4 +38,14 @@ UCLASS(Abstract)
 class URowTestAbstractRow : public UNorvaSettingsSettingRow
 {
 	GENERATED_BODY()
+};
+
+/** An action that reports what it did. */
+UCLASS()
+class URowTestStatusBinding : public UNorvaSettingBinding
+{
+	GENERATED_BODY()
+
+public:
+	FText GetActionStatusText(const FNorvaSettingContext& /*Context*/) override { return FText::FromString("Picked for this machine."); }
 };

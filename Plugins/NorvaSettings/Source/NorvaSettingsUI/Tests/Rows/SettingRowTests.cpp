@@ -7,6 +7,7 @@
 #include "RowTestSupport.h"
 
 #include "Definitions/NorvaSettingsTags.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Rows/NorvaSettingsKindRows.h"
 #include "Templates/UnrealTemplate.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
@@ -225,4 +226,39 @@ TEST_F(FRowTest, LiveRowsCommitThroughTheLivePathAndLeaveLeftAndRightToTheScreen
 	Ordinary->FocusForPlayer();
 	FSlateApplication::Get().ProcessKeyDownEvent(FKeyEvent(EKeys::Right, FModifierKeysState(), 0, false, 0, 0));
 	EXPECT_NE(Value(Graphics_Shadows), Before);
+}
+
+namespace
+{
+/** Rows of a game with profiles, whose switch asks first about changes that wait for Apply. */
+class FProfileRowTest : public FRowTest
+{
+protected:
+	void SetUp() override
+	{
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->bEnableProfiles = true;
+		FRowTest::SetUp();
+	}
+	void TearDown() override
+	{
+		FRowTest::TearDown();
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->bEnableProfiles = false;
+	}
+};
+} // namespace
+
+TEST_F(FProfileRowTest, TheProfilesQuestionDoesNotCountAnAppliedRestartSetting)
+{
+	ASSERT_NE(Settings->GetProfileStore(), nullptr);
+	// Speaker Names is the player's own; it applies after a restart for this test.
+	UNorvaSetting* SpeakerNames = Find(Accessibility_SpeakerNames);
+	TGuardValue<ENorvaSettingApplyMode> Restart(SpeakerNames->ApplyMode, ENorvaSettingApplyMode::RequiresRestart);
+	UNorvaSettingsToggleRow* Row = MakeRow<UNorvaSettingsToggleRow>(Accessibility_SpeakerNames);
+	ASSERT_TRUE(Row->CommitValue(Row->IsOn() ? "false" : "true"));
+	EXPECT_EQ(Settings->CountProfileWaitingChanges(), 1);
+	EXPECT_TRUE(Row->IsChanged());
+	View().ApplySettings();
+	EXPECT_EQ(Settings->CountProfileWaitingChanges(), 0);
+	EXPECT_FALSE(Row->IsChanged());
+	EXPECT_EQ(Row->GetNotice(), ENorvaSettingsCoreUIRowNotice::Restart);
 }
