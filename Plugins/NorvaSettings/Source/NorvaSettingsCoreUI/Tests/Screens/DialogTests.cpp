@@ -1,5 +1,6 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
+#include <cmath>
 #include "DialogTestTypes.h"
 #include "GenericPlatform/GenericAccessibleInterfaces.h"
 #include "HAL/PlatformTime.h"
@@ -219,8 +220,30 @@ TEST_F(DialogTest, ASecondsSourceIsOnlyShownAndNeverClosesTheDialog)
 	EXPECT_EQ(Shown(Dialog->GetCountdownText()), "0 s left");
 	EXPECT_FLOAT_EQ(Dialog->GetCountdownBar()->Fraction, 0.f);
 	EXPECT_EQ(Answers(), TArray<FString>());
+	Left = NAN;
+	Run(0.2);
+	EXPECT_EQ(Shown(Dialog->GetCountdownText()), "0 s left") << "a source that is no number counts as 0";
 	Dialog->Dismiss();
 	EXPECT_FALSE(Dialog->IsCountdownTicking());
+}
+
+TEST_F(DialogTest, CountdownLengthsThatAreNoUsableNumberMeanNoCountdown)
+{
+	Start();
+	for (const float Seconds : {-5.f, float(NAN), float(INFINITY), float(-INFINITY)})
+	{
+		UNorvaSettingsCoreUIDialog* Dialog = Stack->ShowDialog(Question(Seconds));
+		ASSERT_TRUE(Dialog);
+		EXPECT_EQ(Dialog->GetCountdownText()->GetVisibility(), ESlateVisibility::Collapsed) << Seconds;
+		EXPECT_FALSE(Dialog->IsCountdownTicking()) << Seconds;
+		Dialog->SetCountdownLength(Seconds);
+		EXPECT_EQ(Dialog->GetBarLength(), 0.f) << Seconds;
+		Stack->CloseAllScreens();
+	}
+	// A huge length still counts down in whole seconds.
+	UNorvaSettingsCoreUIDialog* Long = Stack->ShowDialog(Question(1e30f));
+	ASSERT_TRUE(Long);
+	EXPECT_EQ(Shown(Long->GetCountdownText()), "1,000,000,000 s left");
 }
 
 TEST_F(DialogTest, TwelveSecondsAreRemindedAtTenThenFiveToOneAsBareNumbers)
