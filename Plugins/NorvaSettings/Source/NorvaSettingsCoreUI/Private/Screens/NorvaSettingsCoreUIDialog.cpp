@@ -10,6 +10,7 @@
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreUITweens.h"
+#include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIProgressBar.h"
@@ -187,19 +188,7 @@ void UNorvaSettingsCoreUIDialog::OnAreaChanged()
 	}
 }
 
-void UNorvaSettingsCoreUIDialog::PlayEnterAnimation()
-{
-	const FNorvaSettingsCoreUIMotion& Motion = GetThemeView().GetMotion();
-	if (Backdrop)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Backdrop, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-	if (Panel)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Panel, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-		FNorvaSettingsCoreUITweens::TweenScale(Panel, 0.96f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-}
+void UNorvaSettingsCoreUIDialog::PlayEnterAnimation() { NorvaSettingsCoreUI::PlayPanelEnter(Backdrop, Panel); }
 
 void UNorvaSettingsCoreUIDialog::RefreshTexts()
 {
