@@ -250,21 +250,39 @@ TEST_F(DialogTest, TwelveSecondsAreRemindedAtTenThenFiveToOneAsBareNumbers)
 {
 	Start();
 	NarrationOn();
-	UTestLineDialog* Dialog = Cast<UTestLineDialog>(Stack->CreateScreen(UTestLineDialog::StaticClass()));
-	ASSERT_TRUE(Dialog);
-	Dialog->SetOptions(Question(12.f));
-	Stack->PushScreenInstance(Dialog);
-	Run(13.0);
-	TArray<FString> Texts;
-	for (const UTestLineDialog::FLine& Line : Dialog->Lines)
+	struct FCase
 	{
-		EXPECT_EQ(Line.Kind, ENorvaSettingsCoreUIDialogLine::CountdownReminder);
-		EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Low);
-		EXPECT_FALSE(Line.bHasItem);
-		Texts.Add(Line.Text);
+		FString VisibleFormat;
+		FString SpokenFormat;
+		FString FirstLine;
+		TArray<FString> Reminders;
+	};
+	const FCase Cases[] = {
+		{"", "", "12 s left", {"10 seconds left.", "5", "4", "3", "2", "1"}},
+		{"Reverts in {Seconds}", "{Seconds} seconds to keep them", "Reverts in 12", {"10 seconds to keep them", "5", "4", "3", "2", "1"}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UTestLineDialog* Dialog = Cast<UTestLineDialog>(Stack->CreateScreen(UTestLineDialog::StaticClass()));
+		ASSERT_TRUE(Dialog);
+		FNorvaSettingsCoreUIDialogOptions Options = Question(12.f);
+		Options.CountdownFormat = FText::FromString(Case.VisibleFormat);
+		Options.CountdownSpokenFormat = FText::FromString(Case.SpokenFormat);
+		Dialog->SetOptions(Options);
+		EXPECT_EQ(Shown(Dialog->GetCountdownText()), Case.FirstLine);
+		Stack->PushScreenInstance(Dialog);
+		Run(13.0);
+		TArray<FString> Texts;
+		for (const UTestLineDialog::FLine& Line : Dialog->Lines)
+		{
+			EXPECT_EQ(Line.Kind, ENorvaSettingsCoreUIDialogLine::CountdownReminder);
+			EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Low);
+			EXPECT_FALSE(Line.bHasItem);
+			Texts.Add(Line.Text);
+		}
+		EXPECT_EQ(Texts, Case.Reminders) << *Case.SpokenFormat;
+		EXPECT_TRUE(Dialog->IsAnswered());
 	}
-	EXPECT_EQ(Texts, (TArray<FString>{"10 seconds left.", "5", "4", "3", "2", "1"}));
-	EXPECT_TRUE(Dialog->IsAnswered());
 }
 
 // --- Placement ---
