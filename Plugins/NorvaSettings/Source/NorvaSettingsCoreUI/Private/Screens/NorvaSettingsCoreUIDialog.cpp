@@ -21,6 +21,15 @@
 
 using EDialogResult = ENorvaSettingsCoreUIDialogResult;
 
+namespace
+{
+/**
+ * Seconds as the countdown can use them: a value that is not a number, infinite or not above 0
+ * counts as 0, and no countdown is longer than a billion seconds (whole seconds stay an int32).
+ */
+float UsableSeconds(float Seconds) { return FMath::IsFinite(Seconds) && Seconds > 0.f ? FMath::Min(Seconds, 1e9f) : 0.f; }
+} // namespace
+
 UNorvaSettingsCoreUIDialog::UNorvaSettingsCoreUIDialog()
 {
 	bKeepScreenBelowVisible = true;
@@ -210,7 +219,7 @@ void UNorvaSettingsCoreUIDialog::RefreshTexts()
 void UNorvaSettingsCoreUIDialog::SetOptions(const FNorvaSettingsCoreUIDialogOptions& InOptions)
 {
 	Options = InOptions;
-	CountdownTotal = FMath::Max(Options.CountdownSeconds, 0.f);
+	CountdownTotal = UsableSeconds(Options.CountdownSeconds);
 	BarLength = FMath::Max(BarLength, CountdownTotal);
 	BindButtons();
 	RefreshTexts();
@@ -222,7 +231,7 @@ void UNorvaSettingsCoreUIDialog::SetSecondsSource(TFunction<float()> InSecondsSo
 	SecondsSource = InSecondsSource;
 	if (SecondsSource)
 	{
-		CountdownTotal = FMath::Max(SecondsSource(), CountdownTotal);
+		CountdownTotal = FMath::Max(UsableSeconds(SecondsSource()), CountdownTotal);
 		BarLength = FMath::Max(BarLength, CountdownTotal);
 	}
 	RefreshCountdown();
@@ -230,7 +239,7 @@ void UNorvaSettingsCoreUIDialog::SetSecondsSource(TFunction<float()> InSecondsSo
 
 void UNorvaSettingsCoreUIDialog::SetCountdownLength(float Seconds)
 {
-	BarLength = FMath::Max(Seconds, 0.f);
+	BarLength = UsableSeconds(Seconds);
 	RefreshCountdown();
 }
 
@@ -238,7 +247,7 @@ float UNorvaSettingsCoreUIDialog::GetSecondsRemaining() const
 {
 	if (SecondsSource)
 	{
-		return FMath::Max(SecondsSource(), 0.f);
+		return UsableSeconds(SecondsSource());
 	}
 	if (EndTime <= 0.0)
 	{
