@@ -149,6 +149,23 @@ void UEnhancedInputLocalPlayerSubsystem::RemoveMappingContext(const UInputMappin
 	RequestRebuildControlMappings(Options);
 }
 
+void UEnhancedInputLocalPlayerSubsystem::AddTagToInputMode(const FGameplayTag& Tag, const FModifyContextOptions& Options)
+{
+	if (Tag.IsValid() && !InputMode.HasTagExact(Tag))
+	{
+		InputMode.AddTag(Tag);
+		RequestRebuildControlMappings(Options);
+	}
+}
+
+void UEnhancedInputLocalPlayerSubsystem::RemoveTagFromInputMode(const FGameplayTag& Tag, const FModifyContextOptions& Options)
+{
+	if (InputMode.RemoveTag(Tag))
+	{
+		RequestRebuildControlMappings(Options);
+	}
+}
+
 void UEnhancedInputLocalPlayerSubsystem::ClearAllMappings()
 {
 	AppliedContexts.clear();

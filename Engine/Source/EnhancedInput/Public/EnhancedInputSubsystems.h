@@ -6,6 +6,7 @@
 
 #include "CoreMinimal.h"
 #include "InputActionValue.h"
+#include "GameplayTagContainer.h"
 #include "InputCoreTypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "UserSettings/EnhancedInputUserSettings.h"
@@ -30,6 +31,9 @@ struct FModifyContextOptions
 	/** Register the context with the user settings as it is added. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	bool bNotifyUserSettings = false;
+	/** Keys held while the change happens count only after they are released. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite)
+	bool bIgnoreAllPressedKeysUntilRelease = true;
 };
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FEnhancedInputUserSettingsInitialized, UEnhancedInputUserSettings*, Settings);
@@ -74,6 +78,13 @@ public:
 	/** The applied contexts, highest priority first (equal priorities in the order they were added). */
 	TArray<const UInputMappingContext*> GetAppliedMappingContexts() const;
 
+	/** The player's input mode: tags that mappings can require (menus add theirs while they are open). */
+	UFUNCTION(BlueprintCallable)
+	void AddTagToInputMode(const FGameplayTag& Tag, const FModifyContextOptions& Options = FModifyContextOptions());
+	UFUNCTION(BlueprintCallable)
+	void RemoveTagFromInputMode(const FGameplayTag& Tag, const FModifyContextOptions& Options = FModifyContextOptions());
+	const FGameplayTagContainer& GetInputMode() const { return InputMode; }
+
 	/** Rebuilds the player's mappings now when a player input exists, else as soon as one does. */
 	void RequestRebuildControlMappings(const FModifyContextOptions& Options = FModifyContextOptions());
 	/** The player input asks before it evaluates: a pending rebuild happens now. */
@@ -109,4 +120,5 @@ private:
 	TObjectPtr<UEnhancedInputUserSettings> UserSettings;
 	TArray<FAppliedContext> AppliedContexts;
 	bool bMappingRebuildPending = false;
+	FGameplayTagContainer InputMode;
 };

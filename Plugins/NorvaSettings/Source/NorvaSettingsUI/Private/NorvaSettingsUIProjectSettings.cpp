@@ -2,6 +2,8 @@
 
 #include "NorvaSettingsCoreUISettings.h"
 
+UNorvaSettingsUIProjectSettings::UNorvaSettingsUIProjectSettings() { CategoryName = FName(TEXT("Plugins")); }
+
 const UNorvaSettingsUIProjectSettings* UNorvaSettingsUIProjectSettings::Get() { return GetDefault<UNorvaSettingsUIProjectSettings>(); }
 
 namespace NorvaSettingsUI

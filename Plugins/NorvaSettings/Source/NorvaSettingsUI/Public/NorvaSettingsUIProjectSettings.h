@@ -1,14 +1,26 @@
 #pragma once
 // The settings screens' project settings (Project Settings > Plugins > Norva
-// Settings Screen): the classes that replace the built-in performance
-// overlay and subtitle display, the overlay's corner, and the picture behind
-// the subtitle sample. Read from the class default object.
+// Settings Screen): which widget class each screen uses, the widgets that
+// show subtitles and the performance overlay, the overlay's corner, the
+// settings screen's default search mode, the keep-or-revert dialog, the
+// input-mode tag of open menus, the key capture time-out and the row class
+// per setting class. Read from the class default object only.
+//
+// A class field whose built-in class is not part of this module yet is typed
+// as a user widget class; readers check the loaded class against the built-in
+// class of its kind either way.
 
 #include "CoreMinimal.h"
 #include "Blueprint/UserWidget.h"
 #include "Engine/DeveloperSettings.h"
+#include "GameplayTagContainer.h"
+#include "NorvaSettingsCoreUITypes.h"
+#include "Definitions/NorvaSetting.h"
 #include "UObject/SoftObjectPtr.h"
 #include "NorvaSettingsUIProjectSettings.generated.h"
+
+class UNorvaSettingsPerformanceOverlay;
+class UNorvaSettingsSubtitleDisplay;
 
 UENUM(BlueprintType)
 enum class ENorvaSettingsOverlayCorner : uint8
@@ -25,15 +37,34 @@ class UNorvaSettingsUIProjectSettings : public UDeveloperSettings
 	GENERATED_BODY()
 
 public:
+	UNorvaSettingsUIProjectSettings();
+
 	/** The class default object, which the engine loads from the game's configuration. */
 	static const UNorvaSettingsUIProjectSettings* Get();
 
-	/** Replaces the built-in performance overlay; it must derive from it. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> PerformanceOverlayClass;
+	TSoftClassPtr<UUserWidget> SettingsScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	ENorvaSettingsOverlayCorner PerformanceOverlayCorner = ENorvaSettingsOverlayCorner::TopRight;
+	TSoftClassPtr<UUserWidget> KeyCaptureScreenClass;
+
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TSoftClassPtr<UUserWidget> BrightnessCalibrationScreenClass;
+
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TSoftClassPtr<UUserWidget> HDRCalibrationScreenClass;
+
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TSoftClassPtr<UUserWidget> ScreenMarginsScreenClass;
+
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TSoftClassPtr<UUserWidget> StickTestScreenClass;
+
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TSoftClassPtr<UUserWidget> FirstLaunchScreenClass;
+
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TSoftClassPtr<UUserWidget> ProfilesScreenClass;
 
 	/** Replaces the built-in subtitle display; it must derive from it. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
@@ -46,6 +77,37 @@ public:
 	/** The point of the background, in fractions of its size, kept in view. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	FVector2D SubtitlePreviewFocus = FVector2D(0.5, 0.5);
+
+	/** Replaces the built-in performance overlay; it must derive from it. */
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TSoftClassPtr<UUserWidget> PerformanceOverlayClass;
+
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	ENorvaSettingsOverlayCorner PerformanceOverlayCorner = ENorvaSettingsOverlayCorner::TopLeft;
+
+	/** The search mode of a settings screen whose own mode is Auto. */
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	ENorvaSettingsCoreUISearchMode SearchMode = ENorvaSettingsCoreUISearchMode::Auto;
+
+	/** Ask the player to keep or revert values that wait for confirmation. */
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	bool bShowConfirmationDialog = true;
+
+	/** Enhanced Input mode tag added while screens block game input; empty adds none. */
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	FGameplayTag MenuInputModeTag;
+
+	/** Seconds the key capture screen waits for a key. */
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	float KeyCaptureTimeoutSeconds = 10.f;
+
+	/**
+	 * Row class per setting class: after a settings screen's own row classes
+	 * and before the built-in rows (the calibration and first-launch screens
+	 * consult it before the built-in rows).
+	 */
+	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
+	TMap<TSoftClassPtr<UNorvaSetting>, TSoftClassPtr<UUserWidget>> RowClasses;
 };
 
 namespace NorvaSettingsUI

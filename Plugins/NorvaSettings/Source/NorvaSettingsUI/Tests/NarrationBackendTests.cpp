@@ -4,6 +4,7 @@
 // player's input method), and not at all for a game instance without one;
 // the library's narration settings reach the narration subsystem.
 
+#include "NorvaSettingsNarrationBridge.h"
 #include "NorvaSettingsUINarrationBackend.h"
 
 #include "Bindings/NorvaSettingBinding.h"
@@ -20,7 +21,10 @@
 #include "NorvaSettingsCoreUIPreferences.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "Language/NorvaSettingsCultures.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
+#include "Subsystems/NorvaSettingsSharedSubsystem.h"
+#include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +154,47 @@ TEST_F(FNarrationBackendTest, TheLibrarysNarrationSettingsReachTheNarrationSubsy
 	EXPECT_EQ(Reason.ToString(), "Your screen reader sets its own speed.");
 	Binding(NorvaSettingsTags::Accessibility_MenuNarration)->CallApplyValue(Context, "false");
 	EXPECT_FALSE(Narration->IsNarrationOn());
+}
+
+TEST_F(FNarrationBackendTest, EveryNarrationChangeMakesTheSettingsRecheckAvailabilityOnce)
+{
+	ASSERT_TRUE(Loop.Init());
+	UGameInstance* GameInstance = Loop.GetGameInstance();
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GameInstance);
+	UNorvaSettingsSharedSubsystem* Shared = UNorvaSettingsSharedSubsystem::Get(GameInstance);
+	ASSERT_NE(Narration, nullptr);
+	ASSERT_NE(Shared, nullptr);
+	int32 Checks = 0;
+	const FDelegateHandle Handle = Shared->OnAvailabilityChanged.AddLambda([&Checks] { ++Checks; });
+
+	SetPreference(TEXT("norva.ui.narration"), TEXT("1"));
+	EXPECT_EQ(Checks, 1) << "turning narration on refreshes it once";
+	Narration->OnNarrationRefreshed.Broadcast();
+	EXPECT_EQ(Checks, 2);
+
+	// The bridge goes with its game instance and stops listening.
+	Shared->OnAvailabilityChanged.Remove(Handle);
+	Checks = 0;
+	const FDelegateHandle Late = Shared->OnAvailabilityChanged.AddLambda([&Checks] { ++Checks; });
+	GameInstance->GetSubsystem<UNorvaSettingsNarrationBridge>()->Deinitialize();
+	Narration->OnNarrationRefreshed.Broadcast();
+	EXPECT_EQ(Checks, 0);
+	Shared->OnAvailabilityChanged.Remove(Late);
+}
+
+TEST_F(FNarrationBackendTest, LanguageListsShowANativeNameOnlyWhereTheValueFontDrawsIt)
+{
+	ASSERT_TRUE(Loop.Init());
+	const TPair<const TCHAR*, FString> Languages[] = {{TEXT("de"), TEXT("Deutsch")}, {TEXT("ja"), TEXT("日本語")}, {TEXT("th"), TEXT("ไทย")}};
+	for (const TPair<const TCHAR*, FString>& Language : Languages)
+	{
+		const bool bDrawable = NorvaSettingsCoreUI::CanFontShowText(FText::FromString(Language.Value), ENorvaSettingsCoreUITextRole::Value);
+		EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName(Language.Key).ToString() == Language.Value, bDrawable) << Language.Key;
+	}
+	// Without the module every native name is shown.
+	FModuleManager::Get().UnloadModule("NorvaSettingsUI");
+	for (const TPair<const TCHAR*, FString>& Language : Languages)
+	{
+		EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName(Language.Key).ToString(), Language.Value) << Language.Key;
+	}
 }

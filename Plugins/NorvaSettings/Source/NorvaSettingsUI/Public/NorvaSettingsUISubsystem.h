@@ -1,0 +1,55 @@
+#pragma once
+// The settings screens' entry point for one local player: it couples the
+// screen stack's blocking of game input to the menu input-mode tag, the
+// frame-rate menu hold and the touch interface, re-measures every player's
+// screens when the UI scale changes or settings were applied, and tells the
+// player when a server kept its own values. It owns no screen: screens
+// belong to the stack, values to the settings model; it holds only weak
+// references and subscriptions. Game thread.
+
+#include "CoreMinimal.h"
+#include "Subsystems/LocalPlayerSubsystem.h"
+#include "UObject/WeakObjectPtr.h"
+#include "NorvaSettingsUISubsystem.generated.h"
+
+class APlayerController;
+class UNorvaSetting;
+class UNorvaSettingsCoreUIStackSubsystem;
+class UNorvaSettingsSubsystem;
+
+UCLASS()
+class UNorvaSettingsUISubsystem : public ULocalPlayerSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	/** The player's instance; null for a null player or when none exists. */
+	static UNorvaSettingsUISubsystem* Get(const ULocalPlayer* LocalPlayer);
+
+	bool ShouldCreateSubsystem(UObject* Outer) const override;
+	void Initialize(FSubsystemCollectionBase& Collection) override;
+	void Deinitialize() override;
+	void PlayerControllerChanged(APlayerController* NewPlayerController) override;
+
+	/** Whether the menu input-mode tag is added to the player's input mode now. */
+	bool IsMenuInputModeSet() const { return bMenuInputModeSet; }
+
+private:
+	void BindSettingsEvents();
+	void UnbindSettingsEvents();
+	void HandleGameInputBlockedChanged(bool bBlocked);
+	void SetMenuInputMode(bool bBlocked);
+	void SetMenuFrameRateCap(bool bBlocked);
+	/** Every local player's stack measures its area again, so screens lay out for a new UI scale. */
+	void RefreshAllPlayerAreas();
+	void HandleSettingChanged(UNorvaSetting* Setting, const FString& Value);
+	void HandleServerValuesReplaced(const TArray<UNorvaSetting*>& Settings);
+
+	TWeakObjectPtr<UNorvaSettingsSubsystem> BoundSettings;
+	TWeakObjectPtr<UNorvaSettingsCoreUIStackSubsystem> Stack;
+	FDelegateHandle GameInputHandle;
+	FDelegateHandle SettingChangedHandle;
+	FDelegateHandle ViewAppliedHandle;
+	FDelegateHandle ValuesReplacedHandle;
+	bool bMenuInputModeSet = false;
+};
