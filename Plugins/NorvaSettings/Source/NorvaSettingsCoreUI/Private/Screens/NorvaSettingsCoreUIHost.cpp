@@ -7,6 +7,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/UserInterfaceSettings.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreUISettings.h"
 #include "Screens/NorvaSettingsCoreUICommonUI.h"
@@ -156,8 +157,18 @@ FReply UNorvaSettingsCoreUIHost::NativeOnKeyDown(const FGeometry& InGeometry, co
 			return FReply::Handled();
 		}
 	}
-	// Keys never reach the game while a Menu screen is drawn.
-	return bBlocking ? FReply::Handled() : Super::NativeOnKeyDown(InGeometry, InKeyEvent);
+	if (!bBlocking)
+	{
+		return Super::NativeOnKeyDown(InGeometry, InKeyEvent);
+	}
+	// Keys never reach the game while a Menu screen is drawn; a navigation key still moves focus.
+	FReply Reply = FReply::Handled();
+	const EUINavigation Direction = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetNavigationDirectionFromKey(InKeyEvent) : EUINavigation::Invalid;
+	if (Direction != EUINavigation::Invalid)
+	{
+		Reply.SetNavigation(Direction, InKeyEvent.GetKey().IsGamepadKey() ? ENavigationGenesis::Controller : ENavigationGenesis::Keyboard);
+	}
+	return Reply;
 }
 
 FReply UNorvaSettingsCoreUIHost::NativeOnAnalogValueChanged(const FGeometry& InGeometry, const FAnalogInputEvent& InAnalogEvent)
