@@ -9,7 +9,7 @@
 #include "HAL/PlatformTime.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
-#include "NorvaSettingsCoreUITweens.h"
+#include "Screens/NorvaSettingsCoreUIModalPanel.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIProgressBar.h"
@@ -100,17 +100,7 @@ void UNorvaSettingsCoreUIDialog::ApplyTheme(const FNorvaSettingsCoreUIThemeView&
 	using ERole = ENorvaSettingsCoreUIColorRole;
 	const float D = View.DensityScale;
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
-	if (Backdrop)
-	{
-		NorvaSettingsCoreUI::StyleBorder(Backdrop, View, ENorvaSettingsCoreUIRadius::None, View.GetColor(ERole::Scrim), FLinearColor::Transparent, 0.f);
-	}
-	if (Panel)
-	{
-		const bool bContrast = View.bHighContrast;
-		NorvaSettingsCoreUI::StyleBorder(Panel, View, ENorvaSettingsCoreUIRadius::Large, View.GetColor(ERole::SurfaceRaised),
-			bContrast ? View.GetColor(ERole::Outline) : FLinearColor::Transparent, bContrast ? 2.f : 0.f);
-		Panel->SetPadding(FMargin(40.f * D, 40.f * D, 40.f * D, 32.f * D));
-	}
+	NorvaSettingsCoreUI::StyleModalPanel(Backdrop, Panel, View);
 	if (PanelBox)
 	{
 		PanelBox->SetMaxDesiredWidth(720.f * D);
@@ -180,16 +170,7 @@ void UNorvaSettingsCoreUIDialog::OnAreaChanged()
 
 void UNorvaSettingsCoreUIDialog::PlayEnterAnimation()
 {
-	const FNorvaSettingsCoreUIMotion& Motion = GetThemeView().GetMotion();
-	if (Backdrop)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Backdrop, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-	if (Panel)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Panel, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-		FNorvaSettingsCoreUITweens::TweenScale(Panel, 0.96f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
+	NorvaSettingsCoreUI::PlayModalEnterAnimation(Backdrop, Panel, GetThemeView());
 }
 
 void UNorvaSettingsCoreUIDialog::RefreshTexts()

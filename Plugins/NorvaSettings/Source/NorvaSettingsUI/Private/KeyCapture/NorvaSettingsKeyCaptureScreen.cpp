@@ -18,9 +18,9 @@
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreKeyNames.h"
-#include "NorvaSettingsCoreUITweens.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
+#include "Screens/NorvaSettingsCoreUIModalPanel.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Widgets/NorvaSettingsCoreUIProgressBar.h"
 #include "Widgets/NorvaSettingsCoreUIPrompt.h"
@@ -107,18 +107,7 @@ void UNorvaSettingsKeyCaptureScreen::ApplyTheme(const FNorvaSettingsCoreUIThemeV
 {
 	const float D = View.DensityScale;
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
-	if (Backdrop)
-	{
-		NorvaSettingsCoreUI::StyleBorder(
-			Backdrop, View, ENorvaSettingsCoreUIRadius::None, View.GetColor(ENorvaSettingsCoreUIColorRole::Scrim), FLinearColor::Transparent, 0.f);
-	}
-	if (Panel)
-	{
-		const bool bOutline = View.bHighContrast;
-		NorvaSettingsCoreUI::StyleBorder(Panel, View, ENorvaSettingsCoreUIRadius::Large, View.GetColor(ENorvaSettingsCoreUIColorRole::SurfaceRaised),
-			bOutline ? View.GetColor(ENorvaSettingsCoreUIColorRole::Outline) : FLinearColor::Transparent, bOutline ? 2.f : 0.f);
-		Panel->SetPadding(FMargin(40.f * D, 40.f * D, 40.f * D, 32.f * D));
-	}
+	NorvaSettingsCoreUI::StyleModalPanel(Backdrop, Panel, View);
 	NorvaSettingsCoreUI::StyleText(ActionText, View, ENorvaSettingsCoreUITextRole::Caption, ENorvaSettingsCoreUIColorRole::Accent);
 	NorvaSettingsCoreUI::StyleText(TitleText, View, ENorvaSettingsCoreUITextRole::Title, ENorvaSettingsCoreUIColorRole::Text);
 	NorvaSettingsCoreUI::StyleText(MessageText, View, ENorvaSettingsCoreUITextRole::Body,
@@ -166,16 +155,7 @@ void UNorvaSettingsKeyCaptureScreen::OnAreaChanged()
 
 void UNorvaSettingsKeyCaptureScreen::PlayEnterAnimation()
 {
-	const FNorvaSettingsCoreUIMotion& Motion = GetThemeView().GetMotion();
-	if (Backdrop)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Backdrop, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-	if (Panel)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Panel, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-		FNorvaSettingsCoreUITweens::TweenScale(Panel, 0.96f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
+	NorvaSettingsCoreUI::PlayModalEnterAnimation(Backdrop, Panel, GetThemeView());
 }
 
 // Texts -------------------------------------------------------------------------------------------

@@ -184,26 +184,22 @@ protected:
 	UNorvaSettingsKeyCaptureScreen* OpenMapping(const char* Mapping, ENorvaSettingsKeyColumn Column)
 	{
 		EXPECT_TRUE(Settings->GetKeyRebind()->Begin(FName(Mapping), Column));
-		UNorvaSettingsKeyCaptureScreen* Screen = Cast<UNorvaSettingsKeyCaptureScreen>(Stack->CreateScreen(UNorvaSettingsKeyCaptureScreen::StaticClass()));
-		Screen->Settings = Settings;
-		Screen->bUsesKeyRebind = true;
-		Screen->MappingName = FName(Mapping);
-		Screen->Column = Column;
-		Screen->ActionName = FText::FromString(Mapping);
-		Screen->RefreshTexts();
-		Stack->PushScreenInstance(Screen);
-		// The theme drops a role played again within 0.04 s; a new screen comes later than that.
-		Clock->Advance(0.1);
-		FSlateApplication::Get().ClearPlayedSounds();
-		return Screen;
+		return Open(Column, Mapping, [Mapping](UNorvaSettingsKeyCaptureScreen& Screen) {
+			Screen.bUsesKeyRebind = true;
+			Screen.MappingName = FName(Mapping);
+		});
 	}
 	UNorvaSettingsKeyCaptureScreen* OpenSetting(const FGameplayTag& Tag, const char* Name, ENorvaSettingsKeyColumn Column = KB)
 	{
+		return Open(Column, Name, [Tag](UNorvaSettingsKeyCaptureScreen& Screen) { Screen.SettingTag = Tag; });
+	}
+	UNorvaSettingsKeyCaptureScreen* Open(ENorvaSettingsKeyColumn Column, const char* Name, const TFunction<void(UNorvaSettingsKeyCaptureScreen&)>& Mode)
+	{
 		UNorvaSettingsKeyCaptureScreen* Screen = Cast<UNorvaSettingsKeyCaptureScreen>(Stack->CreateScreen(UNorvaSettingsKeyCaptureScreen::StaticClass()));
 		Screen->Settings = Settings;
-		Screen->SettingTag = Tag;
 		Screen->Column = Column;
 		Screen->ActionName = FText::FromString(Name);
+		Mode(*Screen);
 		Screen->RefreshTexts();
 		Stack->PushScreenInstance(Screen);
 		// The theme drops a role played again within 0.04 s; a new screen comes later than that.
@@ -386,6 +382,29 @@ TEST_F(FKeyCaptureTest, TimeoutAndCancelEndWithoutAChange)
 	Frames(2, 0.1);
 	EXPECT_FALSE(IsOpen(Instant));
 	EXPECT_EQ(Instant->TimeoutBar->Fraction, Before);
+}
+
+TEST_F(FKeyCaptureTest, ACoveredCaptureHearsNothingAndGetsItsFullTimeBackWhenShownAgain)
+{
+	UNorvaSettingsKeyCaptureScreen* Screen = OpenMapping("Jump", KB);
+	Clock->Advance(8.0);
+	FNorvaSettingsCoreUIDialogOptions Options;
+	Options.Title = FText::FromString("Something else");
+	UNorvaSettingsCoreUIDialog* Other = Stack->ShowDialog(Options);
+	ASSERT_NE(Other, nullptr);
+	EXPECT_FALSE(Screen->GetInputProcessor()->IsActive());
+	EXPECT_EQ(Screen->Panel->GetVisibility(), ESlateVisibility::Hidden);
+	Frames(40, 0.1);
+	EXPECT_TRUE(IsOpen(Screen)) << "no time-out while covered";
+
+	Other->Dismiss();
+	EXPECT_EQ(Stack->GetTopScreen(), Screen);
+	EXPECT_TRUE(Screen->GetInputProcessor()->IsActive());
+	EXPECT_EQ(Screen->Panel->GetVisibility(), ESlateVisibility::Visible);
+	EXPECT_NEAR(Screen->GetDeadline() - FPlatformTime::Seconds(), 10.0, 1e-6);
+	Press(EKeys::J);
+	EXPECT_FALSE(IsOpen(Screen));
+	EXPECT_EQ(CurrentKey("Jump", KB), EKeys::J);
 }
 
 TEST_F(FKeyCaptureTest, SticksAndTriggersCountOnlyPastTheirThresholds)
