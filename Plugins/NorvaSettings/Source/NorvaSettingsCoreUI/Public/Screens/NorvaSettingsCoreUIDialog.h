@@ -98,6 +98,9 @@ public:
 	}
 
 protected:
+	/** The owning local player's index among its game instance's players; -1 without one. */
+	int32 GetLocalPlayerIndex() const;
+
 	UPROPERTY(BlueprintReadOnly)
 	TObjectPtr<UBorder> Backdrop;
 	UPROPERTY(BlueprintReadOnly)
@@ -133,9 +136,6 @@ private:
 	void StopCountdownTicker();
 	void SpeakLine(const FText& Text, ENorvaSettingsCoreUINarrationClass Class, ENorvaSettingsCoreUIDialogLine Kind,
 		const FNorvaSettingsCoreUINarrationItem* Item);
-	/** The owning local player's index among its game instance's players; -1 without one. */
-	int32 GetLocalPlayerIndex() const;
-
 	UPROPERTY(Transient)
 	TObjectPtr<USizeBox> PanelBox;
 

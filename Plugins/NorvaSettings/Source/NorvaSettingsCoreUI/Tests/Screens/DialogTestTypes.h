@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
+#include "Screens/NorvaSettingsCoreUIShowDialogAction.h"
 #include "ScreenTestTypes.h"
 #include "DialogTestTypes.generated.h"
 
@@ -36,6 +37,12 @@ public:
 	}
 };
 
+UCLASS(Abstract)
+class UTestAbstractDialog : public UNorvaSettingsCoreUIDialog
+{
+	GENERATED_BODY()
+};
+
 UCLASS()
 class UTestContentScreen : public UTestScreen
 {
@@ -54,7 +61,16 @@ class UTestAnswerListener : public UObject
 
 public:
 	void Listen(UNorvaSettingsCoreUIDialog* Dialog) { Dialog->OnDialogResult.AddDynamic(this, &UTestAnswerListener::HandleResult); }
+	void Listen(UNorvaSettingsCoreUIShowDialogAction* Action)
+	{
+		Action->Confirmed.AddDynamic(this, &UTestAnswerListener::HandleConfirmed);
+		Action->Cancelled.AddDynamic(this, &UTestAnswerListener::HandleCancelled);
+	}
 
 	UFUNCTION()
 	void HandleResult(ENorvaSettingsCoreUIDialogResult Result) { DialogTesting::Answers().Add("script " + DialogTesting::ResultName(Result)); }
+	UFUNCTION()
+	void HandleConfirmed() { DialogTesting::Answers().Add("action Confirmed"); }
+	UFUNCTION()
+	void HandleCancelled() { DialogTesting::Answers().Add("action Cancelled"); }
 };

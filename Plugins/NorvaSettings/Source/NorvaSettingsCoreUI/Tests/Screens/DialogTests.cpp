@@ -51,13 +51,17 @@ protected:
 		if (Dialog)
 		{
 			Dialog->OnDialogResultNative.AddLambda([](EResult Result) { Answers().Add("native " + ResultName(Result)); });
-			if (!Listener)
-			{
-				Listener.Reset(NewObject<UTestAnswerListener>());
-			}
-			Listener->Listen(Dialog);
+			Listening()->Listen(Dialog);
 		}
 		return Dialog;
+	}
+	UTestAnswerListener* Listening()
+	{
+		if (!Listener)
+		{
+			Listener.Reset(NewObject<UTestAnswerListener>());
+		}
+		return Listener.Get();
 	}
 	static FString Shown(const UTextBlock* Text) { return Text ? Text->GetText().ToString() : FString("<none>"); }
 	void NarrationOn()
@@ -378,4 +382,64 @@ TEST_F(DialogTest, AConfiguredClassIsUsedAndOneThatCannotLoadFallsBackWithAProbl
 	ASSERT_EQ(Problems.Num(), 1);
 	EXPECT_EQ(Problems.Message(0),
 		"The class /Game/UI/WBP_Gone.WBP_Gone_C in Project Settings > Plugins > Norva Settings Core UI > Dialog Class cannot be loaded, so the built-in one is used.");
+}
+
+// --- The async node ---
+
+TEST_F(DialogTest, TheAsyncNodeLeavesByTheAnswersOutputAndIsHeldOnlyWhileItWaits)
+{
+	Start();
+	APlayerController* Controller = Loop.GetGameInstance()->GetFirstLocalPlayerController();
+	ASSERT_TRUE(Controller);
+	struct FCase
+	{
+		FString Path;
+		TFunction<void(UNorvaSettingsCoreUIDialog&)> Act;
+		FString Heard;
+	};
+	const TArray<FCase> Cases{
+		{"confirm button", [](UNorvaSettingsCoreUIDialog& Dialog) { Dialog.GetConfirmButton()->Activate(); }, "action Confirmed"},
+		{"cancel button", [](UNorvaSettingsCoreUIDialog& Dialog) { Dialog.GetCancelButton()->Activate(); }, "action Cancelled"},
+		{"Back", [](UNorvaSettingsCoreUIDialog& Dialog) { Dialog.HandleBack(); }, "action Cancelled"},
+		{"close all", [this](UNorvaSettingsCoreUIDialog&) { Stack->CloseAllScreens(); }, "action Cancelled"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Answers().Empty();
+		UNorvaSettingsCoreUIShowDialogAction* Action = UNorvaSettingsCoreUIShowDialogAction::ShowDialog(Controller, Question());
+		const TWeakObjectPtr<UNorvaSettingsCoreUIShowDialogAction> Weak(Action);
+		Listening()->Listen(Action);
+		Action->Activate();
+		UNorvaSettingsCoreUIDialog* Dialog = Cast<UNorvaSettingsCoreUIDialog>(Stack->GetTopScreen());
+		ASSERT_TRUE(Dialog) << *Case.Path;
+		EXPECT_EQ(Dialog->GetOptions().Title.ToString(), "Discard your changes?");
+		CollectGarbage();
+		EXPECT_TRUE(Weak.IsValid()) << *Case.Path << ": the game instance holds the waiting node";
+		Case.Act(*Dialog);
+		EXPECT_EQ(Answers(), TArray<FString>{Case.Heard}) << *Case.Path;
+		CollectGarbage();
+		EXPECT_FALSE(Weak.IsValid()) << *Case.Path << ": done, let go";
+	}
+}
+
+TEST_F(DialogTest, WithoutAControllerOrADialogTheAsyncNodeCancelsAtOnce)
+{
+	Start();
+	UNorvaSettingsCoreUIShowDialogAction* Alone = UNorvaSettingsCoreUIShowDialogAction::ShowDialog(nullptr, Question());
+	Listening()->Listen(Alone);
+	Alone->Activate();
+	EXPECT_EQ(Answers(), TArray<FString>{"action Cancelled"});
+
+	// A configured class that cannot be opened gives no dialog.
+	ThemeTesting::FProblems Problems;
+	Config()->DialogClass = UTestAbstractDialog::StaticClass();
+	Answers().Empty();
+	UNorvaSettingsCoreUIShowDialogAction* Refused =
+		UNorvaSettingsCoreUIShowDialogAction::ShowDialog(Loop.GetGameInstance()->GetFirstLocalPlayerController(), Question());
+	Listening()->Listen(Refused);
+	Refused->Activate();
+	EXPECT_EQ(Answers(), TArray<FString>{"action Cancelled"});
+	EXPECT_FALSE(Stack->IsAnyScreenOpen());
+	EXPECT_EQ(Problems.Num(), 1);
+	EXPECT_FALSE(Stack->CreateDialog(Question()));
 }
