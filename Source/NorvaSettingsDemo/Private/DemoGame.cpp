@@ -5,6 +5,8 @@
 #include "DemoWelcomePanel.h"
 
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "Engine/GameViewportClient.h"
 #include "EngineLoop.h"
 #include "Framework/Application/SlateApplication.h"
@@ -154,7 +156,14 @@ bool StartGame()
 	}
 	if (GEngine && GEngine->GameViewport)
 	{
-		GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(), 0);
+		// The welcome panel stands for the game's own picture: it goes under the first player's
+		// screens (the player layers lie below the viewport's own widgets), else on the viewport.
+		UGameInstance* GameInstance = GetEngineLoop().GetGameInstance();
+		ULocalPlayer* First = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
+		if (!First || !GEngine->GameViewport->AddViewportWidgetForPlayer(First, MakeWelcomePanel(), -1000))
+		{
+			GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(), 0);
+		}
 	}
 	if (FParse::Param(CommandLine, TEXT("ListenWithClient")))
 	{

@@ -9,8 +9,7 @@
 #include "HAL/PlatformTime.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
-#include "NorvaSettingsCoreUITweens.h"
-#include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
+#include "Screens/NorvaSettingsCoreUIModalPanel.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIProgressBar.h"
@@ -110,17 +109,7 @@ void UNorvaSettingsCoreUIDialog::ApplyTheme(const FNorvaSettingsCoreUIThemeView&
 	using ERole = ENorvaSettingsCoreUIColorRole;
 	const float D = View.DensityScale;
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
-	if (Backdrop)
-	{
-		NorvaSettingsCoreUI::StyleBorder(Backdrop, View, ENorvaSettingsCoreUIRadius::None, View.GetColor(ERole::Scrim), FLinearColor::Transparent, 0.f);
-	}
-	if (Panel)
-	{
-		const bool bContrast = View.bHighContrast;
-		NorvaSettingsCoreUI::StyleBorder(Panel, View, ENorvaSettingsCoreUIRadius::Large, View.GetColor(ERole::SurfaceRaised),
-			bContrast ? View.GetColor(ERole::Outline) : FLinearColor::Transparent, bContrast ? 2.f : 0.f);
-		Panel->SetPadding(FMargin(40.f * D, 40.f * D, 40.f * D, 32.f * D));
-	}
+	NorvaSettingsCoreUI::StyleModalPanel(Backdrop, Panel, View);
 	if (PanelBox)
 	{
 		PanelBox->SetMaxDesiredWidth(720.f * D);
@@ -188,7 +177,10 @@ void UNorvaSettingsCoreUIDialog::OnAreaChanged()
 	}
 }
 
-void UNorvaSettingsCoreUIDialog::PlayEnterAnimation() { NorvaSettingsCoreUI::PlayPanelEnter(Backdrop, Panel); }
+void UNorvaSettingsCoreUIDialog::PlayEnterAnimation()
+{
+	NorvaSettingsCoreUI::PlayModalEnterAnimation(Backdrop, Panel, GetThemeView());
+}
 
 void UNorvaSettingsCoreUIDialog::RefreshTexts()
 {

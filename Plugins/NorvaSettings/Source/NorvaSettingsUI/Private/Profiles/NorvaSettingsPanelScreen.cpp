@@ -11,6 +11,7 @@
 #include "Components/VerticalBoxSlot.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "NorvaSettingsCoreUITweens.h"
+#include "Screens/NorvaSettingsCoreUIModalPanel.h"
 #include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 #include "Theme/NorvaSettingsCoreUITheme.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
@@ -150,7 +151,7 @@ FText UNorvaSettingsPanelScreen::GetScreenTitle() const
 	return NorvaSettingsCoreUINarrationPhrases::JoinSentences({NorvaSettingsCoreUINarrationPhrases::DialogTitle(Title), Message});
 }
 
-void UNorvaSettingsPanelScreen::PlayEnterAnimation() { NorvaSettingsCoreUI::PlayPanelEnter(Backdrop, Panel); }
+void UNorvaSettingsPanelScreen::PlayEnterAnimation() { NorvaSettingsCoreUI::PlayModalEnterAnimation(Backdrop, Panel, GetThemeView()); }
 
 void UNorvaSettingsPanelScreen::OnAreaChanged()
 {
