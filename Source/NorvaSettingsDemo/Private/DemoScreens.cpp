@@ -179,6 +179,18 @@ void SavePendingShot()
 	Shot = FPendingShot();
 }
 
+} // namespace
+
+void NorvaDemo::FlushPendingScreenshot()
+{
+	if (!PendingShot().File.IsEmpty())
+	{
+		SavePendingShot();
+	}
+}
+
+namespace
+{
 FAutoConsoleCommand ScreenshotCommand(
 	TEXT("demo.screenshot"),
 	TEXT("Saves the next painted frame as a PNG file."),

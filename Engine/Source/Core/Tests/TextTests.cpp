@@ -1,3 +1,4 @@
+#include "Internationalization/BreakIterator.h"
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/Text.h"
 #include "Internationalization/TextLocalizationManager.h"
@@ -317,3 +318,49 @@ TEST_F(TextTest, RandomPatternsFormatSafely)
 }
 
 #undef LOCTEXT_NAMESPACE
+
+TEST_F(TextTest, CollationLevelsDecideWhetherAccentsAndCaseCount)
+{
+	const struct
+	{
+		const char* A;
+		const char* B;
+		ETextComparisonLevel::Type Level;
+		bool bEqual;
+	} Cases[] = {
+		{"Resume", "résumé", ETextComparisonLevel::Primary, true},
+		{"Resume", "résumé", ETextComparisonLevel::Secondary, false},
+		{"resume", "RESUME", ETextComparisonLevel::Secondary, true},
+		{"resume", "RESUME", ETextComparisonLevel::Default, false},
+		{"Straße", "STRASSE", ETextComparisonLevel::Primary, true},
+		{"shadow", "shadows", ETextComparisonLevel::Primary, false},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(FTextComparison::EqualTo(Case.A, Case.B, Case.Level), Case.bEqual) << Case.A << " / " << Case.B << " at " << int(Case.Level);
+	}
+	EXPECT_LT(FText::FromString("apple").CompareTo(FText::FromString("Banana"), ETextComparisonLevel::Primary), 0);
+}
+
+TEST_F(TextTest, WordBoundariesFollowTheLanguageAndIndexTheStoredString)
+{
+	auto Pieces = [](const FString& Text) {
+		TArray<FString> Out;
+		TSharedRef<IBreakIterator> Iterator = FBreakIterator::CreateWordBreakIterator();
+		Iterator->SetString(Text);
+		int32 Start = Iterator->ResetToBeginning();
+		for (int32 End = Iterator->MoveToNext(); End != INDEX_NONE; End = Iterator->MoveToNext())
+		{
+			Out.Add(Text.Mid(Start, End - Start));
+			Start = End;
+		}
+		return FString::Join(Out, TEXT("|"));
+	};
+	EXPECT_EQ(Pieces("Motion blur, l'écran"), FString("Motion| |blur|,| |l'écran"));
+	EXPECT_EQ(Pieces(""), FString(""));
+	SetCulture("ja");
+	// Dictionary-based: a Japanese phrase falls into words without spaces.
+	const FString Japanese = Pieces("画面の明るさ");
+	EXPECT_GT(Japanese.Len(), FString("画面の明るさ").Len()) << *Japanese;
+	EXPECT_EQ(Japanese.Replace(TEXT("|"), TEXT("")), FString("画面の明るさ"));
+}

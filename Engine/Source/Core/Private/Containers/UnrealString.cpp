@@ -732,6 +732,7 @@ bool LexTryParseString(bool& OutValue, const TCHAR* Text)
 }
 
 bool FChar::IsAlpha(char32_t CodePoint) { return u_isalpha(UChar32(CodePoint)) != 0; }
+bool FChar::IsDigit(char32_t CodePoint) { return u_isdigit(UChar32(CodePoint)) != 0; }
 
 bool FChar::IsControl(char32_t CodePoint)
 {

@@ -165,16 +165,45 @@ std::string ToLower(std::string_view Text, const FCulture& Culture)
 	return ToUtf8(U);
 }
 
-int32 Collate(std::string_view A, std::string_view B, const FCulture& Culture)
+namespace
 {
+/** One collator per culture and level, made on first use: making one per comparison is slow. */
+icu::Collator* FindCollator(const FCulture& Culture, ETextComparisonLevel::Type Level)
+{
+	static std::mutex Mutex;
+	static std::map<std::pair<std::string, int>, std::unique_ptr<icu::Collator>> Collators;
+	std::lock_guard<std::mutex> Lock(Mutex);
+	std::unique_ptr<icu::Collator>& Found = Collators[{std::string(Culture.GetName()), int(Level)}];
+	if (!Found)
+	{
+		UErrorCode Status = U_ZERO_ERROR;
+		Found.reset(icu::Collator::createInstance(LocaleOf(Culture), Status));
+		if (U_FAILURE(Status))
+		{
+			Found.reset();
+			return nullptr;
+		}
+		static constexpr icu::Collator::ECollationStrength Strengths[] = {icu::Collator::TERTIARY, icu::Collator::PRIMARY,
+			icu::Collator::SECONDARY, icu::Collator::TERTIARY, icu::Collator::QUATERNARY, icu::Collator::IDENTICAL};
+		if (Level != ETextComparisonLevel::Default)
+		{
+			Found->setStrength(Strengths[Level]);
+		}
+	}
+	return Found.get();
+}
+} // namespace
+
+int32 Collate(std::string_view A, std::string_view B, const FCulture& Culture, ETextComparisonLevel::Type Level)
+{
+	icu::Collator* Collator = FindCollator(Culture, Level);
 	UErrorCode Status = U_ZERO_ERROR;
-	std::unique_ptr<icu::Collator> Collator(icu::Collator::createInstance(LocaleOf(Culture), Status));
-	if (U_FAILURE(Status) || !Collator)
+	const UCollationResult Result = Collator ? Collator->compare(FromUtf8(A), FromUtf8(B), Status) : UCOL_EQUAL;
+	if (!Collator || U_FAILURE(Status))
 	{
 		// No collation data: code point order, still a total order.
 		return A < B ? -1 : (B < A ? 1 : 0);
 	}
-	const UCollationResult Result = Collator->compare(FromUtf8(A), FromUtf8(B), Status);
 	return Result == UCOL_LESS ? -1 : (Result == UCOL_GREATER ? 1 : 0);
 }
 } // namespace NorvaIcu

@@ -30,5 +30,5 @@ std::string PluralCategory(int64 Value, const FCulture& Culture);
 std::string ToUpper(std::string_view Text, const FCulture& Culture);
 std::string ToLower(std::string_view Text, const FCulture& Culture);
 /** The culture's collation order of two texts: negative, 0 or positive. */
-int32 Collate(std::string_view A, std::string_view B, const FCulture& Culture);
+int32 Collate(std::string_view A, std::string_view B, const FCulture& Culture, ETextComparisonLevel::Type Level = ETextComparisonLevel::Default);
 } // namespace NorvaIcu

@@ -438,6 +438,8 @@ struct FChar
 	static constexpr int32 ConvertCharDigitToInt(TCHAR C) { return int32(C) - '0'; }
 	/** The wide-character classification of a whole code point (ICU's alphabetic property): letters of every script. */
 	static bool IsAlpha(char32_t CodePoint);
+	/** A decimal digit of any script (ICU). */
+	static bool IsDigit(char32_t CodePoint);
 	/** Control characters (C0, DEL, C1) and the line and paragraph separators of a whole code point. */
 	static bool IsControl(char32_t CodePoint);
 };

@@ -26,6 +26,20 @@
 #include <utility>
 #include <vector>
 
+/** How finely collation tells texts apart: Primary ignores accents and case. */
+namespace ETextComparisonLevel
+{
+enum Type
+{
+	Default, // the culture's own (tertiary: accents and case count)
+	Primary,
+	Secondary,
+	Tertiary,
+	Quaternary,
+	Quinary,
+};
+} // namespace ETextComparisonLevel
+
 /** The engine's rounding modes; HalfToEven is the default, as on the engine. */
 enum ERoundingMode : uint8
 {
@@ -155,6 +169,7 @@ public:
 
 	/** Order by the current language's collation (ICU): negative, 0 or positive. */
 	int32 CompareTo(const FText& Other) const;
+	int32 CompareTo(const FText& Other, ETextComparisonLevel::Type ComparisonLevel) const;
 
 private:
 	friend class FTextInspector;
@@ -261,6 +276,14 @@ FText FText::FormatNamed(const FText& Pattern, ArgTypes&&... Args)
 }
 
 /** Read access to what a text is made of. */
+/** Collation of plain strings in the current language (ICU). */
+class FTextComparison
+{
+public:
+	static int32 CompareTo(const FString& A, const FString& B, ETextComparisonLevel::Type ComparisonLevel = ETextComparisonLevel::Default);
+	static bool EqualTo(const FString& A, const FString& B, ETextComparisonLevel::Type ComparisonLevel = ETextComparisonLevel::Default);
+};
+
 class FTextInspector
 {
 public:

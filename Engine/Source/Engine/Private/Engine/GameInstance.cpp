@@ -25,6 +25,16 @@ void UGameInstance::AddReferencedObjects(UObject* InThis, FReferenceCollector& C
 
 UEngine* UGameInstance::GetEngine() const { return Cast<UEngine>(GetOuter()); }
 
+void UGameInstance::RegisterReferencedObject(UObject* ObjectToReference)
+{
+	if (ObjectToReference)
+	{
+		ReferencedObjects.AddUnique(ObjectToReference);
+	}
+}
+
+void UGameInstance::UnregisterReferencedObject(UObject* ObjectToReference) { ReferencedObjects.RemoveSingle(ObjectToReference); }
+
 void UGameInstance::InitializeStandalone(FName InWorldName, bool bRunAsDedicated)
 {
 	if (WorldContext)

@@ -94,11 +94,18 @@ public:
 		return SubsystemCollection.GetSubsystemArray<TSubsystemClass>(TSubsystemClass::StaticClass());
 	}
 
+	// Referenced objects ---------------------------------------------------------
+	/** Keeps the object alive while it is registered (a running Blueprint async action); once per object. */
+	void RegisterReferencedObject(UObject* ObjectToReference);
+	void UnregisterReferencedObject(UObject* ObjectToReference);
+
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 protected:
 	UPROPERTY(Transient)
 	TArray<ULocalPlayer*> LocalPlayers;
+	UPROPERTY(Transient)
+	TArray<UObject*> ReferencedObjects;
 	FWorldContext* WorldContext = nullptr;
 
 private:

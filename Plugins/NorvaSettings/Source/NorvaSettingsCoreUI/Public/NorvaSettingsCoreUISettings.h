@@ -14,6 +14,8 @@
 #include "Narration/NorvaSettingsCoreUINarrationProvider.h"
 #include "NorvaSettingsCoreUISettings.generated.h"
 
+class UNorvaSettingsCoreUIDialog;
+
 /** Where the project theme comes from. */
 UENUM(BlueprintType)
 enum class ENorvaSettingsCoreUIThemeSource : uint8
@@ -107,9 +109,9 @@ public:
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsCoreUIDrawerSide DrawerSide = ENorvaSettingsCoreUIDrawerSide::Right;
 
-	/** Replaces the built-in dialog; a user widget class until the framework's dialog class names the field's type. */
+	/** Replaces the built-in dialog. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> DialogClass;
+	TSoftClassPtr<UNorvaSettingsCoreUIDialog> DialogClass;
 
 	/** Extra layout templates, and replacements of built-in ones, by layout id; an entry counts only while its class is set. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)

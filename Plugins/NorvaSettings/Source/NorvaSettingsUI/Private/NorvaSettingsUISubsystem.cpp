@@ -2,17 +2,26 @@
 
 #include "Bindings/NorvaSettingAccessibilityBindings.h"
 #include "Definitions/NorvaSetting.h"
+#include "Dialogs/NorvaSettingsKeepDialog.h"
+#include "Dialogs/NorvaSettingsLanguageQuestion.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "Templates/UnrealTemplate.h"
 #include "EnhancedInputSubsystems.h"
 #include "Input/NorvaSettingsTouchInterface.h"
 #include "Model/NorvaSettingsPlayerView.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Network/NorvaSettingsSharedValuesSender.h"
 #include "NorvaSettingsCorePlatform.h"
+#include "NorvaSettingsCoreUISettings.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIDialog.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
+#include "TimerManager.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsUISubsystem"
 
@@ -36,6 +45,7 @@ void UNorvaSettingsUISubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	{
 		Stack = Found;
 		GameInputHandle = Found->OnGameInputBlockedChanged.AddUObject(this, &UNorvaSettingsUISubsystem::HandleGameInputBlockedChanged);
+		ScreensDroppedHandle = Found->OnAllScreensClosing.AddUObject(this, &UNorvaSettingsUISubsystem::HandleScreensDropped);
 	}
 	BindSettingsEvents();
 }
@@ -47,10 +57,17 @@ void UNorvaSettingsUISubsystem::Deinitialize()
 	if (UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get())
 	{
 		Found->OnGameInputBlockedChanged.Remove(GameInputHandle);
+		Found->OnAllScreensClosing.Remove(ScreensDroppedHandle);
 	}
 	GameInputHandle.Reset();
+	ScreensDroppedHandle.Reset();
 	Stack.Reset();
 	UnbindSettingsEvents();
+	if (UNorvaSettingsSubsystem* Settings = BoundSettings.Get())
+	{
+		Settings->OnConfirmationStarted.RemoveAll(this);
+		Settings->OnConfirmationEnded.RemoveAll(this);
+	}
 	BoundSettings.Reset();
 	Super::Deinitialize();
 }
@@ -60,6 +77,32 @@ void UNorvaSettingsUISubsystem::PlayerControllerChanged(APlayerController* NewPl
 	Super::PlayerControllerChanged(NewPlayerController);
 	// The settings subsystem may have appeared since Initialize.
 	BindSettingsEvents();
+	if (!NewPlayerController)
+	{
+		return;
+	}
+	// After a map load the question comes back with the new controller.
+	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
+		if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
+		{
+			Self.ShowKeepSettingsDialog();
+		}
+	});
+}
+
+void UNorvaSettingsUISubsystem::RunNextTick(UWorld* World, TFunction<void(UNorvaSettingsUISubsystem&)> Work)
+{
+	if (!World)
+	{
+		return;
+	}
+	TWeakObjectPtr<UNorvaSettingsUISubsystem> WeakThis(this);
+	World->GetTimerManager().SetTimerForNextTick([WeakThis, Work = MoveTemp(Work)]() {
+		if (UNorvaSettingsUISubsystem* Self = WeakThis.Get())
+		{
+			Work(*Self);
+		}
+	});
 }
 
 void UNorvaSettingsUISubsystem::BindSettingsEvents()
@@ -70,6 +113,13 @@ void UNorvaSettingsUISubsystem::BindSettingsEvents()
 		return;
 	}
 	UnbindSettingsEvents();
+	if (UNorvaSettingsSubsystem* Old = BoundSettings.Get())
+	{
+		Old->OnConfirmationStarted.RemoveAll(this);
+		Old->OnConfirmationEnded.RemoveAll(this);
+	}
+	Settings->OnConfirmationStarted.AddDynamic(this, &UNorvaSettingsUISubsystem::HandleConfirmationStarted);
+	Settings->OnConfirmationEnded.AddDynamic(this, &UNorvaSettingsUISubsystem::HandleConfirmationEnded);
 	BoundSettings = Settings;
 	if (FNorvaSettingsPlayerView* View = Settings->GetPlayerView())
 	{
@@ -170,6 +220,121 @@ void UNorvaSettingsUISubsystem::HandleSettingChanged(UNorvaSetting* Setting, con
 	{
 		RefreshAllPlayerAreas();
 	}
+}
+
+// --- Keep or revert ---
+
+UNorvaSettingsCoreUIDialog* UNorvaSettingsUISubsystem::GetKeepDialog() const { return KeepDialog.Get(); }
+
+void UNorvaSettingsUISubsystem::HandleConfirmationStarted(float /*TimeoutSeconds*/)
+{
+	// The countdown reads the model's own deadline, not this figure.
+	if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
+	{
+		ShowKeepSettingsDialog();
+	}
+}
+
+void UNorvaSettingsUISubsystem::HandleConfirmationEnded(ENorvaSettingsConfirmationResult /*Result*/)
+{
+	UNorvaSettingsCoreUIDialog* Dialog = KeepDialog.Get();
+	KeepDialog.Reset();
+	if (Dialog && !Dialog->IsAnswered())
+	{
+		Dialog->Dismiss();
+	}
+}
+
+void UNorvaSettingsUISubsystem::ShowKeepSettingsDialog()
+{
+	UNorvaSettingsSubsystem* Settings = BoundSettings.Get();
+	UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get();
+	if (KeepDialog.IsValid() || !Settings || !Found || !Settings->IsConfirmationPending())
+	{
+		return;
+	}
+	FNorvaSettingsCoreUIDialogOptions Options = NorvaSettingsUI::MakeKeepDialogOptions();
+	FNorvaSettingsLanguageKeepData Language;
+	const bool bLanguage = NorvaSettingsUI::PrepareLanguageKeepDialog(*Settings, Options, Language);
+
+	UNorvaSettingsCoreUIDialog* Dialog = nullptr;
+	if (bLanguage && UNorvaSettingsCoreUISettings::Get()->DialogClass.IsNull())
+	{
+		if (UNorvaSettingsLanguageQuestion* Question = Cast<UNorvaSettingsLanguageQuestion>(Found->CreateScreen(UNorvaSettingsLanguageQuestion::StaticClass())))
+		{
+			Question->NewCulture = Language.NewCulture;
+			Question->PreviousCulture = Language.PreviousCulture;
+			Question->SpokenLines = Language.Lines;
+			Question->SetOptions(Options);
+			Dialog = Question;
+		}
+	}
+	if (!Dialog)
+	{
+		Dialog = Found->CreateDialog(Options);
+	}
+	if (!Dialog)
+	{
+		return;
+	}
+	TWeakObjectPtr<UNorvaSettingsSubsystem> WeakSettings(Settings);
+	Dialog->SetSecondsSource([WeakSettings] {
+		const UNorvaSettingsSubsystem* Alive = WeakSettings.Get();
+		return Alive ? Alive->GetConfirmationSecondsRemaining() : 0.f;
+	});
+	Dialog->SetCountdownLength(UNorvaSettingsProjectSettings::Get()->ConfirmationTimeoutSeconds);
+	Dialog->OnDialogResultNative.AddWeakLambda(this, [this, WeakSettings](ENorvaSettingsCoreUIDialogResult Result) {
+		KeepDialog.Reset();
+		if (UNorvaSettingsSubsystem* Alive = WeakSettings.Get())
+		{
+			if (Result == ENorvaSettingsCoreUIDialogResult::Confirmed)
+			{
+				Alive->ConfirmSettings();
+			}
+			else
+			{
+				Alive->RevertSettings();
+			}
+		}
+	});
+	Found->PushScreenInstance(Dialog);
+	if (Found->GetScreenIndex(Dialog) != INDEX_NONE)
+	{
+		KeepDialog = Dialog;
+	}
+}
+
+void UNorvaSettingsUISubsystem::HandleScreensDropped(bool bHostLost)
+{
+	UNorvaSettingsCoreUIDialog* Dialog = KeepDialog.Get();
+	KeepDialog.Reset();
+	if (Dialog && !Dialog->IsAnswered())
+	{
+		Dialog->Dismiss();
+	}
+	// After a map load the new player controller brings the question back.
+	if (bHostLost)
+	{
+		ShowKeepSettingsDialogNextTick();
+	}
+}
+
+void UNorvaSettingsUISubsystem::ShowKeepSettingsDialogNextTick()
+{
+	ULocalPlayer* Player = GetLocalPlayer();
+	APlayerController* Controller = Player ? Player->GetPlayerController(nullptr) : nullptr;
+	UWorld* World = Controller ? Controller->GetWorld() : nullptr;
+	const UNorvaSettingsSubsystem* Settings = BoundSettings.Get();
+	if (!World || World->IsTearingDown() || !Settings || !Settings->IsConfirmationPending())
+	{
+		return;
+	}
+	RunNextTick(World, [](UNorvaSettingsUISubsystem& Self) {
+		if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
+		{
+			Self.ShowKeepSettingsDialog();
+		}
+	});
 }
 
 // --- Server values ---

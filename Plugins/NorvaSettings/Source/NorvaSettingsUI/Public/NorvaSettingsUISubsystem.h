@@ -5,15 +5,19 @@
 // screens when the UI scale changes or settings were applied, and tells the
 // player when a server kept its own values. It owns no screen: screens
 // belong to the stack, values to the settings model; it holds only weak
-// references and subscriptions. Game thread.
+// references and subscriptions. While the player's settings wait for
+// confirmation it shows the keep-or-revert question, and brings it back
+// after the stack lost its screens. Game thread.
 
 #include "CoreMinimal.h"
+#include "Model/NorvaSettingsModelTypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "UObject/WeakObjectPtr.h"
 #include "NorvaSettingsUISubsystem.generated.h"
 
 class APlayerController;
 class UNorvaSetting;
+class UNorvaSettingsCoreUIDialog;
 class UNorvaSettingsCoreUIStackSubsystem;
 class UNorvaSettingsSubsystem;
 
@@ -34,7 +38,22 @@ public:
 	/** Whether the menu input-mode tag is added to the player's input mode now. */
 	bool IsMenuInputModeSet() const { return bMenuInputModeSet; }
 
+	/** Builds and shows the keep-or-revert question while a confirmation is pending; nothing while one shows. */
+	void ShowKeepSettingsDialog();
+	/** The keep-or-revert question on screen; null when none. */
+	UNorvaSettingsCoreUIDialog* GetKeepDialog() const;
+
+	UFUNCTION()
+	void HandleConfirmationStarted(float TimeoutSeconds);
+	UFUNCTION()
+	void HandleConfirmationEnded(ENorvaSettingsConfirmationResult Result);
+
 private:
+	/** True: the stack's host went away; false: a map load began. */
+	void HandleScreensDropped(bool bHostLost);
+	void ShowKeepSettingsDialogNextTick();
+	/** Once the player's world ticks again (the stack's changes of this frame are done). */
+	void RunNextTick(UWorld* World, TFunction<void(UNorvaSettingsUISubsystem&)> Work);
 	void BindSettingsEvents();
 	void UnbindSettingsEvents();
 	void HandleGameInputBlockedChanged(bool bBlocked);
@@ -45,9 +64,11 @@ private:
 	void HandleSettingChanged(UNorvaSetting* Setting, const FString& Value);
 	void HandleServerValuesReplaced(const TArray<UNorvaSetting*>& Settings);
 
+	TWeakObjectPtr<UNorvaSettingsCoreUIDialog> KeepDialog;
 	TWeakObjectPtr<UNorvaSettingsSubsystem> BoundSettings;
 	TWeakObjectPtr<UNorvaSettingsCoreUIStackSubsystem> Stack;
 	FDelegateHandle GameInputHandle;
+	FDelegateHandle ScreensDroppedHandle;
 	FDelegateHandle SettingChangedHandle;
 	FDelegateHandle ViewAppliedHandle;
 	FDelegateHandle ValuesReplacedHandle;

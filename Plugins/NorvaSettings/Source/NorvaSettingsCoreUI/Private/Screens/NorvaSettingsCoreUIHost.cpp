@@ -163,16 +163,14 @@ FReply UNorvaSettingsCoreUIHost::NativeOnKeyDown(const FGeometry& InGeometry, co
 	{
 		return Super::NativeOnKeyDown(InGeometry, InKeyEvent);
 	}
-	// Keys never reach the game while a Menu screen is drawn, but a direction key still navigates inside the screens:
-	// Slate only navigates for a key that no widget handled.
-	const EUINavigation Direction =
-		FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetNavigationDirectionFromKey(InKeyEvent) : EUINavigation::Invalid;
+	// Keys never reach the game while a Menu screen is drawn; a navigation key still moves focus.
+	FReply Reply = FReply::Handled();
+	const EUINavigation Direction = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetNavigationDirectionFromKey(InKeyEvent) : EUINavigation::Invalid;
 	if (Direction != EUINavigation::Invalid)
 	{
-		return FReply::Handled().SetNavigation(
-			Direction, InKeyEvent.GetKey().IsGamepadKey() ? ENavigationGenesis::Controller : ENavigationGenesis::Keyboard);
+		Reply.SetNavigation(Direction, InKeyEvent.GetKey().IsGamepadKey() ? ENavigationGenesis::Controller : ENavigationGenesis::Keyboard);
 	}
-	return FReply::Handled();
+	return Reply;
 }
 
 FReply UNorvaSettingsCoreUIHost::NativeOnAnalogValueChanged(const FGeometry& InGeometry, const FAnalogInputEvent& InAnalogEvent)

@@ -15,7 +15,9 @@
 #include "NorvaSettingsCoreInputMethodTracker.h"
 #include "NorvaSettingsCorePlatform.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "NorvaSettingsCoreUISettings.h"
 #include "Screens/NorvaSettingsCoreUICommonUI.h"
+#include "Screens/NorvaSettingsCoreUIDialog.h"
 #include "Screens/NorvaSettingsCoreUIHost.h"
 #include "Screens/NorvaSettingsCoreUIInputGate.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
@@ -729,6 +731,37 @@ UNorvaSettingsCoreUIToast* UNorvaSettingsCoreUIStackSubsystem::ShowToast(const F
 	const int32 PlayerIndex = GameInstance ? GameInstance->GetLocalPlayers().Find(Player) : INDEX_NONE;
 	Narration->Speak(Narration->AddPlayerPrefix(Line, PlayerIndex), ENorvaSettingsCoreUINarrationClass::Notice, PlayerIndex);
 	return Toast;
+}
+
+UNorvaSettingsCoreUIDialog* UNorvaSettingsCoreUIStackSubsystem::CreateDialog(const FNorvaSettingsCoreUIDialogOptions& Options)
+{
+	UClass* DialogClass = UNorvaSettingsCoreUIDialog::StaticClass();
+	const UNorvaSettingsCoreUISettings* Settings = UNorvaSettingsCoreUISettings::Get();
+	if (!Settings->DialogClass.IsNull())
+	{
+		if (UClass* Loaded = Settings->DialogClass.LoadSynchronous())
+		{
+			DialogClass = Loaded;
+		}
+		else
+		{
+			NorvaSettingsCoreUI::ReportMissingClass(Settings, Settings->DialogClass.ToString(),
+				LOCTEXT("DialogClassField", "Plugins > Norva Settings Core UI > Dialog Class"));
+		}
+	}
+	UNorvaSettingsCoreUIDialog* Dialog = Cast<UNorvaSettingsCoreUIDialog>(CreateScreen(DialogClass));
+	if (Dialog)
+	{
+		Dialog->SetOptions(Options);
+	}
+	return Dialog;
+}
+
+UNorvaSettingsCoreUIDialog* UNorvaSettingsCoreUIStackSubsystem::ShowDialog(const FNorvaSettingsCoreUIDialogOptions& Options)
+{
+	UNorvaSettingsCoreUIDialog* Dialog = CreateDialog(Options);
+	PushScreenInstance(Dialog);
+	return Dialog && GetScreenIndex(Dialog) != INDEX_NONE ? Dialog : nullptr;
 }
 
 void UNorvaSettingsCoreUIStackSubsystem::HandleHostDestructed()

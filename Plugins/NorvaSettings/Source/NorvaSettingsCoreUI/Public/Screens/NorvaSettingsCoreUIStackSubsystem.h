@@ -16,6 +16,7 @@
 
 class FNorvaSettingsCoreUIHostAdapter;
 class UGameViewportClient;
+class UNorvaSettingsCoreUIDialog;
 class UNorvaSettingsCoreUIHost;
 class UNorvaSettingsCoreUIToast;
 class UNorvaSettingsCoreUIScreen;
@@ -70,11 +71,19 @@ public:
 	/** Closes every screen, then hosts screens inside the panel (none: the default place again). */
 	UFUNCTION(BlueprintCallable)
 	void SetHostPanel(UPanelWidget* Panel);
+	/** Creates a dialog of the configured class with the options and pushes it; the dialog when it is on the stack afterwards. */
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsCoreUIDialog* ShowDialog(const FNorvaSettingsCoreUIDialogOptions& Options);
 	/** Shows a short notice for this player, over the screens or the game; null when it cannot show. */
 	UFUNCTION(BlueprintCallable)
 	UNorvaSettingsCoreUIToast* ShowToast(const FNorvaSettingsCoreUIToastOptions& Options);
 
 	UNorvaSettingsCoreUIScreen* CreateScreen(TSubclassOf<UNorvaSettingsCoreUIScreen> ScreenClass);
+	/**
+	 * ShowDialog without the push: the caller adds a seconds source, a countdown length and
+	 * listeners, then pushes it with PushScreenInstance. Null when no dialog could be made.
+	 */
+	UNorvaSettingsCoreUIDialog* CreateDialog(const FNorvaSettingsCoreUIDialogOptions& Options);
 	/** Pushes a screen made elsewhere (a dialog); nothing for null or a screen already on the stack. */
 	void PushScreenInstance(UNorvaSettingsCoreUIScreen* Screen);
 	/** Closes the screen at the index and every screen above it, top first. */

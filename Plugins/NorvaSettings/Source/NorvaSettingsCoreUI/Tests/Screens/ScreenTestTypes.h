@@ -7,6 +7,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIToast.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "ScreenTestTypes.generated.h"
 
@@ -103,6 +104,13 @@ class UTestNoCursorScreen : public UTestScreen
 
 public:
 	UTestNoCursorScreen() { bShowMouseCursor = false; }
+};
+
+/** A game's own toast class. */
+UCLASS()
+class UTestToast : public UNorvaSettingsCoreUIToast
+{
+	GENERATED_BODY()
 };
 
 UCLASS(Abstract)

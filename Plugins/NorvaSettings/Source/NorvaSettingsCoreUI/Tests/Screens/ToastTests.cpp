@@ -3,6 +3,7 @@
 #include "HAL/IConsoleManager.h"
 #include "ScreenTestSupport.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
+#include "Templates/UnrealTemplate.h"
 
 using namespace ScreenTesting;
 
@@ -182,4 +183,33 @@ TEST_F(ToastTest, TheLayerMovesItsToastsClearOfTheHeaderPartsTheScreensReport)
 	Run(0.2);
 	EXPECT_TRUE(Layer()->GetPlacement().bInGap);
 	EXPECT_EQ(Layer()->GetPlacement().Margin, FMargin(424.f, 24.f, 344.f, 0.f));
+}
+
+TEST_F(ToastTest, TheConfiguredToastClassIsUsedAndOneThatCannotLoadFallsBackWithAProblem)
+{
+	Start();
+	{
+		TGuardValue<TSoftClassPtr<UUserWidget>> Configured(Config()->ToastClass, TSoftClassPtr<UUserWidget>(UTestToast::StaticClass()));
+		EXPECT_EQ(Stack->ShowToast(Toast("Own"))->GetClass(), UTestToast::StaticClass());
+	}
+	struct FCase
+	{
+		FString Path;
+		FString Why;
+	};
+	const FCase Cases[] = {
+		{"/Game/UI/WBP_GoneToast.WBP_GoneToast_C", "renamed or deleted"},
+		{UTestScreen::StaticClass()->GetPathName(), "a class that is no toast"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		ThemeTesting::FProblems Problems;
+		TGuardValue<TSoftClassPtr<UUserWidget>> Configured(Config()->ToastClass, TSoftClassPtr<UUserWidget>(FSoftObjectPath(Case.Path)));
+		UNorvaSettingsCoreUIToast* Shown = Stack->ShowToast(Toast("Saved"));
+		ASSERT_TRUE(Shown) << *Case.Why;
+		EXPECT_EQ(Shown->GetClass(), UNorvaSettingsCoreUIToast::StaticClass()) << *Case.Why;
+		ASSERT_EQ(Problems.Num(), 1) << *Case.Why;
+		EXPECT_EQ(Problems.Message(0), "The class " + Case.Path + " in Project Settings > Plugins > Norva Settings Core UI > Toast Class cannot be loaded, so the built-in one is used.");
+		EXPECT_EQ(Problems.Fix(0), "Pick the class again (the Blueprint may have been renamed or deleted), or clear the field.");
+	}
 }

@@ -19,7 +19,7 @@
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "RHIFacts.h"
-#include "Screens/NorvaSettingsCoreUIArea.h"
+#include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
 #include "Screens/NorvaSettingsCoreUIHost.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
 #include "TextureResource.h"
