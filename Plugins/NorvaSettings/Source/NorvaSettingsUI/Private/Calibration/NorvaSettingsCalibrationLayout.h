@@ -3,6 +3,9 @@
 // test, the content region's limits and the display gamma in effect.
 
 #include "CoreMinimal.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/Panels.h"
+#include "Components/SafeZone.h"
 #include "Display/NorvaSettingsDisplay.h"
 #include "Engine/Engine.h"
 #include "Components/SlotBase.h"
@@ -34,6 +37,33 @@ inline void SetPadding(UWidget* Widget, const FMargin& Padding)
 }
 
 inline bool IsCollapsedOrMissing(const UWidget* Widget) { return !Widget || Widget->GetVisibility() == ESlateVisibility::Collapsed; }
+
+/** The safe zone, the region in it and the region's content overlay. */
+struct FSafeContent
+{
+	UNorvaSettingsCoreUIRegion* Region = nullptr;
+	UOverlay* Content = nullptr;
+};
+
+/**
+ * Into Root: Prefix + "SafeZone" (a safe zone filling it), Prefix + "Region"
+ * in it, and Prefix + "Content", the region's overlay. None of them takes
+ * the pointer itself: they cover the whole screen, over what lies below.
+ */
+inline FSafeContent AddSafeContent(UWidgetTree& Tree, UOverlay& Root, const FString& Prefix)
+{
+	USafeZone* Safe = Tree.ConstructWidget<USafeZone>(USafeZone::StaticClass(), FName(*(Prefix + "SafeZone")));
+	Safe->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	Place(Root.AddChildToOverlay(Safe), FMargin(0.f), HAlign_Fill, VAlign_Fill);
+	FSafeContent Parts;
+	Parts.Region = Tree.ConstructWidget<UNorvaSettingsCoreUIRegion>(UNorvaSettingsCoreUIRegion::StaticClass(), FName(*(Prefix + "Region")));
+	Parts.Region->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	Place(Safe->SetContent(Parts.Region), FMargin(0.f), HAlign_Fill, VAlign_Fill);
+	Parts.Content = Tree.ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName(*(Prefix + "Content")));
+	Parts.Content->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	Parts.Region->SetContent(Parts.Content);
+	return Parts;
+}
 
 /** The area's size is positive in both directions. */
 inline bool IsMeasured(const FNorvaSettingsCoreUIArea& Area) { return Area.Size.X > 0.0 && Area.Size.Y > 0.0; }

@@ -39,14 +39,9 @@ void UNorvaSettingsPatternCalibrationScreen::BuildDefaultWidgetTree()
 	Field = WidgetTree->ConstructWidget<UNorvaSettingsCalibrationField>(UNorvaSettingsCalibrationField::StaticClass(), FName("Field"));
 	Place(Root->AddChildToOverlay(Field), FMargin(0.f), HAlign_Fill, VAlign_Fill);
 
-	USafeZone* Safe = WidgetTree->ConstructWidget<USafeZone>(USafeZone::StaticClass(), FName("CalibrationSafeZone"));
-	Safe->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
-	Place(Root->AddChildToOverlay(Safe), FMargin(0.f), HAlign_Fill, VAlign_Fill);
-
-	Region = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIRegion>(UNorvaSettingsCoreUIRegion::StaticClass(), FName("CalibrationRegion"));
-	Place(Safe->SetContent(Region), FMargin(0.f), HAlign_Fill, VAlign_Fill);
-	ContentFrame = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("CalibrationContent"));
-	Region->SetContent(ContentFrame);
+	const FSafeContent Parts = AddSafeContent(*WidgetTree, *Root, "Calibration");
+	Region = Parts.Region;
+	ContentFrame = Parts.Content;
 
 	UVerticalBox* Layout = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("CalibrationLayout"));
 	Place(ContentFrame->AddChildToOverlay(Layout), FMargin(0.f), HAlign_Fill, VAlign_Fill);

@@ -237,16 +237,10 @@ void UNorvaSettingsScreenMarginsScreen::BuildDefaultWidgetTree()
 	Frame = WidgetTree->ConstructWidget<UNorvaSettingsMarginsFrame>(UNorvaSettingsMarginsFrame::StaticClass(), FName("Frame"));
 	Place(Root->AddChildToOverlay(Frame), FMargin(0.f), HAlign_Fill, VAlign_Fill);
 
-	USafeZone* Safe = WidgetTree->ConstructWidget<USafeZone>(USafeZone::StaticClass(), FName("MarginsSafeZone"));
-	Safe->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
-	Place(Root->AddChildToOverlay(Safe), FMargin(0.f), HAlign_Fill, VAlign_Fill);
-	Region = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIRegion>(UNorvaSettingsCoreUIRegion::StaticClass(), FName("MarginsRegion"));
-	Place(Safe->SetContent(Region), FMargin(0.f), HAlign_Fill, VAlign_Fill);
-	ContentFrame = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("MarginsContent"));
-	Region->SetContent(ContentFrame);
-	// The content covers the whole screen: only the card itself may take the pointer from the frame below.
-	Region->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
-	ContentFrame->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	// Only the card itself may take the pointer from the frame below.
+	const FSafeContent Parts = AddSafeContent(*WidgetTree, *Root, "Margins");
+	Region = Parts.Region;
+	ContentFrame = Parts.Content;
 
 	UNorvaSettingsCoreUIShadow* Shadow = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIShadow>(UNorvaSettingsCoreUIShadow::StaticClass(), FName("CardShadow"));
 	Shadow->SetElevation(2);

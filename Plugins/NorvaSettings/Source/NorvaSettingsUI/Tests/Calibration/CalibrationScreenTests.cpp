@@ -43,17 +43,6 @@ protected:
 		Frames(3);
 		return bStepped;
 	}
-	TArray<FString> PromptLabels(const UNorvaSettingsCalibrationScreen* Screen) const
-	{
-		TArray<FNorvaSettingsCoreUIPromptEntry> Prompts;
-		Screen->BuildPrompts(Prompts);
-		TArray<FString> Labels;
-		for (const FNorvaSettingsCoreUIPromptEntry& Entry : Prompts)
-		{
-			Labels.Add(Entry.Label.ToString());
-		}
-		return Labels;
-	}
 	const FNorvaSettingsCoreUIPromptEntry* FindPrompt(const UNorvaSettingsCalibrationScreen* Screen, FName Id, TArray<FNorvaSettingsCoreUIPromptEntry>& Store) const
 	{
 		Store.Empty();

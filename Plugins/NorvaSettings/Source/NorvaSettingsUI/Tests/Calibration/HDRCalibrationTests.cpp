@@ -20,8 +20,6 @@
 #include "HAL/IConsoleManager.h"
 #include "RHIFacts.h"
 #include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
-#include "Screens/NorvaSettingsCoreUIHost.h"
-#include "Screens/NorvaSettingsCoreUIToast.h"
 #include "TextureResource.h"
 
 namespace
@@ -72,27 +70,6 @@ protected:
 		}
 	}
 	UNorvaSettingsHDRCalibrationScreen* OpenHDR() { return Open<UNorvaSettingsHDRCalibrationScreen>(); }
-	TArray<FString> Labels(const UNorvaSettingsHDRCalibrationScreen* Screen) const
-	{
-		TArray<FNorvaSettingsCoreUIPromptEntry> Prompts;
-		Screen->BuildPrompts(Prompts);
-		TArray<FString> Result;
-		for (const FNorvaSettingsCoreUIPromptEntry& Entry : Prompts)
-		{
-			Result.Add(Entry.Label.ToString());
-		}
-		return Result;
-	}
-	TArray<FString> Toasts() const
-	{
-		TArray<FString> Messages;
-		const UNorvaSettingsCoreUIToastLayer* Layer = Stack->GetHost() ? Stack->GetHost()->GetToastLayer() : nullptr;
-		for (const UNorvaSettingsCoreUIToast* Toast : Layer ? Layer->GetToasts() : TArray<TObjectPtr<UNorvaSettingsCoreUIToast>>())
-		{
-			Messages.Add(Toast->GetOptions().Message.ToString());
-		}
-		return Messages;
-	}
 };
 } // namespace
 
@@ -124,7 +101,7 @@ TEST_F(FHDRCalibrationTest, TwoStepsWithTheirTextsPromptsAndValues)
 	EXPECT_EQ(Screen->GetTitleText().ToString(), "HDR Peak Brightness");
 	EXPECT_EQ(Screen->GetInstructionText().ToString(), "Raise the value until the grey squares just disappear.");
 	EXPECT_EQ(Screen->GetTipText().ToString(), "Your display reports no peak. Most start near 1000 nits.");
-	EXPECT_EQ(Labels(Screen), TArray<FString>({"Next", "Adjust", "System", "Cancel"}));
+	EXPECT_EQ(PromptLabels(Screen), TArray<FString>({"Next", "Adjust", "System", "Cancel"}));
 	ASSERT_TRUE(Screen->StepValue(1));
 	const FString PeakStepped = Value(Peak());
 	EXPECT_NE(PeakStepped, PeakStart);
@@ -135,7 +112,7 @@ TEST_F(FHDRCalibrationTest, TwoStepsWithTheirTextsPromptsAndValues)
 	EXPECT_EQ(Screen->GetStepText().ToString(), "Step 2 of 2");
 	EXPECT_EQ(Screen->GetTitleText().ToString(), "HDR Brightness");
 	EXPECT_EQ(Screen->GetTipText().ToString(), "203 nits suits a dim room; raise it in a bright one.");
-	EXPECT_EQ(Labels(Screen), TArray<FString>({"Done", "Adjust", "Reset", "Back"}));
+	EXPECT_EQ(PromptLabels(Screen), TArray<FString>({"Done", "Adjust", "Reset", "Back"}));
 	EXPECT_TRUE(Screen->GetPeakPattern()->GetVisibility() == ESlateVisibility::Collapsed);
 	EXPECT_TRUE(Screen->GetPagePattern()->GetVisibility() == ESlateVisibility::HitTestInvisible);
 	EXPECT_TRUE(Screen->GetField()->IsGradient()) << "the page lies on a grey gradient";
