@@ -463,7 +463,8 @@ void UGameViewportClient::MakeSlateWindow()
 	Window = SNew(SWindow).ClientSize(FVector2D(Viewport->GetSizeXY()))[SAssignNew(ViewportWidget, SViewport)
 		.ViewportInterface(SlateInput)[SAssignNew(DPIScaler, SDPIScaler)[SNew(SOverlay)
 			+ SOverlay::Slot()[SAssignNew(PlayerCanvas, SConstraintCanvas)]
-			+ SOverlay::Slot()[SAssignNew(ViewportOverlay, SOverlay)]]]];
+			// The layer of whole-view widgets lies over the players' layers and lets the pointer through to them.
+			+ SOverlay::Slot()[SAssignNew(ViewportOverlay, SOverlay).Visibility(EVisibility::SelfHitTestInvisible)]]]];
 	FSlateApplication::Get().AddWindow(TSharedRef<SWindow>(Window));
 	UpdateSlateWindow();
 }

@@ -39,6 +39,8 @@ void UNorvaSettingsCoreUIHost::BuildDefaultWidgetTree()
 	BlockerSlot->SetVerticalAlignment(VAlign_Fill);
 	BlockerSlot->SetPadding(FMargin(0.f));
 	ToastLayer = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIToastLayer>(UNorvaSettingsCoreUIToastLayer::StaticClass(), TEXT("ToastLayer"));
+	// The layer covers the screens: only its toasts may take the pointer from them.
+	ToastLayer->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
 	UOverlaySlot* ToastSlot = Root->AddChildToOverlay(ToastLayer);
 	ToastSlot->SetHorizontalAlignment(HAlign_Fill);
 	ToastSlot->SetVerticalAlignment(VAlign_Fill);

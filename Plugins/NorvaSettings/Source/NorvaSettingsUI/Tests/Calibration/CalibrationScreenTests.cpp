@@ -1,14 +1,19 @@
 // The calibration screen base on settings of every kind: what Begin takes,
 // stepping and resetting with their sounds, finish and cancel (and a close
 // from outside) with the values in the model before and after, keys and
-// Accept on a focused row, prompts, header texts by area and players, the
-// theme preview and the overlay that hides while the screen is open.
+// Accept on a focused row, prompts, header texts by area, input and players,
+// the theme preview and the overlay that hides while the screen is open.
 
 #include "CalibrationTestSupport.h"
 
+#include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "Engine/GameInstance.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsCoreInputMethodTracker.h"
 #include "Overlay/NorvaSettingsOverlaySubsystem.h"
+#include "Performance/NorvaSettingsPerformanceSubsystem.h"
 #include "Rows/NorvaSettingsKindRows.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIPrompt.h"
@@ -37,17 +42,6 @@ protected:
 		const bool bStepped = Screen->StepValue(Direction);
 		Frames(3);
 		return bStepped;
-	}
-	TArray<FString> PromptLabels(const UNorvaSettingsCalibrationScreen* Screen) const
-	{
-		TArray<FNorvaSettingsCoreUIPromptEntry> Prompts;
-		Screen->BuildPrompts(Prompts);
-		TArray<FString> Labels;
-		for (const FNorvaSettingsCoreUIPromptEntry& Entry : Prompts)
-		{
-			Labels.Add(Entry.Label.ToString());
-		}
-		return Labels;
 	}
 	const FNorvaSettingsCoreUIPromptEntry* FindPrompt(const UNorvaSettingsCalibrationScreen* Screen, FName Id, TArray<FNorvaSettingsCoreUIPromptEntry>& Store) const
 	{
@@ -350,4 +344,75 @@ TEST_F(FCalibrationScreenTest, PromptsAndTextsFollowInputAreaAndPlayers)
 	Screen->AreaSize = FVector2D(1920.0, 1080.0);
 	Screen->OnAreaChanged();
 	EXPECT_EQ(Title->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+}
+
+TEST_F(FCalibrationScreenTest, ThePerformanceOverlayHidesWhileTheScreenIsOpen)
+{
+	UNorvaSettingsPerformanceSubsystem* Performance = UNorvaSettingsPerformanceSubsystem::Get(GameInstance());
+	UNorvaSettingsOverlaySubsystem* Overlay = UNorvaSettingsOverlaySubsystem::Get(GameInstance());
+	ASSERT_TRUE(Performance && Overlay);
+	Performance->SetOverlayLevel(ENorvaSettingsOverlayLevel::FrameRate);
+	Frames(2);
+	ASSERT_TRUE(Overlay->IsOverlayShown());
+	UCalibrationTestScreen* Screen = OpenTest({SliderTag()});
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_FALSE(Overlay->IsOverlayShown());
+	EXPECT_EQ(Overlay->HidingScreens.Num(), 1);
+	Screen->CancelCalibration();
+	EXPECT_TRUE(Overlay->IsOverlayShown());
+	EXPECT_TRUE(Overlay->HidingScreens.IsEmpty());
+	Performance->SetOverlayLevel(ENorvaSettingsOverlayLevel::Off);
+}
+
+TEST_F(FCalibrationScreenTest, TouchAndSplitScreenChangeTheHeader)
+{
+	UNorvaSettingsCoreInputDeviceSubsystem* Devices = UNorvaSettingsCoreInputDeviceSubsystem::Get(Player);
+	ASSERT_TRUE(Devices && Devices->GetTracker());
+	Devices->GetTracker()->SetInputMethod(ENorvaSettingsCoreInputMethod::Touch, FInputDeviceId(), false);
+	FString Error;
+	ASSERT_NE(GameInstance()->CreateLocalPlayer(-1, Error, true), nullptr) << *Error;
+	Frames(2);
+	UCalibrationTestScreen* Screen = Open<UCalibrationTestScreen>([](UCalibrationTestScreen& S) {
+		S.Tags = {SliderTag()};
+		S.Tip = FText::GetEmpty();
+	});
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_EQ(PromptLabels(Screen), TArray<FString>({"Done", "", "Reset", "Cancel"})) << "no Adjust label for touch";
+	const UNorvaSettingsCoreUIButton* Back = Cast<UNorvaSettingsCoreUIButton>(Screen->WidgetTree->FindWidget(FName("TouchBackButton")));
+	ASSERT_NE(Back, nullptr);
+	EXPECT_EQ(Back->GetVisibility(), ESlateVisibility::Visible);
+	EXPECT_EQ(Back->Label.ToString(), "Cancel");
+	TArray<FText> Hints;
+	Screen->BuildPromptHints(Hints);
+	EXPECT_TRUE(Hints.IsEmpty()) << "no key hints are spoken for touch";
+
+	// Two players: the badge shows the first player's number, and the lead row stays.
+	EXPECT_EQ(Screen->WidgetTree->FindWidget(FName("PlayerBadge"))->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+	EXPECT_EQ(Screen->GetLeadRow()->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+	EXPECT_EQ(Screen->WidgetTree->FindWidget(FName("TipText"))->GetVisibility(), ESlateVisibility::Collapsed) << "an empty tip hides";
+}
+
+TEST_F(FCalibrationScreenTest, AThemeHardToReadOnBlackIsPreviewedInHighContrast)
+{
+	UCalibrationTestScreen* Screen = OpenTest({SliderTag()});
+	ASSERT_NE(Screen, nullptr);
+	const FNorvaSettingsCoreUIThemePreview* Preview = UNorvaSettingsCoreUIThemeSubsystem::FindPreview(Screen);
+	ASSERT_NE(Preview, nullptr);
+	EXPECT_FALSE(Preview->bHighContrast) << "the built-in theme reads well on black";
+	EXPECT_TRUE(Preview->bInteractive);
+	const int32 Generation = UNorvaSettingsCoreUIThemeSubsystem::Get()->GetGeneration();
+	Screen->SyncThemePreview();
+	EXPECT_EQ(UNorvaSettingsCoreUIThemeSubsystem::Get()->GetGeneration(), Generation) << "an unchanged preview is not registered again";
+
+	// Dark text fails the contrast test against black: this screen alone switches to high contrast.
+	Theme->Colors.TextMuted = FLinearColor(0.02f, 0.02f, 0.02f, 1.f);
+	UNorvaSettingsCoreUIThemeSubsystem::Get()->SetTheme(nullptr);
+	UNorvaSettingsCoreUIThemeSubsystem::Get()->SetTheme(Theme.Get());
+	Preview = UNorvaSettingsCoreUIThemeSubsystem::FindPreview(Screen);
+	ASSERT_NE(Preview, nullptr);
+	EXPECT_TRUE(Preview->bHighContrast);
+	EXPECT_FALSE(UNorvaSettingsCoreUIThemeSubsystem::Get()->IsHighContrast()) << "the rest of the menu keeps the normal theme";
+
+	Screen->CancelCalibration();
+	EXPECT_EQ(UNorvaSettingsCoreUIThemeSubsystem::FindPreview(Screen), nullptr) << "the preview goes with the calibration";
 }

@@ -12,7 +12,9 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Model/NorvaSettingsModel.h"
 #include "Model/NorvaSettingsPlayerView.h"
+#include "Screens/NorvaSettingsCoreUIHost.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIToast.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Theme/NorvaSettingsCoreUITheme.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
@@ -130,6 +132,30 @@ protected:
 	}
 	bool IsPending(const FGameplayTag& Tag) const { return View().HasPendingChange(Find(Tag)); }
 	bool SetValue(const FGameplayTag& Tag, const FString& Text) { return View().SetValue(Find(Tag), Text); }
+
+	/** The labels of the screen's prompts, in order. */
+	static TArray<FString> PromptLabels(const UNorvaSettingsCalibrationScreen* Screen)
+	{
+		TArray<FNorvaSettingsCoreUIPromptEntry> Prompts;
+		Screen->BuildPrompts(Prompts);
+		TArray<FString> Labels;
+		for (const FNorvaSettingsCoreUIPromptEntry& Entry : Prompts)
+		{
+			Labels.Add(Entry.Label.ToString());
+		}
+		return Labels;
+	}
+	/** The messages of the toasts the player's host shows. */
+	TArray<FString> Toasts() const
+	{
+		TArray<FString> Messages;
+		const UNorvaSettingsCoreUIToastLayer* Layer = Stack->GetHost() ? Stack->GetHost()->GetToastLayer() : nullptr;
+		for (const UNorvaSettingsCoreUIToast* Toast : Layer ? Layer->GetToasts() : TArray<TObjectPtr<UNorvaSettingsCoreUIToast>>())
+		{
+			Messages.Add(Toast->GetOptions().Message.ToString());
+		}
+		return Messages;
+	}
 
 	/** Presses and releases a key for the first Slate user; whether the press was handled. */
 	static bool Key(const FKey& Key, bool bRepeat = false)
