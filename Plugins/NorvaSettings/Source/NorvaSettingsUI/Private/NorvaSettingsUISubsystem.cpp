@@ -1,6 +1,13 @@
 #include "NorvaSettingsUISubsystem.h"
 
 #include "Bindings/NorvaSettingAccessibilityBindings.h"
+#include "Calibration/NorvaSettingsBrightnessCalibrationScreen.h"
+#include "Calibration/NorvaSettingsCalibrationScreen.h"
+#include "Calibration/NorvaSettingsHDRCalibrationScreen.h"
+#include "Calibration/NorvaSettingsScreenMarginsScreen.h"
+#include "Calibration/NorvaSettingsStickTestScreen.h"
+#include "KeyCapture/NorvaSettingsKeyCaptureScreen.h"
+#include "Profiles/NorvaSettingsProfilesScreen.h"
 #include "Definitions/NorvaSetting.h"
 #include "Dialogs/NorvaSettingsKeepDialog.h"
 #include "Dialogs/NorvaSettingsLanguageQuestion.h"
@@ -124,6 +131,7 @@ void UNorvaSettingsUISubsystem::BindSettingsEvents()
 	if (FNorvaSettingsPlayerView* View = Settings->GetPlayerView())
 	{
 		SettingChangedHandle = View->OnSettingChanged.AddUObject(this, &UNorvaSettingsUISubsystem::HandleSettingChanged);
+		ActionRunHandle = View->OnActionExecuted.AddUObject(this, &UNorvaSettingsUISubsystem::HandleSettingActionRun);
 		ViewAppliedHandle = View->OnSettingsApplied.AddWeakLambda(this, [this](bool) { RefreshAllPlayerAreas(); });
 	}
 	if (FNorvaSettingsSharedValuesSender* Sender = Settings->GetSharedValuesSender())
@@ -139,6 +147,7 @@ void UNorvaSettingsUISubsystem::UnbindSettingsEvents()
 		if (FNorvaSettingsPlayerView* View = Settings->GetPlayerView())
 		{
 			View->OnSettingChanged.Remove(SettingChangedHandle);
+			View->OnActionExecuted.Remove(ActionRunHandle);
 			View->OnSettingsApplied.Remove(ViewAppliedHandle);
 		}
 		if (FNorvaSettingsSharedValuesSender* Sender = Settings->GetSharedValuesSender())
@@ -147,8 +156,143 @@ void UNorvaSettingsUISubsystem::UnbindSettingsEvents()
 		}
 	}
 	SettingChangedHandle.Reset();
+	ActionRunHandle.Reset();
 	ViewAppliedHandle.Reset();
 	ValuesReplacedHandle.Reset();
+}
+
+// --- Opening screens ---
+
+UNorvaSettingsProfilesScreen* UNorvaSettingsUISubsystem::OpenProfiles()
+{
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(GetLocalPlayer());
+	UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get();
+	if (!Settings || !Found || !Settings->AreProfilesEnabled())
+	{
+		return nullptr;
+	}
+	UClass* Class = NorvaSettingsUI::ResolveWidgetClass(UNorvaSettingsUIProjectSettings::Get()->ProfilesScreenClass,
+		UNorvaSettingsProfilesScreen::StaticClass(), LOCTEXT("ProfilesScreenClass", "Plugins > Norva Settings Screen > Profiles Screen Class"));
+	return Cast<UNorvaSettingsProfilesScreen>(Found->PushScreen(Class ? Class : UNorvaSettingsProfilesScreen::StaticClass()));
+}
+
+UNorvaSettingsCalibrationScreen* UNorvaSettingsUISubsystem::OpenCalibration(ENorvaSettingsCalibration Calibration)
+{
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(GetLocalPlayer());
+	UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get();
+	// A calibration never opens while values wait for keep-or-revert.
+	if (!Settings || !Found || Settings->IsConfirmationPending())
+	{
+		return nullptr;
+	}
+	const UNorvaSettingsUIProjectSettings* Project = UNorvaSettingsUIProjectSettings::Get();
+	UClass* Class = nullptr;
+	switch (Calibration)
+	{
+	case ENorvaSettingsCalibration::HDR:
+		Class = NorvaSettingsUI::ResolveWidgetClass(Project->HDRCalibrationScreenClass, UNorvaSettingsHDRCalibrationScreen::StaticClass(),
+			LOCTEXT("HDRCalibrationField", "Plugins > Norva Settings Screen > HDR Calibration Screen Class"));
+		break;
+	case ENorvaSettingsCalibration::ScreenMargins:
+		Class = NorvaSettingsUI::ResolveWidgetClass(Project->ScreenMarginsScreenClass, UNorvaSettingsScreenMarginsScreen::StaticClass(),
+			LOCTEXT("ScreenMarginsField", "Plugins > Norva Settings Screen > Screen Margins Screen Class"));
+		break;
+	case ENorvaSettingsCalibration::Sticks:
+		Class = NorvaSettingsUI::ResolveWidgetClass(Project->StickTestScreenClass, UNorvaSettingsStickTestScreen::StaticClass(),
+			LOCTEXT("StickTestField", "Plugins > Norva Settings Screen > Stick Test Screen Class"));
+		break;
+	default:
+		Class = NorvaSettingsUI::ResolveWidgetClass(Project->BrightnessCalibrationScreenClass,
+			UNorvaSettingsBrightnessCalibrationScreen::StaticClass(),
+			LOCTEXT("BrightnessCalibrationField", "Plugins > Norva Settings Screen > Brightness Calibration Screen Class"));
+		break;
+	}
+	UNorvaSettingsCalibrationScreen* Screen = Class ? Cast<UNorvaSettingsCalibrationScreen>(Found->CreateScreen(Class)) : nullptr;
+	if (!Screen || !Screen->Begin(Settings))
+	{
+		return nullptr;
+	}
+	Found->PushScreenInstance(Screen);
+	if (Found->GetTopScreen() == Screen)
+	{
+		return Screen;
+	}
+	Screen->CancelCalibration();
+	return nullptr;
+}
+
+UNorvaSettingsKeyCaptureScreen* UNorvaSettingsUISubsystem::CreateKeyCapture(ENorvaSettingsKeyColumn Column, const FText& ActionName)
+{
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(GetLocalPlayer());
+	UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get();
+	if (!Settings || !Found)
+	{
+		return nullptr;
+	}
+	UClass* Class = NorvaSettingsUI::ResolveWidgetClass(UNorvaSettingsUIProjectSettings::Get()->KeyCaptureScreenClass,
+		UNorvaSettingsKeyCaptureScreen::StaticClass(), LOCTEXT("KeyCaptureField", "Plugins > Norva Settings Screen > Key Capture Screen Class"));
+	UNorvaSettingsKeyCaptureScreen* Screen = Cast<UNorvaSettingsKeyCaptureScreen>(Found->CreateScreen(Class));
+	if (Screen)
+	{
+		Screen->Settings = Settings;
+		Screen->Column = Column;
+		Screen->ActionName = ActionName;
+	}
+	return Screen;
+}
+
+UNorvaSettingsKeyCaptureScreen* UNorvaSettingsUISubsystem::PushKeyCapture(UNorvaSettingsKeyCaptureScreen* Screen)
+{
+	UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get();
+	Screen->RefreshTexts();
+	Found->PushScreenInstance(Screen);
+	if (Found->GetTopScreen() == Screen)
+	{
+		return Screen;
+	}
+	// Not on top: end the rebind it began and take the screen away, so no capture waits unseen.
+	if (Screen->bUsesKeyRebind && Screen->Settings.IsValid())
+	{
+		if (FNorvaSettingsKeyRebind* Rebind = Screen->Settings->GetKeyRebind())
+		{
+			Rebind->Cancel();
+		}
+	}
+	Screen->RemoveFromStack();
+	return nullptr;
+}
+
+UNorvaSettingsKeyCaptureScreen* UNorvaSettingsUISubsystem::OpenKeyCaptureForMapping(FName MappingName, ENorvaSettingsKeyColumn Column, const FText& ActionName)
+{
+	UNorvaSettingsKeyCaptureScreen* Screen = CreateKeyCapture(Column, ActionName);
+	FNorvaSettingsKeyRebind* Rebind = Screen ? Screen->Settings->GetKeyRebind() : nullptr;
+	if (!Rebind || !Rebind->Begin(MappingName, Column))
+	{
+		return nullptr;
+	}
+	Screen->bUsesKeyRebind = true;
+	Screen->MappingName = MappingName;
+	return PushKeyCapture(Screen);
+}
+
+UNorvaSettingsKeyCaptureScreen* UNorvaSettingsUISubsystem::OpenKeyCaptureForSetting(FGameplayTag SettingTag, ENorvaSettingsKeyColumn Column, const FText& ActionName)
+{
+	UNorvaSettingsKeyCaptureScreen* Screen = CreateKeyCapture(Column, ActionName);
+	if (!Screen)
+	{
+		return nullptr;
+	}
+	Screen->bUsesKeyRebind = false;
+	Screen->SettingTag = SettingTag;
+	return PushKeyCapture(Screen);
+}
+
+void UNorvaSettingsUISubsystem::HandleSettingActionRun(UNorvaSetting* Setting)
+{
+	if (const UNorvaSettingCalibrationBinding* Calibration = Setting ? Cast<UNorvaSettingCalibrationBinding>(Setting->GetBinding()) : nullptr)
+	{
+		OpenCalibration(Calibration->GetCalibration());
+	}
 }
 
 // --- Menu state ---

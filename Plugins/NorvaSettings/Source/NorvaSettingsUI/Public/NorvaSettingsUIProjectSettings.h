@@ -19,7 +19,13 @@
 #include "UObject/SoftObjectPtr.h"
 #include "NorvaSettingsUIProjectSettings.generated.h"
 
+class UNorvaSettingsBrightnessCalibrationScreen;
+class UNorvaSettingsHDRCalibrationScreen;
+class UNorvaSettingsKeyCaptureScreen;
 class UNorvaSettingsPerformanceOverlay;
+class UNorvaSettingsProfilesScreen;
+class UNorvaSettingsScreenMarginsScreen;
+class UNorvaSettingsStickTestScreen;
 class UNorvaSettingsSubtitleDisplay;
 
 UENUM(BlueprintType)
@@ -46,29 +52,29 @@ public:
 	TSoftClassPtr<UUserWidget> SettingsScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> KeyCaptureScreenClass;
+	TSoftClassPtr<UNorvaSettingsKeyCaptureScreen> KeyCaptureScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> BrightnessCalibrationScreenClass;
+	TSoftClassPtr<UNorvaSettingsBrightnessCalibrationScreen> BrightnessCalibrationScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> HDRCalibrationScreenClass;
+	TSoftClassPtr<UNorvaSettingsHDRCalibrationScreen> HDRCalibrationScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> ScreenMarginsScreenClass;
+	TSoftClassPtr<UNorvaSettingsScreenMarginsScreen> ScreenMarginsScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> StickTestScreenClass;
+	TSoftClassPtr<UNorvaSettingsStickTestScreen> StickTestScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	TSoftClassPtr<UUserWidget> FirstLaunchScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> ProfilesScreenClass;
+	TSoftClassPtr<UNorvaSettingsProfilesScreen> ProfilesScreenClass;
 
 	/** Replaces the built-in subtitle display; it must derive from it. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> SubtitleDisplayClass;
+	TSoftClassPtr<UNorvaSettingsSubtitleDisplay> SubtitleDisplayClass;
 
 	/** A texture, or a material of the User Interface domain, behind the subtitle sample; empty draws the built-in scene. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
@@ -80,7 +86,7 @@ public:
 
 	/** Replaces the built-in performance overlay; it must derive from it. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> PerformanceOverlayClass;
+	TSoftClassPtr<UNorvaSettingsPerformanceOverlay> PerformanceOverlayClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsOverlayCorner PerformanceOverlayCorner = ENorvaSettingsOverlayCorner::TopLeft;

@@ -9,7 +9,10 @@
 // confirmation it shows the keep-or-revert question, and brings it back
 // after the stack lost its screens. Game thread.
 
+#include "Bindings/NorvaSettingCalibrationBindings.h"
+#include "Controls/NorvaSettingsControls.h"
 #include "CoreMinimal.h"
+#include "GameplayTagContainer.h"
 #include "Model/NorvaSettingsModelTypes.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "UObject/WeakObjectPtr.h"
@@ -18,7 +21,10 @@
 class APlayerController;
 class UNorvaSetting;
 class UNorvaSettingsCoreUIDialog;
+class UNorvaSettingsCalibrationScreen;
 class UNorvaSettingsCoreUIStackSubsystem;
+class UNorvaSettingsKeyCaptureScreen;
+class UNorvaSettingsProfilesScreen;
 class UNorvaSettingsSubsystem;
 
 UCLASS()
@@ -37,6 +43,25 @@ public:
 
 	/** Whether the menu input-mode tag is added to the player's input mode now. */
 	bool IsMenuInputModeSet() const { return bMenuInputModeSet; }
+
+	/** The profiles screen on top of the stack; null with profiles off or without a stack. */
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsProfilesScreen* OpenProfiles();
+	/** A calibration screen begun and on top; null while values wait for keep-or-revert or when nothing can be calibrated. */
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsCalibrationScreen* OpenCalibration(ENorvaSettingsCalibration Calibration);
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsCalibrationScreen* OpenBrightnessCalibration() { return OpenCalibration(ENorvaSettingsCalibration::Brightness); }
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsCalibrationScreen* OpenHDRCalibration() { return OpenCalibration(ENorvaSettingsCalibration::HDR); }
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsCalibrationScreen* OpenScreenMargins() { return OpenCalibration(ENorvaSettingsCalibration::ScreenMargins); }
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsCalibrationScreen* OpenStickTest() { return OpenCalibration(ENorvaSettingsCalibration::Sticks); }
+	/** Key capture for a key mapping's column, through the player's key rebind; null when the rebind refuses it. */
+	UNorvaSettingsKeyCaptureScreen* OpenKeyCaptureForMapping(FName MappingName, ENorvaSettingsKeyColumn Column, const FText& ActionName);
+	/** Key capture for a key-binding setting's column. */
+	UNorvaSettingsKeyCaptureScreen* OpenKeyCaptureForSetting(FGameplayTag SettingTag, ENorvaSettingsKeyColumn Column, const FText& ActionName);
 
 	/** Builds and shows the keep-or-revert question while a confirmation is pending; nothing while one shows. */
 	void ShowKeepSettingsDialog();
@@ -63,6 +88,12 @@ private:
 	void RefreshAllPlayerAreas();
 	void HandleSettingChanged(UNorvaSetting* Setting, const FString& Value);
 	void HandleServerValuesReplaced(const TArray<UNorvaSetting*>& Settings);
+	/** An Action setting ran: a calibration binding opens its screen. */
+	void HandleSettingActionRun(UNorvaSetting* Setting);
+	/** Creates the key capture screen and hands it the player's settings, or null. */
+	UNorvaSettingsKeyCaptureScreen* CreateKeyCapture(ENorvaSettingsKeyColumn Column, const FText& ActionName);
+	/** Pushes a prepared key capture screen; null (and the screen removed) when it is not on top. */
+	UNorvaSettingsKeyCaptureScreen* PushKeyCapture(UNorvaSettingsKeyCaptureScreen* Screen);
 
 	TWeakObjectPtr<UNorvaSettingsCoreUIDialog> KeepDialog;
 	TWeakObjectPtr<UNorvaSettingsSubsystem> BoundSettings;
@@ -70,6 +101,7 @@ private:
 	FDelegateHandle GameInputHandle;
 	FDelegateHandle ScreensDroppedHandle;
 	FDelegateHandle SettingChangedHandle;
+	FDelegateHandle ActionRunHandle;
 	FDelegateHandle ViewAppliedHandle;
 	FDelegateHandle ValuesReplacedHandle;
 	bool bMenuInputModeSet = false;

@@ -19,13 +19,12 @@ TEST(NorvaSettingsUIProjectSettingsTest, AFreshProjectSelectsTheBuiltInsEverywhe
 	ASSERT_NE(Settings, nullptr);
 	EXPECT_EQ(Settings->GetClass()->GetPathName(), "/Script/NorvaSettingsUI.NorvaSettingsUIProjectSettings");
 	EXPECT_EQ(Settings->GetCategoryName(), FName("Plugins"));
-	for (const TSoftClassPtr<UUserWidget>* Class :
-		{&Settings->SettingsScreenClass, &Settings->KeyCaptureScreenClass, &Settings->BrightnessCalibrationScreenClass,
-			&Settings->HDRCalibrationScreenClass, &Settings->ScreenMarginsScreenClass, &Settings->StickTestScreenClass,
-			&Settings->FirstLaunchScreenClass, &Settings->ProfilesScreenClass, &Settings->SubtitleDisplayClass,
-			&Settings->PerformanceOverlayClass})
+	for (const bool bNull : {Settings->SettingsScreenClass.IsNull(), Settings->KeyCaptureScreenClass.IsNull(),
+			 Settings->BrightnessCalibrationScreenClass.IsNull(), Settings->HDRCalibrationScreenClass.IsNull(),
+			 Settings->ScreenMarginsScreenClass.IsNull(), Settings->StickTestScreenClass.IsNull(), Settings->FirstLaunchScreenClass.IsNull(),
+			 Settings->ProfilesScreenClass.IsNull(), Settings->SubtitleDisplayClass.IsNull(), Settings->PerformanceOverlayClass.IsNull()})
 	{
-		EXPECT_TRUE(Class->IsNull());
+		EXPECT_TRUE(bNull);
 	}
 	EXPECT_TRUE(Settings->SubtitlePreviewBackground.IsNull());
 	EXPECT_EQ(Settings->SubtitlePreviewFocus, FVector2D(0.5, 0.5));

@@ -1,7 +1,9 @@
 #pragma once
-// A plain screen for the settings UI subsystem's tests: pushing it makes the
-// stack block game input, as every menu screen does.
+// A plain screen for the settings UI subsystem's tests (pushing it makes the
+// stack block game input, as every menu screen does), and a listener of the
+// open-calibration node's outputs.
 
+#include "NorvaSettingsOpenCalibrationAction.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "UISubsystemTestTypes.generated.h"
 
@@ -9,4 +11,23 @@ UCLASS()
 class UUISubsystemTestScreen : public UNorvaSettingsCoreUIScreen
 {
 	GENERATED_BODY()
+};
+
+UCLASS()
+class UUISubsystemPinListener : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	void Listen(UNorvaSettingsOpenCalibrationAction* Action)
+	{
+		Action->Done.AddDynamic(this, &UUISubsystemPinListener::HandleDone);
+		Action->Cancelled.AddDynamic(this, &UUISubsystemPinListener::HandleCancelled);
+	}
+	UFUNCTION()
+	void HandleDone() { Pins.Add("Done"); }
+	UFUNCTION()
+	void HandleCancelled() { Pins.Add("Cancelled"); }
+
+	TArray<FString> Pins;
 };

@@ -16,7 +16,7 @@
 #include "Overlay/NorvaSettingsOverlaySubsystem.h"
 #include "Rows/NorvaSettingsRowClasses.h"
 #include "Rows/NorvaSettingsRow.h"
-#include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
+#include "Screens/NorvaSettingsCoreUIArea.h"
 #include "Screens/NorvaSettingsCoreUIKeySets.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Theme/NorvaSettingsCoreUITheme.h"

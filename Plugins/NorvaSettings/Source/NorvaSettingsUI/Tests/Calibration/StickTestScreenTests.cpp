@@ -9,6 +9,10 @@
 
 #include "Calibration/NorvaSettingsStickTestInputProcessor.h"
 #include "Calibration/NorvaSettingsStickTestScreen.h"
+#include "NorvaSettingsOpenCalibrationAction.h"
+#include "UISubsystemTestTypes.h"
+#include "UObject/StrongObjectPtr.h"
+#include "NorvaSettingsUISubsystem.h"
 #include "Calibration/NorvaSettingsStickViews.h"
 #include "Components/TextBlock.h"
 #include "Definitions/NorvaSettingsTags.h"
@@ -396,3 +400,46 @@ TEST_P(FStickTestScreenShot, ShowsBothSticksTheCurveAndTheRows)
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FStickTestScreenShot, ::testing::Values(ScreenshotTesting::FShot{1920, 1080}, ScreenshotTesting::FShot{1280, 720}),
 	ScreenshotTesting::ShotName);
+
+namespace
+{
+TEST_F(FStickTestScreenTest, TheSettingsUIOpensTheStickTestAndTheLatentNodeAnswersOnALaterTick)
+{
+	MapSticks();
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(Player);
+	ASSERT_NE(UI, nullptr);
+	UNorvaSettingsCalibrationScreen* Screen = UI->OpenStickTest();
+	ASSERT_NE(Cast<UNorvaSettingsStickTestScreen>(Screen), nullptr);
+	EXPECT_EQ(Stack->GetTopScreen(), Screen);
+
+	// The node follows the screen it opened: Done once it is finished, a tick later.
+	Screen->CancelCalibration();
+	Frames(1);
+	TStrongObjectPtr<UUISubsystemPinListener> Listener(NewObject<UUISubsystemPinListener>());
+	TArray<FString>& Pins = Listener->Pins;
+	UNorvaSettingsOpenCalibrationAction* Action =
+		UNorvaSettingsOpenCalibrationAction::OpenCalibration(Player->GetPlayerController(nullptr), ENorvaSettingsCalibration::Sticks);
+	Listener->Listen(Action);
+	Action->Activate();
+	UNorvaSettingsCalibrationScreen* Opened = Cast<UNorvaSettingsCalibrationScreen>(Stack->GetTopScreen());
+	ASSERT_NE(Opened, nullptr);
+	Opened->FinishCalibration();
+	EXPECT_TRUE(Pins.IsEmpty()) << "never inside the call that ended it";
+	Frames(1);
+	EXPECT_EQ(FString::Join(Pins, TEXT(",")), FString("Done"));
+
+	// With values waiting for keep-or-revert nothing opens, and the node says Cancelled on the next tick.
+	ASSERT_TRUE(Settings->SetValue(NorvaSettingsTags::Display_WindowMode, TEXT("Windowed")));
+	ASSERT_TRUE(Settings->ApplySettings());
+	ASSERT_TRUE(Settings->IsConfirmationPending());
+	EXPECT_EQ(UI->OpenStickTest(), nullptr);
+	Pins.Reset();
+	UNorvaSettingsOpenCalibrationAction* Refused =
+		UNorvaSettingsOpenCalibrationAction::OpenCalibration(Player->GetPlayerController(nullptr), ENorvaSettingsCalibration::Sticks);
+	Listener->Listen(Refused);
+	Refused->Activate();
+	EXPECT_TRUE(Pins.IsEmpty()) << "never inside Activate";
+	Frames(1);
+	EXPECT_EQ(FString::Join(Pins, TEXT(",")), FString("Cancelled"));
+}
+} // namespace

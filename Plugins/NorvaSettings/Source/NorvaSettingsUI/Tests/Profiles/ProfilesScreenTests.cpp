@@ -5,6 +5,10 @@
 
 #include "ProfilesTestFixture.h"
 
+#include "NorvaSettingsCoreSetupProblem.h"
+#include "NorvaSettingsUIProjectSettings.h"
+#include "NorvaSettingsUISubsystem.h"
+
 #include "Components/ScrollBox.h"
 #include "Components/TextBlock.h"
 #include "Profiles/NorvaSettingsChoiceDialog.h"
@@ -478,3 +482,32 @@ TEST_F(FProfilesScreenTest, WithoutOwnSettingsTheExplainerSpeaksOfControls)
 	EXPECT_EQ(Open()->Message.ToString(), "A profile keeps your own controls. Everything else is the same for every profile.")
 		<< "a category without a name is not listed";
 }
+
+namespace
+{
+TEST_F(FProfilesScreenTest, TheSettingsUIOpensTheProfilesScreenAndFallsBackFromABadClass)
+{
+	ULocalPlayer* Player = GameInstance()->GetFirstGamePlayer();
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(Player);
+	ASSERT_NE(UI, nullptr);
+	UNorvaSettingsProfilesScreen* Screen = UI->OpenProfiles();
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_EQ(Stack()->GetTopScreen(), Screen);
+	Stack()->CloseAllScreens();
+
+	// A class that cannot load: the built-in screen, and the developer is told where the field is.
+	UNorvaSettingsUIProjectSettings* Project = GetMutableDefault<UNorvaSettingsUIProjectSettings>();
+	Project->ProfilesScreenClass = FSoftObjectPath(FString("/Game/UI/WBP_Gone.WBP_Gone_C"));
+	FNorvaSettingsCoreSetupProblemCapture Problems;
+	Problems.Begin();
+	Screen = UI->OpenProfiles();
+	Problems.End();
+	Project->ProfilesScreenClass.Reset();
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_EQ(Screen->GetClass(), UNorvaSettingsProfilesScreen::StaticClass());
+	ASSERT_EQ(Problems.Problems.Num(), 1);
+	EXPECT_STREQ(*Problems.Problems[0].Message.ToString(), "The class /Game/UI/WBP_Gone.WBP_Gone_C in Project Settings > Plugins > Norva Settings "
+															"Screen > Profiles Screen Class cannot be loaded, so the built-in one is used.");
+	Stack()->CloseAllScreens();
+}
+} // namespace

@@ -2,6 +2,8 @@
 // clicks and taps; slider steps (fine, coarse, logarithmic) and drags; the
 // action row's toasts, and an action whose screen cannot open.
 
+#include "Subsystems/NorvaSettingsSubsystem.h"
+#include "Calibration/NorvaSettingsScreenMarginsScreen.h"
 #include "RowTestSupport.h"
 
 #include "Bindings/NorvaSettingControlBindings.h"
@@ -290,10 +292,18 @@ TEST_F(FRowTest, ActionRowToastsTheStatusAndSaysWhenItsScreenCannotOpen)
 	EXPECT_TRUE(FactTexts(Detect).Contains("The values it picks wait for Apply, like your own changes."));
 	EXPECT_FALSE(Detect->GetActionLabel().IsEmpty());
 
-	// Screen margins opens a screen of its own; with none coming up the row says so
-	// instead of sounding like success.
+	// Screen margins opens a screen of its own.
 	UNorvaSettingsActionRow* Margins = MakeRow<UNorvaSettingsActionRow>(Picture_AdjustScreenMargins);
 	ASSERT_TRUE(Margins->IsInteractive());
+	UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Player);
+	Margins->OnRowClicked();
+	ASSERT_NE(Cast<UNorvaSettingsScreenMarginsScreen>(Stack->GetTopScreen()), nullptr);
+	Cast<UNorvaSettingsCalibrationScreen>(Stack->GetTopScreen())->CancelCalibration();
+	Frames(1);
+	// While values wait for keep-or-revert no calibration opens: the row says so instead of sounding like success.
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(Player);
+	ASSERT_TRUE(Settings->SetValue(NorvaSettingsTags::Display_WindowMode, TEXT("Windowed")));
+	ASSERT_TRUE(Settings->ApplySettings());
 	TakeSounds();
 	Margins->OnRowClicked();
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Error"}));
