@@ -262,17 +262,7 @@ void UNorvaSettingsCoreUICategoryScreen::SelectRelative(int32 Delta)
 		NarrateCategory(false);
 		return;
 	}
-	const int32 Next = ((SelectedCategory + Delta) % Count + Count) % Count;
-	if (Next != SelectedCategory)
-	{
-		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
-	}
-	ShowCategory(Next, !bAtCategories);
-	if (bAtCategories)
-	{
-		FocusDefault();
-	}
-	NarrateCategory(true);
+	SelectCategory(SelectedCategory + Delta);
 }
 
 void UNorvaSettingsCoreUICategoryScreen::MoveFocusToRow(UNorvaSettingsCoreUIRow* Row)

@@ -12,6 +12,7 @@
 #include "Screens/NorvaSettingsCoreUIKeySets.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Templates/NorvaSettingsCoreUITemplate.h"
+#include "Templates/UnrealTemplate.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIPlayerBadge.h"
 #include "Widgets/NorvaSettingsCoreUIPromptBar.h"
@@ -353,26 +354,33 @@ void UNorvaSettingsCoreUICategoryScreen::RequestReset()
 	Options.ConfirmVariant = ENorvaSettingsCoreUIButtonVariant::Danger;
 	Options.CancelText = LOCTEXT("ResetCancel", "Cancel");
 	Options.CancelVariant = ENorvaSettingsCoreUIButtonVariant::Secondary;
-	UNorvaSettingsCoreUIDialog* Dialog = Owner->ShowDialog(Options);
-	if (!Dialog)
-	{
-		return;
-	}
-	ConfirmationDialog = Dialog;
 	// The categories may be rebuilt while the question is open: the answer follows the
 	// category's Id, not its position, and resets nothing when the category is gone.
 	const int32 AskedIndex = SelectedCategory;
 	const FName AskedId = Categories[SelectedCategory].Id;
+	Ask(*Owner, Options, [AskedIndex, AskedId](UNorvaSettingsCoreUICategoryScreen& Screen) { Screen.ConfirmReset(AskedIndex, AskedId); });
+}
+
+bool UNorvaSettingsCoreUICategoryScreen::Ask(
+	UNorvaSettingsCoreUIStackSubsystem& Owner, const FNorvaSettingsCoreUIDialogOptions& Options, TFunction<void(UNorvaSettingsCoreUICategoryScreen&)> OnConfirmed)
+{
+	UNorvaSettingsCoreUIDialog* Dialog = Owner.ShowDialog(Options);
+	if (!Dialog)
+	{
+		return false;
+	}
+	ConfirmationDialog = Dialog;
 	TWeakObjectPtr<UNorvaSettingsCoreUICategoryScreen> Weak(this);
 	Dialog->OnDialogResultNative.AddLambda(
-		[Weak, AskedIndex, AskedId](ENorvaSettingsCoreUIDialogResult Result)
+		[Weak, OnConfirmed = MoveTemp(OnConfirmed)](ENorvaSettingsCoreUIDialogResult Result)
 		{
 			UNorvaSettingsCoreUICategoryScreen* Screen = Weak.Get();
 			if (Screen && Result == ENorvaSettingsCoreUIDialogResult::Confirmed)
 			{
-				Screen->ConfirmReset(AskedIndex, AskedId);
+				OnConfirmed(*Screen);
 			}
 		});
+	return true;
 }
 
 void UNorvaSettingsCoreUICategoryScreen::ConfirmReset(int32 AskedIndex, FName AskedId)
@@ -426,23 +434,12 @@ void UNorvaSettingsCoreUICategoryScreen::RequestClose()
 	Options.ConfirmVariant = ENorvaSettingsCoreUIButtonVariant::Danger;
 	Options.CancelText = LOCTEXT("DiscardCancel", "Keep Editing");
 	Options.CancelVariant = ENorvaSettingsCoreUIButtonVariant::Secondary;
-	UNorvaSettingsCoreUIDialog* Dialog = Owner->ShowDialog(Options);
-	if (!Dialog)
-	{
-		// Without the question the changes stay: nothing is dropped unasked.
-		return;
-	}
-	ConfirmationDialog = Dialog;
-	TWeakObjectPtr<UNorvaSettingsCoreUICategoryScreen> Weak(this);
-	Dialog->OnDialogResultNative.AddLambda(
-		[Weak](ENorvaSettingsCoreUIDialogResult Result)
+	// Without the question the changes stay: nothing is dropped unasked.
+	Ask(*Owner, Options,
+		[](UNorvaSettingsCoreUICategoryScreen& Screen)
 		{
-			UNorvaSettingsCoreUICategoryScreen* Screen = Weak.Get();
-			if (Screen && Result == ENorvaSettingsCoreUIDialogResult::Confirmed)
-			{
-				Screen->DiscardPendingChanges();
-				Screen->RemoveFromStack();
-			}
+			Screen.DiscardPendingChanges();
+			Screen.RemoveFromStack();
 		});
 }
 

@@ -35,6 +35,7 @@ class UNorvaSettingsCoreUIRail;
 class UNorvaSettingsCoreUIRailItem;
 class UNorvaSettingsCoreUIRow;
 class UNorvaSettingsCoreUIShelf;
+class UNorvaSettingsCoreUIStackSubsystem;
 class UNorvaSettingsCoreUISwitcher;
 class UNorvaSettingsCoreUITab;
 class UNorvaSettingsCoreUITabStrip;
@@ -427,6 +428,9 @@ private:
 	void StartRailRest(int32 Index);
 	void StopRailRest();
 	void ConfirmReset(int32 AskedIndex, FName AskedId);
+	/** Shows the question; OnConfirmed runs on Confirmed while the screen lives. False without a dialog. */
+	bool Ask(UNorvaSettingsCoreUIStackSubsystem& Owner, const FNorvaSettingsCoreUIDialogOptions& Options,
+		TFunction<void(UNorvaSettingsCoreUICategoryScreen&)> OnConfirmed);
 	bool WouldUseOnScreenKeyboard() const;
 	bool IsAllEntriesMode() const;
 	FName GetSearchMemoryName() const;
