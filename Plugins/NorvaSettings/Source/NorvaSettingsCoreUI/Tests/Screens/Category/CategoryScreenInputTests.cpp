@@ -302,5 +302,13 @@ TEST_F(CategoryScreenInputTest, FocusNeverMovesWhileAnotherScreenIsOnTop)
 	EXPECT_EQ(FocusedItem(Screen), NAME_None);
 	EXPECT_EQ(Screen->GetSelectedCategory(), 2) << "the members still change";
 	EXPECT_EQ(FocusedRowItem(Screen), FName("C.0"));
-	(void)Above;
+
+	// The close key reaches the covered screen only when focus is left in it: it does not close.
+	ASSERT_TRUE(Screen->Row("C.0")->GetCachedWidget().IsValid());
+	FSlateApplication::Get().SetUserFocus(0, Screen->Row("C.0")->GetCachedWidget());
+	Press(EKeys::Gamepad_Special_Right);
+	Tick();
+	EXPECT_TRUE(Stack->GetScreens().Contains(Screen));
+	EXPECT_EQ(TopDialog(), nullptr);
+	EXPECT_TRUE(Stack->GetScreens().Contains(Above));
 }
