@@ -3,7 +3,9 @@
 // stack block game input, as every menu screen does), and a listener of the
 // open-calibration node's outputs.
 
+#include "KeyCapture/NorvaSettingsKeyCaptureScreen.h"
 #include "NorvaSettingsOpenCalibrationAction.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "UISubsystemTestTypes.generated.h"
 
@@ -11,6 +13,25 @@ UCLASS()
 class UUISubsystemTestScreen : public UNorvaSettingsCoreUIScreen
 {
 	GENERATED_BODY()
+};
+
+/** A key capture that another screen covers as soon as it shows. */
+UCLASS()
+class UUISubsystemCoveredKeyCapture : public UNorvaSettingsKeyCaptureScreen
+{
+	GENERATED_BODY()
+
+public:
+	void OnShown() override
+	{
+		Super::OnShown();
+		if (GetStack() && !bCovered)
+		{
+			bCovered = true;
+			GetStack()->PushScreen(UUISubsystemTestScreen::StaticClass());
+		}
+	}
+	bool bCovered = false;
 };
 
 UCLASS()

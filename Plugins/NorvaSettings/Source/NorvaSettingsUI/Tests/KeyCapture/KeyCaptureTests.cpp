@@ -18,6 +18,9 @@
 #include "InputMappingContext.h"
 #include "KeyCapture/NorvaSettingsKeyCaptureInputProcessor.h"
 #include "KeyCapture/NorvaSettingsKeyCaptureScreen.h"
+#include "NorvaSettingsUIProjectSettings.h"
+#include "NorvaSettingsUISubsystem.h"
+#include "UISubsystemTestTypes.h"
 #include "KeyCaptureTestTypes.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
 #include "Module/NorvaSettingsProjectSettings.h"
@@ -619,3 +622,35 @@ TEST_P(FKeyCaptureScreenshot, PanelWithARefusal)
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FKeyCaptureScreenshot,
 	::testing::Values(ScreenshotTesting::FShot{1920, 1080}, ScreenshotTesting::FShot{1280, 720}), ScreenshotTesting::ShotName);
+
+namespace
+{
+TEST_F(FKeyCaptureTest, TheSettingsUIOpensMappingCaptureAndEndsTheRebindOfOneLeftUnder)
+{
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(GameInstance()->GetFirstGamePlayer());
+	ASSERT_NE(UI, nullptr);
+	EXPECT_EQ(UI->OpenKeyCaptureForMapping(FName("NoSuchMapping"), KB, FText::FromString("Nothing")), nullptr);
+	EXPECT_EQ(Stack->GetScreenCount(), 0) << "a refused rebind pushes nothing";
+
+	UNorvaSettingsKeyCaptureScreen* Screen = UI->OpenKeyCaptureForMapping(FName("Jump"), KB, FText::FromString("Jump"));
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_EQ(Stack->GetTopScreen(), Screen);
+	EXPECT_TRUE(Screen->bUsesKeyRebind);
+	EXPECT_TRUE(Settings->GetKeyRebind()->IsActive());
+	Screen->CancelCapture();
+	Frames(1);
+	Stack->CloseAllScreens();
+
+	// Covered at once: no capture waits unseen, and the rebind it began is over.
+	UNorvaSettingsUIProjectSettings* Project = GetMutableDefault<UNorvaSettingsUIProjectSettings>();
+	Project->KeyCaptureScreenClass = UUISubsystemCoveredKeyCapture::StaticClass();
+	UNorvaSettingsKeyCaptureScreen* Covered = UI->OpenKeyCaptureForMapping(FName("Jump"), KB, FText::FromString("Jump"));
+	Project->KeyCaptureScreenClass.Reset();
+	EXPECT_EQ(Covered, nullptr);
+	EXPECT_FALSE(Settings->GetKeyRebind()->IsActive());
+	for (UNorvaSettingsCoreUIScreen* Left : Stack->GetScreens())
+	{
+		EXPECT_EQ(Cast<UNorvaSettingsKeyCaptureScreen>(Left), nullptr);
+	}
+}
+} // namespace
