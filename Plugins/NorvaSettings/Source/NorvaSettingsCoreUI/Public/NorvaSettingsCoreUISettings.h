@@ -15,6 +15,7 @@
 #include "NorvaSettingsCoreUISettings.generated.h"
 
 class UNorvaSettingsCoreUIDialog;
+class UNorvaSettingsCoreUIToast;
 
 /** Where the project theme comes from. */
 UENUM(BlueprintType)
@@ -119,7 +120,7 @@ public:
 
 	/** Replaces the built-in toast. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> ToastClass;
+	TSoftClassPtr<UNorvaSettingsCoreUIToast> ToastClass;
 
 	/** A list row focused because the pointer moved onto it is scrolled into view too. */
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)

@@ -234,7 +234,7 @@ UNorvaSettingsCoreUIToast* UNorvaSettingsCoreUIToastLayer::AddToast(const FNorva
 		return nullptr;
 	}
 	UClass* ToastClass = UNorvaSettingsCoreUIToast::StaticClass();
-	const TSoftClassPtr<UUserWidget>& Configured = UNorvaSettingsCoreUISettings::Get()->ToastClass;
+	const TSoftClassPtr<UNorvaSettingsCoreUIToast>& Configured = UNorvaSettingsCoreUISettings::Get()->ToastClass;
 	if (!Configured.IsNull())
 	{
 		UClass* Loaded = Configured.LoadSynchronous();

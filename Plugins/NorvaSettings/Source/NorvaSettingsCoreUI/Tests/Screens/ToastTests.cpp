@@ -189,7 +189,7 @@ TEST_F(ToastTest, TheConfiguredToastClassIsUsedAndOneThatCannotLoadFallsBackWith
 {
 	Start();
 	{
-		TGuardValue<TSoftClassPtr<UUserWidget>> Configured(Config()->ToastClass, TSoftClassPtr<UUserWidget>(UTestToast::StaticClass()));
+		TGuardValue<TSoftClassPtr<UNorvaSettingsCoreUIToast>> Configured(Config()->ToastClass, TSoftClassPtr<UNorvaSettingsCoreUIToast>(UTestToast::StaticClass()));
 		EXPECT_EQ(Stack->ShowToast(Toast("Own"))->GetClass(), UTestToast::StaticClass());
 	}
 	struct FCase
@@ -204,7 +204,7 @@ TEST_F(ToastTest, TheConfiguredToastClassIsUsedAndOneThatCannotLoadFallsBackWith
 	for (const FCase& Case : Cases)
 	{
 		ThemeTesting::FProblems Problems;
-		TGuardValue<TSoftClassPtr<UUserWidget>> Configured(Config()->ToastClass, TSoftClassPtr<UUserWidget>(FSoftObjectPath(Case.Path)));
+		TGuardValue<TSoftClassPtr<UNorvaSettingsCoreUIToast>> Configured(Config()->ToastClass, TSoftClassPtr<UNorvaSettingsCoreUIToast>(FSoftObjectPath(Case.Path)));
 		UNorvaSettingsCoreUIToast* Shown = Stack->ShowToast(Toast("Saved"));
 		ASSERT_TRUE(Shown) << *Case.Why;
 		EXPECT_EQ(Shown->GetClass(), UNorvaSettingsCoreUIToast::StaticClass()) << *Case.Why;
