@@ -20,7 +20,12 @@ using EEase = ENorvaSettingsCoreUIEase;
 class FTweenTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { ResetPreferences(); }
+	void SetUp() override
+	{
+		// Tweens of widgets another test still holds must not count here.
+		FNorvaSettingsCoreUITweens::Get().Clear();
+		ResetPreferences();
+	}
 	void TearDown() override
 	{
 		FNorvaSettingsCoreUITweens::Get().Clear();
