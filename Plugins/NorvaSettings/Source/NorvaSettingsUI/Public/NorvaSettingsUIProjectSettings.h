@@ -19,6 +19,7 @@
 #include "UObject/SoftObjectPtr.h"
 #include "NorvaSettingsUIProjectSettings.generated.h"
 
+class UNorvaSettingsFirstLaunchScreen;
 class UNorvaSettingsPerformanceOverlay;
 class UNorvaSettingsSubtitleDisplay;
 
@@ -61,7 +62,7 @@ public:
 	TSoftClassPtr<UUserWidget> StickTestScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> FirstLaunchScreenClass;
+	TSoftClassPtr<UNorvaSettingsFirstLaunchScreen> FirstLaunchScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	TSoftClassPtr<UUserWidget> ProfilesScreenClass;

@@ -22,11 +22,12 @@ TEST(NorvaSettingsUIProjectSettingsTest, AFreshProjectSelectsTheBuiltInsEverywhe
 	for (const TSoftClassPtr<UUserWidget>* Class :
 		{&Settings->SettingsScreenClass, &Settings->KeyCaptureScreenClass, &Settings->BrightnessCalibrationScreenClass,
 			&Settings->HDRCalibrationScreenClass, &Settings->ScreenMarginsScreenClass, &Settings->StickTestScreenClass,
-			&Settings->FirstLaunchScreenClass, &Settings->ProfilesScreenClass, &Settings->SubtitleDisplayClass,
+			&Settings->ProfilesScreenClass, &Settings->SubtitleDisplayClass,
 			&Settings->PerformanceOverlayClass})
 	{
 		EXPECT_TRUE(Class->IsNull());
 	}
+	EXPECT_TRUE(Settings->FirstLaunchScreenClass.IsNull());
 	EXPECT_TRUE(Settings->SubtitlePreviewBackground.IsNull());
 	EXPECT_EQ(Settings->SubtitlePreviewFocus, FVector2D(0.5, 0.5));
 	EXPECT_EQ(Settings->PerformanceOverlayCorner, ENorvaSettingsOverlayCorner::TopLeft);
