@@ -7,6 +7,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
 #include "GameFramework/PlayerController.h"
 #include "Templates/UnrealTemplate.h"
 #include "EnhancedInputSubsystems.h"
@@ -81,6 +82,7 @@ void UNorvaSettingsUISubsystem::PlayerControllerChanged(APlayerController* NewPl
 	{
 		return;
 	}
+	ShowFirstLaunchNextTick(NewPlayerController);
 	// After a map load the question comes back with the new controller.
 	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
 		if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
@@ -125,6 +127,7 @@ void UNorvaSettingsUISubsystem::BindSettingsEvents()
 	{
 		SettingChangedHandle = View->OnSettingChanged.AddUObject(this, &UNorvaSettingsUISubsystem::HandleSettingChanged);
 		ViewAppliedHandle = View->OnSettingsApplied.AddWeakLambda(this, [this](bool) { RefreshAllPlayerAreas(); });
+		ActionRunHandle = View->OnActionExecuted.AddUObject(this, &UNorvaSettingsUISubsystem::HandleSettingActionRun);
 	}
 	if (FNorvaSettingsSharedValuesSender* Sender = Settings->GetSharedValuesSender())
 	{
@@ -140,6 +143,7 @@ void UNorvaSettingsUISubsystem::UnbindSettingsEvents()
 		{
 			View->OnSettingChanged.Remove(SettingChangedHandle);
 			View->OnSettingsApplied.Remove(ViewAppliedHandle);
+			View->OnActionExecuted.Remove(ActionRunHandle);
 		}
 		if (FNorvaSettingsSharedValuesSender* Sender = Settings->GetSharedValuesSender())
 		{
@@ -148,6 +152,7 @@ void UNorvaSettingsUISubsystem::UnbindSettingsEvents()
 	}
 	SettingChangedHandle.Reset();
 	ViewAppliedHandle.Reset();
+	ActionRunHandle.Reset();
 	ValuesReplacedHandle.Reset();
 }
 
@@ -366,6 +371,39 @@ void UNorvaSettingsUISubsystem::HandleServerValuesReplaced(const TArray<UNorvaSe
 			LOCTEXT("JoinMany", "This server uses its own values for {0} of your settings. Settings shows which."), FText::AsNumber(Settings.Num()));
 	}
 	Found->ShowToast(Toast);
+}
+
+void UNorvaSettingsUISubsystem::ShowFirstLaunchNextTick(APlayerController* NewPlayerController)
+{
+	ULocalPlayer* Player = GetLocalPlayer();
+	UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr;
+	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(GameInstance);
+	if (!FirstLaunch || GameInstance->GetFirstGamePlayer() != Player || !FirstLaunch->ShouldShowAutomatically())
+	{
+		return;
+	}
+	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
+		ULocalPlayer* Alive = Self.GetLocalPlayer();
+		UNorvaSettingsFirstLaunchSubsystem* Again = UNorvaSettingsFirstLaunchSubsystem::Get(Alive ? Alive->GetGameInstance() : nullptr);
+		if (Again && Again->ShouldShowAutomatically())
+		{
+			Again->ShowScreen(Alive, false);
+		}
+	});
+}
+
+void UNorvaSettingsUISubsystem::HandleSettingActionRun(UNorvaSetting* Setting)
+{
+	if (!Setting || !Cast<UNorvaSettingAccessibilitySetupBinding>(Setting->GetBinding()))
+	{
+		return;
+	}
+	ULocalPlayer* Player = GetLocalPlayer();
+	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(Player ? Player->GetGameInstance() : nullptr);
+	if (FirstLaunch && !FirstLaunch->HasLiveScreen())
+	{
+		FirstLaunch->ShowScreen(Player, true);
+	}
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -63,6 +63,10 @@ private:
 	void RefreshAllPlayerAreas();
 	void HandleSettingChanged(UNorvaSetting* Setting, const FString& Value);
 	void HandleServerValuesReplaced(const TArray<UNorvaSetting*>& Settings);
+	/** The first local player's automatic first launch, asked again on the next tick. */
+	void ShowFirstLaunchNextTick(APlayerController* NewPlayerController);
+	/** Settings actions that open a screen: the accessibility setup. */
+	void HandleSettingActionRun(UNorvaSetting* Setting);
 
 	TWeakObjectPtr<UNorvaSettingsCoreUIDialog> KeepDialog;
 	TWeakObjectPtr<UNorvaSettingsSubsystem> BoundSettings;
@@ -72,5 +76,6 @@ private:
 	FDelegateHandle SettingChangedHandle;
 	FDelegateHandle ViewAppliedHandle;
 	FDelegateHandle ValuesReplacedHandle;
+	FDelegateHandle ActionRunHandle;
 	bool bMenuInputModeSet = false;
 };

@@ -48,6 +48,8 @@ public:
 	bool ShouldCreateSubsystem(UObject* Outer) const override;
 	void Deinitialize() override;
 
+	/** A setup screen that is set, not closed and not ended. */
+	bool HasLiveScreen() const;
 	UNorvaSettingsFirstLaunchScreen* GetScreen() const { return Screen.Get(); }
 	bool IsDoneThisSession() const { return bDoneThisSession; }
 	bool IsInterrupted() const { return bInterrupted; }
@@ -55,8 +57,6 @@ public:
 
 private:
 	void HandleScreenEnded(bool bDone);
-	/** Set, not closed and not ended. */
-	bool HasLiveScreen() const;
 	void BindStack(UNorvaSettingsCoreUIStackSubsystem* Stack);
 	void UnbindScreen();
 

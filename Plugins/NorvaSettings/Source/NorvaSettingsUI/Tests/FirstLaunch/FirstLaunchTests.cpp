@@ -25,6 +25,8 @@ protected:
 		SavedSteps = Project->FirstLaunchSteps;
 		SavedVersion = Project->FirstLaunchVersion;
 		SavedMode = Project->FirstLaunchMode;
+		// Shown on request unless a test wants the automatic start.
+		Project->FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Manual;
 	}
 	void TearDown() override
 	{
@@ -145,7 +147,6 @@ TEST_F(FFirstLaunchTest, StatesOverRuns)
 		GetMutableDefault<UNorvaSettingsProjectSettings>()->FirstLaunchVersion = Case.ProjectVersion;
 		ASSERT_TRUE(Run()) << Case.Label;
 		EXPECT_EQ(FirstLaunch->IsFirstLaunchPending(), Case.bPendingAtStart) << Case.Label;
-		EXPECT_EQ(FirstLaunch->ShouldShowAutomatically(), Case.bPendingAtStart) << Case.Label;
 		if (Case.Do != EDo::Nothing)
 		{
 			UNorvaSettingsFirstLaunchScreen* Screen = Show();
@@ -261,8 +262,10 @@ TEST_F(FFirstLaunchTest, ModesDecideWhatShowsByItself)
 	{
 		GetMutableDefault<UNorvaSettingsProjectSettings>()->FirstLaunchMode = Case.Mode;
 		ASSERT_TRUE(Run());
+		// The first player's controller came during the start: the automatic setup stands already.
+		EXPECT_EQ(Cast<UNorvaSettingsFirstLaunchScreen>(Stack->GetTopScreen()) != nullptr, Case.bAutomatic) << int32(Case.Mode);
 		EXPECT_EQ(FirstLaunch->IsFirstLaunchPending(), Case.bPending) << int32(Case.Mode);
-		EXPECT_EQ(FirstLaunch->ShouldShowAutomatically(), Case.bAutomatic) << int32(Case.Mode);
+		EXPECT_FALSE(FirstLaunch->ShouldShowAutomatically()) << int32(Case.Mode) << ": shown, or not automatic";
 		// Asked for, it shows in every mode.
 		UNorvaSettingsFirstLaunchScreen* Screen = Show();
 		ASSERT_NE(Screen, nullptr) << int32(Case.Mode);
@@ -293,6 +296,38 @@ TEST_F(FFirstLaunchTest, FromSettingsNeitherRecordsNorEndsTheFirstLaunch)
 	EXPECT_EQ(StoredVersion(), 0);
 	EXPECT_EQ(DoneCount(), 0);
 	EXPECT_EQ(ToastCount(), 0);
+}
+
+TEST_F(FFirstLaunchTest, TheAccessibilitySetupActionOpensItFromTheSettingsOnce)
+{
+	ASSERT_TRUE(Run());
+	UNorvaSetting* Setup = Find(FGameplayTag(NorvaSettingsTags::Accessibility_Setup));
+	ASSERT_NE(Setup, nullptr);
+	ASSERT_TRUE(View().ExecuteAction(Setup));
+	UNorvaSettingsFirstLaunchScreen* Screen = Cast<UNorvaSettingsFirstLaunchScreen>(Stack->GetTopScreen());
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_TRUE(Screen->IsFromSettings());
+	ASSERT_TRUE(View().ExecuteAction(Setup));
+	EXPECT_EQ(Stack->GetScreenCount(), 1) << "not while one is open";
+	Key(EKeys::Gamepad_Special_Right);
+	Frames(2);
+	EXPECT_EQ(Screen->GetEndReason(), ENorvaSettingsFirstLaunchEnd::Closed);
+	EXPECT_EQ(Stack->GetScreenCount(), 0);
+	EXPECT_EQ(DoneCount(), 0);
+}
+
+TEST_F(FFirstLaunchTest, AutomaticModeShowsItForTheFirstPlayerAtStart)
+{
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Automatic;
+	ASSERT_TRUE(Run());
+	UNorvaSettingsFirstLaunchScreen* Screen = Cast<UNorvaSettingsFirstLaunchScreen>(Stack->GetTopScreen());
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_FALSE(Screen->IsFromSettings());
+	EXPECT_EQ(Stack->GetScreenCount(), 1) << "once";
+	Screen->Skip();
+	Frames(2);
+	ASSERT_TRUE(Run());
+	EXPECT_EQ(Stack->GetScreenCount(), 0) << "recorded: not again at the next start";
 }
 
 TEST_F(FFirstLaunchTest, TheActionsDoneComesOnTheNextTick)
