@@ -361,8 +361,6 @@ private:
 
 namespace NorvaSettingsCoreUI
 {
-/** A screen's area classes from its size; MinHeight stands for a taller full view (split screen). */
-FNorvaSettingsCoreUIArea MakeArea(const FVector2D& Size, float MaxAspect, float MinHeight);
 /** Adds the child; when the new slot is a scroll-box slot, pads it with Margin, fills it across and returns it. */
 UScrollBoxSlot* AddToScrollBox(UScrollBox* ScrollBox, UWidget* Child, const FMargin& Margin);
 } // namespace NorvaSettingsCoreUI
