@@ -552,36 +552,10 @@ void UNorvaSettingsFirstLaunchScreen::LayoutForArea(const FNorvaSettingsCoreUIAr
 void UNorvaSettingsFirstLaunchScreen::BuildDefaultWidgetTree()
 {
 	using namespace NorvaSettingsCoreUI;
-	UOverlay* Root = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("FirstLaunchRoot"));
-	WidgetTree->RootWidget = Root;
-	const auto Fill = [](UOverlaySlot* OverlaySlot) {
-		if (OverlaySlot)
-		{
-			OverlaySlot->SetHorizontalAlignment(HAlign_Fill);
-			OverlaySlot->SetVerticalAlignment(VAlign_Fill);
-		}
-	};
-	Backdrop = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIBackdrop>(UNorvaSettingsCoreUIBackdrop::StaticClass(), FName("Backdrop"));
-	Backdrop->SetMode(ENorvaSettingsCoreUIBackdropMode::Full);
-	Fill(Root->AddChildToOverlay(Backdrop));
-	USafeZone* Safe = WidgetTree->ConstructWidget<USafeZone>(USafeZone::StaticClass(), FName("FirstLaunchSafeZone"));
-	Safe->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
-	Fill(Root->AddChildToOverlay(Safe));
-	Region = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIRegion>(UNorvaSettingsCoreUIRegion::StaticClass(), FName("FirstLaunchRegion"));
-	Safe->SetContent(Region);
-	UOverlay* Content = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("FirstLaunchContent"));
-	Region->SetContent(Content);
-
-	UVerticalBox* Layout = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("FirstLaunchLayout"));
-	Fill(Content->AddChildToOverlay(Layout));
-	if (UNorvaSettingsCoreUIButton* Back = BuildTouchBackButton())
-	{
-		if (UOverlaySlot* BackSlot = Content->AddChildToOverlay(Back))
-		{
-			BackSlot->SetHorizontalAlignment(HAlign_Left);
-			BackSlot->SetVerticalAlignment(VAlign_Top);
-		}
-	}
+	const FNorvaSettingsCalibrationFrame Frame = BuildFullScreenFrame("FirstLaunch");
+	Backdrop = Frame.Backdrop;
+	Region = Frame.Region;
+	UVerticalBox* Layout = Frame.Layout;
 	ColumnBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("FirstLaunchColumn"));
 	AddToVerticalBox(Layout, ColumnBox, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Center, VAlign_Fill);
 	PromptBar = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIPromptBar>(UNorvaSettingsCoreUIPromptBar::StaticClass(), FName("PromptBar"));
