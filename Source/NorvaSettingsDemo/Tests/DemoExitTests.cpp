@@ -13,6 +13,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreFrame.h"
+#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,10 @@ TEST(DemoExit, AnEngineLeftRunningGoesCleanlyWithTheProgram)
 	FCoreFrame::InitGameThread();
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
 	FPaths::SetProjectSavedDir(NORVA_DEMO_TEST_SAVED_DIR);
+	// With the first-launch setup behind it: a setup screen still open when the program's statics go
+	// would end inside their destruction.
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n",
+		FString(NORVA_DEMO_TEST_SAVED_DIR) + "/Config/Windows/NorvaSettings.ini"));
 	FConfigCacheIni::InitializeConfigSystem();
 	ASSERT_TRUE(NorvaDemo::StartGame());
 	NorvaDemo::TickFrame(0.1);

@@ -14,6 +14,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
 #include "GameFramework/PlayerController.h"
 #include "Templates/UnrealTemplate.h"
 #include "EnhancedInputSubsystems.h"
@@ -88,6 +89,7 @@ void UNorvaSettingsUISubsystem::PlayerControllerChanged(APlayerController* NewPl
 	{
 		return;
 	}
+	ShowFirstLaunchNextTick(NewPlayerController);
 	// After a map load the question comes back with the new controller.
 	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
 		if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
@@ -287,13 +289,6 @@ UNorvaSettingsKeyCaptureScreen* UNorvaSettingsUISubsystem::OpenKeyCaptureForSett
 	return PushKeyCapture(Screen);
 }
 
-void UNorvaSettingsUISubsystem::HandleSettingActionRun(UNorvaSetting* Setting)
-{
-	if (const UNorvaSettingCalibrationBinding* Calibration = Setting ? Cast<UNorvaSettingCalibrationBinding>(Setting->GetBinding()) : nullptr)
-	{
-		OpenCalibration(Calibration->GetCalibration());
-	}
-}
 
 // --- Menu state ---
 
@@ -510,6 +505,44 @@ void UNorvaSettingsUISubsystem::HandleServerValuesReplaced(const TArray<UNorvaSe
 			LOCTEXT("JoinMany", "This server uses its own values for {0} of your settings. Settings shows which."), FText::AsNumber(Settings.Num()));
 	}
 	Found->ShowToast(Toast);
+}
+
+void UNorvaSettingsUISubsystem::ShowFirstLaunchNextTick(APlayerController* NewPlayerController)
+{
+	ULocalPlayer* Player = GetLocalPlayer();
+	UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr;
+	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(GameInstance);
+	if (!FirstLaunch || GameInstance->GetFirstGamePlayer() != Player || !FirstLaunch->ShouldShowAutomatically())
+	{
+		return;
+	}
+	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
+		ULocalPlayer* Alive = Self.GetLocalPlayer();
+		UNorvaSettingsFirstLaunchSubsystem* Again = UNorvaSettingsFirstLaunchSubsystem::Get(Alive ? Alive->GetGameInstance() : nullptr);
+		if (Again && Again->ShouldShowAutomatically())
+		{
+			Again->ShowScreen(Alive, false);
+		}
+	});
+}
+
+void UNorvaSettingsUISubsystem::HandleSettingActionRun(UNorvaSetting* Setting)
+{
+	if (const UNorvaSettingCalibrationBinding* Calibration = Setting ? Cast<UNorvaSettingCalibrationBinding>(Setting->GetBinding()) : nullptr)
+	{
+		OpenCalibration(Calibration->GetCalibration());
+		return;
+	}
+	if (!Setting || !Cast<UNorvaSettingAccessibilitySetupBinding>(Setting->GetBinding()))
+	{
+		return;
+	}
+	ULocalPlayer* Player = GetLocalPlayer();
+	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(Player ? Player->GetGameInstance() : nullptr);
+	if (FirstLaunch && !FirstLaunch->HasLiveScreen())
+	{
+		FirstLaunch->ShowScreen(Player, true);
+	}
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -20,6 +20,7 @@
 #include "NorvaSettingsUIProjectSettings.generated.h"
 
 class UNorvaSettingsBrightnessCalibrationScreen;
+class UNorvaSettingsFirstLaunchScreen;
 class UNorvaSettingsHDRCalibrationScreen;
 class UNorvaSettingsKeyCaptureScreen;
 class UNorvaSettingsPerformanceOverlay;
@@ -67,7 +68,7 @@ public:
 	TSoftClassPtr<UNorvaSettingsStickTestScreen> StickTestScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> FirstLaunchScreenClass;
+	TSoftClassPtr<UNorvaSettingsFirstLaunchScreen> FirstLaunchScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	TSoftClassPtr<UNorvaSettingsProfilesScreen> ProfilesScreenClass;

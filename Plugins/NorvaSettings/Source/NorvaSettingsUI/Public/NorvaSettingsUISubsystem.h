@@ -88,7 +88,9 @@ private:
 	void RefreshAllPlayerAreas();
 	void HandleSettingChanged(UNorvaSetting* Setting, const FString& Value);
 	void HandleServerValuesReplaced(const TArray<UNorvaSetting*>& Settings);
-	/** An Action setting ran: a calibration binding opens its screen. */
+	/** The first local player's automatic first launch, asked again on the next tick. */
+	void ShowFirstLaunchNextTick(APlayerController* NewPlayerController);
+	/** An Action setting ran: a calibration opens its screen, the accessibility setup the first launch. */
 	void HandleSettingActionRun(UNorvaSetting* Setting);
 	/** Creates the key capture screen and hands it the player's settings, or null. */
 	UNorvaSettingsKeyCaptureScreen* CreateKeyCapture(ENorvaSettingsKeyColumn Column, const FText& ActionName);

@@ -26,6 +26,7 @@ TEST(NorvaSettingsUIProjectSettingsTest, AFreshProjectSelectsTheBuiltInsEverywhe
 	{
 		EXPECT_TRUE(bNull);
 	}
+	EXPECT_TRUE(Settings->FirstLaunchScreenClass.IsNull());
 	EXPECT_TRUE(Settings->SubtitlePreviewBackground.IsNull());
 	EXPECT_EQ(Settings->SubtitlePreviewFocus, FVector2D(0.5, 0.5));
 	EXPECT_EQ(Settings->PerformanceOverlayCorner, ENorvaSettingsOverlayCorner::TopLeft);

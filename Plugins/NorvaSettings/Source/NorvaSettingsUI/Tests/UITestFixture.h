@@ -10,6 +10,7 @@
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformTime.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "Modules/ModuleManager.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -24,6 +25,9 @@ protected:
 		EngineTestState::Reset();
 		Project = MakeUnique<FScopedTestProject>();
 		Clock = MakeUnique<FScopedTestClock>();
+		// A fresh saved folder makes the first-launch setup due; it would cover the screens under test.
+		FirstLaunchMode = GetMutableDefault<UNorvaSettingsProjectSettings>()->FirstLaunchMode;
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Off;
 	}
 	void TearDown() override
 	{
@@ -41,6 +45,7 @@ protected:
 				Variable->Unset(ECVF_SetByConsole);
 			}
 		}
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->FirstLaunchMode = FirstLaunchMode;
 		Clock.Reset();
 		Project.Reset();
 		EngineTestState::Reset();
@@ -67,6 +72,7 @@ protected:
 	}
 
 	TUniquePtr<FScopedTestProject> Project;
+	ENorvaSettingsFirstLaunchMode FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Automatic;
 	TUniquePtr<FScopedTestClock> Clock;
 	FEngineLoop Loop;
 };

@@ -1,4 +1,7 @@
 #include "Calibration/NorvaSettingsCalibrationScreen.h"
+#include "Widgets/NorvaSettingsCoreUIRegion.h"
+#include "Widgets/NorvaSettingsCoreUIBackdrop.h"
+#include "Components/OverlaySlot.h"
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/Panels.h"
@@ -811,6 +814,45 @@ void UNorvaSettingsCalibrationScreen::BuildHeader(UVerticalBox* Parent)
 	Tip->SetAutoWrapText(true);
 	TipText = Tip;
 	AddToVerticalBox(Parent, TipText, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
+}
+
+FNorvaSettingsCalibrationFrame UNorvaSettingsCalibrationScreen::BuildFullScreenFrame(const FString& Prefix)
+{
+	FNorvaSettingsCalibrationFrame Frame;
+	if (!WidgetTree)
+	{
+		return Frame;
+	}
+	UOverlay* Root = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName(*(Prefix + "Root")));
+	WidgetTree->RootWidget = Root;
+	const auto Fill = [](UOverlaySlot* OverlaySlot) {
+		if (OverlaySlot)
+		{
+			OverlaySlot->SetHorizontalAlignment(HAlign_Fill);
+			OverlaySlot->SetVerticalAlignment(VAlign_Fill);
+		}
+	};
+	Frame.Backdrop = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIBackdrop>(UNorvaSettingsCoreUIBackdrop::StaticClass(), FName("Backdrop"));
+	Frame.Backdrop->SetMode(ENorvaSettingsCoreUIBackdropMode::Full);
+	Fill(Root->AddChildToOverlay(Frame.Backdrop));
+	USafeZone* Safe = WidgetTree->ConstructWidget<USafeZone>(USafeZone::StaticClass(), FName(*(Prefix + "SafeZone")));
+	Safe->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	Fill(Root->AddChildToOverlay(Safe));
+	Frame.Region = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIRegion>(UNorvaSettingsCoreUIRegion::StaticClass(), FName(*(Prefix + "Region")));
+	Safe->SetContent(Frame.Region);
+	Frame.Content = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName(*(Prefix + "Content")));
+	Frame.Region->SetContent(Frame.Content);
+	Frame.Layout = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName(*(Prefix + "Layout")));
+	Fill(Frame.Content->AddChildToOverlay(Frame.Layout));
+	if (UNorvaSettingsCoreUIButton* Back = BuildTouchBackButton())
+	{
+		if (UOverlaySlot* BackSlot = Frame.Content->AddChildToOverlay(Back))
+		{
+			BackSlot->SetHorizontalAlignment(HAlign_Left);
+			BackSlot->SetVerticalAlignment(VAlign_Top);
+		}
+	}
+	return Frame;
 }
 
 USizeBox* UNorvaSettingsCalibrationScreen::BuildRowSlot()

@@ -114,37 +114,11 @@ FSlateFontInfo UNorvaSettingsStickTestScreen::MakeReadoutFont(const FNorvaSettin
 
 void UNorvaSettingsStickTestScreen::BuildDefaultWidgetTree()
 {
-	UOverlay* Root = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("SticksRoot"));
-	WidgetTree->RootWidget = Root;
-	const auto Fill = [](UOverlaySlot* OverlaySlot) {
-		if (OverlaySlot)
-		{
-			OverlaySlot->SetHorizontalAlignment(HAlign_Fill);
-			OverlaySlot->SetVerticalAlignment(VAlign_Fill);
-		}
-	};
-	Backdrop = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIBackdrop>(UNorvaSettingsCoreUIBackdrop::StaticClass(), FName("Backdrop"));
-	Backdrop->SetMode(ENorvaSettingsCoreUIBackdropMode::Full);
-	Fill(Root->AddChildToOverlay(Backdrop));
-	USafeZone* Safe = WidgetTree->ConstructWidget<USafeZone>(USafeZone::StaticClass(), FName("SticksSafeZone"));
-	Safe->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
-	Fill(Root->AddChildToOverlay(Safe));
-
-	Region = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIRegion>(UNorvaSettingsCoreUIRegion::StaticClass(), FName("SticksRegion"));
-	Safe->SetContent(Region);
-	ContentFrame = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), FName("SticksContent"));
-	Region->SetContent(ContentFrame);
-
-	UVerticalBox* Layout = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("SticksLayout"));
-	Fill(ContentFrame->AddChildToOverlay(Layout));
-	if (UNorvaSettingsCoreUIButton* Back = BuildTouchBackButton())
-	{
-		if (UOverlaySlot* BackSlot = ContentFrame->AddChildToOverlay(Back))
-		{
-			BackSlot->SetHorizontalAlignment(HAlign_Left);
-			BackSlot->SetVerticalAlignment(VAlign_Top);
-		}
-	}
+	const FNorvaSettingsCalibrationFrame Frame = BuildFullScreenFrame("Sticks");
+	Backdrop = Frame.Backdrop;
+	Region = Frame.Region;
+	ContentFrame = Frame.Content;
+	UVerticalBox* Layout = Frame.Layout;
 
 	ColumnBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("SticksColumn"));
 	if (UVerticalBoxSlot* ColumnSlot = Layout->AddChildToVerticalBox(ColumnBox))

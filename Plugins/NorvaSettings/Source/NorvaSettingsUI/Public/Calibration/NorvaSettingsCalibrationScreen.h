@@ -22,17 +22,29 @@ class FNorvaSettingsPlayerView;
 class UHorizontalBox;
 class UNorvaSetting;
 class UNorvaSettingBinding;
+class UNorvaSettingsCoreUIBackdrop;
 class UNorvaSettingsCoreUIButton;
 class UNorvaSettingsCoreUIPlayerBadge;
 class UNorvaSettingsCoreUIPromptBar;
+class UNorvaSettingsCoreUIRegion;
 class UNorvaSettingsCoreUIRow;
 class UNorvaSettingsCoreUITheme;
 class UNorvaSettingsSettingRow;
 class UNorvaSettingsSubsystem;
+class UOverlay;
 class UPanelWidget;
 class USizeBox;
 class UTextBlock;
 class UVerticalBox;
+
+/** The full-screen frame of a default tree: backdrop, safe zone, region, content overlay and its layout box. */
+struct FNorvaSettingsCalibrationFrame
+{
+	UNorvaSettingsCoreUIBackdrop* Backdrop = nullptr;
+	UNorvaSettingsCoreUIRegion* Region = nullptr;
+	UOverlay* Content = nullptr;
+	UVerticalBox* Layout = nullptr;
+};
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FNorvaSettingsOnCalibrationEnded, bool, bDone);
 
@@ -86,6 +98,8 @@ public:
 	/** The header into a vertical box: the lead row (badge, step or title), title, instruction, tip. */
 	void BuildHeader(UVerticalBox* Parent);
 	USizeBox* BuildRowSlot();
+	/** Makes the frame the tree's root, with the touch back button on the content; names begin with Prefix. */
+	FNorvaSettingsCalibrationFrame BuildFullScreenFrame(const FString& Prefix);
 	UNorvaSettingsCoreUIButton* BuildTouchBackButton();
 	FMargin GetScreenMargin(const FNorvaSettingsCoreUIArea& Area, const FNorvaSettingsCoreUIThemeView& View) const;
 	float GetContentWidth(const FNorvaSettingsCoreUIArea& Area, const FMargin& Margin) const;

@@ -2,6 +2,7 @@
 // moves, sizes and styles the parts for the template's traits.
 
 #include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
+#include "Screens/NorvaSettingsCoreUIArea.h"
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/Image.h"

@@ -5,6 +5,7 @@
 #include "CategoryScreenTestSupport.h"
 
 #include "Navigation/NorvaSettingsCoreUIRail.h"
+#include "Screens/NorvaSettingsCoreUIArea.h"
 #include "Navigation/NorvaSettingsCoreUISwitcher.h"
 #include "Navigation/NorvaSettingsCoreUITiles.h"
 #include "Templates/NorvaSettingsCoreUITemplate.h"

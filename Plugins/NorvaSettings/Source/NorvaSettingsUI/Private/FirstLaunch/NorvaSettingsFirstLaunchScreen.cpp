@@ -1,0 +1,594 @@
+#include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
+
+#include "Blueprint/WidgetTree.h"
+#include "Components/GridSlot.h"
+#include "Components/OverlaySlot.h"
+#include "Components/Panels.h"
+#include "Components/SizeBox.h"
+#include "Components/TextBlock.h"
+#include "Components/VerticalBoxSlot.h"
+#include "Definitions/NorvaSetting.h"
+#include "Definitions/NorvaSettingKinds.h"
+#include "Internationalization/Internationalization.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "NorvaSettingsCoreUITweens.h"
+#include "Module/NorvaSettingsProjectSettings.h"
+#include "Profiles/NorvaSettingsFirstLaunch.h"
+#include "Rows/NorvaSettingsRow.h"
+#include "Screens/NorvaSettingsCoreUIKeySets.h"
+#include "Rows/NorvaSettingsRowClasses.h"
+#include "Subsystems/NorvaSettingsSubsystem.h"
+#include "Theme/NorvaSettingsCoreUITheme.h"
+#include "Widgets/NorvaSettingsCoreUIBackdrop.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
+#include "Widgets/NorvaSettingsCoreUIPromptBar.h"
+#include "Widgets/NorvaSettingsCoreUIRegion.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
+
+#define LOCTEXT_NAMESPACE "NorvaSettingsFirstLaunchScreen"
+
+const FName UNorvaSettingsFirstLaunchScreen::MoreSettingsPromptId(TEXT("MoreSettings"));
+const FName UNorvaSettingsFirstLaunchScreen::SkipPromptId(TEXT("Skip"));
+
+UNorvaSettingsFirstLaunchScreen::UNorvaSettingsFirstLaunchScreen()
+{
+	bPauseGame = true;
+	bShowAboveGameWidgets = true;
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+void UNorvaSettingsFirstLaunchScreen::CollectSettings(const FNorvaSettingsPlayerView& View, TArray<UNorvaSetting*>& OutSettings)
+{
+	const TArray<FNorvaSettingsFirstLaunchStep>& Steps = UNorvaSettingsProjectSettings::Get()->FirstLaunchSteps;
+	StepIndices = NorvaSettings::GetFirstLaunchStepsToShow(View, Steps);
+	StepSettings.Reset();
+	for (const int32 StepIndex : StepIndices)
+	{
+		TArray<UNorvaSetting*>& Settings = StepSettings.AddDefaulted_GetRef();
+		FNorvaSettingsFirstLaunchStep::GetSettingsToShow(Steps[StepIndex], View, Settings);
+		for (UNorvaSetting* Setting : Settings)
+		{
+			OutSettings.AddUnique(Setting);
+		}
+	}
+	// A resumed run brings the focus of each step; steps that were not visited start at their first row.
+	const int32 Kept = StepFocus.Num();
+	StepFocus.SetNum(StepIndices.Num());
+	for (int32 Index = Kept; Index < StepFocus.Num(); ++Index)
+	{
+		StepFocus[Index] = 0;
+	}
+	const int32 Start = StepIndices.Find(StartStep);
+	CurrentStep = Start == INDEX_NONE ? 0 : Start;
+}
+
+const FNorvaSettingsFirstLaunchStep* UNorvaSettingsFirstLaunchScreen::GetProjectStep() const
+{
+	const TArray<FNorvaSettingsFirstLaunchStep>& Steps = UNorvaSettingsProjectSettings::Get()->FirstLaunchSteps;
+	const int32 StepIndex = GetCurrentProjectStep();
+	return Steps.IsValidIndex(StepIndex) ? &Steps[StepIndex] : nullptr;
+}
+
+int32 UNorvaSettingsFirstLaunchScreen::GetActiveIndex() const
+{
+	if (!StepSettings.IsValidIndex(CurrentStep) || !StepFocus.IsValidIndex(CurrentStep))
+	{
+		return -1;
+	}
+	const TArray<UNorvaSetting*>& Settings = StepSettings[CurrentStep];
+	const int32 Focus = StepFocus[CurrentStep];
+	// The focused row's setting; rows may be fewer than settings when a row class is missing.
+	const UNorvaSetting* Focused = Rows.IsValidIndex(Focus) && Rows[Focus] ? Rows[Focus]->GetShownSetting()
+		: (Settings.IsValidIndex(Focus) ? Settings[Focus] : nullptr);
+	return Focused ? GetCalibratedSettings().Find(const_cast<UNorvaSetting*>(Focused)) : -1;
+}
+
+double UNorvaSettingsFirstLaunchScreen::GetStepSize(const UNorvaSetting* Setting) const
+{
+	if (const FNorvaSettingsFirstLaunchStep* Step = GetProjectStep())
+	{
+		for (const FNorvaSettingsFirstLaunchRow& Row : Step->Rows)
+		{
+			if (Setting && Row.Setting == Setting->Tag && Row.StepSize > 0.f)
+			{
+				return Row.StepSize;
+			}
+		}
+	}
+	return Super::GetStepSize(Setting);
+}
+
+void UNorvaSettingsFirstLaunchScreen::GoToStep(int32 Index, bool bAnimate)
+{
+	if (!StepIndices.IsValidIndex(Index))
+	{
+		return;
+	}
+	CurrentStep = Index;
+	RebuildRows();
+	RefreshCalibration();
+	const int32 Focus = StepFocus.IsValidIndex(CurrentStep) ? StepFocus[CurrentStep] : 0;
+	if (Rows.IsValidIndex(Focus))
+	{
+		FocusRow(Focus);
+	}
+	if (bAnimate && Column)
+	{
+		// The tween scales the time by the theme's motion scale.
+		FNorvaSettingsCoreUITweens::TweenOpacity(Column, 0.f, 1.f, 0.1f, GetThemeView().GetMotion().EaseEnter);
+	}
+}
+
+void UNorvaSettingsFirstLaunchScreen::RebuildRows()
+{
+	if (!RowList || !GetPlayerSettings() || !WidgetTree)
+	{
+		return;
+	}
+	RowList->ClearChildren();
+	Rows.Reset();
+	if (!StepSettings.IsValidIndex(CurrentStep))
+	{
+		return;
+	}
+	TArray<FNorvaSettingsRowClassLayer> Layers;
+	NorvaSettingsUI::AddProjectRowClasses(Layers);
+	NorvaSettingsUI::AddBuiltInRowClasses(Layers);
+	for (UNorvaSetting* Setting : StepSettings[CurrentStep])
+	{
+		UClass* RowClass = NorvaSettingsUI::ResolveRowClass(Layers, Setting->GetClass(), UNorvaSettingsSettingRow::StaticClass());
+		UNorvaSettingsSettingRow* NewRow = RowClass ? WidgetTree->ConstructWidget<UNorvaSettingsSettingRow>(RowClass) : nullptr;
+		if (!NewRow)
+		{
+			continue;
+		}
+		NewRow->SetShownSetting(Setting);
+		FNorvaSettingsRowContext Context;
+		Context.PlayerSettings = GetPlayerSettings();
+		Context.PlayerIndex = GetPlayerIndex();
+		Context.bEditLive = true;
+		Context.bApplyLive = true;
+		NewRow->InitRow(Context);
+		NewRow->OnRowFocusedNative.AddWeakLambda(this, [this](UNorvaSettingsCoreUIRow* Focused) {
+			HandleRowFocused(Cast<UNorvaSettingsSettingRow>(Focused));
+		});
+		if (UVerticalBox* Box = Cast<UVerticalBox>(RowList))
+		{
+			NorvaSettingsCoreUI::AddToVerticalBox(Box, NewRow, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
+		}
+		else
+		{
+			RowList->AddChild(NewRow);
+		}
+		Rows.Add(NewRow);
+	}
+	LayoutForArea(GetArea(), GetThemeView());
+}
+
+void UNorvaSettingsFirstLaunchScreen::FocusRow(int32 Index)
+{
+	if (!Rows.IsValidIndex(Index) || !StepFocus.IsValidIndex(CurrentStep))
+	{
+		return;
+	}
+	StepFocus[CurrentStep] = Index;
+	if (RowScroll)
+	{
+		RowScroll->ScrollWidgetIntoView(Rows[Index], false);
+	}
+	if (IsTopScreen())
+	{
+		FocusDesiredTarget();
+	}
+}
+
+void UNorvaSettingsFirstLaunchScreen::HandleRowFocused(UNorvaSettingsSettingRow* FocusedRow)
+{
+	const int32 Index = Rows.Find(FocusedRow);
+	if (Index == INDEX_NONE || !StepFocus.IsValidIndex(CurrentStep) || StepFocus[CurrentStep] == Index)
+	{
+		return;
+	}
+	StepFocus[CurrentStep] = Index;
+	RefreshCalibration();
+	NarrateFocus();
+}
+
+void UNorvaSettingsFirstLaunchScreen::MoveFocus(int32 Delta)
+{
+	const int32 Count = Rows.Num();
+	if (Count == 0 || !StepFocus.IsValidIndex(CurrentStep))
+	{
+		return;
+	}
+	const int32 Index = ((StepFocus[CurrentStep] + Delta) % Count + Count) % Count;
+	FocusRow(Index);
+	RefreshCalibration();
+	PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
+	NarrateFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Navigation between steps and the endings
+
+void UNorvaSettingsFirstLaunchScreen::NextStep()
+{
+	if (HasEnded())
+	{
+		return;
+	}
+	if (CurrentStep + 1 < StepIndices.Num())
+	{
+		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Accept);
+		GoToStep(CurrentStep + 1, true);
+		return;
+	}
+	EndWith(ENorvaSettingsFirstLaunchEnd::Done);
+}
+
+void UNorvaSettingsFirstLaunchScreen::PreviousStep()
+{
+	if (HasEnded())
+	{
+		return;
+	}
+	if (CurrentStep > 0)
+	{
+		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Back);
+		GoToStep(CurrentStep - 1, true);
+		return;
+	}
+	if (bFromSettings)
+	{
+		CloseFromSettings();
+		return;
+	}
+	EndWith(ENorvaSettingsFirstLaunchEnd::Skipped);
+}
+
+void UNorvaSettingsFirstLaunchScreen::Skip()
+{
+	if (!HasEnded() && !bFromSettings)
+	{
+		EndWith(ENorvaSettingsFirstLaunchEnd::Skipped);
+	}
+}
+
+void UNorvaSettingsFirstLaunchScreen::OpenMoreSettings()
+{
+	if (!HasEnded() && !bFromSettings && CurrentStep + 1 >= StepIndices.Num())
+	{
+		EndWith(ENorvaSettingsFirstLaunchEnd::MoreSettings);
+	}
+}
+
+void UNorvaSettingsFirstLaunchScreen::EndWith(ENorvaSettingsFirstLaunchEnd Reason)
+{
+	// The reason stays None when the finish cannot run (not set up, no player view): the screen then stays.
+	if (HasEnded() || !HasBegun() || !GetPlayerView())
+	{
+		return;
+	}
+	EndReason = Reason;
+	RunFinishBody();
+}
+
+void UNorvaSettingsFirstLaunchScreen::CloseFromSettings()
+{
+	EndReason = ENorvaSettingsFirstLaunchEnd::Closed;
+	RunCancelBody();
+}
+
+void UNorvaSettingsFirstLaunchScreen::OnClosed()
+{
+	if (EndReason == ENorvaSettingsFirstLaunchEnd::None)
+	{
+		EndReason = bFromSettings ? ENorvaSettingsFirstLaunchEnd::Closed : ENorvaSettingsFirstLaunchEnd::Interrupted;
+	}
+	Super::OnClosed();
+}
+
+void UNorvaSettingsFirstLaunchScreen::OnShownFirst()
+{
+	CultureChangedHandle = FInternationalization::Get().OnCultureChanged().AddWeakLambda(this, [this]() {
+		if (!HasEnded())
+		{
+			RefreshCalibration();
+		}
+	});
+	GoToStep(CurrentStep, false);
+}
+
+void UNorvaSettingsFirstLaunchScreen::OnEnding()
+{
+	FInternationalization::Get().OnCultureChanged().Remove(CultureChangedHandle);
+	CultureChangedHandle.Reset();
+}
+
+// ---------------------------------------------------------------------------
+// Keys and prompts
+
+void UNorvaSettingsFirstLaunchScreen::BuildPrompts(TArray<FNorvaSettingsCoreUIPromptEntry>& OutPrompts) const
+{
+	const bool bLast = CurrentStep + 1 >= StepIndices.Num();
+	FNorvaSettingsCoreUIPromptEntry& Done = OutPrompts.AddDefaulted_GetRef();
+	Done.Id = DonePromptId;
+	Done.GamepadKey = EKeys::Gamepad_FaceButton_Bottom;
+	Done.KeyboardKey = EKeys::Enter;
+	Done.Label = bLast ? LOCTEXT("Done", "Done") : LOCTEXT("Next", "Next");
+	Done.Priority = 3;
+	Done.bAlwaysShown = true;
+
+	if (bLast && !bFromSettings)
+	{
+		const TArray<FKey> ApplyKeys = NorvaSettingsCoreUI::ResolveKeySet(NorvaSettingsCoreUI::DefaultApplyKeys());
+		FNorvaSettingsCoreUIPromptEntry& More = OutPrompts.AddDefaulted_GetRef();
+		More.Id = MoreSettingsPromptId;
+		More.GamepadKey = ApplyKeys.IsValidIndex(0) ? ApplyKeys[0] : EKeys::Gamepad_FaceButton_Left;
+		More.KeyboardKey = ApplyKeys.IsValidIndex(1) ? ApplyKeys[1] : EKeys::F;
+		More.Label = LOCTEXT("MoreSettings", "More Settings");
+		More.Priority = 1;
+	}
+
+	FNorvaSettingsCoreUIPromptEntry& CancelEntry = OutPrompts.AddDefaulted_GetRef();
+	CancelEntry.Id = CancelPromptId;
+	CancelEntry.GamepadKey = EKeys::Gamepad_FaceButton_Right;
+	CancelEntry.KeyboardKey = EKeys::Escape;
+	CancelEntry.Label = CurrentStep > 0 ? LOCTEXT("Back", "Back") : (bFromSettings ? LOCTEXT("Close", "Close") : LOCTEXT("Skip", "Skip"));
+	CancelEntry.Priority = 2;
+	CancelEntry.bAlwaysShown = true;
+}
+
+void UNorvaSettingsFirstLaunchScreen::HandlePrompt(FName PromptId)
+{
+	if (PromptId == DonePromptId)
+	{
+		NextStep();
+	}
+	else if (PromptId == CancelPromptId)
+	{
+		PreviousStep();
+	}
+	else if (PromptId == MoreSettingsPromptId)
+	{
+		OpenMoreSettings();
+	}
+	else if (PromptId == SkipPromptId)
+	{
+		Skip();
+	}
+}
+
+bool UNorvaSettingsFirstLaunchScreen::HandleKey(const FKeyEvent& KeyEvent)
+{
+	const FKey Key = KeyEvent.GetKey();
+	if (Key == EKeys::Gamepad_Special_Right)
+	{
+		if (!KeyEvent.IsRepeat() && !HasEnded())
+		{
+			if (bFromSettings)
+			{
+				CloseFromSettings();
+			}
+			else
+			{
+				EndWith(ENorvaSettingsFirstLaunchEnd::Skipped);
+			}
+		}
+		return true;
+	}
+	if (CurrentStep + 1 >= StepIndices.Num() && !bFromSettings
+		&& NorvaSettingsCoreUI::ResolveKeySet(NorvaSettingsCoreUI::DefaultApplyKeys()).Contains(Key))
+	{
+		if (!KeyEvent.IsRepeat() && !HasEnded())
+		{
+			EndWith(ENorvaSettingsFirstLaunchEnd::MoreSettings);
+		}
+		return true;
+	}
+	if (NorvaSettingsCoreUI::GetNavigationAction(KeyEvent) == EUINavigationAction::Accept)
+	{
+		if (!KeyEvent.IsRepeat())
+		{
+			NextStep();
+		}
+		return true;
+	}
+	return false;
+}
+
+FNavigationReply UNorvaSettingsFirstLaunchScreen::NativeOnNavigation(
+	const FGeometry& /*MyGeometry*/, const FNavigationEvent& InNavigationEvent, const FNavigationReply& /*InDefaultReply*/)
+{
+	switch (InNavigationEvent.GetNavigationType())
+	{
+	case EUINavigation::Up: MoveFocus(-1); break;
+	case EUINavigation::Down: MoveFocus(1); break;
+	case EUINavigation::Left: StepValue(-1); break;
+	case EUINavigation::Right: StepValue(1); break;
+	default: break;
+	}
+	return FNavigationReply::Stop();
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+FText UNorvaSettingsFirstLaunchScreen::GetStepText() const
+{
+	return FText::Format(LOCTEXT("StepLine", "Step {0} of {1}"), FText::AsNumber(CurrentStep + 1), FText::AsNumber(StepIndices.Num()));
+}
+
+FText UNorvaSettingsFirstLaunchScreen::GetTitleText() const
+{
+	const FNorvaSettingsFirstLaunchStep* Step = GetProjectStep();
+	return Step ? Step->Title : FText::GetEmpty();
+}
+
+FText UNorvaSettingsFirstLaunchScreen::GetInstructionText() const
+{
+	return CurrentStep == 0 && !bFromSettings ? LOCTEXT("Instruction", "You can change these later in Settings, under Accessibility.")
+											  : FText::GetEmpty();
+}
+
+UWidget* UNorvaSettingsFirstLaunchScreen::GetFocusTarget() const
+{
+	const int32 Focus = StepFocus.IsValidIndex(CurrentStep) ? StepFocus[CurrentStep] : 0;
+	if (Rows.IsValidIndex(Focus) && Rows[Focus])
+	{
+		return Rows[Focus];
+	}
+	return Super::GetFocusTarget();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void UNorvaSettingsFirstLaunchScreen::OnRefresh()
+{
+	const FNorvaSettingsCoreUIArea Area = GetArea();
+	const bool bTiny = Area.Size.X > 0.0 && Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny;
+	if (TitleText)
+	{
+		TitleText->SetVisibility(GetTitleText().IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::SelfHitTestInvisible);
+	}
+	if (InstructionText)
+	{
+		InstructionText->SetVisibility(
+			GetInstructionText().IsEmpty() || bTiny ? ESlateVisibility::Collapsed : ESlateVisibility::SelfHitTestInvisible);
+	}
+	for (UNorvaSettingsSettingRow* EachRow : Rows)
+	{
+		if (EachRow)
+		{
+			EachRow->Refresh();
+		}
+	}
+	LayoutForArea(Area, GetThemeView());
+}
+
+void UNorvaSettingsFirstLaunchScreen::LayoutForArea(const FNorvaSettingsCoreUIArea& Area, const FNorvaSettingsCoreUIThemeView& View)
+{
+	const float D = View.DensityScale;
+	const FMargin Margin = GetScreenMargin(Area, View);
+	const bool bHasSize = Area.Size.X > 0.0 && Area.Size.Y > 0.0;
+	const bool bTall = Area.Height == ENorvaSettingsCoreUIHeightClass::Tall;
+	const bool bTiny = bHasSize && Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny;
+	float Width = GetContentWidth(Area, Margin);
+	const float UncappedWidth = Width;
+	bPreviewBeside = false;
+	if (!bHasSize || bTall)
+	{
+		Width = FMath::Min(Width, 1120.f);
+	}
+	const float RowsWidth = Width;
+	for (UNorvaSettingsSettingRow* EachRow : Rows)
+	{
+		if (EachRow)
+		{
+			EachRow->SetValueLayout(RowsWidth > 0.f && RowsWidth < 640.f, RowsWidth * 0.4f);
+		}
+	}
+	if (PromptBar)
+	{
+		PromptBar->SetAvailableWidth(UncappedWidth);
+	}
+	if (ColumnBox)
+	{
+		ColumnBox->SetWidthOverride(Width);
+	}
+	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
+	if (Region)
+	{
+		Region->SetMaxAspect(Area.RegionAspect > 0.f ? Area.RegionAspect : Sizes.MaxLayoutAspect);
+		Region->SetFloorSize(FVector2D(640.0, 360.0));
+	}
+	if (ColumnBox && ColumnBox->GetParent() && ColumnBox->GetParent()->GetParent())
+	{
+		if (UOverlaySlot* LayoutSlot = Cast<UOverlaySlot>(ColumnBox->GetParent()->Slot))
+		{
+			LayoutSlot->SetPadding(Margin);
+		}
+	}
+	if (TouchBackButton)
+	{
+		if (UOverlaySlot* BackSlot = Cast<UOverlaySlot>(TouchBackButton->Slot))
+		{
+			BackSlot->SetPadding(FMargin(Margin.Left - Sizes.Space5 * D, Margin.Top, 0.f, 0.f));
+		}
+	}
+	bWideHeader = bHasSize && !bTall;
+	const auto TopPad = [](UWidget* Widget, float Top) {
+		if (UVerticalBoxSlot* VSlot = Widget ? Cast<UVerticalBoxSlot>(Widget->Slot) : nullptr)
+		{
+			VSlot->SetPadding(FMargin(0.f, Top, 0.f, 0.f));
+		}
+	};
+	TopPad(TitleText, Sizes.Space2 * D);
+	TopPad(InstructionText, (bWideHeader ? Sizes.Space1 : Sizes.Space3) * D);
+	TopPad(Body, (bTiny ? Sizes.Space2 : (bWideHeader ? Sizes.Space4 : Sizes.Space6)) * D);
+	TopPad(PromptBar, (bTiny ? Sizes.Space2 : Sizes.Space4) * D);
+	for (UNorvaSettingsSettingRow* EachRow : Rows)
+	{
+		if (UVerticalBoxSlot* RowSlotOf = EachRow ? Cast<UVerticalBoxSlot>(EachRow->Slot) : nullptr)
+		{
+			RowSlotOf->SetPadding(FMargin(0.f, 0.f, 0.f, Sizes.RowGap * D));
+		}
+	}
+	if (Body)
+	{
+		Body->SetRowFill(0, 0.f);
+		Body->SetRowFill(1, 1.f);
+		Body->SetColumnFill(0, 1.f);
+	}
+	if (PreviewSlot)
+	{
+		PreviewSlot->SetVisibility(ESlateVisibility::Collapsed);
+	}
+}
+
+void UNorvaSettingsFirstLaunchScreen::BuildDefaultWidgetTree()
+{
+	using namespace NorvaSettingsCoreUI;
+	const FNorvaSettingsCalibrationFrame Frame = BuildFullScreenFrame("FirstLaunch");
+	Backdrop = Frame.Backdrop;
+	Region = Frame.Region;
+	UVerticalBox* Layout = Frame.Layout;
+	ColumnBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("FirstLaunchColumn"));
+	AddToVerticalBox(Layout, ColumnBox, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Center, VAlign_Fill);
+	PromptBar = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIPromptBar>(UNorvaSettingsCoreUIPromptBar::StaticClass(), FName("PromptBar"));
+	AddToVerticalBox(Layout, PromptBar, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Right, VAlign_Bottom);
+
+	Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("FirstLaunchColumnBox"));
+	ColumnBox->SetContent(Column);
+	// The base's header: badge and step line, then title, instruction (and an unused tip line).
+	BuildHeader(Column);
+	HeaderLine = GetLeadRow();
+	if (TipText)
+	{
+		TipText->SetVisibility(ESlateVisibility::Collapsed);
+	}
+	Body = WidgetTree->ConstructWidget<UGridPanel>(UGridPanel::StaticClass(), FName("FirstLaunchBody"));
+	AddToVerticalBox(Column, Body, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Fill);
+	USizeBox* Preview = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("PreviewSlot"));
+	Preview->SetVisibility(ESlateVisibility::Collapsed);
+	PreviewSlot = Preview;
+	if (UGridSlot* PreviewGridSlot = Body->AddChildToGrid(Preview, 0, 0))
+	{
+		PreviewGridSlot->SetHorizontalAlignment(HAlign_Center);
+		PreviewGridSlot->SetVerticalAlignment(VAlign_Top);
+	}
+	RowScroll = WidgetTree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName("FirstLaunchRowScroll"));
+	if (UGridSlot* RowsGridSlot = Body->AddChildToGrid(RowScroll, 1, 0))
+	{
+		RowsGridSlot->SetHorizontalAlignment(HAlign_Fill);
+		RowsGridSlot->SetVerticalAlignment(VAlign_Fill);
+	}
+	UVerticalBox* List = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("RowList"));
+	RowScroll->AddChild(List);
+	RowList = List;
+}
+
+#undef LOCTEXT_NAMESPACE
