@@ -161,6 +161,31 @@ INSTANTIATE_TEST_SUITE_P(SBox, SizeBoxLimits,
 		FSizeBoxCase{"MinAspectWidens", [](SBox& B) { B.SetMinAspectRatio(2.f); }, {30, 40}, {80, 40}}),
 	[](const ::testing::TestParamInfo<FSizeBoxCase>& Info) { return FString(Info.param.Name); });
 
+TEST(SBox, AlignsContentNarrowerThanItsOverrideAndShrinksWiderContent)
+{
+	struct FCase
+	{
+		EHorizontalAlignment Align;
+		double ContentWidth;
+		double Offset;
+		double Width;
+	};
+	for (const FCase& C : {FCase{HAlign_Right, 30, 70, 30}, FCase{HAlign_Center, 30, 35, 30}, FCase{HAlign_Fill, 30, 0, 100},
+			 FCase{HAlign_Right, 140, 0, 100}})
+	{
+		SCOPED_TRACE(int32(C.Align));
+		TSharedRef<SBox> Box = SNew(SBox).HAlign(C.Align)[Spacer(C.ContentWidth, 10)];
+		Box->SetWidthOverride(100.f);
+		Box->SlatePrepass();
+		EXPECT_EQ(Box->GetDesiredSize().X, 100.0);
+		FArrangedChildren Arranged(EVisibility::Visible);
+		Box->ArrangeChildren(FGeometry::MakeRoot({100, 10}, FSlateLayoutTransform()), Arranged);
+		ASSERT_EQ(Arranged.Num(), 1);
+		EXPECT_NEAR(Arranged[0].Geometry.GetAbsolutePosition().X, C.Offset, 1e-6);
+		EXPECT_NEAR(Arranged[0].Geometry.GetLocalSize().X, C.Width, 1e-6);
+	}
+}
+
 TEST(SlateGeometry, RenderTransformMovesHitAndPaintNotLayout)
 {
 	TSharedRef<SSpacer> Child = Spacer(20, 20);

@@ -93,7 +93,8 @@ FVector2D SBox::ComputeDesiredSize(float) const
 
 void SBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
 {
-	// Content larger than the max shrinks to it; the override sizes the content too.
+	// Content larger than the max or the override shrinks to it; smaller content
+	// keeps its size, so the slot's alignment places it.
 	const TSharedRef<SWidget>& Child = ChildSlot.GetWidget();
 	const EVisibility Vis = Child->GetVisibility();
 	if (Vis.IsCollapsed() || !ArrangedChildren.Accepts(Vis))
@@ -106,7 +107,7 @@ void SBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildre
 	auto Limit = [](double D, const FOptionalSize& Override, const FOptionalSize& Max, float PadTotal) {
 		if (Override.IsSet())
 		{
-			return FMath::Max(0.0, double(Override.Get()) - PadTotal);
+			return FMath::Min(D, FMath::Max(0.0, double(Override.Get()) - PadTotal));
 		}
 		return Max.IsSet() ? FMath::Min(D, FMath::Max(0.0, double(Max.Get()) - PadTotal)) : D;
 	};
