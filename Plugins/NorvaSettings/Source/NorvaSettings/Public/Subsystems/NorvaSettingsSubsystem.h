@@ -260,6 +260,8 @@ public:
 	FNorvaSettingsPlayerView* GetPlayerView() const { return PlayerView.Get(); }
 	FNorvaSettingsModel* GetPlayerModel() const { return PlayerModel.Get(); }
 	FNorvaSettingsControls* GetControls() const { return Controls.Get(); }
+	/** The player's key capture state, for a screen that feeds it captured keys; null while the settings are not ready. */
+	FNorvaSettingsKeyRebind* GetKeyRebind() const { return KeyRebind.Get(); }
 	FNorvaSettingsToggleStates* GetToggleStates() const { return ToggleStates.Get(); }
 	FNorvaSettingsModifierSettingReader* GetModifierSettingReader() const { return ModifierSettingReader.Get(); }
 	FNorvaSettingsTouchInterface* GetTouchInterface() const { return TouchInterface.Get(); }
