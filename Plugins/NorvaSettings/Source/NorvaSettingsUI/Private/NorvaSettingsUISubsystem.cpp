@@ -18,6 +18,8 @@
 #include "NorvaSettingsCoreUISettings.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Profiles/NorvaSettingsProfilesScreen.h"
+#include "Screen/NorvaSettingsScreen.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
@@ -366,6 +368,97 @@ void UNorvaSettingsUISubsystem::HandleServerValuesReplaced(const TArray<UNorvaSe
 			LOCTEXT("JoinMany", "This server uses its own values for {0} of your settings. Settings shows which."), FText::AsNumber(Settings.Num()));
 	}
 	Found->ShowToast(Toast);
+}
+
+UClass* UNorvaSettingsUISubsystem::ResolveSettingsScreenClass()
+{
+	const UNorvaSettingsUIProjectSettings* Project = UNorvaSettingsUIProjectSettings::Get();
+	return NorvaSettingsUI::ResolveWidgetClass(TSoftClassPtr<UUserWidget>(Project->SettingsScreenClass.ToSoftObjectPath()),
+		UNorvaSettingsScreen::StaticClass(), LOCTEXT("SettingsScreenField", "Plugins > Norva Settings Screen > Settings Screen Class"));
+}
+
+bool UNorvaSettingsUISubsystem::IsSettingsOpen() const
+{
+	const UNorvaSettingsScreen* Screen = SettingsScreen.Get();
+	return Screen && !Screen->bClosed;
+}
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::GetSettingsScreen() const { return IsSettingsOpen() ? SettingsScreen.Get() : nullptr; }
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::OpenSettings()
+{
+	if (IsSettingsOpen())
+	{
+		return SettingsScreen.Get();
+	}
+	UNorvaSettingsCoreUIStackSubsystem* Screens = UNorvaSettingsCoreUIStackSubsystem::Get(GetLocalPlayer());
+	if (!Screens)
+	{
+		return nullptr;
+	}
+	UNorvaSettingsScreen* Screen = Cast<UNorvaSettingsScreen>(Screens->PushScreen(ResolveSettingsScreenClass()));
+	if (Screen)
+	{
+		SettingsScreen = Screen;
+	}
+	return Screen;
+}
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::OpenSettingsAt(FGameplayTag CategoryTag)
+{
+	UNorvaSettingsScreen* Screen = OpenSettings();
+	if (Screen)
+	{
+		Screen->OpenCategoryWithTag(CategoryTag);
+	}
+	return Screen;
+}
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::OpenSettingsAboveGame(FGameplayTag CategoryTag)
+{
+	UNorvaSettingsScreen* Screen = GetSettingsScreen();
+	if (!Screen)
+	{
+		UNorvaSettingsCoreUIStackSubsystem* Screens = UNorvaSettingsCoreUIStackSubsystem::Get(GetLocalPlayer());
+		if (!Screens)
+		{
+			return nullptr;
+		}
+		Screen = Cast<UNorvaSettingsScreen>(Screens->CreateScreen(ResolveSettingsScreenClass()));
+		if (!Screen)
+		{
+			return nullptr;
+		}
+		Screen->bShowAboveGameWidgets = true;
+		Screens->PushScreenInstance(Screen);
+		if (Screens->GetTopScreen() != Screen)
+		{
+			return nullptr;
+		}
+		SettingsScreen = Screen;
+	}
+	Screen->OpenCategoryWithTag(CategoryTag);
+	return Screen;
+}
+
+bool UNorvaSettingsUISubsystem::CloseSettings()
+{
+	UNorvaSettingsScreen* Screen = GetSettingsScreen();
+	UNorvaSettingsCoreUIStackSubsystem* Screens = UNorvaSettingsCoreUIStackSubsystem::Get(GetLocalPlayer());
+	return Screen && Screens && Screens->CloseScreen(Screen);
+}
+
+UNorvaSettingsProfilesScreen* UNorvaSettingsUISubsystem::OpenProfiles()
+{
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(GetLocalPlayer());
+	UNorvaSettingsCoreUIStackSubsystem* Screens = UNorvaSettingsCoreUIStackSubsystem::Get(GetLocalPlayer());
+	if (!Settings || !Screens || !Settings->AreProfilesEnabled())
+	{
+		return nullptr;
+	}
+	UClass* ScreenClass = NorvaSettingsUI::ResolveWidgetClass(UNorvaSettingsUIProjectSettings::Get()->ProfilesScreenClass,
+		UNorvaSettingsProfilesScreen::StaticClass(), LOCTEXT("ProfilesScreenClass", "Plugins > Norva Settings Screen > Profiles Screen Class"));
+	return Cast<UNorvaSettingsProfilesScreen>(Screens->PushScreen(ScreenClass ? ScreenClass : UNorvaSettingsProfilesScreen::StaticClass()));
 }
 
 #undef LOCTEXT_NAMESPACE

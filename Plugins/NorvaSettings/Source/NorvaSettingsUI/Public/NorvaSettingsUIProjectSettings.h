@@ -20,6 +20,7 @@
 #include "NorvaSettingsUIProjectSettings.generated.h"
 
 class UNorvaSettingsPerformanceOverlay;
+class UNorvaSettingsScreen;
 class UNorvaSettingsSubtitleDisplay;
 
 UENUM(BlueprintType)
@@ -43,7 +44,7 @@ public:
 	static const UNorvaSettingsUIProjectSettings* Get();
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> SettingsScreenClass;
+	TSoftClassPtr<UNorvaSettingsScreen> SettingsScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	TSoftClassPtr<UUserWidget> KeyCaptureScreenClass;

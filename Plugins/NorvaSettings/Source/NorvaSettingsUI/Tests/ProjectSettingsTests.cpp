@@ -19,8 +19,9 @@ TEST(NorvaSettingsUIProjectSettingsTest, AFreshProjectSelectsTheBuiltInsEverywhe
 	ASSERT_NE(Settings, nullptr);
 	EXPECT_EQ(Settings->GetClass()->GetPathName(), "/Script/NorvaSettingsUI.NorvaSettingsUIProjectSettings");
 	EXPECT_EQ(Settings->GetCategoryName(), FName("Plugins"));
+	EXPECT_TRUE(Settings->SettingsScreenClass.IsNull());
 	for (const TSoftClassPtr<UUserWidget>* Class :
-		{&Settings->SettingsScreenClass, &Settings->KeyCaptureScreenClass, &Settings->BrightnessCalibrationScreenClass,
+		{&Settings->KeyCaptureScreenClass, &Settings->BrightnessCalibrationScreenClass,
 			&Settings->HDRCalibrationScreenClass, &Settings->ScreenMarginsScreenClass, &Settings->StickTestScreenClass,
 			&Settings->FirstLaunchScreenClass, &Settings->ProfilesScreenClass, &Settings->SubtitleDisplayClass,
 			&Settings->PerformanceOverlayClass})
