@@ -41,6 +41,8 @@ void RunConsoleLine(const FString& Line)
 	{
 		return;
 	}
+	// On a slow machine several lines can arrive within one frame.
+	NorvaDemo::FlushPendingScreenshot();
 	NorvaDemo::GetTerminal().PrintLine("> " + Trimmed);
 	IConsoleManager::Get().ProcessUserConsoleInput(*Trimmed, NorvaDemo::GetTerminal(), NorvaDemo::GetConsoleWorld());
 }

@@ -1,7 +1,9 @@
 // What a person does with a screen, from the console: open the demo's test
-// screen on a player's stack, press keys through the Slate application as a
-// keyboard or gamepad would, and save the next painted frame.
+// screen, a toast or a dialog on a player's stack, press keys through the
+// Slate application as a keyboard or gamepad would, and save the next
+// painted frame.
 
+#include "DemoDialog.h"
 #include "DemoTerminal.h"
 #include "DemoTestScreen.h"
 
@@ -146,6 +148,45 @@ FAutoConsoleCommand ToastCommand(
 		NorvaDemo::GetTerminal().PrintLine(Stack->ShowToast(Options) ? FString("demo.toast: shown") : FString("demo.toast: the toast could not be shown"));
 	}));
 
+FAutoConsoleCommand DialogCommand(
+	TEXT("demo.dialog"),
+	TEXT("Shows a dialog with a countdown for player 0: demo.dialog <seconds> <title words>; when the time runs out it answers Cancelled."),
+	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
+		FString Error;
+		UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(PlayerFromArguments({}, 0, Error));
+		float Seconds = 0.f;
+		if (!Stack || Args.Num() < 2 || !LexTryParseString(Seconds, *Args[0]) || !(Seconds > 0.f && Seconds <= 3600.f))
+		{
+			NorvaDemo::GetTerminal().PrintLine(Stack ? FString("demo.dialog: give the seconds (above 0, at most 3600) and a title") : "demo.dialog: " + Error);
+			return;
+		}
+		FNorvaSettingsCoreUIDialogOptions Options;
+		TArray<FString> Words = Args;
+		Words.RemoveAt(0);
+		Options.Title = FText::FromString(FString::Join(Words, TEXT(" ")));
+		Options.Message = LOCTEXT("DialogMessage", "Opened from the console. Choose an answer before the time runs out, or it is cancelled for you.");
+		Options.ConfirmText = LOCTEXT("DialogConfirm", "Keep");
+		Options.CountdownSeconds = Seconds;
+		UNorvaSettingsCoreUIDialog* Dialog = Cast<UNorvaSettingsCoreUIDialog>(Stack->CreateScreen(UDemoDialog::StaticClass()));
+		if (Dialog)
+		{
+			Dialog->SetOptions(Options);
+			Stack->PushScreenInstance(Dialog);
+		}
+		if (!Dialog || Stack->GetTopScreen() != Dialog)
+		{
+			NorvaDemo::GetTerminal().PrintLine("demo.dialog: the dialog could not be shown");
+			return;
+		}
+		TWeakObjectPtr<UNorvaSettingsCoreUIDialog> WeakDialog(Dialog);
+		Dialog->OnDialogResultNative.AddLambda([WeakDialog](ENorvaSettingsCoreUIDialogResult Result) {
+			const bool bTimedOut = WeakDialog.Get() && WeakDialog->GetSecondsRemaining() <= 0.f;
+			NorvaDemo::GetTerminal().PrintLine(FString("demo.dialog: answered ")
+				+ (Result == ENorvaSettingsCoreUIDialogResult::Confirmed ? "Confirmed" : "Cancelled") + (bTimedOut ? " (the time ran out)" : ""));
+		});
+		NorvaDemo::GetTerminal().PrintLine(FString::Printf(TEXT("demo.dialog: shown, %g s to answer"), double(Seconds)));
+	}));
+
 FAutoConsoleCommand KeyCommand(
 	TEXT("demo.key"),
 	TEXT("Presses and releases a key (Escape, Enter, Gamepad_FaceButton_Bottom, ...) through the Slate application for a player (player=N)."),
@@ -200,6 +241,18 @@ void SavePendingShot()
 	Shot = FPendingShot();
 }
 
+} // namespace
+
+void NorvaDemo::FlushPendingScreenshot()
+{
+	if (!PendingShot().File.IsEmpty())
+	{
+		SavePendingShot();
+	}
+}
+
+namespace
+{
 FAutoConsoleCommand ScreenshotCommand(
 	TEXT("demo.screenshot"),
 	TEXT("Saves the next painted frame as a PNG file."),

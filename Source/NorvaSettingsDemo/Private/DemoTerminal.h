@@ -33,6 +33,8 @@ FTerminal& GetTerminal();
 UWorld* GetConsoleWorld();
 /** The renderer that draws every frame for screenshots: made and given to Slate on first use; null without the UI font. */
 TSharedPtr<FSlateCairoRenderer> GetOrCreateScreenshotRenderer();
+/** Saves a screenshot still waiting for its frame now, so that the next console line cannot change what it shows. */
+void FlushPendingScreenshot();
 
 /** The showcase from its command line to its exit code; the game is stopped when it returns. */
 int Run(int ArgC, char** ArgV);

@@ -1,6 +1,9 @@
+#include "Math/Float16.h"
 #include "Math/UnrealMath.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(FMathTest, RoundingFollowsTheEngine)
 {
@@ -131,4 +134,39 @@ TEST(FRandomStreamTest, SameSeedSameSequenceAndRangesHold)
 	FRandomStream C(1234);
 	EXPECT_EQ(A.FRand(), C.FRand());
 	EXPECT_EQ(A.RandRange(5, 5), 5);
+}
+
+TEST(FFloat16Test, RoundsToTheNearestHalfTiesToEven)
+{
+	struct FCase
+	{
+		float Value;
+		uint16 Bits;
+	} Cases[] = {
+		{0.f, 0x0000}, {-0.f, 0x8000}, {1.f, 0x3C00}, {0.5f, 0x3800}, {-2.f, 0xC000}, {65504.f, 0x7BFF},
+		{65519.f, 0x7BFF}, // below the midpoint to 65536
+		{65520.f, 0x7C00}, // the midpoint rounds to even, which is infinity
+		{1.e6f, 0x7C00}, {-1.e6f, 0xFC00},
+		{1.f + 1.f / 2048.f, 0x3C00}, // a tie goes to the even neighbour below
+		{1.f + 3.f / 2048.f, 0x3C02}, // and to the even neighbour above
+		{1.f / 16777216.f, 0x0001}, // the smallest subnormal
+		{1.f / 33554432.f, 0x0000}, // half of it: a tie to even zero
+		{3.f / 33554432.f, 0x0002}, // one and a half: a tie to even two
+		{1.f / 16384.f, 0x0400}, // the smallest normal
+		{0.1f, 0x2E66},
+	};
+	for (const FCase& C : Cases)
+	{
+		EXPECT_EQ(FFloat16(C.Value).Encoded, C.Bits) << C.Value;
+	}
+	EXPECT_EQ(FFloat16(std::numeric_limits<float>::infinity()).Encoded, 0x7C00);
+	const FFloat16 NaN(std::numeric_limits<float>::quiet_NaN());
+	EXPECT_EQ(NaN.Encoded & 0x7C00, 0x7C00);
+	EXPECT_NE(NaN.Encoded & 0x03FF, 0) << "a NaN never becomes infinity";
+
+	for (const float Value : {0.25f, -3.5f, 65504.f, 1.f / 16777216.f, 6.f / 16777216.f, 0.f})
+	{
+		EXPECT_EQ(FFloat16(Value).GetFloat(), Value) << "exact halves come back unchanged";
+	}
+	EXPECT_TRUE(std::isinf(FFloat16(1.e9f).GetFloat()));
 }

@@ -86,6 +86,33 @@ TEST_F(SlateInputTest, PreProcessorsRunByTypeThenIndexAndAConsumedEventStops)
 	EXPECT_EQ(Log.size(), 4u);
 }
 
+TEST_F(SlateInputTest, RegistrationKeysOrderPreGameBeforeGameAndHigherPrioritiesFirst)
+{
+	FSlateApplication& Slate = FSlateApplication::Get();
+	auto Game = Make("Game"), Engine = Make("Engine"), Low = Make("Low"), Zero = Make("Zero"), LaterZero = Make("LaterZero"),
+		 High = Make("High"), ByIndex = Make("ByIndex");
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(Game));
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(Engine, FInputPreprocessorRegistrationKey(EInputPreProcessorType::Engine)));
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(Low, FInputPreprocessorRegistrationKey(EInputPreProcessorType::PreGame, -5)));
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(Zero, FInputPreprocessorRegistrationKey(EInputPreProcessorType::PreGame, 0)));
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(LaterZero, FInputPreprocessorRegistrationKey(EInputPreProcessorType::PreGame, 0)));
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(High, FInputPreprocessorRegistrationKey(EInputPreProcessorType::PreGame, 10)));
+	// An entry added by index counts as priority 0.
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(ByIndex, EInputPreProcessorType::PreGame, 0));
+	EXPECT_FALSE(Slate.RegisterInputPreProcessor(Zero, FInputPreprocessorRegistrationKey(EInputPreProcessorType::Game))) << "once only";
+	EXPECT_FALSE(Slate.RegisterInputPreProcessor(nullptr, FInputPreprocessorRegistrationKey(EInputPreProcessorType::PreGame)));
+
+	EXPECT_FALSE(Slate.ProcessKeyDownEvent(KeyDown(EKeys::A)));
+	EXPECT_EQ(Log, (TArray<FString>{"Engine:A", "ByIndex:A", "High:A", "Zero:A", "LaterZero:A", "Low:A", "Game:A"}));
+
+	// Removing one keeps the priorities of the rest with them.
+	Slate.UnregisterInputPreProcessor(ByIndex);
+	auto Middle = Make("Middle");
+	EXPECT_TRUE(Slate.RegisterInputPreProcessor(Middle, FInputPreprocessorRegistrationKey(EInputPreProcessorType::PreGame, 1)));
+	EXPECT_EQ(Slate.FindInputPreProcessor(Middle, EInputPreProcessorType::PreGame), 1);
+	EXPECT_EQ(Slate.FindInputPreProcessor(Low, EInputPreProcessorType::PreGame), 4);
+}
+
 TEST_F(SlateInputTest, UnregisteringWhileProcessingIsSafe)
 {
 	FSlateApplication& Slate = FSlateApplication::Get();

@@ -13,7 +13,7 @@ void EngineTestState::ResetEngineVariables()
 		ECVF_SetBySystemSettingsIni, ECVF_SetByDeviceProfile, ECVF_SetByGameOverride, ECVF_SetByConsoleVariablesIni,
 		ECVF_SetByCommandline, ECVF_SetByCode, ECVF_SetByConsole};
 	TArray<FString> Names = {"t.MaxFPS", "r.VSync", "r.ScreenPercentage", "r.HDR.EnableHDROutput", "r.SetRes", "sg.ResolutionQuality",
-		"r.HDR.PaperWhite", "r.HDR.Display.OverrideOSMaxLuminance"};
+		"r.HDR.PaperWhite", "r.HDR.UI.Level", "r.HDR.Display.OverrideOSMaxLuminance"};
 	// The renderer's switches that settings write.
 	Names.insert(Names.end(), {"r.AntiAliasingMethod", "r.Mobile.AntiAliasing", "r.TemporalAA.Upscaler", "r.TemporalAA.Upsampling",
 		"r.MaxAnisotropy", "r.RayTracing", "r.RayTracing.EnableOnDemand", "r.RayTracing.Enable", "r.ForwardShading",

@@ -41,6 +41,8 @@ TAutoConsoleVariable<int32> CVarHDROutputEnabled(TEXT("r.HDR.EnableHDROutput"), 
 // HDR picture levels; settings front ends write them at the Code layer.
 TAutoConsoleVariable<float> CVarHDRPaperWhite(TEXT("r.HDR.PaperWhite"), 0.0f,
 	TEXT("Luminance of interface white in HDR output, in nits; 0 or less: the renderer's standard level."), ECVF_RenderThreadSafe);
+TAutoConsoleVariable<float> CVarHDRUILevel(TEXT("r.HDR.UI.Level"), 1.0f,
+	TEXT("Brightness of the interface in HDR output, as a factor of its standard level."), ECVF_RenderThreadSafe);
 TAutoConsoleVariable<int32> CVarHDROverrideOSMaxLuminance(TEXT("r.HDR.Display.OverrideOSMaxLuminance"), 0,
 	TEXT("1: HDR output is made for the game user settings' output nits instead of the peak the system reports."),
 	ECVF_RenderThreadSafe);

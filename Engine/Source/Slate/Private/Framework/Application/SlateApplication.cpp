@@ -18,7 +18,7 @@ TSharedPtr<FSlateApplication> GCurrentApplication;
 
 // Order in which the pre-processor lists see input.
 constexpr EInputPreProcessorType GProcessingOrder[] = {
-	EInputPreProcessorType::Engine, EInputPreProcessorType::Editor, EInputPreProcessorType::Game};
+	EInputPreProcessorType::Engine, EInputPreProcessorType::Editor, EInputPreProcessorType::PreGame, EInputPreProcessorType::Game};
 } // namespace
 
 void FSlateApplication::Create()
@@ -53,9 +53,10 @@ void FSlateApplication::Shutdown(bool /*bShutdownPlatform*/)
 	Application->Windows.clear();
 	Application->Users.clear();
 	Application->PlatformApplication->SetMessageHandler(TSharedRef<FGenericApplicationMessageHandler>());
-	for (TArray<TSharedPtr<IInputProcessor>>& List : Application->PreProcessors)
+	for (int32 Type = 0; Type < int32(EInputPreProcessorType::Count); ++Type)
 	{
-		List.clear();
+		Application->PreProcessors[Type].clear();
+		Application->PreProcessorPriorities[Type].clear();
 	}
 }
 
@@ -112,6 +113,26 @@ bool FSlateApplication::RegisterInputPreProcessor(
 	TArray<TSharedPtr<IInputProcessor>>& List = PreProcessors[int32(Type)];
 	const size_t At = (Index < 0 || size_t(Index) > List.size()) ? List.size() : size_t(Index);
 	List.insert(List.begin() + At, std::move(InputProcessor));
+	TArray<int32>& Priorities = PreProcessorPriorities[int32(Type)];
+	Priorities.insert(Priorities.begin() + At, 0);
+	return true;
+}
+
+bool FSlateApplication::RegisterInputPreProcessor(
+	TSharedPtr<IInputProcessor> InputProcessor, const FInputPreprocessorRegistrationKey& Key)
+{
+	if (Key.Type >= EInputPreProcessorType::Count)
+	{
+		return false;
+	}
+	const TArray<int32>& Priorities = PreProcessorPriorities[int32(Key.Type)];
+	const auto Lower = std::find_if(Priorities.begin(), Priorities.end(), [&Key](int32 Priority) { return Priority < Key.Priority; });
+	const int32 At = int32(Lower - Priorities.begin());
+	if (!RegisterInputPreProcessor(std::move(InputProcessor), Key.Type, At))
+	{
+		return false;
+	}
+	PreProcessorPriorities[int32(Key.Type)][At] = Key.Priority;
 	return true;
 }
 
@@ -126,9 +147,17 @@ void FSlateApplication::UnregisterInputPreProcessor(TSharedPtr<IInputProcessor> 
 	{
 		return;
 	}
-	for (TArray<TSharedPtr<IInputProcessor>>& List : PreProcessors)
+	for (int32 Type = 0; Type < int32(EInputPreProcessorType::Count); ++Type)
 	{
-		List.erase(std::remove(List.begin(), List.end(), InputProcessor), List.end());
+		TArray<TSharedPtr<IInputProcessor>>& List = PreProcessors[Type];
+		for (size_t Index = List.size(); Index-- > 0;)
+		{
+			if (List[Index] == InputProcessor)
+			{
+				List.erase(List.begin() + Index);
+				PreProcessorPriorities[Type].erase(PreProcessorPriorities[Type].begin() + Index);
+			}
+		}
 	}
 }
 

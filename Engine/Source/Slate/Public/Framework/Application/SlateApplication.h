@@ -28,7 +28,20 @@ enum class EInputPreProcessorType : uint8
 	Game,
 	Editor,
 	Engine,
+	/** After Engine and Editor, before Game: screens that watch raw input ahead of the game's own pre-processors. */
+	PreGame,
 	Count,
+};
+
+/** Where a pre-processor goes: its type's list, and in it before every entry of a lower priority. */
+struct FInputPreprocessorRegistrationKey
+{
+	FInputPreprocessorRegistrationKey() = default;
+	FInputPreprocessorRegistrationKey(EInputPreProcessorType InType, int32 InPriority = 0) : Type(InType), Priority(InPriority) {}
+
+	EInputPreProcessorType Type = EInputPreProcessorType::Game;
+	/** Higher runs earlier; equal priorities keep their registration order. Entries added by index count as 0. */
+	int32 Priority = 0;
 };
 
 /** One Slate user (a local player): focus, hover, captures and cursor. */
@@ -113,6 +126,8 @@ public:
 		const EInputPreProcessorType Type = EInputPreProcessorType::Game, const int32 Index = INDEX_NONE);
 	/** As above, of the Game type. */
 	bool RegisterInputPreProcessor(TSharedPtr<IInputProcessor> InputProcessor, const int32 Index);
+	/** Adds a pre-processor by its registration key. False for a null one or one already registered. */
+	bool RegisterInputPreProcessor(TSharedPtr<IInputProcessor> InputProcessor, const FInputPreprocessorRegistrationKey& Key);
 	/** Removes it wherever it is; safe while input is being processed (it sees no later handler call). */
 	void UnregisterInputPreProcessor(TSharedPtr<IInputProcessor> InputProcessor);
 	/** Index of a pre-processor in its type's list; INDEX_NONE when it is not there. */
@@ -291,6 +306,8 @@ private:
 	/** Replaced, never changed in place, so that a walk over it survives a layout its widgets cause. */
 	mutable TSharedRef<const FPaintedWidgets> PaintedWidgets = std::make_shared<const FPaintedWidgets>();
 	TArray<TSharedPtr<IInputProcessor>> PreProcessors[int32(EInputPreProcessorType::Count)];
+	/** The registration priority of each entry of PreProcessors, same index. */
+	TArray<int32> PreProcessorPriorities[int32(EInputPreProcessorType::Count)];
 	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;
 	FApplicationActivationStateChangedEvent ApplicationActivationStateChangedEvent;

@@ -10,6 +10,7 @@
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreUITweens.h"
+#include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIProgressBar.h"
@@ -19,6 +20,15 @@
 #define LOCTEXT_NAMESPACE "NorvaSettingsCoreUIDialog"
 
 using EDialogResult = ENorvaSettingsCoreUIDialogResult;
+
+namespace
+{
+/**
+ * Seconds as the countdown can use them: a value that is not a number, infinite or not above 0
+ * counts as 0, and no countdown is longer than a billion seconds (whole seconds stay an int32).
+ */
+float UsableSeconds(float Seconds) { return FMath::IsFinite(Seconds) && Seconds > 0.f ? FMath::Min(Seconds, 1e9f) : 0.f; }
+} // namespace
 
 UNorvaSettingsCoreUIDialog::UNorvaSettingsCoreUIDialog()
 {
@@ -178,19 +188,7 @@ void UNorvaSettingsCoreUIDialog::OnAreaChanged()
 	}
 }
 
-void UNorvaSettingsCoreUIDialog::PlayEnterAnimation()
-{
-	const FNorvaSettingsCoreUIMotion& Motion = GetThemeView().GetMotion();
-	if (Backdrop)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Backdrop, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-	if (Panel)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Panel, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-		FNorvaSettingsCoreUITweens::TweenScale(Panel, 0.96f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-}
+void UNorvaSettingsCoreUIDialog::PlayEnterAnimation() { NorvaSettingsCoreUI::PlayPanelEnter(Backdrop, Panel); }
 
 void UNorvaSettingsCoreUIDialog::RefreshTexts()
 {
@@ -221,7 +219,7 @@ void UNorvaSettingsCoreUIDialog::RefreshTexts()
 void UNorvaSettingsCoreUIDialog::SetOptions(const FNorvaSettingsCoreUIDialogOptions& InOptions)
 {
 	Options = InOptions;
-	CountdownTotal = FMath::Max(Options.CountdownSeconds, 0.f);
+	CountdownTotal = UsableSeconds(Options.CountdownSeconds);
 	BarLength = FMath::Max(BarLength, CountdownTotal);
 	BindButtons();
 	RefreshTexts();
@@ -233,7 +231,7 @@ void UNorvaSettingsCoreUIDialog::SetSecondsSource(TFunction<float()> InSecondsSo
 	SecondsSource = InSecondsSource;
 	if (SecondsSource)
 	{
-		CountdownTotal = FMath::Max(SecondsSource(), CountdownTotal);
+		CountdownTotal = FMath::Max(UsableSeconds(SecondsSource()), CountdownTotal);
 		BarLength = FMath::Max(BarLength, CountdownTotal);
 	}
 	RefreshCountdown();
@@ -241,7 +239,7 @@ void UNorvaSettingsCoreUIDialog::SetSecondsSource(TFunction<float()> InSecondsSo
 
 void UNorvaSettingsCoreUIDialog::SetCountdownLength(float Seconds)
 {
-	BarLength = FMath::Max(Seconds, 0.f);
+	BarLength = UsableSeconds(Seconds);
 	RefreshCountdown();
 }
 
@@ -249,7 +247,7 @@ float UNorvaSettingsCoreUIDialog::GetSecondsRemaining() const
 {
 	if (SecondsSource)
 	{
-		return FMath::Max(SecondsSource(), 0.f);
+		return UsableSeconds(SecondsSource());
 	}
 	if (EndTime <= 0.0)
 	{

@@ -162,6 +162,25 @@ void PlayEnterFromBelow(UWidget* Widget) { PlayEnterFrom(Widget, 16.f); }
 
 void PlayEnterFromAbove(UWidget* Widget) { PlayEnterFrom(Widget, -16.f); }
 
+void PlayPanelEnter(UWidget* Backdrop, UWidget* Panel)
+{
+	UWidget* Themed = Panel ? Panel : Backdrop;
+	if (!Themed)
+	{
+		return;
+	}
+	const FNorvaSettingsCoreUIMotion& Motion = UNorvaSettingsCoreUIThemeSubsystem::ResolveThemeView(Themed).GetMotion();
+	if (Backdrop)
+	{
+		FNorvaSettingsCoreUITweens::TweenOpacity(Backdrop, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
+	}
+	if (Panel)
+	{
+		FNorvaSettingsCoreUITweens::TweenOpacity(Panel, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
+		FNorvaSettingsCoreUITweens::TweenScale(Panel, 0.96f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
+	}
+}
+
 void PlayExitThen(UWidget* Widget, TFunction<void()> Callback)
 {
 	if (!Widget)

@@ -91,7 +91,15 @@ FReply SNorvaSettingsCoreUICanvas::OnMouseButtonUp(const FGeometry& MyGeometry, 
 	return FReply::Handled().ReleaseMouseCapture();
 }
 
-void SNorvaSettingsCoreUICanvas::OnMouseCaptureLost(const FCaptureLostEvent&) { bPressed = false; }
+void SNorvaSettingsCoreUICanvas::OnMouseCaptureLost(const FCaptureLostEvent&)
+{
+	const bool bWasPressed = bPressed;
+	bPressed = false;
+	if (bWasPressed && CaptureLostHandler)
+	{
+		CaptureLostHandler();
+	}
+}
 
 namespace NorvaSettingsCoreUI
 {

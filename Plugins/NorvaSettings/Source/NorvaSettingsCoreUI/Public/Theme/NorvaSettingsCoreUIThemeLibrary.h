@@ -57,6 +57,8 @@ FText FindGlyphOverrideLabel(const FKey& Key, ENorvaSettingsCoreGamepadFamily Fa
 void PlayEnterFromBelow(UWidget* Widget);
 /** The same from 16 units above. */
 void PlayEnterFromAbove(UWidget* Widget);
+/** A dialog-like entrance: the backdrop fades in, the panel fades in while it grows from 96 %; either may be null. */
+void PlayPanelEnter(UWidget* Backdrop, UWidget* Panel);
 /** Fades the widget out from its current opacity, then runs the callback (also when the widget is gone by then). */
 void PlayExitThen(UWidget* Widget, TFunction<void()> Callback);
 } // namespace NorvaSettingsCoreUI

@@ -28,6 +28,8 @@ public:
 	/** Replaces the three pointer handlers (no invalidation). */
 	void SetPointerHandlers(FNorvaSettingsCoreUIPointerHandler Press, FNorvaSettingsCoreUIPointerHandler Move,
 		FNorvaSettingsCoreUIPointerHandler Release);
+	/** Called when the mouse capture of a press is taken away before its release. */
+	void SetCaptureLostHandler(TFunction<void()> Handler) { CaptureLostHandler = std::move(Handler); }
 	/** Invalidates layout only when an axis moved by more than 0.0001. */
 	void SetDesiredSize(const FVector2D& Size);
 	/** How many layers the callback draws on (at least 1); paint reports them all to the widgets painted after. */
@@ -52,6 +54,7 @@ private:
 	FNorvaSettingsCoreUIPointerHandler PressHandler;
 	FNorvaSettingsCoreUIPointerHandler MoveHandler;
 	FNorvaSettingsCoreUIPointerHandler ReleaseHandler;
+	TFunction<void()> CaptureLostHandler;
 	FVector2D DesiredSize = FVector2D::ZeroVector;
 	int32 LayerCount = 2;
 	bool bPressed = false;

@@ -1,5 +1,6 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
+#include <cmath>
 #include "DialogTestTypes.h"
 #include "GenericPlatform/GenericAccessibleInterfaces.h"
 #include "HAL/PlatformTime.h"
@@ -219,29 +220,69 @@ TEST_F(DialogTest, ASecondsSourceIsOnlyShownAndNeverClosesTheDialog)
 	EXPECT_EQ(Shown(Dialog->GetCountdownText()), "0 s left");
 	EXPECT_FLOAT_EQ(Dialog->GetCountdownBar()->Fraction, 0.f);
 	EXPECT_EQ(Answers(), TArray<FString>());
+	Left = NAN;
+	Run(0.2);
+	EXPECT_EQ(Shown(Dialog->GetCountdownText()), "0 s left") << "a source that is no number counts as 0";
 	Dialog->Dismiss();
 	EXPECT_FALSE(Dialog->IsCountdownTicking());
+}
+
+TEST_F(DialogTest, CountdownLengthsThatAreNoUsableNumberMeanNoCountdown)
+{
+	Start();
+	for (const float Seconds : {-5.f, float(NAN), float(INFINITY), float(-INFINITY)})
+	{
+		UNorvaSettingsCoreUIDialog* Dialog = Stack->ShowDialog(Question(Seconds));
+		ASSERT_TRUE(Dialog);
+		EXPECT_EQ(Dialog->GetCountdownText()->GetVisibility(), ESlateVisibility::Collapsed) << Seconds;
+		EXPECT_FALSE(Dialog->IsCountdownTicking()) << Seconds;
+		Dialog->SetCountdownLength(Seconds);
+		EXPECT_EQ(Dialog->GetBarLength(), 0.f) << Seconds;
+		Stack->CloseAllScreens();
+	}
+	// A huge length still counts down in whole seconds.
+	UNorvaSettingsCoreUIDialog* Long = Stack->ShowDialog(Question(1e30f));
+	ASSERT_TRUE(Long);
+	EXPECT_EQ(Shown(Long->GetCountdownText()), "1,000,000,000 s left");
 }
 
 TEST_F(DialogTest, TwelveSecondsAreRemindedAtTenThenFiveToOneAsBareNumbers)
 {
 	Start();
 	NarrationOn();
-	UTestLineDialog* Dialog = Cast<UTestLineDialog>(Stack->CreateScreen(UTestLineDialog::StaticClass()));
-	ASSERT_TRUE(Dialog);
-	Dialog->SetOptions(Question(12.f));
-	Stack->PushScreenInstance(Dialog);
-	Run(13.0);
-	TArray<FString> Texts;
-	for (const UTestLineDialog::FLine& Line : Dialog->Lines)
+	struct FCase
 	{
-		EXPECT_EQ(Line.Kind, ENorvaSettingsCoreUIDialogLine::CountdownReminder);
-		EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Low);
-		EXPECT_FALSE(Line.bHasItem);
-		Texts.Add(Line.Text);
+		FString VisibleFormat;
+		FString SpokenFormat;
+		FString FirstLine;
+		TArray<FString> Reminders;
+	};
+	const FCase Cases[] = {
+		{"", "", "12 s left", {"10 seconds left.", "5", "4", "3", "2", "1"}},
+		{"Reverts in {Seconds}", "{Seconds} seconds to keep them", "Reverts in 12", {"10 seconds to keep them", "5", "4", "3", "2", "1"}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UTestLineDialog* Dialog = Cast<UTestLineDialog>(Stack->CreateScreen(UTestLineDialog::StaticClass()));
+		ASSERT_TRUE(Dialog);
+		FNorvaSettingsCoreUIDialogOptions Options = Question(12.f);
+		Options.CountdownFormat = FText::FromString(Case.VisibleFormat);
+		Options.CountdownSpokenFormat = FText::FromString(Case.SpokenFormat);
+		Dialog->SetOptions(Options);
+		EXPECT_EQ(Shown(Dialog->GetCountdownText()), Case.FirstLine);
+		Stack->PushScreenInstance(Dialog);
+		Run(13.0);
+		TArray<FString> Texts;
+		for (const UTestLineDialog::FLine& Line : Dialog->Lines)
+		{
+			EXPECT_EQ(Line.Kind, ENorvaSettingsCoreUIDialogLine::CountdownReminder);
+			EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Low);
+			EXPECT_FALSE(Line.bHasItem);
+			Texts.Add(Line.Text);
+		}
+		EXPECT_EQ(Texts, Case.Reminders) << *Case.SpokenFormat;
+		EXPECT_TRUE(Dialog->IsAnswered());
 	}
-	EXPECT_EQ(Texts, (TArray<FString>{"10 seconds left.", "5", "4", "3", "2", "1"}));
-	EXPECT_TRUE(Dialog->IsAnswered());
 }
 
 // --- Placement ---

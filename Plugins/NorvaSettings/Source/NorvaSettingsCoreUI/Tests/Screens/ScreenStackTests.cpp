@@ -171,6 +171,9 @@ TEST_F(ScreenStackTest, WhileBlockingTheHostSwallowsKeysAndTheBlockerCatchesClic
 	Push("Menu");
 	Loop.Tick(0.0);
 	EXPECT_TRUE(Key(EKeys::A));
+	Events().Empty();
+	EXPECT_TRUE(Key(EKeys::Down)) << "a direction key does not reach the game either";
+	EXPECT_EQ(Events(), TArray<FString>({"Navigate Menu"})) << "but navigates inside the screen";
 	Stack->CloseAllScreens();
 	Push<UTestOverlayScreen>("Overlay");
 	Loop.Tick(0.0);

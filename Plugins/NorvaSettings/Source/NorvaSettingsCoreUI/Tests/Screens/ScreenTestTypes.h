@@ -39,6 +39,11 @@ public:
 		Super::PlayEnterAnimation();
 	}
 	void NarrateScreen() override { ++WholeNarrations; }
+	FNavigationReply NativeOnNavigation(const FGeometry&, const FNavigationEvent&, const FNavigationReply&) override
+	{
+		ScreenTesting::Events().Add("Navigate " + Label);
+		return FNavigationReply::Stop();
+	}
 	/** The part rectangles the screen reports. */
 	TArray<FNorvaSettingsCoreUIScreenPartRect> Parts;
 	void CollectPartRects(TArray<FNorvaSettingsCoreUIScreenPartRect>& OutRects) const override { OutRects.Append(Parts); }

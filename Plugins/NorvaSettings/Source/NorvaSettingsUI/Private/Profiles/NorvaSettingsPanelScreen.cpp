@@ -11,6 +11,7 @@
 #include "Components/VerticalBoxSlot.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "NorvaSettingsCoreUITweens.h"
+#include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 #include "Theme/NorvaSettingsCoreUITheme.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
@@ -149,19 +150,7 @@ FText UNorvaSettingsPanelScreen::GetScreenTitle() const
 	return NorvaSettingsCoreUINarrationPhrases::JoinSentences({NorvaSettingsCoreUINarrationPhrases::DialogTitle(Title), Message});
 }
 
-void UNorvaSettingsPanelScreen::PlayEnterAnimation()
-{
-	const FNorvaSettingsCoreUIMotion& Motion = GetThemeView().GetMotion();
-	if (Backdrop)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Backdrop, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-	if (Panel)
-	{
-		FNorvaSettingsCoreUITweens::TweenOpacity(Panel, 0.f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-		FNorvaSettingsCoreUITweens::TweenScale(Panel, 0.96f, 1.f, Motion.DurationStandard, Motion.EaseEnter);
-	}
-}
+void UNorvaSettingsPanelScreen::PlayEnterAnimation() { NorvaSettingsCoreUI::PlayPanelEnter(Backdrop, Panel); }
 
 void UNorvaSettingsPanelScreen::OnAreaChanged()
 {

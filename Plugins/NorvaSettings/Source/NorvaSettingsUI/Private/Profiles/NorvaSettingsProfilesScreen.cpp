@@ -1,5 +1,7 @@
 #include "Profiles/NorvaSettingsProfilesScreen.h"
 
+#include "Screens/NorvaSettingsCoreUIDialog.h"
+
 #include "Blueprint/WidgetTree.h"
 #include "Components/ScrollBox.h"
 #include "Components/ScrollBoxSlot.h"
@@ -577,19 +579,25 @@ void UNorvaSettingsProfilesScreen::StartDeleting(FName Id)
 	{
 		return;
 	}
-	// A confirmation with Cancel first and focused, Delete in the danger style.
-	UNorvaSettingsChoiceDialog* Question = Cast<UNorvaSettingsChoiceDialog>(OnStack->CreateScreen(UNorvaSettingsChoiceDialog::StaticClass()));
+	FNorvaSettingsCoreUIDialogOptions Options;
+	Options.Title = FText::Format(LOCTEXT("DeleteTitle", "Delete {0}?"), Profile.Name);
+	Options.Message = LOCTEXT("DeleteMessage", "Its settings and keys are deleted.");
+	Options.ConfirmText = LOCTEXT("DeleteConfirm", "Delete");
+	Options.CancelText = LOCTEXT("Cancel", "Cancel");
+	Options.ConfirmVariant = ENorvaSettingsCoreUIButtonVariant::Danger;
+	Options.CancelVariant = ENorvaSettingsCoreUIButtonVariant::Secondary;
+	Options.bConfirmOnly = false;
+	Options.bFocusConfirm = false;
+	Options.CountdownSeconds = 0.f;
+	Options.TimeoutResult = ENorvaSettingsCoreUIDialogResult::Cancelled;
+	UNorvaSettingsCoreUIDialog* Question = OnStack->ShowDialog(Options);
 	if (!Question)
 	{
 		return;
 	}
-	Question->SetChoices(FText::Format(LOCTEXT("DeleteTitle", "Delete {0}?"), Profile.Name), LOCTEXT("DeleteMessage", "Its settings and keys are deleted."),
-		{MakeChoice(CancelId, LOCTEXT("Cancel", "Cancel"), ENorvaSettingsCoreUIButtonVariant::Secondary),
-			MakeChoice(DeleteId, LOCTEXT("DeleteConfirm", "Delete"), ENorvaSettingsCoreUIButtonVariant::Danger)},
-		false, CancelId, 0);
 	const bool bWasActive = Profile.bActive;
-	Question->OnChoiceMade.AddWeakLambda(this, [this, Id, bWasActive](FName Answer) {
-		if (Answer != DeleteId)
+	Question->OnDialogResultNative.AddWeakLambda(this, [this, Id, bWasActive](ENorvaSettingsCoreUIDialogResult Result) {
+		if (Result != ENorvaSettingsCoreUIDialogResult::Confirmed)
 		{
 			return;
 		}
@@ -604,7 +612,6 @@ void UNorvaSettingsProfilesScreen::StartDeleting(FName Id)
 			ShowNowUsing(GetStack(), Settings->GetActiveProfile().Name);
 		}
 	});
-	OnStack->PushScreenInstance(Question);
 }
 
 void UNorvaSettingsProfilesScreen::CloseAndShowNowUsing(const FText& Name)

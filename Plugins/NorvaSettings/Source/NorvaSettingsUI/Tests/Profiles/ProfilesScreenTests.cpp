@@ -11,6 +11,7 @@
 #include "Profiles/NorvaSettingsProfileNameDialog.h"
 #include "Profiles/NorvaSettingsProfileRow.h"
 #include "Profiles/NorvaSettingsProfilesScreen.h"
+#include "Screens/NorvaSettingsCoreUIDialog.h"
 #include "Screens/NorvaSettingsCoreUIHost.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
@@ -311,18 +312,21 @@ TEST_F(FProfilesScreenTest, RenamingAndDeletingKeepTheScreenOpen)
 	RowOf(Screen, "Rally")->TryActivate();
 	Frames(1);
 	ASSERT_TRUE(Choose("Delete"));
-	UNorvaSettingsChoiceDialog* Question = Top<UNorvaSettingsChoiceDialog>();
+	UNorvaSettingsCoreUIDialog* Question = Top<UNorvaSettingsCoreUIDialog>();
 	ASSERT_NE(Question, nullptr);
-	EXPECT_EQ(Question->Title.ToString(), "Delete Rally?");
-	EXPECT_EQ(Question->Message.ToString(), "Its settings and keys are deleted.");
-	EXPECT_EQ(ChoiceIds(), TArray<FName>({"Cancel", "Delete"}));
-	EXPECT_EQ(Question->GetFocusTarget(), Question->Buttons[0]) << "focus starts on Cancel";
-	ASSERT_TRUE(Choose("Cancel"));
+	EXPECT_EQ(Question->GetOptions().Title.ToString(), "Delete Rally?");
+	EXPECT_EQ(Question->GetOptions().Message.ToString(), "Its settings and keys are deleted.");
+	EXPECT_EQ(Question->GetOptions().ConfirmVariant, ENorvaSettingsCoreUIButtonVariant::Danger);
+	EXPECT_EQ(Question->GetFocusTarget(), Question->GetCancelButton()) << "focus starts on Cancel";
+	Question->Answer(ENorvaSettingsCoreUIDialogResult::Cancelled);
+	Frames(1);
 	EXPECT_EQ(RowNames(Screen).Num(), 4) << "Cancel deletes nothing";
 	RowOf(Screen, "Rally")->TryActivate();
 	Frames(1);
 	ASSERT_TRUE(Choose("Delete"));
-	ASSERT_TRUE(Choose("Delete"));
+	ASSERT_NE(Top<UNorvaSettingsCoreUIDialog>(), nullptr);
+	Top<UNorvaSettingsCoreUIDialog>()->Answer(ENorvaSettingsCoreUIDialogResult::Confirmed);
+	Frames(1);
 	EXPECT_EQ(RowNames(Screen), TArray<FString>({First, "Kids", "New Profile"}));
 	EXPECT_FALSE(FileHas("=Rally\n"));
 	EXPECT_TRUE(Toasts().IsEmpty());
@@ -333,7 +337,9 @@ TEST_F(FProfilesScreenTest, RenamingAndDeletingKeepTheScreenOpen)
 	Frames(1);
 	EXPECT_EQ(ChoiceIds(), TArray<FName>({"Rename", "Delete", "Cancel"})) << "no Use on the active profile";
 	ASSERT_TRUE(Choose("Delete"));
-	ASSERT_TRUE(Choose("Delete"));
+	ASSERT_NE(Top<UNorvaSettingsCoreUIDialog>(), nullptr);
+	Top<UNorvaSettingsCoreUIDialog>()->Answer(ENorvaSettingsCoreUIDialogResult::Confirmed);
+	Frames(1);
 	EXPECT_EQ(Stack()->GetTopScreen(), Screen);
 	EXPECT_EQ(ActiveName(), First);
 	EXPECT_EQ(Toasts(), TArray<FString>({"Now using " + First + "."}));

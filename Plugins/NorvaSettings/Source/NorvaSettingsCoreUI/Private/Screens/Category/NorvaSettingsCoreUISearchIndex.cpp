@@ -298,9 +298,8 @@ TArray<FString> FNorvaSettingsCoreUISearchIndex::CollectLetters() const
 	TArray<FString> Letters;
 	for (const char32_t Char : Sorted)
 	{
-		std::string Utf8;
-		StringUtils::AppendCodePoint(Utf8, Char);
-		const FString Letter(Utf8);
+		FString Letter;
+		StringUtils::AppendCodePoint(Letter, Char);
 		if (bMerge && Letters.ContainsByPredicate([&Letter](const FString& Taken) { return PrimaryEqual(Taken, Letter); }))
 		{
 			continue;

@@ -11,6 +11,7 @@
 #include "CoreMinimal.h"
 #include "InputCoreTypes.h"
 #include "NorvaSettingsCoreUITypes.h"
+#include "Screens/NorvaSettingsCoreUIFact.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "UObject/SoftObjectPtr.h"
 #include "NorvaSettingsCoreUICategoryScreen.generated.h"
@@ -47,16 +48,8 @@ class USizeBox;
 class UTextBlock;
 class UVerticalBox;
 
-/** One fact of the description column (cost, pending state, limits ...). */
-struct FNorvaSettingsCoreUIDetailFact
-{
-	ENorvaSettingsCoreUIIcon Icon = ENorvaSettingsCoreUIIcon::None;
-	ENorvaSettingsCoreUIColorRole IconColor = ENorvaSettingsCoreUIColorRole::TextMuted;
-	FText Text;
-	ENorvaSettingsCoreUIColorRole TextColor = ENorvaSettingsCoreUIColorRole::Text;
-	/** Goes first when the facts are joined into one line. */
-	bool bLead = false;
-};
+/** One fact of the description column (cost, pending state, limits ...): the record rows fill. */
+using FNorvaSettingsCoreUIDetailFact = FNorvaSettingsCoreUIFact;
 
 /** What the description column shows for a row or a category. */
 struct FNorvaSettingsCoreUIItemDescription
