@@ -9,6 +9,7 @@
 #include "Navigation/NorvaSettingsCoreUITiles.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
+#include "NorvaSettingsCoreUISettings.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIKeySets.h"
 #include "Templates/NorvaSettingsCoreUITemplate.h"
@@ -18,6 +19,7 @@
 #include "Widgets/NorvaSettingsCoreUIPromptBar.h"
 #include "Widgets/NorvaSettingsCoreUIRow.h"
 #include "Widgets/NorvaSettingsCoreUIShelf.h"
+#include "Widgets/NorvaSettingsCoreUITextField.h"
 
 namespace
 {
@@ -670,6 +672,11 @@ void UNorvaSettingsCoreUICategoryScreen::StartAtCategory(int32 CategoryIndex)
 
 UWidget* UNorvaSettingsCoreUICategoryScreen::GetFocusTarget() const
 {
+	if (SearchState == 1 && SearchField)
+	{
+		UWidget* Key = bKeyboardShown && Keyboard ? Keyboard->FindFocusedKey() : nullptr;
+		return Key ? Key : static_cast<UWidget*>(SearchField);
+	}
 	if (bAtCategories && ActiveNavigation)
 	{
 		if (UWidget* Item = ActiveNavigation->GetSelectedItem())
@@ -695,16 +702,29 @@ void UNorvaSettingsCoreUICategoryScreen::HandleRowFocused(UNorvaSettingsCoreUIRo
 		return;
 	}
 	TakeFocusedRow(Row);
+	const UNorvaSettingsCoreUISettings* Settings = UNorvaSettingsCoreUISettings::Get();
+	if (!Row->bFocusedByMouse || (Settings && Settings->bScrollListsOnHover))
+	{
+		ScrollRowIntoView(Row);
+	}
 	LeaveCategoryLevel();
 	RefreshDescription();
 	RefreshPendingCounter();
+	if (Row->bFocusedByUser)
+	{
+		NarrateRow(Row);
+	}
 }
 
-void UNorvaSettingsCoreUICategoryScreen::HandleRowValueChanged(UNorvaSettingsCoreUIRow* /*Row*/)
+void UNorvaSettingsCoreUICategoryScreen::HandleRowValueChanged(UNorvaSettingsCoreUIRow* Row)
 {
 	RefreshDescription();
 	RefreshPendingCounter();
 	RefreshCategories();
+	if (Row)
+	{
+		NarrateValueAfterRest(Row);
+	}
 }
 
 TArray<UNorvaSettingsCoreUICategoryNav*> UNorvaSettingsCoreUICategoryScreen::GetNavigationWidgets() const
@@ -799,6 +819,7 @@ void UNorvaSettingsCoreUICategoryScreen::BindNavigation(UNorvaSettingsCoreUICate
 
 void UNorvaSettingsCoreUICategoryScreen::HandleCategoryChosen(int32 Index)
 {
+	StopRailRest();
 	if (Index != SelectedCategory)
 	{
 		PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
@@ -809,16 +830,43 @@ void UNorvaSettingsCoreUICategoryScreen::HandleCategoryChosen(int32 Index)
 
 void UNorvaSettingsCoreUICategoryScreen::HandleCategoryFocused(int32 Index)
 {
-	// The tiles only move the selection; the list follows when a tile is entered.
-	if (ActiveNavigation && ActiveNavigation == HubTiles && Categories.IsValidIndex(Index))
+	const bool bRailOrTiles = ActiveNavigation && (ActiveNavigation == RailList || ActiveNavigation == HubTiles);
+	if (bRailOrTiles && Categories.IsValidIndex(Index))
 	{
-		SelectedCategory = Index;
-		RefreshPendingCounter();
+		const UNorvaSettingsCoreUIUserWidget* Item = nullptr;
+		if (ActiveNavigation == RailList && RailList->Items.IsValidIndex(Index))
+		{
+			Item = RailList->Items[Index];
+		}
+		else if (ActiveNavigation == HubTiles && HubTiles->Tiles.IsValidIndex(Index))
+		{
+			Item = HubTiles->Tiles[Index];
+		}
+		if (Item && Item->bFocusedByUser)
+		{
+			SpeakCategoryItem(Index);
+		}
+	}
+	// The tiles only move the selection; the list follows when a tile is entered.
+	if (ActiveNavigation && ActiveNavigation == HubTiles)
+	{
+		if (Categories.IsValidIndex(Index))
+		{
+			SelectedCategory = Index;
+			RefreshPendingCounter();
+		}
+		return;
+	}
+	if (Index != SelectedCategory || SearchState != 0)
+	{
+		// Focus resting on a rail item shows its category without entering it.
+		StartRailRest(Index);
 	}
 }
 
 void UNorvaSettingsCoreUICategoryScreen::HandleCategoryEntered(int32 Index)
 {
+	StopRailRest();
 	if (Index != ListCategory || ListRows.Num() == 0)
 	{
 		ShowCategory(Index, false);
@@ -830,7 +878,3 @@ void UNorvaSettingsCoreUICategoryScreen::HandleCategoryEntered(int32 Index)
 
 void UNorvaSettingsCoreUICategoryScreen::HandleTouchBack() { HandleBack(); }
 
-void UNorvaSettingsCoreUICategoryScreen::SpeakNotice(const FText& Text)
-{
-	UNorvaSettingsCoreUINarrationSubsystem::SpeakForWidget(this, Text, ENorvaSettingsCoreUINarrationClass::Notice);
-}

@@ -12,6 +12,10 @@
 #include "InputCoreTypes.h"
 #include "NorvaSettingsCoreUITypes.h"
 #include "Screens/NorvaSettingsCoreUIFact.h"
+#include "Narration/NorvaSettingsCoreUINarrationItem.h"
+#include "Narration/NorvaSettingsCoreUINarrationTypes.h"
+#include "Screens/Category/NorvaSettingsCoreUISearchIndex.h"
+#include "Widgets/Keyboard/NorvaSettingsCoreUIKeyboard.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "UObject/SoftObjectPtr.h"
 #include "NorvaSettingsCoreUICategoryScreen.generated.h"
@@ -32,6 +36,7 @@ class UNorvaSettingsCoreUIRail;
 class UNorvaSettingsCoreUIRailItem;
 class UNorvaSettingsCoreUIRow;
 class UNorvaSettingsCoreUIShelf;
+class UNorvaSettingsCoreUIStackSubsystem;
 class UNorvaSettingsCoreUISwitcher;
 class UNorvaSettingsCoreUITab;
 class UNorvaSettingsCoreUITabStrip;
@@ -199,33 +204,117 @@ public:
 
 	// Steps that search, prompts, focus highlight and narration fill in.
 	/** The pending counter, the touch back label and the prompt entries. */
-	virtual void RefreshPendingCounter() {}
+	virtual void RefreshPendingCounter();
 	/** Whether search can be opened now. */
-	virtual void UpdateSearchAvailable() {}
+	virtual void UpdateSearchAvailable();
 	/** While searching, the list shows the search results: rebuilds them. */
-	virtual void RebuildSearchResults() {}
+	virtual void RebuildSearchResults();
 	/** The footer fitted to its width. */
-	virtual void FitFooter() {}
+	virtual void FitFooter();
 	/** The persistent focus highlight follows the focused element. */
-	virtual void UpdateFocusHighlight() {}
+	virtual void UpdateFocusHighlight();
 	/** The Back prompt's label shown by the touch back button. */
-	virtual FText GetBackLabel() const { return FText::GetEmpty(); }
+	virtual FText GetBackLabel() const;
 	/** The pending counter's text for a count. */
-	virtual FText GetPendingCounterText(int32 /*Count*/) const { return FText::GetEmpty(); }
+	virtual FText GetPendingCounterText(int32 Count) const;
 	/** A spoken notice for the screen's player. */
 	virtual void SpeakNotice(const FText& Text);
 	/** The search parts' events bound, once. */
-	virtual void BindSearchParts() {}
+	virtual void BindSearchParts();
 	/** A prompt of the prompt bar was clicked. */
-	virtual void HandlePrompt(FName /*PromptId*/) {}
+	virtual void HandlePrompt(FName PromptId);
 	/** While typing a search: the player's way of typing changed (on-screen keyboard or not). */
-	virtual void FollowTypingInput() {}
+	virtual void FollowTypingInput();
 	/** A shown search ends without a sound or a spoken line. */
-	virtual void StopSearch() {}
+	virtual void StopSearch();
 	/** The selected category spoken, with its focused row or without. */
-	virtual void NarrateCategory(bool /*bWithRow*/) {}
+	virtual void NarrateCategory(bool bWithRow);
 	/** The category of the search result a row shows; -1 when it shows none. */
-	virtual int32 GetSearchResultCategory(const UNorvaSettingsCoreUIRow* /*Row*/) const { return -1; }
+	virtual int32 GetSearchResultCategory(const UNorvaSettingsCoreUIRow* Row) const;
+
+	// Navigation, keys and the Back chain.
+	/** The previous (-1) or next (+1) category, wrapping; ignored with fewer than two categories. */
+	void SelectRelative(int32 Delta);
+	/** Moves the player's focus to the row by navigation (Home, End, Page Up and Down). */
+	void MoveFocusToRow(UNorvaSettingsCoreUIRow* Row);
+	/** Scrolls the row (with its anchor) into view with a margin. */
+	void ScrollRowIntoView(UNorvaSettingsCoreUIRow* Row);
+	/** The focused row scrolled into view, away from the category level. */
+	void ScrollFocusedRowIntoView();
+	/** The discard question with pending changes, else the screen base's Back. */
+	void RequestClose();
+	/** The key is a search key: a gamepad key of SearchKeys, or a keyboard one with Ctrl and without Alt. */
+	bool IsSearchKey(const FKeyEvent& KeyEvent) const;
+	bool HandleBack() override;
+
+	// Prompts, pending changes and confirmations.
+	UFUNCTION(BlueprintCallable) void ApplyChanges();
+	UFUNCTION(BlueprintCallable) void RevertChanges();
+	UFUNCTION(BlueprintCallable) void RequestReset();
+	/** The Id of a standard prompt (0 Accept ... 7 Space); none above. */
+	static FName GetStandardPromptId(int32 Index);
+	/** The prompt's key for gamepad or keyboard; Which picks the previous (0) or next (1) category set. */
+	FKey GetPromptKey(int32 Index, bool bGamepad, int32 Which = 0) const;
+	FText GetPromptLabel(int32 Index) const;
+	/** Every label the standard prompt can show, so the bar keeps its width. */
+	virtual void BuildPrompts(int32 Index, TArray<FText>& OutLabels) const;
+	/** The dialog the reset question was shown in, while it is open. */
+	TWeakObjectPtr<UNorvaSettingsCoreUIScreen> ConfirmationDialog;
+	/** The last footer fit left room for the pending counter. */
+	bool bCounterHasRoom = true;
+
+	// Search.
+	/** Opens the search (typing, or every entry for a script the on-screen keyboard cannot type). */
+	UFUNCTION(BlueprintCallable) void OpenSearch();
+	/** Ends the search and returns to the category, row and level of its opening. */
+	UFUNCTION(BlueprintCallable) void CloseSearch();
+	/** The searchable items; none by default. */
+	virtual void BuildSearchEntries(TArray<FNorvaSettingsCoreUISearchEntry>& /*OutEntries*/) const {}
+	/** A row showing a result; none by default. */
+	virtual UNorvaSettingsCoreUIRow* MakeSearchResultRow(const FNorvaSettingsCoreUISearchEntry& /*Entry*/) { return nullptr; }
+	virtual FText GetSearchRuleText(bool bUnspaced) const;
+	virtual FText GetSearchCountText(int32 Count) const;
+	virtual FText GetSearchAllCountText(int32 Count) const;
+	virtual FText GetSearchEmptyText() const;
+	virtual FText GetSearchNoMatchText(const FText& Query) const;
+	virtual FText GetSearchLimitText(int32 Shown, int32 Total) const;
+	/** Runs the query against the index and lists the results. */
+	void RunSearch();
+	/** From typing to the results; closes the search when no result row can take focus. */
+	void ShowSearchResults();
+	void EnterSearchTyping(bool bFocusField);
+	void AnnounceSearchCount();
+	void NarrateSearchField();
+	/** Goes to the result's category with its real row focused. */
+	void OpenSearchResult(UNorvaSettingsCoreUIRow* Row);
+	/** Places the search entry and field again after a subclass changed its header. */
+	void RearrangeSearchEntry() { if (SearchField) { ArrangeSearchEntry(GetThemeView()); } }
+
+	FNorvaSettingsCoreUISearchIndex SearchIndex;
+	TArray<FNorvaSettingsCoreUISearchResult> SearchResults;
+	/** Per row of ListRows while results are shown, the entry it shows. */
+	TArray<int32> ResultEntryIndices;
+	int32 SavedCategory = 0;
+	FName SavedItemKey;
+	bool bSavedAtCategories = false;
+	bool bSuppressQueryEvents = false;
+	bool bSearchPartsBound = false;
+	FNorvaSettingsCoreUIKeyboardRowSet KeyboardRows;
+
+	// Narration.
+	FText DescribeCategoryAt(int32 Index) const;
+	void DescribeRow(const UNorvaSettingsCoreUIRow* Row, FNorvaSettingsCoreUINarrationItem& OutItem) const;
+	void NarrateRow(UNorvaSettingsCoreUIRow* Row);
+	void SpeakHintsOnce();
+	/** The key hints spoken once per input device. */
+	virtual void BuildSpokenHints(TArray<FText>& OutHints) const;
+	bool DescribeFocus(FNorvaSettingsCoreUINarrationItem& OutItem) const override;
+	void NarrateScreen() override;
+	void NarrateFocusFull() override;
+	/** Every line the screen says goes through here. */
+	virtual void Speak(const FText& Text, ENorvaSettingsCoreUINarrationClass Class);
+	virtual bool IsNarrating() const;
+	virtual bool IsBrief() const;
 
 	/** What the template is told: the measured area, the level, input, search, keyboard and players. */
 	FNorvaSettingsCoreUITemplateContext BuildTemplateContext() const;
@@ -291,6 +380,10 @@ public:
 protected:
 	void NativeConstruct() override;
 	void NativeDestruct() override;
+	FReply NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
+	FReply NativeOnPreviewKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
+	FReply NativeOnPreviewMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
+	FNavigationReply NativeOnNavigation(const FGeometry& MyGeometry, const FNavigationEvent& InNavigationEvent, const FNavigationReply& InDefaultReply) override;
 
 	/** The navigation widget of the kind; the built tree creates a missing one. */
 	UNorvaSettingsCoreUICategoryNav* GetOrCreateNavigation(ENorvaSettingsCoreUINavigationKind Kind);
@@ -323,6 +416,23 @@ private:
 	void HandleInputStateChanged();
 	void ListenToInputState();
 	bool IsRowShown(const UNorvaSettingsCoreUIRow* Row) const;
+	/** The listed rows that are shown and focusable, in order. */
+	TArray<UNorvaSettingsCoreUIRow*> GetTargetRows() const;
+	void StartRailRest(int32 Index);
+	void StopRailRest();
+	void ConfirmReset(int32 AskedIndex, FName AskedId);
+	/** Shows the question; OnConfirmed runs on Confirmed while the screen lives. False without a dialog. */
+	bool Ask(UNorvaSettingsCoreUIStackSubsystem& Owner, const FNorvaSettingsCoreUIDialogOptions& Options,
+		TFunction<void(UNorvaSettingsCoreUICategoryScreen&)> OnConfirmed);
+	bool WouldUseOnScreenKeyboard() const;
+	bool IsAllEntriesMode() const;
+	FName GetSearchMemoryName() const;
+	void BuildSearchIndex();
+	void HandleQueryChanged(const FText& Text);
+	void PlaceSearchLine(UTextBlock* Part, const FText& Text, bool bSpaced);
+	void FillCategoryItem(int32 Index, FNorvaSettingsCoreUINarrationItem& OutItem) const;
+	void NarrateValueAfterRest(UNorvaSettingsCoreUIRow* Row);
+	void SpeakCategoryItem(int32 Index);
 	bool IsRowTarget(const UNorvaSettingsCoreUIRow* Row) const;
 
 	// Tree and layout.

@@ -8,6 +8,9 @@
 #include "Widgets/ScreenshotTestSupport.h"
 #include "Widgets/WidgetTestSupport.h"
 
+#include "Components/TextBlock.h"
+#include "Widgets/NorvaSettingsCoreUITextField.h"
+
 #include "Components/Panels.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformMisc.h"
@@ -111,6 +114,37 @@ TEST_P(FCategoryScreenShot, TabsRailAndDrawerPlaceTheScreensPartsInsideIt)
 		ExpectInside(Screen->DescriptionPanel, Shot, Layout, "description");
 		ExpectInside(Screen->FocusedRow.Get(), Shot, Layout, "first row");
 	}
+}
+
+TEST_P(FCategoryScreenShot, ASearchInProgressListsItsResultsWithTheirPlaces)
+{
+	const FShot Shot = GetParam();
+	const FString Kept = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_SCREENSHOT_DIR"));
+	UTestCategoryScreen* Screen = MakeScreen();
+	Screen->AddEntriesForRows();
+	Screen->StartAtCategory(1);
+	Screen->AreaSize = FVector2D(1920.0, 1080.0);
+	Show(SNew(SDPIScaler).DPIScale(Shot.Height / 1080.f)[Screen->TakeWidget()], FVector2D(Shot.Width, Shot.Height));
+	Screen->OnShown();
+	ASSERT_TRUE(Screen->IsSearchAvailable());
+	Screen->OpenSearch();
+	Screen->SearchField->SetText(FText::FromString("sh"));
+	Screen->RunSearch();
+	for (int32 Frame = 0; Frame < 3; ++Frame)
+	{
+		FSlateApplication::Get().Tick(0.f);
+	}
+	ASSERT_EQ(Screen->SearchState, 1);
+	ASSERT_EQ(Screen->ListRows.Num(), 6) << "shadows and sharpening in three categories";
+	if (!Kept.IsEmpty())
+	{
+		ASSERT_TRUE(Renderer->SaveScreenshot(FString::Printf(TEXT("%s/category-screen-search-%dx%d.png"), *Kept, Shot.Width, Shot.Height)));
+	}
+	ExpectInside(Screen->SearchField, Shot, "search", "field");
+	ExpectInside(Screen->SearchCount, Shot, "search", "count");
+	ExpectInside(Screen->ListRows[0], Shot, "search", "first result");
+	ExpectInside(Screen->ListRows[0]->CaptionText, Shot, "search", "first caption");
+	EXPECT_EQ(Screen->SearchCount->GetText().ToString(), FString("6 results"));
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsCoreUI, FCategoryScreenShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);

@@ -67,6 +67,7 @@ void UTestCategoryScreen::BuildRows(int32 CategoryIndex, UPanelWidget* List, TAr
 		Made->Value = FText::FromString(Value ? *Value : FString("On"));
 		Made->bShown = !Hidden.Contains(Made->Item);
 		Made->SetIsFocusable(!Spec.bHeading);
+		Made->bHeadingRow = Spec.bHeading;
 		Made->Refresh();
 		List->AddChild(Made);
 		OutRows.Add(Made);
@@ -88,3 +89,30 @@ void UTestCategoryScreen::DescribeItem(UNorvaSettingsCoreUIRow* ForRow, int32 Ca
 }
 
 UTestCategoryRow* UTestCategoryScreen::Row(const char* Item) const { return Cast<UTestCategoryRow>(FindRow(FName(Item))); }
+
+UNorvaSettingsCoreUIRow* UTestCategoryScreen::MakeSearchResultRow(const FNorvaSettingsCoreUISearchEntry& Entry)
+{
+	UTestCategoryRow* Made = CreateWidget<UTestCategoryRow>(WidgetTree);
+	Made->Item = Entry.Key;
+	Made->Name = Entry.Name;
+	const FString* Value = Values.Find(Entry.Key);
+	Made->Value = FText::FromString(Value ? *Value : FString("On"));
+	Made->bShown = !Hidden.Contains(Entry.Key);
+	Made->Refresh();
+	return Made;
+}
+
+void UTestCategoryScreen::AddEntriesForRows()
+{
+	for (int32 Index = 0; Index < Given.Num(); ++Index)
+	{
+		for (const FTestRowSpec& Spec : RowSpecs.FindOrAdd(Given[Index].Name.ToString()))
+		{
+			FNorvaSettingsCoreUISearchEntry Entry;
+			Entry.CategoryIndex = Index;
+			Entry.Key = Spec.Item;
+			Entry.Name = FText::FromString(Spec.Item.ToString());
+			Entries.Add(Entry);
+		}
+	}
+}

@@ -18,6 +18,10 @@ public:
 	FText GetRowName() const override { return Name; }
 	FText GetRowHint() const override { return Hint; }
 	bool IsRowVisible() const override { return bShown; }
+	ENorvaSettingsCoreUINarrationRole GetNarrationRole() const override
+	{
+		return bHeadingRow ? ENorvaSettingsCoreUINarrationRole::Heading : Super::GetNarrationRole();
+	}
 	UWidget* BuildValueWidget() override;
 	void RefreshValue() override;
 	void RefreshValueVisuals(const FNorvaSettingsCoreUIThemeView& View) override;
@@ -27,6 +31,7 @@ public:
 	FText Hint;
 	FText Value;
 	bool bShown = true;
+	bool bHeadingRow = false;
 	UPROPERTY() UTextBlock* ValueText = nullptr;
 };
 
@@ -60,7 +65,31 @@ public:
 		{
 			UpdateLayout();
 		}
+		if (bRealFit)
+		{
+			Super::FitFooter();
+		}
 	}
+	int32 GetPendingCount() const override { return Pending; }
+	bool HasApplyStep() const override { return bApplyStep; }
+	bool CanResetCategory() const override { return bCanReset; }
+	void ApplyPendingChanges() override { ++Applied; Pending = 0; }
+	void RevertPendingChanges() override { ++Reverted; Pending = 0; }
+	void ResetCategory(int32 CategoryIndex) override { ResetIds.Add(Given.IsValidIndex(CategoryIndex) ? Given[CategoryIndex].Id : NAME_None); }
+	void DiscardPendingChanges() override { ++Discarded; }
+	void BuildSearchEntries(TArray<FNorvaSettingsCoreUISearchEntry>& OutEntries) const override { OutEntries = Entries; }
+	UNorvaSettingsCoreUIRow* MakeSearchResultRow(const FNorvaSettingsCoreUISearchEntry& Entry) override;
+	void Speak(const FText& Text, ENorvaSettingsCoreUINarrationClass /*Class*/) override
+	{
+		if (!Text.IsEmpty())
+		{
+			Lines.Add(Text.ToString());
+		}
+	}
+	bool IsNarrating() const override { return bNarrating; }
+	bool IsBrief() const override { return bBrief; }
+	/** Adds a search entry for each row of every category (name = item). */
+	void AddEntriesForRows();
 
 	/** Adds a category of the name and Id with rows "<name>.0" ... of the count. */
 	void AddCategory(const char* CategoryName, FName Id, int32 RowCount);
@@ -87,4 +116,17 @@ public:
 	int32 Fits = 0;
 	bool bReenterLayout = false;
 	TArray<FString> Spoken;
+	bool bRealFit = false;
+	int32 Pending = 0;
+	bool bApplyStep = false;
+	bool bCanReset = false;
+	int32 Applied = 0;
+	int32 Reverted = 0;
+	int32 Discarded = 0;
+	TArray<FName> ResetIds;
+	TArray<FNorvaSettingsCoreUISearchEntry> Entries;
+	/** What the screen said through Speak. */
+	TArray<FString> Lines;
+	bool bNarrating = false;
+	bool bBrief = false;
 };
