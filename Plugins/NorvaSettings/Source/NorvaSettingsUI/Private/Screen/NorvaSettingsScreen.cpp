@@ -985,6 +985,7 @@ FReply UNorvaSettingsScreen::NativeOnKeyDown(const FGeometry& InGeometry, const 
 
 void UNorvaSettingsScreen::BuildPrompts(int32 PromptKind, TArray<FText>& OutLabels) const
 {
+	Super::BuildPrompts(PromptKind, OutLabels);
 	UNorvaSettingsSubsystem* Settings = FindSettingsSubsystem();
 	FNorvaSettingsPlayerView* View = Settings ? Settings->GetPlayerView() : nullptr;
 	if (PromptKind == 0 && View)
@@ -1017,6 +1018,7 @@ void UNorvaSettingsScreen::BuildPrompts(int32 PromptKind, TArray<FText>& OutLabe
 
 void UNorvaSettingsScreen::BuildSpokenHints(TArray<FText>& OutHints) const
 {
+	Super::BuildSpokenHints(OutHints);
 	if (!ProfileChip || ProfileChip->GetVisibility() == ESlateVisibility::Collapsed)
 	{
 		return;

@@ -97,9 +97,9 @@ public:
 	void RefreshKeyMappingRows();
 	void UpdateProfileChip();
 	/** Every label the prompt of the kind can show (kind 0 is Accept). */
-	void BuildPrompts(int32 PromptKind, TArray<FText>& OutLabels) const;
+	void BuildPrompts(int32 PromptKind, TArray<FText>& OutLabels) const override;
 	/** The profiles hint after the hints of the category screen. */
-	void BuildSpokenHints(TArray<FText>& OutHints) const;
+	void BuildSpokenHints(TArray<FText>& OutHints) const override;
 
 	const TArray<UNorvaSettingsRow*>& GetSettingsRows() const { return SettingsRows; }
 	const TArray<UNorvaSettingsRow*>& GetColumnTitleRows() const { return ColumnTitleRows; }
