@@ -302,3 +302,24 @@ TEST_F(FSettingsScreenTest, AScreenClassThatCannotBeUsedOpensTheBuiltInScreenWit
 		Frames(1);
 	}
 }
+
+TEST_F(FSettingsScreenTest, TheTabBadgeCountsChangesWaitingForApplyNotAppliedRestartSettings)
+{
+	UNorvaSetting* Bloom = View().FindSetting(NorvaSettingsTags::Graphics_Bloom);
+	ASSERT_NE(Bloom, nullptr);
+	// Bloom applies after a restart for this test (the built-in restart setting needs cultures a test project lacks).
+	TGuardValue<ENorvaSettingApplyMode> Restart(Bloom->ApplyMode, ENorvaSettingApplyMode::RequiresRestart);
+	UNorvaSettingsScreen* Screen = UI()->OpenSettingsAt(NorvaSettingsTags::Category_Graphics);
+	ASSERT_NE(Screen, nullptr);
+	Frames(2);
+	const int32 Tab = Screen->GetCategoryIndices().Find(Collection()->FindCategoryIndex(NorvaSettingsTags::Category_Graphics));
+	ASSERT_TRUE(Screen->Categories.IsValidIndex(Tab));
+	EXPECT_EQ(Screen->Categories[Tab].PendingCount, 0);
+
+	Flip(Bloom);
+	EXPECT_EQ(Screen->Categories[Tab].PendingCount, 1);
+	View().ApplySettings();
+	Frames(1);
+	EXPECT_TRUE(NorvaSettingsUI::HasUnconfirmedChange(View(), Bloom));
+	EXPECT_EQ(Screen->Categories[Tab].PendingCount, 0);
+}
