@@ -11,12 +11,15 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "InputCoreTypes.h"
 #include "Misc/CoreDelegates.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
+#include "Screen/NorvaSettingsUILibrary.h"
+#include "Screen/NorvaSettingsScreen.h"
 #include "SlateCairoRenderer.h"
 #include "Widgets/NorvaSettingsCoreUISurface.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
@@ -104,6 +107,24 @@ FAutoConsoleCommand TestScreenCommand(
 		const bool bPushed = Stack->PushScreen(UDemoTestScreen::StaticClass()) != nullptr;
 		NorvaDemo::GetTerminal().PrintLine(bPushed ? FString::Printf(TEXT("demo.testscreen: opened (%d screens open)"), Stack->GetScreenCount())
 												   : FString("demo.testscreen: the screen could not be shown"));
+	}));
+
+FAutoConsoleCommand SettingsCommand(
+	TEXT("demo.settings"),
+	TEXT("Opens the settings screen for player 1 as a game's menu would (player=N picks another local player)."),
+	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
+		FString Error;
+		ULocalPlayer* Player = PlayerFromArguments(Args, 0, Error);
+		UWorld* World = NorvaDemo::GetConsoleWorld();
+		APlayerController* Controller = Player ? Player->GetPlayerController(World) : nullptr;
+		if (!Controller)
+		{
+			NorvaDemo::GetTerminal().PrintLine("demo.settings: " + (Error.IsEmpty() ? FString("the player has no controller") : Error));
+			return;
+		}
+		const UNorvaSettingsScreen* Screen = UNorvaSettingsUILibrary::OpenSettings(Controller);
+		NorvaDemo::GetTerminal().PrintLine(Screen ? FString::Printf(TEXT("demo.settings: open on %d categories"), Screen->GetTabCount())
+												  : FString("demo.settings: the settings screen could not be opened"));
 	}));
 
 FAutoConsoleCommand ToastCommand(

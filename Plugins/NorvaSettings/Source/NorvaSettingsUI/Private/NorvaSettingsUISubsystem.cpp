@@ -26,6 +26,8 @@
 #include "NorvaSettingsCoreUISettings.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
+#include "Profiles/NorvaSettingsProfilesScreen.h"
+#include "Screen/NorvaSettingsScreen.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
@@ -543,6 +545,84 @@ void UNorvaSettingsUISubsystem::HandleSettingActionRun(UNorvaSetting* Setting)
 	{
 		FirstLaunch->ShowScreen(Player, true);
 	}
+}
+
+UClass* UNorvaSettingsUISubsystem::ResolveSettingsScreenClass()
+{
+	const UNorvaSettingsUIProjectSettings* Project = UNorvaSettingsUIProjectSettings::Get();
+	return NorvaSettingsUI::ResolveWidgetClass(Project->SettingsScreenClass,
+		UNorvaSettingsScreen::StaticClass(), LOCTEXT("SettingsScreenField", "Plugins > Norva Settings Screen > Settings Screen Class"));
+}
+
+bool UNorvaSettingsUISubsystem::IsSettingsOpen() const
+{
+	const UNorvaSettingsScreen* Screen = SettingsScreen.Get();
+	return Screen && !Screen->bClosed;
+}
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::GetSettingsScreen() const { return IsSettingsOpen() ? SettingsScreen.Get() : nullptr; }
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::OpenSettings()
+{
+	if (IsSettingsOpen())
+	{
+		return SettingsScreen.Get();
+	}
+	UNorvaSettingsCoreUIStackSubsystem* Screens = UNorvaSettingsCoreUIStackSubsystem::Get(GetLocalPlayer());
+	if (!Screens)
+	{
+		return nullptr;
+	}
+	UNorvaSettingsScreen* Screen = Cast<UNorvaSettingsScreen>(Screens->PushScreen(ResolveSettingsScreenClass()));
+	if (Screen)
+	{
+		SettingsScreen = Screen;
+	}
+	return Screen;
+}
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::OpenSettingsAt(FGameplayTag CategoryTag)
+{
+	UNorvaSettingsScreen* Screen = OpenSettings();
+	if (Screen)
+	{
+		Screen->OpenCategoryWithTag(CategoryTag);
+	}
+	return Screen;
+}
+
+UNorvaSettingsScreen* UNorvaSettingsUISubsystem::OpenSettingsAboveGame(FGameplayTag CategoryTag)
+{
+	UNorvaSettingsScreen* Screen = GetSettingsScreen();
+	if (!Screen)
+	{
+		UNorvaSettingsCoreUIStackSubsystem* Screens = UNorvaSettingsCoreUIStackSubsystem::Get(GetLocalPlayer());
+		if (!Screens)
+		{
+			return nullptr;
+		}
+		Screen = Cast<UNorvaSettingsScreen>(Screens->CreateScreen(ResolveSettingsScreenClass()));
+		if (!Screen)
+		{
+			return nullptr;
+		}
+		Screen->bShowAboveGameWidgets = true;
+		Screens->PushScreenInstance(Screen);
+		if (Screens->GetTopScreen() != Screen)
+		{
+			return nullptr;
+		}
+		SettingsScreen = Screen;
+	}
+	Screen->OpenCategoryWithTag(CategoryTag);
+	return Screen;
+}
+
+bool UNorvaSettingsUISubsystem::CloseSettings()
+{
+	UNorvaSettingsScreen* Screen = GetSettingsScreen();
+	UNorvaSettingsCoreUIStackSubsystem* Screens = UNorvaSettingsCoreUIStackSubsystem::Get(GetLocalPlayer());
+	return Screen && Screens && Screens->CloseScreen(Screen);
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -25,6 +25,7 @@ class UNorvaSettingsHDRCalibrationScreen;
 class UNorvaSettingsKeyCaptureScreen;
 class UNorvaSettingsPerformanceOverlay;
 class UNorvaSettingsProfilesScreen;
+class UNorvaSettingsScreen;
 class UNorvaSettingsScreenMarginsScreen;
 class UNorvaSettingsStickTestScreen;
 class UNorvaSettingsSubtitleDisplay;
@@ -50,7 +51,7 @@ public:
 	static const UNorvaSettingsUIProjectSettings* Get();
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
-	TSoftClassPtr<UUserWidget> SettingsScreenClass;
+	TSoftClassPtr<UNorvaSettingsScreen> SettingsScreenClass;
 
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	TSoftClassPtr<UNorvaSettingsKeyCaptureScreen> KeyCaptureScreenClass;

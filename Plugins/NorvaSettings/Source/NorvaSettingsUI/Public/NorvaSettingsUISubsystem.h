@@ -26,6 +26,8 @@ class UNorvaSettingsCoreUIStackSubsystem;
 class UNorvaSettingsKeyCaptureScreen;
 class UNorvaSettingsProfilesScreen;
 class UNorvaSettingsSubsystem;
+class UNorvaSettingsProfilesScreen;
+class UNorvaSettingsScreen;
 
 UCLASS()
 class UNorvaSettingsUISubsystem : public ULocalPlayerSubsystem
@@ -40,6 +42,23 @@ public:
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
 	void PlayerControllerChanged(APlayerController* NewPlayerController) override;
+
+	/** The settings screen: the open one, else a new one pushed on the player's stack; null when none could be pushed. */
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsScreen* OpenSettings();
+	/** OpenSettings, then the category with the tag (the screen is returned whether or not one has it). */
+	UFUNCTION(BlueprintCallable)
+	UNorvaSettingsScreen* OpenSettingsAt(FGameplayTag CategoryTag);
+	/** Closes the open settings screen and every screen above it; false when none was open. */
+	UFUNCTION(BlueprintCallable)
+	bool CloseSettings();
+	UFUNCTION(BlueprintPure)
+	bool IsSettingsOpen() const;
+	/** The open settings screen; null when none is open. */
+	UFUNCTION(BlueprintPure)
+	UNorvaSettingsScreen* GetSettingsScreen() const;
+	/** Like OpenSettings, with the game's own widgets kept above the screen; it must end up on top. */
+	UNorvaSettingsScreen* OpenSettingsAboveGame(FGameplayTag CategoryTag);
 
 	/** Whether the menu input-mode tag is added to the player's input mode now. */
 	bool IsMenuInputModeSet() const { return bMenuInputModeSet; }
@@ -97,7 +116,11 @@ private:
 	/** Pushes a prepared key capture screen; null (and the screen removed) when it is not on top. */
 	UNorvaSettingsKeyCaptureScreen* PushKeyCapture(UNorvaSettingsKeyCaptureScreen* Screen);
 
+	/** The class the project names for the settings screen, else the built-in one (with a setup problem). */
+	static UClass* ResolveSettingsScreenClass();
+
 	TWeakObjectPtr<UNorvaSettingsCoreUIDialog> KeepDialog;
+	TWeakObjectPtr<UNorvaSettingsScreen> SettingsScreen;
 	TWeakObjectPtr<UNorvaSettingsSubsystem> BoundSettings;
 	TWeakObjectPtr<UNorvaSettingsCoreUIStackSubsystem> Stack;
 	FDelegateHandle GameInputHandle;

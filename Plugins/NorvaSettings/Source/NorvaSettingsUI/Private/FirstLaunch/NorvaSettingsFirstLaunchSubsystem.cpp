@@ -1,4 +1,7 @@
 #include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
+#include "Screen/NorvaSettingsScreen.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "NorvaSettingsUISubsystem.h"
 
 #include "Containers/Ticker.h"
 #include "Engine/Engine.h"
@@ -275,12 +278,11 @@ void UNorvaSettingsFirstLaunchSubsystem::HandleScreenClosed(UNorvaSettingsCoreUI
 	}
 }
 
-void UNorvaSettingsFirstLaunchSubsystem::OpenAccessibilitySettings(ULocalPlayer* /*LocalPlayer*/)
+void UNorvaSettingsFirstLaunchSubsystem::OpenAccessibilitySettings(ULocalPlayer* LocalPlayer)
 {
 	bOpeningMoreSettings = false;
-	// The settings UI subsystem has no settings screen to open at a category in this build yet, so the
-	// setup ends here as when the screen cannot open.
-	UNorvaSettingsCoreUIScreen* Opened = nullptr;
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(LocalPlayer);
+	UNorvaSettingsCoreUIScreen* Opened = UI ? UI->OpenSettingsAboveGame(NorvaSettingsTags::Category_Accessibility) : nullptr;
 	MoreSettingsScreen = Opened;
 	if (!Opened)
 	{

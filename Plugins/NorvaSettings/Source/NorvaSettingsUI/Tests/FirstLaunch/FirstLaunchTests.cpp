@@ -5,6 +5,8 @@
 
 #include "Definitions/NorvaSettingsTags.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
+#include "Screen/NorvaSettingsScreen.h"
+#include "NorvaSettingsUISubsystem.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Profiles/NorvaSettingsFirstLaunch.h"
@@ -175,6 +177,11 @@ TEST_F(FFirstLaunchTest, StatesOverRuns)
 					Screen->NextStep();
 				}
 				Screen->OpenMoreSettings();
+				Frames(2);
+				// The settings open at the accessibility category; the setup is over only when they close.
+				ASSERT_NE(Cast<UNorvaSettingsScreen>(Stack->GetTopScreen()), nullptr) << Case.Label;
+				EXPECT_EQ(DoneCount(), 0) << Case.Label;
+				EXPECT_TRUE(UNorvaSettingsUISubsystem::Get(GameInstance()->GetFirstGamePlayer())->CloseSettings());
 				break;
 			default: break;
 			}

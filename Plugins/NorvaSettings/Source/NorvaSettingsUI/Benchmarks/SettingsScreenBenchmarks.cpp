@@ -1,0 +1,127 @@
+// The settings screen on the built-in collection at 1920 x 1080: opening it
+// (categories, the Display list with its rows, layout and the first frame)
+// and one value change with the refresh it starts (the screen reads every
+// row, category and count again) followed by a frame. Screens close between
+// openings outside the timing.
+
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "EngineLoop.h"
+#include "Framework/Application/SlateApplication.h"
+#include "GameWindowFacts.h"
+#include "HAL/PlatformTime.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "Modules/ModuleManager.h"
+#include "NorvaSettingsUISubsystem.h"
+#include "Rows/NorvaSettingsRow.h"
+#include "Screen/NorvaSettingsScreen.h"
+#include "Subsystems/NorvaSettingsSubsystem.h"
+#include "TestSupport/EngineTestState.h"
+#include "TestSupport/ScopedTestProject.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+class FScreenWorld
+{
+public:
+	FScreenWorld()
+	{
+		EngineTestState::Reset();
+		Project = MakeUnique<FScopedTestProject>();
+		Clock = MakeUnique<FScopedTestClock>();
+		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
+		FSlateApplication::Create();
+		FModuleManager::Get().LoadModule("NorvaSettingsUI");
+		Loop.Init();
+		Loop.RunFrames(1, 1.0 / 60.0);
+		UI = UNorvaSettingsUISubsystem::Get(Loop.GetGameInstance()->GetFirstGamePlayer());
+	}
+	~FScreenWorld()
+	{
+		Loop.Exit();
+		FModuleManager::Get().UnloadModule("NorvaSettingsUI");
+		FSlateApplication::Shutdown();
+		Clock.Reset();
+		Project.Reset();
+		EngineTestState::Reset();
+	}
+	void Frame() { Loop.RunFrames(1, 1.0 / 60.0); }
+
+	TUniquePtr<FScopedTestProject> Project;
+	TUniquePtr<FScopedTestClock> Clock;
+	FEngineLoop Loop;
+	UNorvaSettingsUISubsystem* UI = nullptr;
+};
+
+void BM_OpenSettingsScreen(benchmark::State& State)
+{
+	FScreenWorld World;
+	if (!World.UI)
+	{
+		State.SkipWithError("no settings UI for the first player");
+		return;
+	}
+	int64 Rows = 0;
+	for (auto _ : State)
+	{
+		UNorvaSettingsScreen* Screen = World.UI->OpenSettings();
+		World.Frame();
+		State.PauseTiming();
+		Rows = Screen ? Screen->GetSettingsRows().Num() : 0;
+		World.UI->CloseSettings();
+		World.Frame();
+		World.Frame();
+		State.ResumeTiming();
+	}
+	State.counters["rows"] = double(Rows);
+}
+
+void BM_ValueChangeWithRefresh(benchmark::State& State)
+{
+	FScreenWorld World;
+	UNorvaSettingsScreen* Screen = World.UI ? World.UI->OpenSettings() : nullptr;
+	UNorvaSettingsSubsystem* Settings = World.UI ? UNorvaSettingsSubsystem::Get(World.UI->GetLocalPlayer()) : nullptr;
+	FNorvaSettingsPlayerView* View = Settings ? Settings->GetPlayerView() : nullptr;
+	if (!Screen || !View)
+	{
+		State.SkipWithError("the settings screen could not be opened");
+		return;
+	}
+	World.Frame();
+	// A toggle of the listed category, so its row is among the refreshed ones.
+	const UNorvaSetting* Toggle = nullptr;
+	for (const UNorvaSettingsRow* Row : Screen->GetSettingsRows())
+	{
+		const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Row);
+		const UNorvaSetting* Setting = SettingRow ? SettingRow->GetShownSetting() : nullptr;
+		if (Setting && Setting->IsA<UNorvaSettingToggle>() && View->IsSettingEnabled(Setting))
+		{
+			Toggle = Setting;
+			break;
+		}
+	}
+	if (!Toggle)
+	{
+		State.SkipWithError("the first category lists no toggle");
+		return;
+	}
+	bool bOn = false;
+	const int32 RefreshesBefore = Screen->GetRefreshCount();
+	int64 Changes = 0;
+	for (auto _ : State)
+	{
+		bOn = !bOn;
+		View->SetValue(Toggle, bOn ? "true" : "false");
+		World.Frame();
+		++Changes;
+	}
+	State.counters["refreshes_per_change"] = double(Screen->GetRefreshCount() - RefreshesBefore) / double(FMath::Max<int64>(Changes, 1));
+}
+} // namespace
+
+BENCHMARK(BM_OpenSettingsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueChangeWithRefresh)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,179 @@
+#pragma once
+// The screen on which a player changes the settings: the category screen
+// filled from the player's settings collection through the player's view.
+// One category per collection category with a visible setting, one row per
+// setting under its section headings, the key-mapping rows of a key list,
+// one shared preview per preview class, and the profile chip in the header.
+// Everything is read from the model at each refresh; the screen keeps no
+// values. Game thread only.
+
+#include "CoreMinimal.h"
+#include "GameplayTagContainer.h"
+#include "InputCoreTypes.h"
+#include "Model/NorvaSettingsModelTypes.h"
+#include "NorvaSettingsCoreInputMethod.h"
+#include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
+#include "Templates/SubclassOf.h"
+#include "UObject/WeakObjectPtr.h"
+#include "NorvaSettingsScreen.generated.h"
+
+class UNorvaSetting;
+class UNorvaSettingsCoreUIText;
+class UNorvaSettingsPreview;
+class UNorvaSettingsProfileChip;
+class UNorvaSettingsRow;
+class UNorvaSettingsSettingRow;
+class UNorvaSettingsSubsystem;
+class UUserWidget;
+struct FNorvaSettingsRowClassLayer;
+
+/** A heading of the list and the setting rows under it. */
+struct FNorvaSettingsScreenSection
+{
+	TWeakObjectPtr<UNorvaSettingsCoreUIText> Heading;
+	TArray<TWeakObjectPtr<UNorvaSettingsRow>> Rows;
+	/** The heading was the list's first child. */
+	bool bFirst = false;
+};
+
+/** One preview widget shared by the rows whose settings name the same preview class. */
+struct FNorvaSettingsScreenPreviewGroup
+{
+	struct FEntry
+	{
+		TWeakObjectPtr<UNorvaSettingsRow> Row;
+		TWeakObjectPtr<USizeBox> Holder;
+	};
+	TWeakObjectPtr<UNorvaSettingsPreview> Preview;
+	TArray<FEntry> Entries;
+};
+
+UCLASS()
+class UNorvaSettingsScreen : public UNorvaSettingsCoreUICategoryScreen
+{
+	GENERATED_BODY()
+
+public:
+	UNorvaSettingsScreen();
+
+	UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+	TMap<TSubclassOf<UNorvaSetting>, TSubclassOf<UNorvaSettingsRow>> RowClasses;
+	UPROPERTY(EditDefaultsOnly, BlueprintReadOnly)
+	TArray<FKey> ProfileKeys;
+	UPROPERTY(BlueprintReadOnly, Instanced)
+	UNorvaSettingsProfileChip* ProfileChip = nullptr;
+	/** The description panel's widgets; a designed tree may supply them. */
+	UPROPERTY(BlueprintReadOnly, Instanced)
+	UUserWidget* VideoMemoryMeter = nullptr;
+	UPROPERTY(BlueprintReadOnly, Instanced)
+	UUserWidget* CostBlock = nullptr;
+	UPROPERTY(BlueprintReadOnly, Instanced)
+	UUserWidget* CostBand = nullptr;
+
+	UFUNCTION(BlueprintPure)
+	int32 GetSelectedTab() const { return GetSelectedCategory(); }
+	UFUNCTION(BlueprintPure)
+	int32 GetTabCount() const { return GetCategoryCount(); }
+	/** Wraps the index into the categories, so -1 selects the last. */
+	UFUNCTION(BlueprintCallable)
+	void SelectTab(int32 TabIndex);
+	/** Opens the category with the tag; false when there is none or it shows no setting. */
+	UFUNCTION(BlueprintCallable)
+	bool OpenCategoryWithTag(FGameplayTag CategoryTag);
+	UFUNCTION(BlueprintCallable)
+	void OpenProfiles();
+
+	/** The focused row when it is a settings row. */
+	UNorvaSettingsRow* GetFocusedRow() const;
+	/** The row class that shows the setting; none when no layer has one. */
+	UClass* GetRowClassFor(const UNorvaSetting* Setting) const;
+	/** The screen's own row classes, the project's, the built-in rows. */
+	TArray<FNorvaSettingsRowClassLayer> GetRowClassLayers() const;
+	/** The preview shown under the row; none when its holder is hidden. */
+	UWidget* FindRowCompanion(const UNorvaSettingsCoreUIRow* Row) const;
+	/** After the list was filled: column titles, headings, previews and section texts. */
+	void OnListRebuilt();
+	/** Updates key-mapping rows in place, or rebuilds the list when the set of mappings changed. */
+	void RefreshKeyMappingRows();
+	void UpdateProfileChip();
+	/** Every label the prompt of the kind can show (kind 0 is Accept). */
+	void BuildPrompts(int32 PromptKind, TArray<FText>& OutLabels) const override;
+	/** The profiles hint after the hints of the category screen. */
+	void BuildSpokenHints(TArray<FText>& OutHints) const override;
+
+	const TArray<UNorvaSettingsRow*>& GetSettingsRows() const { return SettingsRows; }
+	const TArray<UNorvaSettingsRow*>& GetColumnTitleRows() const { return ColumnTitleRows; }
+	const TArray<FNorvaSettingsScreenSection>& GetSections() const { return Sections; }
+	const TArray<FNorvaSettingsScreenPreviewGroup>& GetPreviewGroups() const { return PreviewGroups; }
+	/** Per shown category, the index of its collection category. */
+	const TArray<int32>& GetCategoryIndices() const { return CategoryIndices; }
+	/** The bound subsystem, else the owning player's. */
+	UNorvaSettingsSubsystem* FindSettingsSubsystem() const;
+	bool IsBound() const { return SettingsSubsystem.IsValid(); }
+
+	// Category screen hooks.
+	void BuildDefaultWidgetTree() override;
+	void BuildCategories(TArray<FNorvaSettingsCoreUICategory>& OutCategories) override;
+	void BuildRows(int32 CategoryIndex, UPanelWidget* List, TArray<UNorvaSettingsCoreUIRow*>& OutRows) override;
+	void RefreshRows() override;
+	void OnRowsBuilt() override { OnListRebuilt(); }
+	UWidget* GetScrollAnchor(UNorvaSettingsCoreUIRow* Row) const override;
+	void OnShown() override;
+	void OnClosed() override;
+	void OnAreaChanged() override;
+
+	UFUNCTION()
+	void HandleSettingsApplied(bool bRestartRequired);
+	UFUNCTION()
+	void HandleConfirmationEnded(ENorvaSettingsConfirmationResult Result);
+	UFUNCTION()
+	void HandleControlsChanged();
+	UFUNCTION()
+	void HandleInputMethodChanged(ENorvaSettingsCoreInputMethod InputMethod, ENorvaSettingsCoreGamepadFamily GamepadFamily);
+	UFUNCTION()
+	void HandleProfilesChanged();
+	UFUNCTION()
+	void HandleServerValuesChanged();
+	UFUNCTION()
+	void HandleAvailabilityChanged();
+
+	/** Full refreshes run so far (tests watch the re-entrancy guard with it). */
+	int32 GetRefreshCount() const { return RefreshCount; }
+
+protected:
+	void NativeOnInitialized() override;
+	FReply NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
+
+private:
+	void Bind();
+	void Unbind();
+	void OnViewChanged(UNorvaSetting* Setting, const FString& Value);
+	/** RefreshAll unless a refresh is running; the search items follow. */
+	void GuardedRefresh();
+	void RunRefreshAll();
+	/** The collection category behind a screen category; null outside. */
+	const struct FNorvaSettingsCategory* FindCollectionCategory(int32 ScreenIndex) const;
+	void GetProfileHintKeys(FKey& OutGamepad, FKey& OutKeyboard) const;
+	void UpdateSectionHeadings();
+	void PlacePreviews();
+	void UpdatePreviewRooms();
+	void HandlePreviewRowFocused(UNorvaSettingsCoreUIRow* Row);
+	void BindRowRequests(UNorvaSettingsRow* Row);
+
+	UPROPERTY(Transient)
+	TArray<UNorvaSettingsRow*> SettingsRows;
+	UPROPERTY(Transient)
+	TArray<UNorvaSettingsRow*> ColumnTitleRows;
+
+	TArray<int32> CategoryIndices;
+	TArray<FName> SearchItemIds;
+	TArray<FNorvaSettingsScreenSection> Sections;
+	TArray<FNorvaSettingsScreenPreviewGroup> PreviewGroups;
+	TWeakObjectPtr<UNorvaSettingsSubsystem> SettingsSubsystem;
+	FDelegateHandle ViewChangedHandle;
+	FDelegateHandle CultureChangedHandle;
+	FDelegateHandle LayoutListenerHandle;
+	bool bRefreshing = false;
+	bool bApplyRequested = false;
+	int32 RefreshCount = 0;
+};

@@ -1,0 +1,325 @@
+// The settings screen on the built-in collection: categories and their rows
+// in the library's order under their headings, opening a category by tag,
+// refreshes from the settings events behind the re-entrancy guard, and the
+// settings UI's open and close.
+
+#include "../UITestFixture.h"
+#include "SettingsScreenTestTypes.h"
+
+#include "Definitions/NorvaSettingKinds.h"
+#include "Definitions/NorvaSettingsCollection.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "Engine/LocalPlayer.h"
+#include "Model/NorvaSettingsPlayerView.h"
+#include "NorvaSettingsCoreSetupProblem.h"
+#include "NorvaSettingsUIProjectSettings.h"
+#include "NorvaSettingsUISubsystem.h"
+#include "Rows/NorvaSettingsKeyMappingRow.h"
+#include "Rows/NorvaSettingsRow.h"
+#include "Screen/NorvaSettingsScreen.h"
+#include "Screen/NorvaSettingsUILibrary.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Subsystems/NorvaSettingsSubsystem.h"
+#include "Templates/UnrealTemplate.h"
+#include "Widgets/NorvaSettingsCoreUIText.h"
+
+namespace
+{
+class FSettingsScreenTest : public FSettingsUITest
+{
+protected:
+	void SetUp() override
+	{
+		FSettingsUITest::SetUp();
+		ASSERT_TRUE(Start());
+		Frames(1);
+		ASSERT_TRUE(UI() && Stack() && Settings() && Settings()->GetPlayerView());
+	}
+	void TearDown() override
+	{
+		GetMutableDefault<UNorvaSettingsUIProjectSettings>()->SettingsScreenClass.Reset();
+		FSettingsUITest::TearDown();
+	}
+	ULocalPlayer* Player() const { return GameInstance()->GetFirstGamePlayer(); }
+	UNorvaSettingsUISubsystem* UI() const { return UNorvaSettingsUISubsystem::Get(Player()); }
+	UNorvaSettingsCoreUIStackSubsystem* Stack() const { return UNorvaSettingsCoreUIStackSubsystem::Get(Player()); }
+	UNorvaSettingsSubsystem* Settings() const { return UNorvaSettingsSubsystem::Get(Player()); }
+	FNorvaSettingsPlayerView& View() const { return *Settings()->GetPlayerView(); }
+	UNorvaSettingsCollection* Collection() const { return View().GetCollection(); }
+	static void SetScreenClass(const FString& Path)
+	{
+		GetMutableDefault<UNorvaSettingsUIProjectSettings>()->SettingsScreenClass = TSoftClassPtr<UNorvaSettingsScreen>(FSoftObjectPath(Path));
+	}
+	/** A setting that toggles freely between two texts, for value changes. */
+	UNorvaSettingToggle* FirstToggle(const UNorvaSetting* Other = nullptr) const
+	{
+		for (const FNorvaSettingsCategory& Category : Collection()->Categories)
+		{
+			for (UNorvaSetting* Setting : Category.Settings)
+			{
+				UNorvaSettingToggle* Toggle = Cast<UNorvaSettingToggle>(Setting);
+				if (Toggle && Toggle != Other && View().IsSettingVisible(Toggle) && View().IsSettingEnabled(Toggle))
+				{
+					return Toggle;
+				}
+			}
+		}
+		return nullptr;
+	}
+	void Flip(const UNorvaSetting* Setting)
+	{
+		FString Value;
+		View().GetValue(Setting, Value);
+		View().SetValue(Setting, Value.Equals("true", ESearchCase::IgnoreCase) ? "false" : "true");
+	}
+};
+} // namespace
+
+TEST_F(FSettingsScreenTest, EveryCategoryListsItsSettingsInTheLibrarysOrderUnderTheirHeadings)
+{
+	UNorvaSettingsScreen* Screen = UI()->OpenSettings();
+	ASSERT_NE(Screen, nullptr);
+	Frames(2);
+	const TArray<int32>& Indices = Screen->GetCategoryIndices();
+	ASSERT_GT(Indices.Num(), 2);
+	ASSERT_EQ(Screen->GetTabCount(), Indices.Num());
+	// Every category with a visible setting has a tab, in collection order.
+	int32 Expected = 0;
+	for (int32 Index = 0; Index < Collection()->Categories.Num(); ++Index)
+	{
+		const FNorvaSettingsCategory& Category = Collection()->Categories[Index];
+		if (Category.Settings.ContainsByPredicate([this](const UNorvaSetting* Setting) { return Setting && View().IsSettingVisible(Setting); }))
+		{
+			ASSERT_LT(Expected, Indices.Num());
+			EXPECT_EQ(Indices[Expected++], Index) << Category.DisplayName.ToString();
+		}
+	}
+	EXPECT_EQ(Expected, Indices.Num());
+
+	for (int32 Tab = 0; Tab < Indices.Num(); ++Tab)
+	{
+		Screen->SelectTab(Tab);
+		Frames(1);
+		const FNorvaSettingsCategory& Category = Collection()->Categories[Indices[Tab]];
+		const FString Name = Category.DisplayName.ToString();
+		EXPECT_EQ(Screen->GetSelectedTab(), Tab) << Name;
+
+		TArray<const UNorvaSetting*> Listed;
+		int32 MappingRows = 0;
+		for (const UNorvaSettingsRow* Row : Screen->GetSettingsRows())
+		{
+			if (const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Row))
+			{
+				Listed.Add(SettingRow->GetShownSetting());
+				// A row under a section speaks its heading.
+				const FText& Section = SettingRow->GetShownSetting()->Section;
+				if (!Section.IsEmpty())
+				{
+					EXPECT_EQ(Row->SectionText.ToString(), Section.ToString()) << Name;
+				}
+			}
+			else if (const UNorvaSettingsKeyMappingRow* Mapping = Cast<UNorvaSettingsKeyMappingRow>(Row))
+			{
+				++MappingRows;
+				EXPECT_EQ(Row->SectionText.ToString(), Mapping->ControlRow.DisplayCategory.ToString());
+			}
+		}
+		TArray<const UNorvaSetting*> Library;
+		bool bHasKeyList = false;
+		int32 SectionChanges = 0;
+		FString LastSection;
+		for (const UNorvaSetting* Setting : Category.Settings)
+		{
+			if (!Setting)
+			{
+				continue;
+			}
+			if (Setting->IsA<UNorvaSettingKeyMappings>())
+			{
+				bHasKeyList |= View().IsSettingVisible(Setting);
+				continue;
+			}
+			Library.Add(Setting);
+			const FString Section = Setting->Section.ToString();
+			if (!Section.IsEmpty() && Section != LastSection)
+			{
+				++SectionChanges;
+				LastSection = Section;
+			}
+		}
+		EXPECT_EQ(Listed, Library) << Name;
+		if (!bHasKeyList)
+		{
+			// Without key lists there is one heading per change of section, each with the section's text.
+			ASSERT_EQ(Screen->GetSections().Num(), SectionChanges) << Name;
+			for (const FNorvaSettingsScreenSection& Section : Screen->GetSections())
+			{
+				ASSERT_TRUE(Section.Heading.IsValid() && Section.Rows.Num() > 0) << Name;
+				const UNorvaSettingsSettingRow* First = Cast<UNorvaSettingsSettingRow>(Section.Rows[0].Get());
+				ASSERT_NE(First, nullptr);
+				EXPECT_EQ(Section.Heading->GetText().ToString(), First->GetShownSetting()->Section.ToString()) << Name;
+			}
+		}
+		else if (Settings()->AreControlsReady())
+		{
+			EXPECT_EQ(MappingRows, Settings()->GetControlRows().Num()) << Name;
+			EXPECT_EQ(Screen->GetColumnTitleRows().Num(), 1) << Name;
+		}
+	}
+}
+
+TEST_F(FSettingsScreenTest, OpenCategoryWithTagSelectsTheCategoryBeforeAndAfterTheFirstShow)
+{
+	UNorvaSettingsScreen* Unshown = Cast<UNorvaSettingsScreen>(Stack()->CreateScreen(UNorvaSettingsScreen::StaticClass()));
+	ASSERT_NE(Unshown, nullptr);
+	const int32 Controls = Collection()->FindCategoryIndex(NorvaSettingsTags::Category_Controls);
+	ASSERT_NE(Controls, INDEX_NONE);
+	EXPECT_TRUE(Unshown->OpenCategoryWithTag(NorvaSettingsTags::Category_Controls));
+	const int32 ControlsTab = Unshown->GetCategoryIndices().Find(Controls);
+	ASSERT_NE(ControlsTab, INDEX_NONE);
+	Stack()->PushScreenInstance(Unshown);
+	Frames(2);
+	EXPECT_EQ(Unshown->GetSelectedTab(), ControlsTab);
+
+	const int32 Display = Collection()->FindCategoryIndex(NorvaSettingsTags::Category_Display);
+	EXPECT_TRUE(Unshown->OpenCategoryWithTag(NorvaSettingsTags::Category_Display));
+	Frames(1);
+	EXPECT_EQ(Unshown->GetSelectedTab(), Unshown->GetCategoryIndices().Find(Display));
+	// An empty tag or one of no category leaves the screen where it is.
+	EXPECT_FALSE(Unshown->OpenCategoryWithTag(FGameplayTag()));
+	EXPECT_FALSE(Unshown->OpenCategoryWithTag(NorvaSettingsTags::Display_HDR));
+	EXPECT_EQ(Unshown->GetSelectedTab(), Unshown->GetCategoryIndices().Find(Display));
+	// -1 wraps to the last tab.
+	Unshown->SelectTab(-1);
+	EXPECT_EQ(Unshown->GetSelectedTab(), Unshown->GetTabCount() - 1);
+}
+
+TEST_F(FSettingsScreenTest, SettingsEventsRefreshTheScreenOnceEachAndNotAfterItClosed)
+{
+	SetScreenClass(USettingsScreenEchoTestScreen::StaticClass()->GetPathName());
+	USettingsScreenEchoTestScreen* Screen = Cast<USettingsScreenEchoTestScreen>(UI()->OpenSettings());
+	ASSERT_NE(Screen, nullptr);
+	Frames(2);
+	ASSERT_TRUE(Screen->IsBound());
+	UNorvaSettingToggle* First = FirstToggle();
+	UNorvaSettingToggle* Second = FirstToggle(First);
+	ASSERT_TRUE(First && Second);
+
+	// A change made from inside the refresh a change started does not start a second one.
+	Screen->Echo = [this, Second]() { Flip(Second); };
+	int32 Before = Screen->GetRefreshCount();
+	Flip(First);
+	EXPECT_EQ(Screen->GetRefreshCount(), Before + 1);
+	EXPECT_FALSE(Screen->Echo);
+	// Outside a refresh every change refreshes.
+	Before = Screen->GetRefreshCount();
+	Flip(Second);
+	EXPECT_EQ(Screen->GetRefreshCount(), Before + 1);
+
+	struct FEventCase
+	{
+		const char* Name;
+		TFunction<void(UNorvaSettingsSubsystem&)> Fire;
+	};
+	const FEventCase Cases[] = {
+		{"availability", [](UNorvaSettingsSubsystem& S) { S.OnSettingsAvailabilityChanged.Broadcast(); }},
+		{"server values", [](UNorvaSettingsSubsystem& S) { S.OnServerValuesChanged.Broadcast(); }},
+		{"confirmation ended", [](UNorvaSettingsSubsystem& S) { S.OnConfirmationEnded.Broadcast(ENorvaSettingsConfirmationResult::Confirmed); }},
+		{"applied", [](UNorvaSettingsSubsystem& S) { S.OnSettingsApplied.Broadcast(false); }},
+		{"controls", [](UNorvaSettingsSubsystem& S) { S.OnControlsChanged.Broadcast(); }},
+	};
+	for (const FEventCase& Case : Cases)
+	{
+		Before = Screen->GetRefreshCount();
+		Case.Fire(*Settings());
+		EXPECT_EQ(Screen->GetRefreshCount(), Before + 1) << Case.Name;
+	}
+
+	ASSERT_TRUE(UI()->CloseSettings());
+	Frames(1);
+	EXPECT_FALSE(Screen->IsBound());
+	Before = Screen->GetRefreshCount();
+	Flip(First);
+	for (const FEventCase& Case : Cases)
+	{
+		Case.Fire(*Settings());
+	}
+	EXPECT_EQ(Screen->GetRefreshCount(), Before);
+}
+
+TEST_F(FSettingsScreenTest, OpenSettingsReturnsTheOpenScreenAndANewOneAfterClosing)
+{
+	const int32 Start = Stack()->GetScreenCount();
+	UNorvaSettingsScreen* First = UI()->OpenSettings();
+	ASSERT_NE(First, nullptr);
+	EXPECT_EQ(UI()->OpenSettings(), First);
+	EXPECT_EQ(Stack()->GetScreenCount(), Start + 1);
+	EXPECT_TRUE(UI()->IsSettingsOpen());
+	EXPECT_EQ(UI()->GetSettingsScreen(), First);
+	APlayerController* Controller = Player()->GetPlayerController(nullptr);
+	EXPECT_EQ(UNorvaSettingsUILibrary::GetSettingsUI(Controller), UI());
+	EXPECT_TRUE(UNorvaSettingsUILibrary::IsSettingsOpen(Controller));
+	EXPECT_EQ(UNorvaSettingsUILibrary::OpenSettingsAt(Controller, FGameplayTag()), First);
+	Frames(1);
+
+	EXPECT_TRUE(UNorvaSettingsUILibrary::CloseSettings(Controller));
+	EXPECT_FALSE(UI()->IsSettingsOpen());
+	EXPECT_EQ(UI()->GetSettingsScreen(), nullptr);
+	EXPECT_FALSE(UI()->CloseSettings());
+	Frames(1);
+	UNorvaSettingsScreen* Second = UI()->OpenSettingsAt(NorvaSettingsTags::Category_Controls);
+	ASSERT_NE(Second, nullptr);
+	EXPECT_NE(Second, First);
+	EXPECT_EQ(Stack()->GetScreenCount(), Start + 1);
+	Frames(2);
+	EXPECT_EQ(Second->GetSelectedTab(), Second->GetCategoryIndices().Find(Collection()->FindCategoryIndex(NorvaSettingsTags::Category_Controls)));
+
+	// Without a controller the library answers null and false.
+	EXPECT_EQ(UNorvaSettingsUILibrary::OpenSettings(nullptr), nullptr);
+	EXPECT_FALSE(UNorvaSettingsUILibrary::IsSettingsOpen(nullptr));
+	EXPECT_FALSE(UNorvaSettingsUILibrary::CloseSettings(nullptr));
+}
+
+TEST_F(FSettingsScreenTest, AScreenClassThatCannotBeUsedOpensTheBuiltInScreenWithASetupProblem)
+{
+	const FString Cases[] = {
+		"/Game/UI/WBP_GoneSettings.WBP_GoneSettings_C",
+		UNorvaSettingsCoreUIScreen::StaticClass()->GetPathName(),
+	};
+	for (const FString& Path : Cases)
+	{
+		SetScreenClass(Path);
+		FNorvaSettingsCoreSetupProblemCapture Problems;
+		Problems.Begin();
+		UNorvaSettingsScreen* Screen = UI()->OpenSettings();
+		Problems.End();
+		ASSERT_NE(Screen, nullptr) << *Path;
+		EXPECT_EQ(Screen->GetClass(), UNorvaSettingsScreen::StaticClass()) << *Path;
+		ASSERT_EQ(Problems.Problems.Num(), 1) << *Path;
+		EXPECT_EQ(Problems.Problems[0].Message.ToString(),
+			"The class " + Path + " in Project Settings > Plugins > Norva Settings Screen > Settings Screen Class cannot be loaded, so the built-in one is used.");
+		ASSERT_TRUE(UI()->CloseSettings());
+		Frames(1);
+	}
+}
+
+TEST_F(FSettingsScreenTest, TheTabBadgeCountsChangesWaitingForApplyNotAppliedRestartSettings)
+{
+	UNorvaSetting* Bloom = View().FindSetting(NorvaSettingsTags::Graphics_Bloom);
+	ASSERT_NE(Bloom, nullptr);
+	// Bloom applies after a restart for this test (the built-in restart setting needs cultures a test project lacks).
+	TGuardValue<ENorvaSettingApplyMode> Restart(Bloom->ApplyMode, ENorvaSettingApplyMode::RequiresRestart);
+	UNorvaSettingsScreen* Screen = UI()->OpenSettingsAt(NorvaSettingsTags::Category_Graphics);
+	ASSERT_NE(Screen, nullptr);
+	Frames(2);
+	const int32 Tab = Screen->GetCategoryIndices().Find(Collection()->FindCategoryIndex(NorvaSettingsTags::Category_Graphics));
+	ASSERT_TRUE(Screen->Categories.IsValidIndex(Tab));
+	EXPECT_EQ(Screen->Categories[Tab].PendingCount, 0);
+
+	Flip(Bloom);
+	EXPECT_EQ(Screen->Categories[Tab].PendingCount, 1);
+	View().ApplySettings();
+	Frames(1);
+	EXPECT_TRUE(NorvaSettingsUI::HasUnconfirmedChange(View(), Bloom));
+	EXPECT_EQ(Screen->Categories[Tab].PendingCount, 0);
+}
