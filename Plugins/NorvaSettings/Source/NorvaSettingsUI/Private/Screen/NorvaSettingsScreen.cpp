@@ -1,5 +1,7 @@
 #include "Screen/NorvaSettingsScreen.h"
 
+#include "Bindings/NorvaSettingControlBindings.h"
+
 #include "Blueprint/WidgetTree.h"
 #include "Components/HorizontalBox.h"
 #include "Components/HorizontalBoxSlot.h"
@@ -505,6 +507,30 @@ void UNorvaSettingsScreen::BindRowRequests(UNorvaSettingsRow* Row)
 {
 	// Rows outlive their list at times; they reach the screen only weakly.
 	TWeakObjectPtr<UNorvaSettingsScreen> Weak(this);
+	Row->OnKeyChangeRequested.AddWeakLambda(this, [this](UNorvaSettingsRow* Asking, ENorvaSettingsKeyColumn Column) {
+		UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(GetOwningLocalPlayer());
+		if (!UI || !Asking)
+		{
+			return;
+		}
+		if (const UNorvaSettingsKeyMappingRow* Mapping = Cast<UNorvaSettingsKeyMappingRow>(Asking))
+		{
+			UI->OpenKeyCaptureForMapping(Mapping->ControlRow.MappingName, Column, Mapping->GetRowName());
+			return;
+		}
+		const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Asking);
+		const UNorvaSetting* Setting = SettingRow ? SettingRow->GetShownSetting() : nullptr;
+		if (!Setting)
+		{
+			return;
+		}
+		if (const UNorvaSettingEnhancedInputKeyBinding* Binding = Cast<UNorvaSettingEnhancedInputKeyBinding>(Setting->GetBinding()))
+		{
+			UI->OpenKeyCaptureForMapping(Binding->MappingName, Binding->Column, SettingRow->GetRowName());
+			return;
+		}
+		UI->OpenKeyCaptureForSetting(Setting->Tag, Column, SettingRow->GetRowName());
+	});
 	Row->ExtraHints.BindLambda(
 		[Weak](const UNorvaSettingsRow* Asking)
 		{
