@@ -89,17 +89,6 @@ protected:
 		FSlateApplication::Get().ClearPlayedSounds();
 		return Screen;
 	}
-	static TArray<FString> PromptLabels(const UNorvaSettingsFirstLaunchScreen* Screen)
-	{
-		TArray<FNorvaSettingsCoreUIPromptEntry> Prompts;
-		Screen->BuildPrompts(Prompts);
-		TArray<FString> Labels;
-		for (const FNorvaSettingsCoreUIPromptEntry& Prompt : Prompts)
-		{
-			Labels.Add(Prompt.Label.ToString());
-		}
-		return Labels;
-	}
 
 	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = nullptr;
 	TStrongObjectPtr<UFirstLaunchTestCounter> Counter;
