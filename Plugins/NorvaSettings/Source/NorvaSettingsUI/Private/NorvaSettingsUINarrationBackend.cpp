@@ -6,6 +6,7 @@
 #include "Internationalization/Internationalization.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsUISubsystem.h"
 
 namespace NorvaSettingsUI
 {
@@ -49,8 +50,17 @@ bool QueryNarration(UGameInstance* GameInstance, FNorvaSettingsNarrationStatus& 
 		OutStatus.VoiceInUse = DescribeVoiceInUse(*Narration, *Active, OutStatus.Voices);
 	}
 	OutStatus.bScreenReaderRunning = Narration->IsScreenReaderRunning();
-	const UNorvaSettingsCoreInputDeviceSubsystem* Input = UNorvaSettingsCoreInputDeviceSubsystem::Get(GameInstance->GetFirstGamePlayer());
-	OutStatus.InputMethod = Input ? Input->GetInputMethod() : ENorvaSettingsCoreInputMethod::KeyboardMouse;
+	// The player who has the settings screen open, else the first one.
+	const TArray<ULocalPlayer*>& Players = GameInstance->GetLocalPlayers();
+	ULocalPlayer* const* InSettings = Players.FindByPredicate([](const ULocalPlayer* Player) {
+		const UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(Player);
+		return UI && UI->IsSettingsOpen();
+	});
+	const ULocalPlayer* Player = InSettings ? *InSettings : GameInstance->GetFirstGamePlayer();
+	if (const UNorvaSettingsCoreInputDeviceSubsystem* Input = Player ? UNorvaSettingsCoreInputDeviceSubsystem::Get(Player) : nullptr)
+	{
+		OutStatus.InputMethod = Input->GetInputMethod();
+	}
 	return true;
 }
 } // namespace NorvaSettingsUI

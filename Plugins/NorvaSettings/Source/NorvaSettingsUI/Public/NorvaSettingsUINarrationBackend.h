@@ -14,9 +14,10 @@ namespace NorvaSettingsUI
 /**
  * The voices the game instance's narration offers, the voice that speaks
  * (for a Windows voice, the installed voice a line of the current culture
- * would be spoken with), whether a screen reader runs and the first local
- * player's input method. False when the game instance has no narration
- * subsystem.
+ * would be spoken with), whether a screen reader runs and the input method of
+ * the player who has the settings screen open (else of the first local
+ * player; none is left untouched). False when the game instance has no
+ * narration subsystem.
  */
 bool QueryNarration(UGameInstance* GameInstance, FNorvaSettingsNarrationStatus& OutStatus);
 } // namespace NorvaSettingsUI

@@ -8,6 +8,7 @@
 #include "EnhancedInputSubsystems.h"
 #include "Input/NorvaSettingsTouchInterface.h"
 #include "Model/NorvaSettingsPlayerView.h"
+#include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Network/NorvaSettingsSharedValuesSender.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "Screens/NorvaSettingsCoreUIHost.h"
@@ -95,6 +96,24 @@ TEST_F(FUISubsystemTest, WithoutATagNothingReachesEnhancedInputAndTheSubsystemsE
 	ASSERT_TRUE(Input->GetInputMode().HasTagExact(Tag));
 	UNorvaSettingsUISubsystem::Get(Player)->Deinitialize();
 	EXPECT_FALSE(Input->GetInputMode().HasTagExact(Tag)) << "the tag goes with the subsystem";
+}
+
+TEST_F(FUISubsystemTest, OpenScreensHoldTheMenuFrameRateForTheirPlayerUntilTheyClose)
+{
+	FString Error;
+	ULocalPlayer* Second = GameInstance()->CreateLocalPlayer(-1, Error, true);
+	ASSERT_NE(Second, nullptr) << *Error;
+	UNorvaSettingsFrameRateSubsystem* FrameRate = GameInstance()->GetSubsystem<UNorvaSettingsFrameRateSubsystem>();
+	ASSERT_NE(FrameRate, nullptr);
+	// With two players the game counts as in a menu only while each holds one.
+	FrameRate->SetMenuOpen(Second, FName("Game"), true);
+	EXPECT_FALSE(FrameRate->IsInMenu());
+	UNorvaSettingsCoreUIScreen* Screen = Stack->PushScreen(UUISubsystemTestScreen::StaticClass());
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_TRUE(FrameRate->IsInMenu()) << "the first player's screens hold it";
+	Stack->CloseScreen(Screen);
+	EXPECT_FALSE(FrameRate->IsInMenu()) << "released with the last screen";
+	FrameRate->SetMenuOpen(Second, FName("Game"), false);
 }
 
 TEST_F(FUISubsystemTest, AServerThatKeptValuesIsToldInAToast)
