@@ -1,4 +1,6 @@
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
+#include "Previews/NorvaSettingsSubtitlePreview.h"
+#include "Previews/NorvaSettingsPreview.h"
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/GridSlot.h"
@@ -108,6 +110,7 @@ void UNorvaSettingsFirstLaunchScreen::GoToStep(int32 Index, bool bAnimate)
 	}
 	CurrentStep = Index;
 	RebuildRows();
+	UpdatePreview();
 	RefreshCalibration();
 	const int32 Focus = StepFocus.IsValidIndex(CurrentStep) ? StepFocus[CurrentStep] : 0;
 	if (Rows.IsValidIndex(Focus))
@@ -119,6 +122,47 @@ void UNorvaSettingsFirstLaunchScreen::GoToStep(int32 Index, bool bAnimate)
 		// The tween scales the time by the theme's motion scale.
 		FNorvaSettingsCoreUITweens::TweenOpacity(Column, 0.f, 1.f, 0.1f, GetThemeView().GetMotion().EaseEnter);
 	}
+}
+
+void UNorvaSettingsFirstLaunchScreen::UpdatePreview()
+{
+	if (!PreviewSlot || !StepSettings.IsValidIndex(CurrentStep))
+	{
+		return;
+	}
+	UClass* PreviewClass = nullptr;
+	for (const UNorvaSetting* Setting : StepSettings[CurrentStep])
+	{
+		UClass* Candidate = Setting && !Setting->PreviewWidget.IsNull() ? Setting->PreviewWidget.TryLoadClass<UNorvaSettingsPreview>() : nullptr;
+		if (Candidate && !Candidate->HasAnyClassFlags(CLASS_Abstract))
+		{
+			PreviewClass = Candidate;
+			break;
+		}
+	}
+	if (!Preview || Preview->GetClass() != PreviewClass)
+	{
+		if (Preview)
+		{
+			Preview->RemoveFromParent();
+			Preview = nullptr;
+		}
+		if (PreviewClass && WidgetTree)
+		{
+			Preview = WidgetTree->ConstructWidget<UNorvaSettingsPreview>(PreviewClass);
+			Preview->SetOwningPlayerIndex(OwningPlayerIndex);
+			const bool bWasBackdrop = Preview->SurfaceRole == ENorvaSettingsCoreUIColorRole::Backdrop;
+			Preview->SurfaceRole = ENorvaSettingsCoreUIColorRole::Backdrop;
+			Preview->PlayerSettings = GetPlayerSettings();
+			PreviewSlot->ClearChildren();
+			PreviewSlot->AddChild(Preview);
+			if (!bWasBackdrop)
+			{
+				Preview->RefreshPreview();
+			}
+		}
+	}
+	PreviewSlot->SetVisibility(Preview ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
 }
 
 void UNorvaSettingsFirstLaunchScreen::RebuildRows()
@@ -478,12 +522,35 @@ void UNorvaSettingsFirstLaunchScreen::LayoutForArea(const FNorvaSettingsCoreUIAr
 	const bool bTiny = bHasSize && Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny;
 	float Width = GetContentWidth(Area, Margin);
 	const float UncappedWidth = Width;
-	bPreviewBeside = false;
+	const FNorvaSettingsCoreUISizes& LayoutSizes = View.GetSizes();
+	const bool bNarrow = Area.Width == ENorvaSettingsCoreUIWidthClass::Narrow || Area.Width == ENorvaSettingsCoreUIWidthClass::Tiny;
+	bPreviewBeside = bHasSize && !bTall && !bNarrow && Preview;
 	if (!bHasSize || bTall)
 	{
 		Width = FMath::Min(Width, 1120.f);
 	}
-	const float RowsWidth = Width;
+	const float PreviewWidth = bPreviewBeside ? 0.45f * Width : Width;
+	const float RowsWidth = bPreviewBeside ? Width - PreviewWidth - LayoutSizes.Space5 * D : Width;
+	if (Preview)
+	{
+		bool bChanged = false;
+		if (UNorvaSettingsSubtitlePreview* Subtitle = Cast<UNorvaSettingsSubtitlePreview>(Preview))
+		{
+			bChanged = Subtitle->bForceCompact != bTiny;
+			Subtitle->bForceCompact = bTiny;
+		}
+		const FVector2D Room(PreviewWidth, bHasSize ? Area.LayoutSize.Y : 0.0);
+		if (FMath::Abs(Preview->Room.X - Room.X) > 0.5 || FMath::Abs(Preview->Room.Y - Room.Y) > 0.5)
+		{
+			Preview->Room = Room;
+			bChanged = true;
+		}
+		Preview->RowHeight = 0.f;
+		if (bChanged)
+		{
+			Preview->RefreshPreview();
+		}
+	}
 	for (UNorvaSettingsSettingRow* EachRow : Rows)
 	{
 		if (EachRow)
@@ -539,13 +606,27 @@ void UNorvaSettingsFirstLaunchScreen::LayoutForArea(const FNorvaSettingsCoreUIAr
 	}
 	if (Body)
 	{
-		Body->SetRowFill(0, 0.f);
-		Body->SetRowFill(1, 1.f);
-		Body->SetColumnFill(0, 1.f);
+		// Beside: the preview sized to its content left of the rows; else above them.
+		Body->SetRowFill(0, bPreviewBeside ? 1.f : 0.f);
+		Body->SetRowFill(1, bPreviewBeside ? 0.f : 1.f);
+		Body->SetColumnFill(0, bPreviewBeside ? 0.f : 1.f);
+		Body->SetColumnFill(1, bPreviewBeside ? 1.f : 0.f);
+	}
+	if (UGridSlot* ScrollSlot = RowScroll ? Cast<UGridSlot>(RowScroll->Slot) : nullptr)
+	{
+		ScrollSlot->SetRow(bPreviewBeside ? 0 : 1);
+		ScrollSlot->SetColumn(bPreviewBeside ? 1 : 0);
+		ScrollSlot->SetPadding(bPreviewBeside ? FMargin(LayoutSizes.Space5 * D, 0.f, 0.f, 0.f)
+											  : FMargin(0.f, Preview ? LayoutSizes.Space4 * D : 0.f, 0.f, 0.f));
+	}
+	if (UGridSlot* PreviewGridSlot = PreviewSlot ? Cast<UGridSlot>(PreviewSlot->Slot) : nullptr)
+	{
+		PreviewGridSlot->SetHorizontalAlignment(bPreviewBeside ? HAlign_Left : HAlign_Center);
+		PreviewGridSlot->SetVerticalAlignment(VAlign_Top);
 	}
 	if (PreviewSlot)
 	{
-		PreviewSlot->SetVisibility(ESlateVisibility::Collapsed);
+		PreviewSlot->SetVisibility(Preview ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
 	}
 }
 

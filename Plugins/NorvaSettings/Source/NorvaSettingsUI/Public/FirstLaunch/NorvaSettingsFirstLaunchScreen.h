@@ -13,6 +13,7 @@
 
 struct FNorvaSettingsFirstLaunchStep;
 class UGridPanel;
+class UNorvaSettingsPreview;
 class UNorvaSettingsCoreUIBackdrop;
 class UNorvaSettingsCoreUIRegion;
 class UScrollBox;
@@ -104,6 +105,10 @@ public:
 	UWidget* GetFocusTarget() const override;
 	void OnClosed() override;
 
+	/** The preview of the focused step's first setting that has one; null when none has. */
+	UNorvaSettingsPreview* GetPreview() const { return Preview; }
+	bool IsPreviewBeside() const { return bPreviewBeside; }
+
 	static const FName MoreSettingsPromptId;
 	static const FName SkipPromptId;
 
@@ -135,6 +140,8 @@ protected:
 	TObjectPtr<UScrollBox> RowScroll;
 	UPROPERTY(Transient)
 	TObjectPtr<UNorvaSettingsCoreUIRegion> Region;
+	UPROPERTY(Transient)
+	TObjectPtr<UNorvaSettingsPreview> Preview;
 
 private:
 	/** The finish of the base with the end reason recorded first. */
@@ -142,6 +149,8 @@ private:
 	/** Restores the values, Back, ends as not done and leaves the stack (opened from the settings). */
 	void CloseFromSettings();
 	void RebuildRows();
+	/** The step's first setting whose preview class can be made gives the preview; the same class keeps it. */
+	void UpdatePreview();
 	void HandleRowFocused(UNorvaSettingsSettingRow* FocusedRow);
 	void FocusRow(int32 Index);
 	const FNorvaSettingsFirstLaunchStep* GetProjectStep() const;

@@ -5,6 +5,8 @@
 
 #include "Definitions/NorvaSettingsTags.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
+#include "Previews/NorvaSettingsSubtitlePreview.h"
+#include "Screens/NorvaSettingsCoreUIArea.h"
 #include "Screen/NorvaSettingsScreen.h"
 #include "NorvaSettingsUISubsystem.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
@@ -454,3 +456,38 @@ TEST_F(FFirstLaunchTest, EndingsKeepOrRestoreTheValues)
 		View().ApplySettingsOf({Find(Master)});
 	}
 }
+
+namespace
+{
+TEST_F(FFirstLaunchTest, AStepWithAPreviewShowsItAboveTheRowsOrBesideThemInAShortWideArea)
+{
+	ASSERT_TRUE(Run());
+	UNorvaSettingsFirstLaunchScreen* Screen = Show();
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_EQ(Screen->GetPreview(), nullptr) << "no setting of the first step has a preview";
+
+	Screen->GoToStep(1, false);
+	UNorvaSettingsSubtitlePreview* Subtitles = Cast<UNorvaSettingsSubtitlePreview>(Screen->GetPreview());
+	ASSERT_NE(Subtitles, nullptr) << "the subtitle settings show the subtitle sample";
+	EXPECT_EQ(Subtitles->SurfaceRole, ENorvaSettingsCoreUIColorRole::Backdrop);
+	EXPECT_EQ(Subtitles->GetPlayerSettings(), Screen->GetPlayerSettings());
+	ASSERT_NE(Subtitles->GetParent(), nullptr);
+	EXPECT_EQ(Subtitles->GetParent()->GetVisibility(), ESlateVisibility::SelfHitTestInvisible) << "the slot shows it";
+
+	const FNorvaSettingsCoreUIThemeView View = Screen->GetThemeView();
+	Screen->LayoutForArea(NorvaSettingsCoreUI::MakeArea(FVector2D(1920.0, 1080.0), 0.f, 0.f), View);
+	EXPECT_FALSE(Screen->IsPreviewBeside()) << "a tall area stacks the preview above the rows";
+	Screen->LayoutForArea(NorvaSettingsCoreUI::MakeArea(FVector2D(1600.0, 600.0), 0.f, 0.f), View);
+	EXPECT_TRUE(Screen->IsPreviewBeside());
+	EXPECT_FALSE(Subtitles->bForceCompact);
+	Screen->LayoutForArea(NorvaSettingsCoreUI::MakeArea(FVector2D(1000.0, 600.0), 0.f, 0.f), View);
+	EXPECT_FALSE(Screen->IsPreviewBeside()) << "a narrow short area stacks them";
+	Screen->LayoutForArea(NorvaSettingsCoreUI::MakeArea(FVector2D(1280.0, 400.0), 0.f, 0.f), View);
+	EXPECT_TRUE(Subtitles->bForceCompact) << "a tiny height forces the compact sample";
+
+	Screen->GoToStep(1, false);
+	EXPECT_EQ(Screen->GetPreview(), Subtitles) << "the same class keeps its preview";
+	Screen->GoToStep(2, false);
+	EXPECT_EQ(Screen->GetPreview(), nullptr);
+}
+} // namespace
