@@ -1,4 +1,10 @@
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
+#include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
+#include "NorvaSettingsCoreKeyNames.h"
+#include "NorvaSettingsCoreUIPreferences.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
+#include "Glyphs/NorvaSettingsCoreUIGlyph.h"
+#include "Bindings/NorvaSettingNarrationBinding.h"
 #include "Previews/NorvaSettingsSubtitlePreview.h"
 #include "Previews/NorvaSettingsPreview.h"
 
@@ -163,6 +169,118 @@ void UNorvaSettingsFirstLaunchScreen::UpdatePreview()
 		}
 	}
 	PreviewSlot->SetVisibility(Preview ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
+}
+
+UNorvaSetting* UNorvaSettingsFirstLaunchScreen::FindNarrationSetting() const
+{
+	for (const TArray<UNorvaSetting*>& Settings : StepSettings)
+	{
+		for (UNorvaSetting* Setting : Settings)
+		{
+			const UNorvaSettingNarrationBinding* Binding = Setting ? Cast<UNorvaSettingNarrationBinding>(Setting->GetBinding()) : nullptr;
+			if (Binding && Binding->Value == ENorvaSettingsNarrationValue::Narration)
+			{
+				return Setting;
+			}
+		}
+	}
+	return nullptr;
+}
+
+void UNorvaSettingsFirstLaunchScreen::OfferNarration()
+{
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::GetForWidget(this);
+	if (bFromSettings || !GetDefault<UNorvaSettingsProjectSettings>()->bOfferNarrationAtFirstLaunch || !Narration
+		|| NorvaSettingsCore::IsNarrationEnabled() || !FindNarrationSetting() || !Narration->HasOwnVoice())
+	{
+		return;
+	}
+	bNarrationOffered = true;
+	TWeakObjectPtr<UNorvaSettingsFirstLaunchScreen> WeakThis(this);
+	Narration->SetToggleKeyHandler([WeakThis](int32 PlayerIndex) {
+		UNorvaSettingsFirstLaunchScreen* Self = WeakThis.Get();
+		return Self && Self->HandleNarrationToggleKey(PlayerIndex);
+	});
+	// Spoken although narration is off: the player cannot read the screen yet.
+	FNorvaSettingsCoreUINarrationLine Line;
+	Line.Text = LOCTEXT("NarrationOffer", "Menu narration is off. To turn it on, press the left stick, or Control and Space.");
+	Line.Class = ENorvaSettingsCoreUINarrationClass::Interrupt;
+	Line.PlayerIndex = OwningPlayerIndex;
+	Narration->SpeakLine(Line, true);
+	RefreshNarrationOffer();
+}
+
+void UNorvaSettingsFirstLaunchScreen::RefreshNarrationOffer()
+{
+	if (bNarrationOffered && NorvaSettingsCore::IsNarrationEnabled())
+	{
+		WithdrawNarrationOffer();
+		return;
+	}
+	if (NarrationOffer)
+	{
+		NarrationOffer->SetVisibility(bNarrationOffered && CurrentStep == 0 ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+	}
+	const ENorvaSettingsCoreInputMethod Method = GetInputMethod();
+	const bool bTouch = Method == ENorvaSettingsCoreInputMethod::Touch;
+	const bool bGamepad = Method == ENorvaSettingsCoreInputMethod::Gamepad;
+	if (NarrationOfferGlyphs.Num() == 2 && NarrationOfferGlyphs[0] && NarrationOfferGlyphs[1])
+	{
+		if (bGamepad)
+		{
+			NarrationOfferGlyphs[0]->SetKeyForGamepad(EKeys::Gamepad_LeftThumbstick, GetGamepadFamily());
+		}
+		else
+		{
+			NarrationOfferGlyphs[0]->SetKey(EKeys::LeftControl, ENorvaSettingsCoreUIGlyphFamily::KeyboardMouse);
+			NarrationOfferGlyphs[0]->SetLabelOverride(NorvaSettingsCore::GetModifierKeyName(EKeys::LeftControl));
+			NarrationOfferGlyphs[1]->SetKey(EKeys::SpaceBar, ENorvaSettingsCoreUIGlyphFamily::KeyboardMouse);
+		}
+		NarrationOfferGlyphs[0]->SetVisibility(bTouch ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
+		NarrationOfferGlyphs[1]->SetVisibility(bTouch || bGamepad ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
+	}
+	if (NarrationOfferText)
+	{
+		NarrationOfferText->SetText(bTouch ? LOCTEXT("NarrationOfferTouch", "Tap with two fingers to turn menu narration on.")
+										   : LOCTEXT("NarrationOfferLine", "Turns menu narration on."));
+		NorvaSettingsCoreUI::StyleText(NarrationOfferText, GetThemeView(), ENorvaSettingsCoreUITextRole::Caption, ENorvaSettingsCoreUIColorRole::TextMuted, 1.f);
+	}
+}
+
+void UNorvaSettingsFirstLaunchScreen::WithdrawNarrationOffer()
+{
+	if (!bNarrationOffered)
+	{
+		return;
+	}
+	bNarrationOffered = false;
+	if (UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::GetForWidget(this))
+	{
+		Narration->SetToggleKeyHandler(nullptr);
+	}
+	if (NarrationOffer)
+	{
+		NarrationOffer->SetVisibility(ESlateVisibility::Collapsed);
+	}
+}
+
+bool UNorvaSettingsFirstLaunchScreen::HandleNarrationToggleKey(int32 PlayerIndex)
+{
+	FNorvaSettingsPlayerView* View = GetPlayerView();
+	UNorvaSetting* Setting = FindNarrationSetting();
+	if (!bNarrationOffered || HasEnded() || PlayerIndex != OwningPlayerIndex || !View || !Setting)
+	{
+		return false;
+	}
+	if (!View->SetValueLive(Setting, TEXT("true"), true))
+	{
+		return false;
+	}
+	PlayThemeSound(ENorvaSettingsCoreUISoundRole::Accept);
+	WithdrawNarrationOffer();
+	RefreshCalibration();
+	NarrateCalibration(true);
+	return true;
 }
 
 void UNorvaSettingsFirstLaunchScreen::RebuildRows()
@@ -343,10 +461,12 @@ void UNorvaSettingsFirstLaunchScreen::OnShownFirst()
 		}
 	});
 	GoToStep(CurrentStep, false);
+	OfferNarration();
 }
 
 void UNorvaSettingsFirstLaunchScreen::OnEnding()
 {
+	WithdrawNarrationOffer();
 	FInternationalization::Get().OnCultureChanged().Remove(CultureChangedHandle);
 	CultureChangedHandle.Reset();
 }
@@ -510,6 +630,7 @@ void UNorvaSettingsFirstLaunchScreen::OnRefresh()
 			EachRow->Refresh();
 		}
 	}
+	RefreshNarrationOffer();
 	LayoutForArea(Area, GetThemeView());
 }
 
@@ -594,6 +715,14 @@ void UNorvaSettingsFirstLaunchScreen::LayoutForArea(const FNorvaSettingsCoreUIAr
 		}
 	};
 	TopPad(TitleText, Sizes.Space2 * D);
+	TopPad(NarrationOffer, Sizes.Space2 * D);
+	for (UNorvaSettingsCoreUIGlyph* Glyph : NarrationOfferGlyphs)
+	{
+		if (UHorizontalBoxSlot* GlyphSlot = Glyph ? Cast<UHorizontalBoxSlot>(Glyph->Slot) : nullptr)
+		{
+			GlyphSlot->SetPadding(FMargin(0.f, 0.f, Sizes.Space2 * D, 0.f));
+		}
+	}
 	TopPad(InstructionText, (bWideHeader ? Sizes.Space1 : Sizes.Space3) * D);
 	TopPad(Body, (bTiny ? Sizes.Space2 : (bWideHeader ? Sizes.Space4 : Sizes.Space6)) * D);
 	TopPad(PromptBar, (bTiny ? Sizes.Space2 : Sizes.Space4) * D);
@@ -650,6 +779,26 @@ void UNorvaSettingsFirstLaunchScreen::BuildDefaultWidgetTree()
 	if (TipText)
 	{
 		TipText->SetVisibility(ESlateVisibility::Collapsed);
+	}
+	UHorizontalBox* Offer = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("NarrationOffer"));
+	Offer->SetVisibility(ESlateVisibility::Collapsed);
+	NarrationOffer = Offer;
+	AddToVerticalBox(Column, Offer, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
+	for (int32 Index = 0; Index < 2; ++Index)
+	{
+		UNorvaSettingsCoreUIGlyph* Glyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIGlyph>(UNorvaSettingsCoreUIGlyph::StaticClass());
+		if (UHorizontalBoxSlot* GlyphSlot = Offer->AddChildToHorizontalBox(Glyph))
+		{
+			GlyphSlot->SetVerticalAlignment(VAlign_Center);
+		}
+		NarrationOfferGlyphs.Add(Glyph);
+	}
+	NarrationOfferText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("NarrationOfferText"));
+	NarrationOfferText->SetAutoWrapText(true);
+	if (UHorizontalBoxSlot* TextSlot = Offer->AddChildToHorizontalBox(NarrationOfferText))
+	{
+		TextSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
+		TextSlot->SetVerticalAlignment(VAlign_Center);
 	}
 	Body = WidgetTree->ConstructWidget<UGridPanel>(UGridPanel::StaticClass(), FName("FirstLaunchBody"));
 	AddToVerticalBox(Column, Body, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Fill);

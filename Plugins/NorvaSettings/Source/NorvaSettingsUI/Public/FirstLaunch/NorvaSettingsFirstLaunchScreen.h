@@ -13,6 +13,7 @@
 
 struct FNorvaSettingsFirstLaunchStep;
 class UGridPanel;
+class UNorvaSettingsCoreUIGlyph;
 class UNorvaSettingsPreview;
 class UNorvaSettingsCoreUIBackdrop;
 class UNorvaSettingsCoreUIRegion;
@@ -108,6 +109,10 @@ public:
 	/** The preview of the focused step's first setting that has one; null when none has. */
 	UNorvaSettingsPreview* GetPreview() const { return Preview; }
 	bool IsPreviewBeside() const { return bPreviewBeside; }
+	/** Menu narration is offered: it was off with a voice of its own to speak with. */
+	bool IsNarrationOffered() const { return bNarrationOffered; }
+	/** The narration key handler while the offer stands: switches narration on for the owning player. */
+	bool HandleNarrationToggleKey(int32 PlayerIndex);
 
 	static const FName MoreSettingsPromptId;
 	static const FName SkipPromptId;
@@ -151,6 +156,11 @@ private:
 	void RebuildRows();
 	/** The step's first setting whose preview class can be made gives the preview; the same class keeps it. */
 	void UpdatePreview();
+	/** The screen's menu-narration switch, or null. */
+	UNorvaSetting* FindNarrationSetting() const;
+	void OfferNarration();
+	void RefreshNarrationOffer();
+	void WithdrawNarrationOffer();
 	void HandleRowFocused(UNorvaSettingsSettingRow* FocusedRow);
 	void FocusRow(int32 Index);
 	const FNorvaSettingsFirstLaunchStep* GetProjectStep() const;
@@ -165,4 +175,7 @@ private:
 	bool bFromSettings = false;
 	bool bWideHeader = false;
 	bool bPreviewBeside = false;
+	bool bNarrationOffered = false;
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UNorvaSettingsCoreUIGlyph>> NarrationOfferGlyphs;
 };

@@ -5,6 +5,8 @@
 
 #include "Definitions/NorvaSettingsTags.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
+#include "NorvaSettingsCoreUIPreferences.h"
 #include "Previews/NorvaSettingsSubtitlePreview.h"
 #include "Screens/NorvaSettingsCoreUIArea.h"
 #include "Screen/NorvaSettingsScreen.h"
@@ -489,5 +491,29 @@ TEST_F(FFirstLaunchTest, AStepWithAPreviewShowsItAboveTheRowsOrBesideThemInAShor
 	EXPECT_EQ(Screen->GetPreview(), Subtitles) << "the same class keeps its preview";
 	Screen->GoToStep(2, false);
 	EXPECT_EQ(Screen->GetPreview(), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(FFirstLaunchTest, MenuNarrationIsOfferedWhileItIsOffAndTheKeySwitchesItOn)
+{
+	ASSERT_TRUE(Run());
+	UNorvaSettingsFirstLaunchScreen* Screen = Show();
+	ASSERT_NE(Screen, nullptr);
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GameInstance());
+	ASSERT_NE(Narration, nullptr);
+	ASSERT_FALSE(NorvaSettingsCore::IsNarrationEnabled());
+	// Offered only with a voice of narration's own to speak the offer.
+	EXPECT_EQ(Screen->IsNarrationOffered(), Narration->HasOwnVoice());
+	if (!Screen->IsNarrationOffered())
+	{
+		return;
+	}
+	EXPECT_FALSE(Screen->HandleNarrationToggleKey(1)) << "another player's key";
+	EXPECT_TRUE(Narration->HandleNarrationKey(0)) << "the narration key reaches the offer";
+	EXPECT_EQ(Value(FGameplayTag(NorvaSettingsTags::Accessibility_MenuNarration)), FString("true"));
+	EXPECT_FALSE(Screen->IsNarrationOffered()) << "withdrawn once narration is on";
+	EXPECT_FALSE(Screen->HandleNarrationToggleKey(0));
 }
 } // namespace
