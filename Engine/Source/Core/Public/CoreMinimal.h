@@ -9,3 +9,4 @@
 #include "Logging/LogMacros.h"
 #include "Math/UnrealMath.h"
 #include "Internationalization/Text.h"
+#include "Templates/UnrealTemplate.h"

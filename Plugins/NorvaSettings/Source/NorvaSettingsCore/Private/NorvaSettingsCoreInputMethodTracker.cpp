@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
 
 #include "NorvaSettingsCorePlatform.h"
@@ -194,7 +195,7 @@ void FNorvaSettingsCoreInputMethodTracker::IgnoreNextMouseMove()
 	IgnoreMouseMoveUntilFrame = CurrentFrame() + 2;
 }
 
-void FNorvaSettingsCoreInputMethodTracker::SetMouseMoveFilter(FMouseMoveFilter Filter) { MouseMoveFilter = std::move(Filter); }
+void FNorvaSettingsCoreInputMethodTracker::SetMouseMoveFilter(FMouseMoveFilter Filter) { MouseMoveFilter = MoveTemp(Filter); }
 
 bool NorvaSettingsCore::ResolveInputDeviceNames(FInputDeviceId DeviceId, FHardwareDeviceIdentifier& OutDeviceNames)
 {

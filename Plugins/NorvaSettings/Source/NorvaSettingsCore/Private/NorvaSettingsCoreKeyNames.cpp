@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreKeyNames.h"
 
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
@@ -333,7 +334,7 @@ void NorvaSettingsCore::SetKeyDisplayNameProvider(FNorvaSettingsCoreKeyDisplayNa
 {
 	if (Provider)
 	{
-		ProviderSlot() = MakeShared<const FNorvaSettingsCoreKeyDisplayNameProvider>(std::move(Provider));
+		ProviderSlot() = MakeShared<const FNorvaSettingsCoreKeyDisplayNameProvider>(MoveTemp(Provider));
 	}
 	else
 	{

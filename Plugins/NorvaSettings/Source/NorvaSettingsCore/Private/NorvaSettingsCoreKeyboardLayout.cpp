@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 
 #include "NorvaSettingsCoreKeyboardLayoutMonitor.h"
@@ -210,10 +211,10 @@ FDelegateHandle FNorvaSettingsCoreKeyboardLayoutMonitor::AddListener(FSimpleDele
 {
 	if (LayoutListeners.IsBound())
 	{
-		return LayoutListeners.Add(std::move(Listener));
+		return LayoutListeners.Add(MoveTemp(Listener));
 	}
 
-	const FDelegateHandle Handle = LayoutListeners.Add(std::move(Listener));
+	const FDelegateHandle Handle = LayoutListeners.Add(MoveTemp(Listener));
 	AnnouncedLayoutId = GetCurrentLayoutId();
 	// A hook left behind by listeners whose objects died is replaced, not doubled.
 	RemoveMessageHook();
@@ -354,7 +355,7 @@ bool NorvaSettingsCore::IsKeyOnCurrentLayout(const FKey& Key)
 
 FDelegateHandle NorvaSettingsCore::AddKeyboardLayoutListener(FSimpleDelegate Listener)
 {
-	return FNorvaSettingsCoreKeyboardLayoutMonitor::Get().AddListener(std::move(Listener));
+	return FNorvaSettingsCoreKeyboardLayoutMonitor::Get().AddListener(MoveTemp(Listener));
 }
 
 void NorvaSettingsCore::RemoveKeyboardLayoutListener(FDelegateHandle Handle)

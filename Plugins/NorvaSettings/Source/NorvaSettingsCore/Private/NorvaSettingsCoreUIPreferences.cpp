@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreUIPreferences.h"
 
 #include "NorvaSettingsCoreLimits.h"
@@ -132,7 +133,7 @@ void HandleNarrationChanged(IConsoleVariable*)
 	{
 		return;
 	}
-	State.CachedNarration = std::move(Narration);
+	State.CachedNarration = MoveTemp(Narration);
 	State.OnUINarrationChanged.Broadcast();
 }
 

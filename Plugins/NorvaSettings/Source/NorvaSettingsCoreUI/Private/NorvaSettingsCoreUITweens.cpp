@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreUITweens.h"
 
 #include "Components/Widget.h"
@@ -133,7 +134,7 @@ void FNorvaSettingsCoreUITweens::Tween(UObject* Target, FName Key, float Seconds
 		return;
 	}
 	Play(Target, Key, ENorvaSettingsCoreUITweenKind::Delay, Seconds, ENorvaSettingsCoreUIEase::Linear,
-		[Callback = std::move(Callback)](float) { Callback(); });
+		[Callback = MoveTemp(Callback)](float) { Callback(); });
 }
 
 void FNorvaSettingsCoreUITweens::Stop(const UObject* Target, FName Key, bool bSnapToEnd)
@@ -178,7 +179,7 @@ void FNorvaSettingsCoreUITweens::StopEntry(int32 Index, bool bSnapToEnd)
 {
 	// Out of the list before the call: the call may start or stop tweens, which moves entries.
 	const bool bSnap = bSnapToEnd && Entries[Index].Target.IsValid() && Entries[Index].Kind != ENorvaSettingsCoreUITweenKind::Delay;
-	const TFunction<void(float)> Apply = std::move(Entries[Index].Apply);
+	const TFunction<void(float)> Apply = MoveTemp(Entries[Index].Apply);
 	RemoveAt(Index);
 	if (bSnap)
 	{
@@ -224,7 +225,7 @@ void FNorvaSettingsCoreUITweens::Tick(float DeltaSeconds)
 		const float Progress = FMath::Clamp(Entry.Elapsed / Entry.Duration, 0.f, 1.f);
 		if (Progress >= 1.f)
 		{
-			const TFunction<void(float)> Apply = std::move(Entry.Apply);
+			const TFunction<void(float)> Apply = MoveTemp(Entry.Apply);
 			RemoveAt(Index);
 			Apply(1.f);
 		}
@@ -254,7 +255,7 @@ bool FNorvaSettingsCoreUITweens::HandleTicker(float DeltaSeconds)
 void FNorvaSettingsCoreUITweens::Clear()
 {
 	// Moved out first: destroying a callback may end objects whose teardown stops tweens.
-	TArray<FEntry> Dropped = std::move(Entries);
+	TArray<FEntry> Dropped = MoveTemp(Entries);
 	Entries.Empty();
 	UpdateTicker();
 }

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Audio/NorvaSettingsAudioDevices.h"
 
 #include "Async/Async.h"
@@ -75,7 +76,7 @@ void FNorvaSettingsEngineAudioDeviceBackend::ListOutputDevices(TFunction<void(co
 		return;
 	}
 	// The mixer platform outlives its devices and answers on any thread.
-	FAudioThread::RunCommandOnAudioThread([Platform, Callback = std::move(Callback)]() mutable {
+	FAudioThread::RunCommandOnAudioThread([Platform, Callback = MoveTemp(Callback)]() mutable {
 		FNorvaSettingsAudioDeviceList List;
 		if (const Audio::IAudioPlatformDeviceInfoCache* Cache = Platform->GetDeviceInfoCache())
 		{
@@ -88,7 +89,7 @@ void FNorvaSettingsEngineAudioDeviceBackend::ListOutputDevices(TFunction<void(co
 		List.CurrentId = Current.DeviceId;
 		List.CurrentName = Current.Name;
 		List.bCurrentIsSystemDefault = Current.bIsSystemDefault;
-		AsyncTask(ENamedThreads::GameThread, [Callback = std::move(Callback), List = std::move(List)] { Callback(List); });
+		AsyncTask(ENamedThreads::GameThread, [Callback = MoveTemp(Callback), List = MoveTemp(List)] { Callback(List); });
 	});
 }
 
@@ -101,9 +102,9 @@ void FNorvaSettingsEngineAudioDeviceBackend::SwitchOutputDevice(const FString& I
 		Callback(false);
 		return;
 	}
-	FAudioThread::RunCommandOnAudioThread([Platform, Id, Callback = std::move(Callback)]() mutable {
+	FAudioThread::RunCommandOnAudioThread([Platform, Id, Callback = MoveTemp(Callback)]() mutable {
 		const bool bAccepted = Platform->RequestDeviceSwap(Id, false, SwitchReason);
-		AsyncTask(ENamedThreads::GameThread, [Callback = std::move(Callback), bAccepted] { Callback(bAccepted); });
+		AsyncTask(ENamedThreads::GameThread, [Callback = MoveTemp(Callback), bAccepted] { Callback(bAccepted); });
 	});
 }
 
@@ -116,7 +117,7 @@ FNorvaSettingsAudioDeviceWatcher::~FNorvaSettingsAudioDeviceWatcher() = default;
 
 void FNorvaSettingsAudioDeviceWatcher::InstallBackend(TSharedPtr<INorvaSettingsAudioDeviceBackend> InBackend)
 {
-	Backend = std::move(InBackend);
+	Backend = MoveTemp(InBackend);
 	++Generation;
 	Snapshot = FNorvaSettingsAudioDeviceList();
 	bHasList = false;

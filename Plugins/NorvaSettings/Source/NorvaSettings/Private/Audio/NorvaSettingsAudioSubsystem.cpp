@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Audio/NorvaSettingsAudioSubsystem.h"
 
 #include "AudioDevice.h"
@@ -230,7 +231,7 @@ void FNorvaSettingsAudioApplier::ApplyOutputProcessing(ENorvaSettingsMatrixMode 
 		}
 		if (!Inserted.IsEmpty())
 		{
-			EffectsInserted.Add(Device->GetDeviceID(), std::move(Inserted));
+			EffectsInserted.Add(Device->GetDeviceID(), MoveTemp(Inserted));
 		}
 	}
 }

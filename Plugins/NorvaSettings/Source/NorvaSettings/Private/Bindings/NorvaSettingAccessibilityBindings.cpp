@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingAccessibilityBindings.h"
 
 #include "Bindings/NorvaSettingsConsoleVariables.h"
@@ -244,7 +245,7 @@ const FNorvaSettingsCoreUINarrationVoice* FNorvaSettingsNarrationStatus::FindVoi
 
 void FNorvaSettingsNarrationBackend::Set(FNorvaSettingsNarrationBackend&& Backend)
 {
-	FNorvaSettingsModuleState::Get().NarrationBackend = MakeShared<FNorvaSettingsNarrationBackend>(std::move(Backend));
+	FNorvaSettingsModuleState::Get().NarrationBackend = MakeShared<FNorvaSettingsNarrationBackend>(MoveTemp(Backend));
 }
 
 bool FNorvaSettingsNarrationBackend::Query(UGameInstance* GameInstance, FNorvaSettingsNarrationStatus& OutStatus)

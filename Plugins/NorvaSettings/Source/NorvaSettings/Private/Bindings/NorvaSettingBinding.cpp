@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingBinding.h"
 
 #include "Engine/GameInstance.h"
@@ -394,6 +395,6 @@ bool UNorvaSettingBinding::GetOtherSettingValue(FGameplayTag SettingTag, FString
 	{
 		return false;
 	}
-	Value = std::move(Found);
+	Value = MoveTemp(Found);
 	return true;
 }

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingFramePacingBindings.h"
 
 #include "Bindings/NorvaSettingDisplayBindings.h"
@@ -50,7 +51,7 @@ bool TickDeferredReapplies(float)
 		}
 		else if (HasViewport(GameInstance))
 		{
-			Ready.Add(std::move(Entry.Callback));
+			Ready.Add(MoveTemp(Entry.Callback));
 			State.Entries.RemoveAt(Index);
 		}
 	}
@@ -190,14 +191,14 @@ void NorvaSettings::DeferReapply(UGameInstance* GameInstance, const UNorvaSettin
 	});
 	if (Found)
 	{
-		Found->Callback = std::move(Callback);
+		Found->Callback = MoveTemp(Callback);
 	}
 	else
 	{
 		FNorvaSettingsDeferredReapplyState::FEntry& Entry = State.Entries.AddDefaulted_GetRef();
 		Entry.GameInstance = GameInstance;
 		Entry.Binding = const_cast<UNorvaSettingBinding*>(Binding);
-		Entry.Callback = std::move(Callback);
+		Entry.Callback = MoveTemp(Callback);
 	}
 	if (!State.TickerHandle.IsValid())
 	{

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Controls/NorvaSettingsControls.h"
 
 #include "Controls/NorvaSettingsControlsPrivate.h"
@@ -295,7 +296,7 @@ TArray<FNorvaSettingsMappingSummary> FNorvaSettingsControls::BuildSummaries() co
 	TArray<FNorvaSettingsMappingSummary> Sorted;
 	for (const auto& [Category, Index] : Order)
 	{
-		Sorted.Add(std::move(Summaries[Index]));
+		Sorted.Add(MoveTemp(Summaries[Index]));
 	}
 
 	// 8: display keys; layout matching moves keyboard ones.

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Input/NorvaSettingsHoldOrToggle.h"
 
 #include "EnhancedInputDeveloperSettings.h"
@@ -311,7 +312,7 @@ namespace NorvaSettings
 {
 void SetInputDeviceListFunction(FInputDeviceListFunction Function)
 {
-	DeviceListFunction() = std::move(Function);
+	DeviceListFunction() = MoveTemp(Function);
 }
 
 bool HasControllerForPlayer(const ULocalPlayer* LocalPlayer)

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Input/NorvaSettingsVibrationPreview.h"
 
 #include "Engine/LocalPlayer.h"
@@ -15,7 +16,7 @@ constexpr double IntervalSlack = 1e-6;
 } // namespace
 
 FNorvaSettingsVibrationPreview::FNorvaSettingsVibrationPreview(ULocalPlayer* InLocalPlayer, FClock InClock)
-	: LocalPlayer(InLocalPlayer), Clock(InClock ? std::move(InClock) : FClock([] { return FPlatformTime::Seconds(); }))
+	: LocalPlayer(InLocalPlayer), Clock(InClock ? MoveTemp(InClock) : FClock([] { return FPlatformTime::Seconds(); }))
 {
 }
 

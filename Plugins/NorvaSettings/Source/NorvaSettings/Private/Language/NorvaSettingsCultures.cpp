@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Language/NorvaSettingsCultures.h"
 #include "Language/NorvaSettingsCulturesPrivate.h"
 
@@ -171,7 +172,7 @@ TArray<FString> GetLocalizationPaths()
 		FPaths::NormalizeDirectoryName(Full);
 		if (!Full.IsEmpty() && !Paths.Contains(Full))
 		{
-			Paths.Add(std::move(Full));
+			Paths.Add(MoveTemp(Full));
 		}
 	}
 	return Paths;
@@ -248,7 +249,7 @@ public:
 			{
 				if (I18N.IsCultureAllowed(Name))
 				{
-					AvailableCultureNames.Add(std::move(Name));
+					AvailableCultureNames.Add(MoveTemp(Name));
 				}
 			}
 			AvailableCultureNamesRevision = Revision;
@@ -462,8 +463,8 @@ void FNorvaSettingsCultures::SortByDisplayName(TArray<FString>& CultureCodes)
 	Keyed.Reserve(CultureCodes.Num());
 	for (FString& Code : CultureCodes)
 	{
-		FKeyed Entry{ToUtf16(NorvaSettingsCulturesPrivate::MakeSortKey(GetNativeDisplayName(Code))), ToUtf16(Code), std::move(Code)};
-		Keyed.Add(std::move(Entry));
+		FKeyed Entry{ToUtf16(NorvaSettingsCulturesPrivate::MakeSortKey(GetNativeDisplayName(Code))), ToUtf16(Code), MoveTemp(Code)};
+		Keyed.Add(MoveTemp(Entry));
 	}
 	Keyed.StableSort([](const FKeyed& A, const FKeyed& B) {
 		if (A.Key != B.Key)
@@ -474,7 +475,7 @@ void FNorvaSettingsCultures::SortByDisplayName(TArray<FString>& CultureCodes)
 	});
 	for (int32 Index = 0; Index < Keyed.Num(); ++Index)
 	{
-		CultureCodes[Index] = std::move(Keyed[Index].Original);
+		CultureCodes[Index] = MoveTemp(Keyed[Index].Original);
 	}
 }
 
@@ -603,7 +604,7 @@ void FNorvaSettingsCultures::PreloadCulture(const FString& CultureCode)
 	}
 }
 
-void FNorvaSettingsCultures::SetFontCheck(FFontCheck FontCheck) { GetState().FontCheck = std::move(FontCheck); }
+void FNorvaSettingsCultures::SetFontCheck(FFontCheck FontCheck) { GetState().FontCheck = MoveTemp(FontCheck); }
 
 void FNorvaSettingsCultures::CaptureStartupState() { GetDefaultReader().Capture(); }
 

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsModel.h"
 
 #include "Algo/Sort.h"
@@ -83,11 +84,11 @@ void FNorvaSettingsModel::Load()
 				const int32 Index = FindIndexByTag(FGameplayTag::RequestGameplayTag(Key, false));
 				if (Index != INDEX_NONE)
 				{
-					Known[Index] = std::move(Text);
+					Known[Index] = MoveTemp(Text);
 				}
 				else
 				{
-					Leftover.Add(Key, std::move(Text));
+					Leftover.Add(Key, MoveTemp(Text));
 				}
 			}
 		};
@@ -687,7 +688,7 @@ void FNorvaSettingsModel::FinishBatch()
 	// value handed to a binding is left without its FinishApplying.
 	for (int32 Round = 0; Round < MaxFinishRounds && !BindingsToFinish.IsEmpty(); ++Round)
 	{
-		TArray<UNorvaSettingBinding*> ToFinish = std::move(BindingsToFinish);
+		TArray<UNorvaSettingBinding*> ToFinish = MoveTemp(BindingsToFinish);
 		BindingsToFinish.Reset();
 		BindingsToFinishSet.Empty();
 		for (UNorvaSettingBinding* Binding : ToFinish)
@@ -703,7 +704,7 @@ void FNorvaSettingsModel::FinishBatch()
 	// Bindings that took a value may answer otherwise now.
 	if (BatchDepth == 0)
 	{
-		TArray<int32> ToCheck = std::move(RestartChecks);
+		TArray<int32> ToCheck = MoveTemp(RestartChecks);
 		RestartChecks.Reset();
 		for (const int32 Index : ToCheck)
 		{

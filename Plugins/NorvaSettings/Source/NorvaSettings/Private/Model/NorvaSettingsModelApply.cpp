@@ -1,6 +1,7 @@
 // Apply, keep-or-revert confirmation and revert of a settings model, and the
 // watcher that runs the confirmation deadline.
 
+#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsModel.h"
 
 #include "Definitions/NorvaSetting.h"
@@ -343,7 +344,7 @@ void FNorvaSettingsModel::GetSettingsAwaitingConfirmation(TArray<FNorvaSettingsA
 		Row.SettingTag = Setting->Tag;
 		Row.PreviousValue = Entry.RevertValue.GetValue();
 		Row.NewValue = Entry.Applied;
-		OutRows.Add(std::move(Row));
+		OutRows.Add(MoveTemp(Row));
 	}
 }
 

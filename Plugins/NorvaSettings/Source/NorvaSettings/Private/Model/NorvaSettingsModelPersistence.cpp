@@ -1,5 +1,6 @@
 // The model and its storage: the values of a section read in, and the kept
 // values written back.
+#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsModel.h"
 
 #include "Definitions/NorvaSetting.h"
@@ -43,7 +44,7 @@ void FNorvaSettingsModel::LoadValuesFromSection(const TMap<FName, FString>& Sect
 			UnsavedLeftovers.Add(New.Key, New.Value);
 		}
 	}
-	LeftoverValues = std::move(Leftovers);
+	LeftoverValues = MoveTemp(Leftovers);
 	for (int32 Index = 0; Index < Settings.Num(); ++Index)
 	{
 		UNorvaSetting* Setting = ValueSettingAt(Index);

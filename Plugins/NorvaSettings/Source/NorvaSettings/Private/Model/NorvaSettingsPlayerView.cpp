@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsPlayerView.h"
 
 #include "Definitions/NorvaSetting.h"
@@ -19,7 +20,7 @@ FNorvaSettingsModel::FSettingFilter MakeListFilter(const TArray<UNorvaSetting*>&
 	TSet<const UNorvaSetting*> Listed;
 	Listed.Append(InSettings);
 	Listed.Remove(nullptr);
-	return [Listed = std::move(Listed)](const UNorvaSetting* Setting) { return Listed.Contains(Setting); };
+	return [Listed = MoveTemp(Listed)](const UNorvaSetting* Setting) { return Listed.Contains(Setting); };
 }
 } // namespace
 

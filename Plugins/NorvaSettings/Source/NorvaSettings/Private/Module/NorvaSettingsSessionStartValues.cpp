@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingBinding.h"
 #include "Subsystems/NorvaSettingsSharedSubsystemPrivate.h"
 
@@ -65,7 +66,7 @@ void FNorvaSettingContext::RecordSessionStartValue(const UNorvaSetting* Setting,
 	Entry.GameInstance = GameInstance.Get();
 	Entry.bHasGameInstance = GameInstance.Get() != nullptr;
 	Entry.Value = Value;
-	SessionStartValues().Add(std::move(Entry));
+	SessionStartValues().Add(MoveTemp(Entry));
 }
 
 void NorvaSettings::ClearSessionStartValues()

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Profiles/NorvaSettingsProfiles.h"
 
 #include "Engine/LocalPlayer.h"
@@ -172,7 +173,7 @@ void FNorvaSettingsProfileNames::Load()
 		FString Name = CleanName(Value);
 		if (!Name.IsEmpty())
 		{
-			Candidates.Emplace(Number, std::move(Name));
+			Candidates.Emplace(Number, MoveTemp(Name));
 		}
 	}
 	Algo::Sort(Candidates, [](const auto& A, const auto& B) { return A.Key < B.Key; });

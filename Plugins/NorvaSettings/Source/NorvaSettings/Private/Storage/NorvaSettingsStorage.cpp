@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Storage/NorvaSettingsStorage.h"
 
 #include "Algo/AnyOf.h"
@@ -221,7 +222,7 @@ bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFi
 	}
 	Image.bValid = true;
 	Image.Version = Version;
-	Image.Text = std::move(Text);
+	Image.Text = MoveTemp(Text);
 	return true;
 }
 
@@ -491,7 +492,7 @@ void ApplyEdits(FString& Text, const TArray<FLineEdit>& Edits)
 		Copied = Edit.Start + Edit.Length;
 	}
 	Out.Append(*Text + Copied, Text.Len() - Copied);
-	Text = std::move(Out);
+	Text = MoveTemp(Out);
 }
 } // namespace
 
@@ -595,7 +596,7 @@ bool UNorvaSettingsIniStorage::PatchImage(TArray<FString>& OutUnwritableKeys)
 			}
 		}
 	}
-	OutUnwritableKeys.Append(std::move(Unwritable));
+	OutUnwritableKeys.Append(MoveTemp(Unwritable));
 	return true;
 }
 
@@ -611,7 +612,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 	const auto AppendDirtySection = [&](const FString& SectionName, const TSet<FName>& DirtyKeys) {
 		const TMap<FName, FString>* Mine = Sections.Find(SectionName);
 		TOptional<TMap<FName, FString>> OnDisk = ReadSectionFromText(Image.Text, Blocks, SectionName);
-		TMap<FName, FString> Merged = OnDisk.IsSet() ? std::move(OnDisk.GetValue()) : (Mine ? *Mine : TMap<FName, FString>());
+		TMap<FName, FString> Merged = OnDisk.IsSet() ? MoveTemp(OnDisk.GetValue()) : (Mine ? *Mine : TMap<FName, FString>());
 		for (const FName& Key : DirtyKeys)
 		{
 			const FString* Value = Mine ? Mine->Find(Key) : nullptr;
@@ -665,7 +666,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 		}
 		if (Written.LineEnds.Num() == Written.Keys.Num() && LineStart == Text.Len())
 		{
-			OutWritten.Add(SectionName, std::move(Written));
+			OutWritten.Add(SectionName, MoveTemp(Written));
 		}
 	};
 
@@ -850,9 +851,9 @@ void UNorvaSettingsIniStorage::WriteUnderLock(const FString& Path)
 			ReportWriteFailure();
 			return;
 		}
-		Image.Text = std::move(Text);
-		Image.HasEntries = std::move(HasEntries);
-		Image.Written = std::move(Written);
+		Image.Text = MoveTemp(Text);
+		Image.HasEntries = MoveTemp(HasEntries);
+		Image.Written = MoveTemp(Written);
 	}
 	Image.Version = Saved;
 	Image.bValid = true;

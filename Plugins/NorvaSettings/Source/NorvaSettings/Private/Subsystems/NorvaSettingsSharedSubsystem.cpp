@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
 #include "Subsystems/NorvaSettingsSharedSubsystemPrivate.h"
@@ -74,7 +75,7 @@ void HandleViewportCreated()
 		{
 			if (GameInstance)
 			{
-				Ready.Add(std::move(Entry.Callable));
+				Ready.Add(MoveTemp(Entry.Callable));
 			}
 			State.Entries.RemoveAt(Index);
 		}
@@ -140,14 +141,14 @@ void DeferUntilViewport(UGameInstance* GameInstance, const UObject* Key, TFuncti
 	{
 		if (Entry.GameInstance.Get() == GameInstance && Entry.Key == Key)
 		{
-			Entry.Callable = std::move(Callable);
+			Entry.Callable = MoveTemp(Callable);
 			bFound = true;
 			break;
 		}
 	}
 	if (!bFound)
 	{
-		State.Entries.Add({GameInstance, Key, std::move(Callable)});
+		State.Entries.Add({GameInstance, Key, MoveTemp(Callable)});
 	}
 	if (!State.Handle.IsValid())
 	{
@@ -164,7 +165,7 @@ void ShutdownDeferredViewportWork()
 		State.Handle.Reset();
 	}
 	// Dropped unrun: what they would finish belongs to engine objects that are going.
-	TArray<FDeferredViewportWork> Doomed = std::move(State.Entries);
+	TArray<FDeferredViewportWork> Doomed = MoveTemp(State.Entries);
 	State.Entries.Empty();
 }
 

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleAudioSubsystem.h"
 
 #include "ActiveSound.h"
@@ -40,7 +41,7 @@ void UNorvaSettingsSubtitleAudioSubsystem::NotifyActiveSoundCreated(FActiveSound
 	if (!Entries.IsEmpty())
 	{
 		PlayOrders.Add(ActiveSound.GetPlayOrder());
-		PostEntries(ActiveSound, std::move(Entries));
+		PostEntries(ActiveSound, MoveTemp(Entries));
 	}
 }
 
@@ -67,7 +68,7 @@ void UNorvaSettingsSubtitleAudioSubsystem::NotifyActiveSoundDeleting(const FActi
 void UNorvaSettingsSubtitleAudioSubsystem::PostEntries(const FActiveSound& ActiveSound, TArray<FNorvaSettingsSubtitleEntry> Entries)
 {
 	AsyncTask(ENamedThreads::GameThread, [World = ActiveSound.GetWeakWorld(), Owner = ActiveSound.GetOwnerObject(),
-											 SourceKey = int32(ActiveSound.GetPlayOrder()), Entries = std::move(Entries)] {
+											 SourceKey = int32(ActiveSound.GetPlayOrder()), Entries = MoveTemp(Entries)] {
 		NorvaSettings::QueuePostedEntries(World, Owner, SourceKey, Entries);
 	});
 }

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleQueue.h"
 
 #include "Misc/StringUtils.h"
@@ -74,7 +75,7 @@ int32 FNorvaSettingsSubtitleQueue::Add(const FNorvaSettingsSubtitleCue& Cue, dou
 			Lines.RemoveAt(0, Lines.Num() - 1);
 		}
 	}
-	return Lines.Add_GetRef(std::move(Line)).CueId;
+	return Lines.Add_GetRef(MoveTemp(Line)).CueId;
 }
 
 int32 FNorvaSettingsSubtitleQueue::Prune(double Now)

@@ -3,6 +3,7 @@
 // thread). Game-thread state, except the snapshot of showing texts, which
 // the is-active hook reads from other threads under its lock.
 
+#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "Subtitles/NorvaSettingsSpeakerComponent.h"
 #include "Subtitles/NorvaSettingsSubtitleSources.h"
@@ -576,5 +577,5 @@ void UNorvaSettingsSubtitleSubsystem::RefreshShowingTexts()
 		}
 	}
 	std::lock_guard Guard(ShowingTextsLock);
-	ShowingTexts = std::move(Texts);
+	ShowingTexts = MoveTemp(Texts);
 }

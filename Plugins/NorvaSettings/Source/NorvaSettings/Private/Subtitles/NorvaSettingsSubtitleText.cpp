@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 
 #include "Misc/StringUtils.h"
@@ -75,7 +76,7 @@ bool SplitSpeakerPrefix(const FString& Line, FString& OutSpeaker, FString& OutBo
 	{
 		return false;
 	}
-	OutSpeaker = std::move(Speaker);
+	OutSpeaker = MoveTemp(Speaker);
 	OutBody = Line.Mid(Separator + 2).TrimStart();
 	return !OutBody.IsEmpty();
 }

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
 #include "CoreGlobals.h"
@@ -240,7 +241,7 @@ FNorvaSettingsVendorStatus CheckFeature(
 	{
 		return Status;
 	}
-	Status.MissingNames = std::move(Missing);
+	Status.MissingNames = MoveTemp(Missing);
 	AddMissingNamesOfCheck(Status.MissingNames, Check);
 	if (!Status.MissingNames.IsEmpty())
 	{
@@ -297,7 +298,7 @@ bool NorvaSettings::EvaluateVendorCheck(const FNorvaSettingsVendorCheck& Check, 
 	auto Fail = [OutReason](FString Reason) {
 		if (OutReason)
 		{
-			*OutReason = std::move(Reason);
+			*OutReason = MoveTemp(Reason);
 		}
 		return false;
 	};

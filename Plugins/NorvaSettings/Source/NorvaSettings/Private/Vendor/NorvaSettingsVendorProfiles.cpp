@@ -3,6 +3,7 @@
 // functions with their enumerator arguments, swap-chain provider names and
 // configuration lines.
 
+#include "Templates/UnrealTemplate.h"
 #include "Vendor/NorvaSettingsVendorTypes.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsVendorProfiles"
@@ -23,7 +24,7 @@ FNorvaSettingsVendorCheck Check(ENorvaSettingsGpuVendor GpuVendor, TArray<FStrin
 {
 	FNorvaSettingsVendorCheck Result;
 	Result.GpuVendor = GpuVendor;
-	Result.RenderingInterfaces = std::move(Interfaces);
+	Result.RenderingInterfaces = MoveTemp(Interfaces);
 	Result.bRunsInEditor = bRunsInEditor;
 	return Result;
 }
@@ -31,7 +32,7 @@ FNorvaSettingsVendorCheck Check(ENorvaSettingsGpuVendor GpuVendor, TArray<FStrin
 FNorvaSettingsVendorCheck FunctionCheck(ENorvaSettingsGpuVendor GpuVendor, TArray<FString> Interfaces, const char* Class, const char* Function,
 	bool bRunsInEditor, const char* Argument = "")
 {
-	FNorvaSettingsVendorCheck Result = Check(GpuVendor, std::move(Interfaces), bRunsInEditor);
+	FNorvaSettingsVendorCheck Result = Check(GpuVendor, MoveTemp(Interfaces), bRunsInEditor);
 	Result.SupportClass = Class;
 	Result.SupportFunction = FName(Function);
 	Result.SupportArgument = Argument;
@@ -41,7 +42,7 @@ FNorvaSettingsVendorCheck FunctionCheck(ENorvaSettingsGpuVendor GpuVendor, TArra
 FNorvaSettingsVendorCheck VariableCheck(ENorvaSettingsGpuVendor GpuVendor, TArray<FString> Interfaces, const char* Variable, int32 Minimum,
 	bool bRunsInEditor)
 {
-	FNorvaSettingsVendorCheck Result = Check(GpuVendor, std::move(Interfaces), bRunsInEditor);
+	FNorvaSettingsVendorCheck Result = Check(GpuVendor, MoveTemp(Interfaces), bRunsInEditor);
 	Result.SupportVariable = Variable;
 	Result.SupportMinimum = Minimum;
 	return Result;
@@ -63,7 +64,7 @@ FNorvaSettingsVendorFrameGenerationMode Mode(const char* Id, const FText& Label,
 	FNorvaSettingsVendorFrameGenerationMode Result;
 	Result.Id = FName(Id);
 	Result.Label = Label;
-	Result.Variables = std::move(Variables);
+	Result.Variables = MoveTemp(Variables);
 	Result.Check = ModeCheck;
 	Result.Requirement = Requirement;
 	return Result;

@@ -34,7 +34,7 @@ public:
 
 	/** An empty back end: every query fails. */
 	FNorvaSettingsNarrationBackend() = default;
-	explicit FNorvaSettingsNarrationBackend(FQueryFunction InQuery) : QueryFunction(std::move(InQuery)) {}
+	explicit FNorvaSettingsNarrationBackend(FQueryFunction InQuery) : QueryFunction(MoveTemp(InQuery)) {}
 
 	bool IsEmpty() const { return !QueryFunction; }
 

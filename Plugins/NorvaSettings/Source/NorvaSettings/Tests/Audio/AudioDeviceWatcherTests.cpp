@@ -2,6 +2,7 @@
 // answers the test delivers (or drops) at will, and the engine back end over
 // the audio thread and the mixer platform.
 
+#include "Templates/UnrealTemplate.h"
 #include "Audio/NorvaSettingsAudioDevices.h"
 #include "AudioDeviceManager.h"
 #include "AudioMixerPlatform.h"
@@ -26,21 +27,21 @@ public:
 
 	bool HasAudioDevice() const override { return bHasDevice; }
 	bool IsDeviceShared() const override { return bShared; }
-	void ListOutputDevices(TFunction<void(const FNorvaSettingsAudioDeviceList&)> Callback) override { Listings.Add(std::move(Callback)); }
-	void SwitchOutputDevice(const FString& Id, TFunction<void(bool)> Callback) override { Switches.Emplace(Id, std::move(Callback)); }
+	void ListOutputDevices(TFunction<void(const FNorvaSettingsAudioDeviceList&)> Callback) override { Listings.Add(MoveTemp(Callback)); }
+	void SwitchOutputDevice(const FString& Id, TFunction<void(bool)> Callback) override { Switches.Emplace(Id, MoveTemp(Callback)); }
 
 	/** Answers the oldest waiting listing. */
 	void List(const FNorvaSettingsAudioDeviceList& Snapshot)
 	{
 		ASSERT_FALSE(Listings.IsEmpty());
-		auto Callback = std::move(Listings[0]);
+		auto Callback = MoveTemp(Listings[0]);
 		Listings.RemoveAt(0);
 		Callback(Snapshot);
 	}
 	void Answer(bool bAccepted)
 	{
 		ASSERT_FALSE(Switches.IsEmpty());
-		auto Callback = std::move(Switches[0].Value);
+		auto Callback = MoveTemp(Switches[0].Value);
 		Switches.RemoveAt(0);
 		Callback(bAccepted);
 	}

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "Bindings/BindingScopeChecksTestTypes.h"
 #include "Definitions/NorvaSettingKinds.h"
@@ -208,7 +209,7 @@ TEST_F(FBindingScopeChecksTest, MessagesAndFixesAreLocalisedByTheirKeys)
 		MakeBinding(Setting, Facts);
 		for (FNorvaSettingsCoreSetupProblem& Problem : Validate(Setting))
 		{
-			Problems.Add(std::move(Problem));
+			Problems.Add(MoveTemp(Problem));
 		}
 	};
 	Collect(UNorvaSettingSlider::StaticClass(), ENorvaSettingScope::PerPlayer, {UNorvaSettingToggle::StaticClass(), false, false});

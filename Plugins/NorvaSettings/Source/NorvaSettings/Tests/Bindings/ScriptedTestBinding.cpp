@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Bindings/ScriptedTestBinding.h"
 
 #include "GameplayTagsManager.h"
@@ -37,7 +38,7 @@ void UScriptedTestBinding::Record(const char* Operation, const FString& Value)
 		{
 			Entry += "=" + Value;
 		}
-		Log->Entries.Add(std::move(Entry));
+		Log->Entries.Add(MoveTemp(Entry));
 	}
 }
 

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Definitions/NorvaSettingsDefinitionChecks.h"
 #include "Model/DefinitionChecksTestTypes.h"
 
@@ -59,7 +60,7 @@ FNorvaSettingOption Option(const char* Id, const char* Label)
 UNorvaSettingChoice* MakeChoice(TArray<FNorvaSettingOption> Options)
 {
 	UNorvaSettingChoice* Choice = MakeSetting<UNorvaSettingChoice>();
-	Choice->Options = std::move(Options);
+	Choice->Options = MoveTemp(Options);
 	return Choice;
 }
 
@@ -458,7 +459,7 @@ TEST_F(FDefinitionChecksTest, MessagesAndFixesAreLocalisedByNamespaceAndId)
 	auto Collect = [&Problems](const UNorvaSetting* Setting) {
 		for (FNorvaSettingsCoreSetupProblem& Problem : ValidateDefinition(Setting))
 		{
-			Problems.Add(std::move(Problem));
+			Problems.Add(MoveTemp(Problem));
 		}
 	};
 	Collect(MakeSetting<UNorvaSettingAction>());

@@ -4,6 +4,7 @@
 // in a collection the project names, so that every game world's server
 // subsystem uses it. Clients join the engine's world when a test asks.
 
+#include "Templates/UnrealTemplate.h"
 #include "Subsystems/SharedSubsystemTestTypes.h"
 #include "Bindings/ScriptedTestBinding.h"
 #include "Engine/NetConnection.h"
@@ -75,7 +76,7 @@ protected:
 		FString Error;
 		TUniquePtr<FInProcessNetClient> Client = FInProcessNetClient::Join(World(), Error);
 		EXPECT_TRUE(Client) << Error;
-		Clients.Add(std::move(Client));
+		Clients.Add(MoveTemp(Client));
 		return Clients.Last().Get();
 	}
 

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 
 #include "Fonts/FontMeasure.h"
@@ -176,7 +177,7 @@ void PlayExitThen(UWidget* Widget, TFunction<void()> Callback)
 	const float StartOpacity = Widget->GetRenderOpacity();
 	TWeakObjectPtr<UWidget> WeakWidget(Widget);
 	FNorvaSettingsCoreUITweens::Play(Widget, FName("ToastLeave"), ENorvaSettingsCoreUITweenKind::Fade, Motion.DurationStandard * 0.7f, Motion.EaseExit,
-		[WeakWidget, StartOpacity, Callback = std::move(Callback)](float Progress) {
+		[WeakWidget, StartOpacity, Callback = MoveTemp(Callback)](float Progress) {
 			if (UWidget* Target = WeakWidget.Get())
 			{
 				Target->SetRenderOpacity(StartOpacity - StartOpacity * Progress);

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Theme/NorvaSettingsCoreUIThemeView.h"
 
 #include "Theme/NorvaSettingsCoreUITheme.h"
@@ -140,7 +141,7 @@ void FNorvaSettingsCoreUIThemeBinding::Bind(TFunction<void()> Callback)
 	{
 		return;
 	}
-	Handle = ThemeSubsystem->OnThemeChanged.AddLambda(std::move(Callback));
+	Handle = ThemeSubsystem->OnThemeChanged.AddLambda(MoveTemp(Callback));
 	Subsystem = ThemeSubsystem;
 }
 

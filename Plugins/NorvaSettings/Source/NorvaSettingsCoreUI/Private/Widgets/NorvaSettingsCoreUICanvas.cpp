@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Widgets/NorvaSettingsCoreUICanvas.h"
 
 #include "Framework/Application/SlateApplication.h"
@@ -13,16 +14,16 @@ void SNorvaSettingsCoreUICanvas::Construct(const FArguments& InArgs)
 
 void SNorvaSettingsCoreUICanvas::SetOnPaint(FNorvaSettingsCoreUIPaintCallback Callback)
 {
-	PaintCallback = std::move(Callback);
+	PaintCallback = MoveTemp(Callback);
 	Invalidate(EInvalidateWidgetReason::Paint);
 }
 
 void SNorvaSettingsCoreUICanvas::SetPointerHandlers(
 	FNorvaSettingsCoreUIPointerHandler Press, FNorvaSettingsCoreUIPointerHandler Move, FNorvaSettingsCoreUIPointerHandler Release)
 {
-	PressHandler = std::move(Press);
-	MoveHandler = std::move(Move);
-	ReleaseHandler = std::move(Release);
+	PressHandler = MoveTemp(Press);
+	MoveHandler = MoveTemp(Move);
+	ReleaseHandler = MoveTemp(Release);
 }
 
 void SNorvaSettingsCoreUICanvas::SetDesiredSize(const FVector2D& Size)
@@ -145,7 +146,7 @@ void DrawGradientBox(FSlateWindowElementList& ElementList, int32 Layer, const FG
 	Stops.Add(FSlateGradientStop(FVector2D::ZeroVector, StartColour));
 	Stops.Add(FSlateGradientStop(Size, EndColour));
 	// The engine's gradient orientation names the stops' line: vertical lines step along X.
-	FSlateDrawElement::MakeGradient(ElementList, Layer, Geometry.ToPaintGeometry(Offset, Size), std::move(Stops),
+	FSlateDrawElement::MakeGradient(ElementList, Layer, Geometry.ToPaintGeometry(Offset, Size), MoveTemp(Stops),
 		bAlongX ? Orient_Vertical : Orient_Horizontal, DrawEffects);
 }
 

@@ -29,7 +29,7 @@ public:
 	void SetPointerHandlers(FNorvaSettingsCoreUIPointerHandler Press, FNorvaSettingsCoreUIPointerHandler Move,
 		FNorvaSettingsCoreUIPointerHandler Release);
 	/** Called when the mouse capture of a press is taken away before its release. */
-	void SetCaptureLostHandler(TFunction<void()> Handler) { CaptureLostHandler = std::move(Handler); }
+	void SetCaptureLostHandler(TFunction<void()> Handler) { CaptureLostHandler = MoveTemp(Handler); }
 	/** Invalidates layout only when an axis moved by more than 0.0001. */
 	void SetDesiredSize(const FVector2D& Size);
 	/** How many layers the callback draws on (at least 1); paint reports them all to the widgets painted after. */

@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Calibration/NorvaSettingsStickViews.h"
 
 #include "Rendering/DrawElements.h"
@@ -45,7 +46,7 @@ void DrawLine(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& G
 	TArray<FVector2D> Points;
 	Points.Add(From);
 	Points.Add(To);
-	FSlateDrawElement::MakeLines(Elements, Layer, Geometry.ToPaintGeometry(), std::move(Points), Effects, Colour, true, Thickness * Geometry.Scale);
+	FSlateDrawElement::MakeLines(Elements, Layer, Geometry.ToPaintGeometry(), MoveTemp(Points), Effects, Colour, true, Thickness * Geometry.Scale);
 }
 
 TArray<FVector2D> BuildCurvePoints(const FNorvaSettingsStickShape& Shape, int32 Segments)
@@ -241,7 +242,7 @@ void UNorvaSettingsCurveView::PaintLayers(
 		}
 	});
 
-	Front.SetOnPaint([Points = std::move(Points), Control, Line = 2.f * D, bMarker = bShowMarker, Marker, MarkerSize = 10.f * D, Accent](
+	Front.SetOnPaint([Points = MoveTemp(Points), Control, Line = 2.f * D, bMarker = bShowMarker, Marker, MarkerSize = 10.f * D, Accent](
 						 const FGeometry& Geometry, FSlateWindowElementList& Elements, int32 Layer, const FWidgetStyle& Style,
 						 ESlateDrawEffect Effects) {
 		const FLinearColor Tint = Style.GetColorAndOpacityTint();
@@ -252,7 +253,7 @@ void UNorvaSettingsCurveView::PaintLayers(
 		{
 			Mapped.Add(Map(P));
 		}
-		FSlateDrawElement::MakeLines(Elements, Layer, Geometry.ToPaintGeometry(), std::move(Mapped), Effects, Control * Tint, true, Line * Geometry.Scale);
+		FSlateDrawElement::MakeLines(Elements, Layer, Geometry.ToPaintGeometry(), MoveTemp(Mapped), Effects, Control * Tint, true, Line * Geometry.Scale);
 		if (bMarker)
 		{
 			NorvaSettingsUI::DrawDisc(Elements, Layer + 1, Geometry, Map(Marker), MarkerSize, Accent, FLinearColor::Transparent, 0.f, Tint, Effects);

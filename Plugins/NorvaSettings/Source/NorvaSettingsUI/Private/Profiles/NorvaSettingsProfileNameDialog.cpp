@@ -139,7 +139,7 @@ void UNorvaSettingsProfileNameDialog::Setup(const FText& InTitle, const FString&
 	InitialName = InInitialName;
 	ConfirmLabel = InConfirmLabel;
 	MaxLength = FMath::Max(InMaxLength, 0);
-	Validator = std::move(InValidator);
+	Validator = MoveTemp(InValidator);
 	SetTexts(InTitle, FText::GetEmpty());
 	if (NameField)
 	{

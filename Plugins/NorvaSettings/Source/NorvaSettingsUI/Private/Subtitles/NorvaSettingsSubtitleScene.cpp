@@ -1,3 +1,4 @@
+#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleScene.h"
 
 #include "Engine/Texture.h"
@@ -94,7 +95,7 @@ void DrawBuiltIn(const FSceneCapture& C, const FBox2D& SampleBox, FSlateWindowEl
 	{
 		Stops.Add(FSlateGradientStop(FVector2D(0.0, Stop.Position * Rh), Stop.Color * Tint));
 	}
-	FSlateDrawElement::MakeGradient(Elements, L, Geometry.ToPaintGeometry(O, FVector2D(Rw, Rh)), std::move(Stops), Orient_Horizontal, Effects);
+	FSlateDrawElement::MakeGradient(Elements, L, Geometry.ToPaintGeometry(O, FVector2D(Rw, Rh)), MoveTemp(Stops), Orient_Horizontal, Effects);
 
 	if (C.Glow)
 	{

@@ -3,6 +3,7 @@
 // and without the theme's textures, and the corners and outline.
 
 #include "UITestFixture.h"
+#include "../../../NorvaSettingsCoreUI/Tests/Widgets/ScreenshotTestSupport.h"
 
 #include "Engine/Texture2D.h"
 #include "HAL/PlatformMisc.h"
@@ -88,10 +89,7 @@ TEST_F(FSubtitleSceneTest, TheBuiltInSceneDrawsItsPartsAndTheFrame)
 
 namespace
 {
-struct FShot
-{
-	int32 Width, Height;
-};
+using ScreenshotTesting::FShot;
 
 class FSubtitleSceneScreenshot : public FSubtitleSceneTest, public ::testing::WithParamInterface<FShot>
 {
@@ -147,4 +145,4 @@ TEST_P(FSubtitleSceneScreenshot, SampleLineStandsOverLightAndDark)
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FSubtitleSceneScreenshot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}),
-	[](const ::testing::TestParamInfo<FShot>& Info) { return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height); });
+	ScreenshotTesting::ShotName);

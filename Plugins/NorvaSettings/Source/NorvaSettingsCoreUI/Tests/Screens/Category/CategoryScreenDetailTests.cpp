@@ -165,10 +165,10 @@ TEST_F(CategoryScreenDetailTest, APreviewShowsInThePanelOrInItsOwnColumnOnly)
 		Screen->Traits.DetailForm = Case.Form;
 		Screen->Traits.bPreviewColumn = Case.bColumn;
 		Screen->RefreshDescription();
-		const std::string At = std::to_string(int32(Case.Form)) + (Case.bColumn ? " with column" : "");
-		EXPECT_EQ(Screen->DescriptionPreview->Brush.GetResourceObject(), Picture) << At;
-		EXPECT_EQ(Shown(Screen->PreviewBox), Case.bPreview) << At;
-		EXPECT_EQ(Shown(Screen->DetailPreviewPortal), Case.bInDetail) << At;
+		const FString At = FString::FromInt(int32(Case.Form)) + (Case.bColumn ? TEXT(" with column") : TEXT(""));
+		EXPECT_EQ(Screen->DescriptionPreview->Brush.GetResourceObject(), Picture) << *At;
+		EXPECT_EQ(Shown(Screen->PreviewBox), Case.bPreview) << *At;
+		EXPECT_EQ(Shown(Screen->DetailPreviewPortal), Case.bInDetail) << *At;
 	}
 
 	// A preview whose package does not exist shows nothing and loads nothing.

@@ -56,13 +56,13 @@ TEST(CategoryScreenAreaTest, MakeAreaClassesTheSizeInLayoutUnits)
 	for (const auto& Case : Cases)
 	{
 		const FNorvaSettingsCoreUIArea Area = NorvaSettingsCoreUI::MakeArea(Case.Size, Case.MaxAspect, Case.MinHeight);
-		const std::string At = std::to_string(Case.Size.X) + " x " + std::to_string(Case.Size.Y) + " min " + std::to_string(Case.MinHeight);
-		EXPECT_EQ(Area.LayoutSize, Case.LayoutSize) << At;
-		EXPECT_NEAR(Area.Scale, Case.Scale, 1e-4) << At;
-		EXPECT_NEAR(Area.RegionWidth, Case.RegionWidth, 1e-3) << At;
-		EXPECT_NEAR(Area.RegionAspect, Case.RegionAspect, 1e-4) << At;
-		EXPECT_EQ(Area.Width, Case.Width) << At;
-		EXPECT_EQ(Area.Height, Case.Height) << At;
+		const FString At = FString::Printf(TEXT("%s x %s min %s"), *LexToString(Case.Size.X), *LexToString(Case.Size.Y), *LexToString(Case.MinHeight));
+		EXPECT_EQ(Area.LayoutSize, Case.LayoutSize) << *At;
+		EXPECT_NEAR(Area.Scale, Case.Scale, 1e-4) << *At;
+		EXPECT_NEAR(Area.RegionWidth, Case.RegionWidth, 1e-3) << *At;
+		EXPECT_NEAR(Area.RegionAspect, Case.RegionAspect, 1e-4) << *At;
+		EXPECT_EQ(Area.Width, Case.Width) << *At;
+		EXPECT_EQ(Area.Height, Case.Height) << *At;
 	}
 }
 
@@ -244,17 +244,17 @@ TEST_F(CategoryScreenLayoutTest, TheSearchFieldGoesWhereTheFormAndTheSearchState
 		Screen->bSearchAvailable = true;
 		Screen->SearchState = Case.State;
 		Resize(Screen, Case.Size);
-		const std::string At = std::string(Case.Layout) + " " + std::to_string(Case.Size.X) + " state " + std::to_string(Case.State);
+		const FString At = FString::Printf(TEXT("%s %s state %s"), *FString(Case.Layout), *LexToString(Case.Size.X), *LexToString(Case.State));
 		const UWidget* Place = PlaceOf(Screen->SearchField);
 		const FString Expected(Case.Place);
 		const UWidget* Wanted = Expected == "header" ? static_cast<UWidget*>(Screen->HeaderFieldPortal)
 			: Expected == "rail"					 ? static_cast<UWidget*>(Screen->RailFieldPortal)
 			: Expected == "navigation"				 ? static_cast<UWidget*>(Screen->SlotPortals.FindChecked(FName("Navigation")))
 													 : nullptr;
-		EXPECT_EQ(Place, Wanted) << At;
-		EXPECT_EQ(Screen->SearchEntry->GetVisibility() != ESlateVisibility::Collapsed, Case.bEntry) << At;
-		EXPECT_EQ(Screen->HeaderFieldBox->GetVisibility() != ESlateVisibility::Collapsed, Expected == "header") << At;
-		EXPECT_EQ(Screen->RailFieldPortal->GetVisibility() != ESlateVisibility::Collapsed, Expected == "rail") << At;
+		EXPECT_EQ(Place, Wanted) << *At;
+		EXPECT_EQ(Screen->SearchEntry->GetVisibility() != ESlateVisibility::Collapsed, Case.bEntry) << *At;
+		EXPECT_EQ(Screen->HeaderFieldBox->GetVisibility() != ESlateVisibility::Collapsed, Expected == "header") << *At;
+		EXPECT_EQ(Screen->RailFieldPortal->GetVisibility() != ESlateVisibility::Collapsed, Expected == "rail") << *At;
 		if (FString(Case.Layout) == "Hub")
 		{
 			EXPECT_EQ(PlaceOf(Screen->CategorySwitcher), nullptr) << "typing takes the switcher off the title line";
@@ -282,9 +282,9 @@ TEST_F(CategoryScreenLayoutTest, TheOpenKeyboardTakesTheFooterAndOnTheSmallestSc
 	{
 		Screen->bKeyboardShown = Case.bKeyboard;
 		Resize(Screen, Case.Size);
-		const std::string At = std::to_string(Case.Size.X) + (Case.bKeyboard ? " with keyboard" : "");
-		EXPECT_EQ(Screen->FooterBar->GetVisibility() != ESlateVisibility::Collapsed, Case.bFooter) << At;
-		EXPECT_EQ(Screen->ListPanel->GetVisibility() != ESlateVisibility::Collapsed, Case.bList) << At;
+		const FString At = LexToString(Case.Size.X) + (Case.bKeyboard ? TEXT(" with keyboard") : TEXT(""));
+		EXPECT_EQ(Screen->FooterBar->GetVisibility() != ESlateVisibility::Collapsed, Case.bFooter) << *At;
+		EXPECT_EQ(Screen->ListPanel->GetVisibility() != ESlateVisibility::Collapsed, Case.bList) << *At;
 	}
 	Screen->bKeyboardShown = false;
 }
