@@ -24,6 +24,7 @@
 #include "Rows/NorvaSettingsKeyMappingRow.h"
 #include "Rows/NorvaSettingsRow.h"
 #include "Rows/NorvaSettingsRowClasses.h"
+#include "Screen/NorvaSettingsScreenList.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Templates/UnrealTemplate.h"
 #include "UObject/UObjectGlobals.h"
@@ -313,6 +314,7 @@ void UNorvaSettingsScreen::OnShown()
 		}
 	}
 	Super::OnShown();
+	SyncSearchItems();
 	UpdateProfileChip();
 }
 
@@ -344,6 +346,7 @@ void UNorvaSettingsScreen::GuardedRefresh()
 	}
 	bRefreshing = true;
 	RunRefreshAll();
+	SyncSearchItems();
 	bRefreshing = false;
 }
 
@@ -370,7 +373,7 @@ void UNorvaSettingsScreen::HandleProfilesChanged() { UpdateProfileChip(); }
 
 void UNorvaSettingsScreen::HandleServerValuesChanged() { RunRefreshAll(); }
 
-void UNorvaSettingsScreen::HandleAvailabilityChanged() { RunRefreshAll(); }
+void UNorvaSettingsScreen::HandleAvailabilityChanged() { RunRefreshAll(); SyncSearchItems(); }
 
 const FNorvaSettingsCategory* UNorvaSettingsScreen::FindCollectionCategory(int32 ScreenIndex) const
 {
@@ -588,8 +591,7 @@ void UNorvaSettingsScreen::BuildRows(int32 CategoryIndex, UPanelWidget* List, TA
 	Builder.BindRequests = [this](UNorvaSettingsRow* Row) { BindRowRequests(Row); };
 
 	ScrollList->ClearChildren();
-	FText CurrentHeading;
-	bool bAfterKeyList = false;
+	NorvaSettingsUI::FSettingsScreenSections Headings;
 	for (UNorvaSetting* Setting : Category->Settings)
 	{
 		if (!Setting)
@@ -598,22 +600,16 @@ void UNorvaSettingsScreen::BuildRows(int32 CategoryIndex, UPanelWidget* List, TA
 		}
 		if (Setting->IsA<UNorvaSettingKeyMappings>())
 		{
-			bAfterKeyList = Builder.AddKeyMappingBlock(Setting);
-			if (bAfterKeyList)
-			{
-				CurrentHeading = FText::GetEmpty();
-			}
+			Headings.AfterKeyList(Builder.AddKeyMappingBlock(Setting));
 			continue;
 		}
-		if ((!Setting->Section.IsEmpty() && !Setting->Section.EqualTo(CurrentHeading)) || bAfterKeyList)
+		FText HeadingText;
+		if (Headings.StartsAt(*Setting, HeadingText))
 		{
-			const FText HeadingText = Setting->Section.IsEmpty() ? LOCTEXT("AfterKeyList", "Options") : Setting->Section;
 			const bool bFirst = ScrollList->GetChildrenCount() == 0;
 			FNorvaSettingsScreenSection& Section = Builder.Sections.AddDefaulted_GetRef();
 			Section.Heading = Builder.AddHeading(HeadingText, bFirst ? Builder.Sizes().Space1 : Builder.Sizes().Space5);
 			Section.bFirst = bFirst;
-			CurrentHeading = Setting->Section;
-			bAfterKeyList = false;
 		}
 		UNorvaSettingsRow* Row = Builder.CreateSettingRow(Setting);
 		if (!Row)

@@ -122,6 +122,22 @@ public:
 	void OnClosed() override;
 	void OnAreaChanged() override;
 
+	// Search.
+	/** One item per setting row and per key mapping of every category, as the list shows them and under its headings. */
+	void BuildSearchEntries(TArray<FNorvaSettingsCoreUISearchEntry>& OutEntries) const override;
+	/** A row for the result, made like a list row; none when its setting or mapping is gone. */
+	UNorvaSettingsCoreUIRow* MakeSearchResultRow(const FNorvaSettingsCoreUISearchEntry& Entry) override;
+	/** The key column picked in a result moves over to the same mapping's row in its category. */
+	void TransferRowState(UNorvaSettingsCoreUIRow* From, UNorvaSettingsCoreUIRow* To) override;
+	FText GetSearchRuleText(bool bUnspaced) const override;
+	FText GetSearchCountText(int32 Count) const override;
+	FText GetSearchAllCountText(int32 Count) const override;
+	FText GetSearchEmptyText() const override;
+	FText GetSearchNoMatchText(const FText& Query) const override;
+	FText GetSearchLimitText(int32 Shown, int32 Total) const override;
+	/** Remembers which items there are; a running search runs again when they changed (settings shown or hidden). */
+	void SyncSearchItems();
+
 	UFUNCTION()
 	void HandleSettingsApplied(bool bRestartRequired);
 	UFUNCTION()

@@ -5,6 +5,7 @@
 // narration and the panel's layout. Also its screenshots.
 
 #include "UITestFixture.h"
+#include "ControlsTestSupport.h"
 
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
@@ -82,30 +83,17 @@ protected:
 	void SetUp() override
 	{
 		FSettingsUITest::SetUp();
-		Project->WriteFile("Project/Config/DefaultInput.ini",
-			"[/Script/Engine.InputSettings]\n"
-			"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
-			"[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
-			"bEnableUserSettings=True\n");
-		Project->ReloadConfig();
-		GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
-		IPlatformFeaturesModule::Get().SetSaveGameSystem(&Saves);
+		TestControls = MakeUnique<FTestControls>(*Project);
 
 		UNorvaSettingsProjectSettings* Runtime = GetMutableDefault<UNorvaSettingsProjectSettings>();
-		SavedContexts = Runtime->MappingContexts;
 		SavedReserved = Runtime->ReservedKeys;
-		SavedCollection = Runtime->Collection;
-		UInputMappingContext* Context = NewObject<UInputMappingContext>(GetTransientPackage());
-		Keep.Emplace(Context);
-		Context->MapKey(Action("IA_KCJump", "Jump"), EKeys::SpaceBar);
-		Context->MapKey(Action("IA_KCJump", "Jump"), EKeys::Gamepad_FaceButton_Bottom);
-		Context->MapKey(Action("IA_KCCrouch", "Crouch"), EKeys::C);
-		Context->MapKey(Action("IA_KCCrouch", "Crouch"), EKeys::Gamepad_FaceButton_Right);
-		Context->MapKey(Action("IA_KCFire", "Fire"), EKeys::LeftMouseButton);
-		Context->MapKey(Action("IA_KCFire", "Fire"), EKeys::Gamepad_RightTrigger);
-		FNorvaSettingsMappingContextEntry Entry;
-		Entry.Context = Context;
-		Runtime->MappingContexts = {Entry};
+		UInputMappingContext* Context = TestControls->UseContext();
+		Context->MapKey(TestControls->Action("IA_KCJump", "Jump"), EKeys::SpaceBar);
+		Context->MapKey(TestControls->Action("IA_KCJump", "Jump"), EKeys::Gamepad_FaceButton_Bottom);
+		Context->MapKey(TestControls->Action("IA_KCCrouch", "Crouch"), EKeys::C);
+		Context->MapKey(TestControls->Action("IA_KCCrouch", "Crouch"), EKeys::Gamepad_FaceButton_Right);
+		Context->MapKey(TestControls->Action("IA_KCFire", "Fire"), EKeys::LeftMouseButton);
+		Context->MapKey(TestControls->Action("IA_KCFire", "Fire"), EKeys::Gamepad_RightTrigger);
 		Runtime->ReservedKeys = {EKeys::Escape, EKeys::F1};
 
 		// The built-in settings and a category of single-key settings.
@@ -114,12 +102,7 @@ protected:
 		Keys.DisplayName = FText::FromString("Keys");
 		Keys.Settings.Add(KeySetting(UNorvaSettingKeyBinding::StaticClass(), TAG_Interact, "Interact", EKeys::E));
 		Keys.Settings.Add(KeySetting(UTestPickyKeySetting::StaticClass(), TAG_Photo, "Photo", EKeys::P));
-		// A package of its own per test: a registered object keeps its package's name.
-		static int32 Serial = 0;
-		const FString Name = FString::Printf(TEXT("Collection%d"), ++Serial);
-		PackagePath = "/Game/KeyCaptureTests/" + Name;
-		ASSERT_TRUE(FAssetStore::Get().Register(*PackagePath, Collection.Get()));
-		Runtime->Collection = TSoftObjectPtr<UNorvaSettingsCollection>(FSoftObjectPath(PackagePath + "." + Name));
+		TestControls->UseCollection(Collection.Get(), "/Game/KeyCaptureTests");
 
 		ASSERT_TRUE(Start(Size));
 		Frames(2);
@@ -135,7 +118,7 @@ protected:
 		for (FSlateSound* Role : {&Theme->Sounds.Accept, &Theme->Sounds.Back, &Theme->Sounds.Error, &Theme->Sounds.Open, &Theme->Sounds.Close})
 		{
 			UObject* Sound = NewObject<UTestCaptureSound>();
-			Keep.Emplace(Sound);
+			TestControls->Keep.Emplace(Sound);
 			*Role = FSlateSound(Sound);
 		}
 	}
@@ -146,34 +129,17 @@ protected:
 			Theme->Sounds = SavedSounds;
 		}
 		Loop.Exit();
-		IPlatformFeaturesModule::Get().SetSaveGameSystem(nullptr);
-		UNorvaSettingsProjectSettings* Runtime = GetMutableDefault<UNorvaSettingsProjectSettings>();
-		Runtime->MappingContexts = SavedContexts;
-		Runtime->ReservedKeys = SavedReserved;
-		Runtime->Collection = SavedCollection;
+		if (TestControls)
+		{
+			TestControls->Restore();
+		}
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->ReservedKeys = SavedReserved;
 		GetMutableDefault<UNorvaSettingsUIProjectSettings>()->KeyCaptureTimeoutSeconds = 10.f;
-		FAssetStore::Get().Unregister(*PackagePath);
-		Keep.Empty();
 		Collection.Reset();
 		FSettingsUITest::TearDown();
-		GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
+		TestControls.Reset();
 	}
 
-	UInputAction* Action(const char* Name, const char* Mapping)
-	{
-		if (UInputAction** Found = Actions.Find(Name))
-		{
-			return *Found;
-		}
-		UInputAction* Made = NewObject<UInputAction>(GetTransientPackage());
-		Actions.Add(Name, Made);
-		UPlayerMappableKeySettings* KeySettings = NewObject<UPlayerMappableKeySettings>(Made);
-		KeySettings->Name = FName(Mapping);
-		KeySettings->DisplayName = FText::FromString(Mapping);
-		Made->PlayerMappableKeySettings = KeySettings;
-		Keep.Emplace(Made);
-		return Made;
-	}
 	UNorvaSetting* KeySetting(UClass* Class, const FGameplayTag& Tag, const char* Name, const FKey& Default)
 	{
 		UNorvaSettingKeyBinding* Setting = NewObject<UNorvaSettingKeyBinding>(Collection.Get(), Class);
@@ -237,14 +203,9 @@ protected:
 	static bool CaptureRegistered() { return FSlateApplication::Get().FindInputPreProcessorByDebugName("NorvaSettingsKeyCapture").IsValid(); }
 
 	FVector2D Size = FVector2D(1920.0, 1080.0);
-	FMemorySaveGameSystem Saves;
+	TUniquePtr<FTestControls> TestControls;
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection;
-	FString PackagePath;
-	TArray<TStrongObjectPtr<UObject>> Keep;
-	TMap<FString, UInputAction*> Actions;
-	TArray<FNorvaSettingsMappingContextEntry> SavedContexts;
 	TArray<FKey> SavedReserved;
-	TSoftObjectPtr<UNorvaSettingsCollection> SavedCollection;
 	UNorvaSettingsCoreUITheme* Theme = nullptr;
 	FNorvaSettingsCoreUISounds SavedSounds;
 	ULocalPlayer* Player = nullptr;
