@@ -6,8 +6,8 @@
 #include "Components/SizeBox.h"
 #include "Components/VerticalBox.h"
 #include "Components/VerticalBoxSlot.h"
+#include "Description/NorvaSettingsDescriptionPaint.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
-#include "Theme/NorvaSettingsCoreUIThemeColors.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
@@ -54,9 +54,7 @@ void UNorvaSettingsCostMarks::SetupPaint(SNorvaSettingsCoreUICanvas& InCanvas, c
 	const float Gap = MarkGap * D;
 	InCanvas.SetDesiredSize(FVector2D((3.f * MarkWidth + 2.f * MarkGap) * D, H));
 	const FLinearColor Filled = View.GetColor(ERole::Control);
-	// The sunken colour may be translucent: the marks show it as it looks on a surface.
-	const FLinearColor Empty = NorvaSettingsCoreUI::BlendColorOver(
-		View.GetColor(ERole::SurfaceSunken), NorvaSettingsCoreUI::BlendColorOver(View.GetColor(ERole::Surface), FLinearColor::Black));
+	const FLinearColor Empty = NorvaSettingsUI::GetSunkenOnSurfaceColor(View);
 	const FLinearColor Outline = View.GetColor(ERole::OutlineStrong);
 	const float OutlineWidth = FMath::Max(D, 1.f);
 	const int32 FilledCount = FMath::Clamp(int32(Level), 0, 3);

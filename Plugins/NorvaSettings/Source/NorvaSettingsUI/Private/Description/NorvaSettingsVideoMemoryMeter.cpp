@@ -5,8 +5,8 @@
 #include "Components/HorizontalBoxSlot.h"
 #include "Components/VerticalBox.h"
 #include "Components/VerticalBoxSlot.h"
+#include "Description/NorvaSettingsDescriptionPaint.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
-#include "Theme/NorvaSettingsCoreUIThemeColors.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 
@@ -65,9 +65,7 @@ void UNorvaSettingsVideoMemoryBar::SetupPaint(SNorvaSettingsCoreUICanvas& InCanv
 {
 	const float D = View.DensityScale;
 	InCanvas.SetDesiredSize(FVector2D(0.0, BarHeight * D));
-	// The sunken colour may be translucent: the track shows it as it looks on a surface.
-	const FLinearColor Track = NorvaSettingsCoreUI::BlendColorOver(
-		View.GetColor(ERole::SurfaceSunken), NorvaSettingsCoreUI::BlendColorOver(View.GetColor(ERole::Surface), FLinearColor::Black));
+	const FLinearColor Track = NorvaSettingsUI::GetSunkenOnSurfaceColor(View);
 	const FLinearColor Used = View.GetColor(ERole::Control);
 	const FLinearColor Other = View.GetColor(ERole::TextMuted);
 	const FLinearColor Marker = View.GetColor(ERole::Pending);

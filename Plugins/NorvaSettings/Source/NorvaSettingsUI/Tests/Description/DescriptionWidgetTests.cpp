@@ -1,8 +1,14 @@
 // The description panel's cost block (panel and single-line forms, no cost,
 // nothing costed), the cost marks, the video memory meter's texts and
-// visibilities and what its bar paints, with the clamps at both ends.
+// visibilities and what its bar paints, with the clamps at both ends. The
+// shots put them on a card in the Ember theme at 1920 x 1080 and 1280 x 720
+// (the 1080p layout under the viewport's DPI scale): the cost band, blocks
+// with two and three resources and with none, and the meter within and over
+// budget. Set NORVA_SCREENSHOT_DIR to keep the pictures.
 
 #include "../UITestFixture.h"
+// The framework's shot sizes and names, shared with its own screenshot tests.
+#include "../../../NorvaSettingsCoreUI/Tests/Widgets/ScreenshotTestSupport.h"
 
 #include "Blueprint/UserWidget.h"
 #include "Components/HorizontalBox.h"
@@ -12,13 +18,20 @@
 #include "Components/VerticalBox.h"
 #include "Description/NorvaSettingsCostBlock.h"
 #include "Description/NorvaSettingsVideoMemoryMeter.h"
+#include "HAL/PlatformMisc.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
 #include "Rendering/DrawElements.h"
+#include "SlateCairoRenderer.h"
 #include "Theme/NorvaSettingsCoreUIThemeColors.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
 #include "UObject/StrongObjectPtr.h"
+#include "Widgets/Layout/SDPIScaler.h"
+#include "Widgets/NorvaSettingsCoreUIBackdrop.h"
+#include "Widgets/NorvaSettingsCoreUISurface.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
+#include "Widgets/SBoxPanel.h"
 #include "Widgets/SBoxWidgets.h"
+#include "Widgets/SOverlay.h"
 #include "Widgets/SWindow.h"
 
 namespace
@@ -40,6 +53,13 @@ FNorvaSettingCostInfo MakeCost(ENorvaSettingCostKind Kind, const char* Label, EL
 /** A choice option that costs the graphics card much and video memory a little. */
 FNorvaSettingCostInfo UltraCost() { return MakeCost(ENorvaSettingCostKind::Option, "Ultra", ELevel::None, ELevel::High, ELevel::Low); }
 
+/** What empty marks and the bar's track are filled with: the sunken colour over the surface over opaque black. */
+FLinearColor SunkenOnSurface(const FNorvaSettingsCoreUIThemeView& View)
+{
+	return NorvaSettingsCoreUI::BlendColorOver(
+		View.GetColor(ERole::SurfaceSunken), NorvaSettingsCoreUI::BlendColorOver(View.GetColor(ERole::Surface), FLinearColor::Black));
+}
+
 /** A box the last paint drew, in the local units of the canvas it lies on. */
 struct FDrawnBox
 {
@@ -49,16 +69,10 @@ struct FDrawnBox
 	int32 Layer;
 };
 
-class FDescriptionWidgetTest : public FSettingsUITest
+/** The settings screens' module running; widgets alive until the test ends, in a window of the test's. */
+class FDescriptionTest : public FSettingsUITest
 {
 protected:
-	void SetUp() override
-	{
-		FSettingsUITest::SetUp();
-		ASSERT_TRUE(Start());
-		// Large density: every size must follow the density scale.
-		UNorvaSettingsCoreUIThemeSubsystem::Get()->SetDensity(ENorvaSettingsCoreUIDensity::Large);
-	}
 	void TearDown() override
 	{
 		if (Window)
@@ -70,6 +84,7 @@ protected:
 		FSettingsUITest::TearDown();
 	}
 
+	/** A user widget of the game instance. */
 	template <class T>
 	T* Make()
 	{
@@ -77,20 +92,45 @@ protected:
 		Held.Add(TStrongObjectPtr<UObject>(Widget));
 		return Widget;
 	}
+	/** Any other widget. */
 	template <class T>
-	T* MakeCanvas()
+	T* MakeObject()
 	{
 		T* Widget = NewObject<T>(GameInstance());
 		Held.Add(TStrongObjectPtr<UObject>(Widget));
 		return Widget;
 	}
+	/** Puts the content in a window of the size and paints once. */
+	void ShowInWindow(const TSharedRef<SWidget>& Content, const FVector2D& Size)
+	{
+		Window = SNew(SWindow).ClientSize(Size)[Content];
+		FSlateApplication::Get().AddWindow(Window.ToSharedRef());
+		FSlateApplication::Get().Tick(0.f);
+	}
+	static FSlateRect RectOf(const UWidget* Widget)
+	{
+		const FGeometry& Geometry = Widget->GetCachedGeometry();
+		return FSlateRect(Geometry.GetAbsolutePosition(), Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize());
+	}
+
+	TArray<TStrongObjectPtr<UObject>> Held;
+	TSharedPtr<SWindow> Window;
+};
+
+class FDescriptionWidgetTest : public FDescriptionTest
+{
+protected:
+	void SetUp() override
+	{
+		FDescriptionTest::SetUp();
+		ASSERT_TRUE(Start());
+		// Large density: every size must follow the density scale.
+		UNorvaSettingsCoreUIThemeSubsystem::Get()->SetDensity(ENorvaSettingsCoreUIDensity::Large);
+	}
 	/** Shows the widget alone, Width wide at the top of a window, and paints once. */
 	void Show(UWidget* Widget, float Width = 600.f)
 	{
-		Window = SNew(SWindow).ClientSize(FVector2D(Width, 400.0))
-			[SNew(SBox).VAlign(VAlign_Top).HAlign(HAlign_Fill)[Widget->TakeWidget()]];
-		FSlateApplication::Get().AddWindow(Window.ToSharedRef());
-		FSlateApplication::Get().Tick(0.f);
+		ShowInWindow(SNew(SBox).VAlign(VAlign_Top).HAlign(HAlign_Fill)[Widget->TakeWidget()], FVector2D(Width, 400.0));
 	}
 	void Paint() { FSlateApplication::Get().Tick(0.f); }
 	FNorvaSettingsCoreUIThemeView View(const UObject* Widget) const { return UNorvaSettingsCoreUIThemeSubsystem::ResolveThemeView(Widget); }
@@ -99,7 +139,7 @@ protected:
 	TArray<FDrawnBox> BoxesOn(const UWidget* Widget) const
 	{
 		const FGeometry& Geometry = Widget->GetCachedGeometry();
-		const FSlateRect Own(Geometry.GetAbsolutePosition(), Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize());
+		const FSlateRect Own = RectOf(Widget);
 		TArray<FDrawnBox> Found;
 		for (const FSlateDrawElement& Element : Window->GetElementList().GetDrawElements())
 		{
@@ -130,9 +170,6 @@ protected:
 		const UTextBlock* Text = Cast<UTextBlock>(Widget);
 		return Text ? Text->GetText().ToString() : FString(TEXT("(not a text)"));
 	}
-
-	TArray<TStrongObjectPtr<UObject>> Held;
-	TSharedPtr<SWindow> Window;
 };
 
 void ExpectRect(const FSlateRect& Actual, double L, double T, double R, double B, const FString& What)
@@ -289,7 +326,7 @@ TEST_F(FDescriptionWidgetTest, NothingCostedSaysSoAndNoCostHidesTheBlock)
 
 TEST_F(FDescriptionWidgetTest, MarksFillUpToTheLevel)
 {
-	UNorvaSettingsCostMarks* Marks = MakeCanvas<UNorvaSettingsCostMarks>();
+	UNorvaSettingsCostMarks* Marks = MakeObject<UNorvaSettingsCostMarks>();
 	EXPECT_EQ(Marks->GetVisibility(), ESlateVisibility::HitTestInvisible);
 	Show(Marks);
 	const FNorvaSettingsCoreUIThemeView ThemeView = View(Marks);
@@ -297,8 +334,7 @@ TEST_F(FDescriptionWidgetTest, MarksFillUpToTheLevel)
 	EXPECT_NEAR(Marks->GetCanvas()->GetStoredDesiredSize().X, 68.0 * D, 1e-4);
 	EXPECT_NEAR(Marks->GetCanvas()->GetStoredDesiredSize().Y, 8.0 * D, 1e-4);
 	const FLinearColor Filled = ThemeView.GetColor(ERole::Control);
-	const FLinearColor Empty = NorvaSettingsCoreUI::BlendColorOver(ThemeView.GetColor(ERole::SurfaceSunken),
-		NorvaSettingsCoreUI::BlendColorOver(ThemeView.GetColor(ERole::Surface), FLinearColor::Black));
+	const FLinearColor Empty = SunkenOnSurface(ThemeView);
 
 	const ELevel Levels[] = {ELevel::None, ELevel::Low, ELevel::Medium, ELevel::High};
 	for (const ELevel Level : Levels)
@@ -373,8 +409,7 @@ TEST_F(FDescriptionWidgetTest, BarPaintsTheSharesAndTheMarkerWithinTheTrack)
 		ASSERT_GE(Boxes.Num(), 1) << Case.Name;
 		const double TrackTop = (H - 8.0 * D) / 2.0;
 		ExpectRect(Boxes[Next].Rect, 0.0, TrackTop, W, TrackTop + 8.0 * D, FString::Printf(TEXT("%s: track"), Case.Name));
-		EXPECT_EQ(Boxes[Next].Fill, NorvaSettingsCoreUI::BlendColorOver(ThemeView.GetColor(ERole::SurfaceSunken),
-										NorvaSettingsCoreUI::BlendColorOver(ThemeView.GetColor(ERole::Surface), FLinearColor::Black)));
+		EXPECT_EQ(Boxes[Next].Fill, SunkenOnSurface(ThemeView));
 		const int32 Base = Boxes[Next++].Layer;
 		const auto ExpectSegment = [&](const TOptional<FVector2D>& Span, double Gap, ERole Role, const TCHAR* Part) {
 			if (!Span.IsSet())
@@ -455,3 +490,163 @@ TEST_F(FDescriptionWidgetTest, MeterShowsItsTextsAndHidesEmptyLines)
 	EXPECT_EQ(Meter->WarningIcon->GetVisibility(), ESlateVisibility::Collapsed);
 	EXPECT_EQ(BoxesOn(Meter->Bar).Num(), 1) << "the track alone";
 }
+
+namespace
+{
+using ScreenshotTesting::FShot;
+
+FNorvaSettingsVideoMemoryMeter MeterRecord(const char* Amount, const char* Sentence, const char* Note, float Used, float Other, float Projected, bool bWarning)
+{
+	FNorvaSettingsVideoMemoryMeter Meter;
+	Meter.bKnown = true;
+	Meter.Title = FText::FromString("Video memory");
+	Meter.AmountText = FText::FromString(Amount);
+	Meter.DetailText = FText::FromString(Sentence);
+	Meter.EditorNote = FText::FromString(Note);
+	Meter.UsedFraction = Used;
+	Meter.OtherFraction = Other;
+	Meter.ProjectedFraction = Projected;
+	Meter.bHasProjectedFraction = true;
+	Meter.bWarning = Meter.bOverBudget = bWarning;
+	return Meter;
+}
+
+class FDescriptionWidgetShot : public FDescriptionTest, public ::testing::WithParamInterface<FShot>
+{
+protected:
+	void SetUp() override
+	{
+		FDescriptionTest::SetUp();
+		const FShot Shot = GetParam();
+		ASSERT_TRUE(Start(FVector2D(Shot.Width, Shot.Height)));
+		Renderer = FSlateCairoRenderer::Create();
+		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
+		FSlateApplication::Get().SetRenderer(Renderer);
+		// The class defaults are Ember.
+		UNorvaSettingsCoreUIThemeSubsystem::Get()->SetTheme(nullptr);
+	}
+	void TearDown() override
+	{
+		if (FSlateApplication::IsInitialized())
+		{
+			FSlateApplication::Get().SetRenderer(nullptr);
+		}
+		Renderer.reset();
+		FDescriptionTest::TearDown();
+	}
+	/** A column of the widgets, each with space under it. */
+	static TSharedRef<SWidget> Column(const TArray<UWidget*>& Widgets)
+	{
+		TSharedRef<SVerticalBox> Box = SNew(SVerticalBox);
+		for (UWidget* Widget : Widgets)
+		{
+			Box->AddSlot().SetAutoHeight();
+			Box->GetSlot(Box->NumSlots() - 1).SetPadding(FMargin(0.f, 0.f, 0.f, 32.f));
+			Box->GetSlot(Box->NumSlots() - 1)[Widget->TakeWidget()];
+		}
+		return Box;
+	}
+	/** The widget has a size and lies inside the window. */
+	void ExpectInside(const UWidget* Widget, const char* What) const
+	{
+		const FShot Shot = GetParam();
+		const FSlateRect Rect = RectOf(Widget);
+		EXPECT_GT(Rect.Right - Rect.Left, 0.0) << What;
+		EXPECT_GT(Rect.Bottom - Rect.Top, 0.0) << What;
+		EXPECT_GE(Rect.Left, -0.5) << What;
+		EXPECT_GE(Rect.Top, -0.5) << What;
+		EXPECT_LE(Rect.Right, Shot.Width + 0.5) << What;
+		EXPECT_LE(Rect.Bottom, Shot.Height + 0.5) << What;
+	}
+	/** The shown children of a box do not overlap along the box's direction. */
+	static void ExpectInOrder(const UPanelWidget* Box, bool bAcross, const char* What)
+	{
+		double End = -1e9;
+		for (int32 Index = 0; Index < Box->GetChildrenCount(); ++Index)
+		{
+			const UWidget* Child = Box->GetChildAt(Index);
+			if (Child->GetVisibility() == ESlateVisibility::Collapsed)
+			{
+				continue;
+			}
+			const FSlateRect Rect = RectOf(Child);
+			EXPECT_GE(bAcross ? Rect.Left : Rect.Top, End - 0.5) << What << ", part " << Index;
+			End = bAcross ? Rect.Right : Rect.Bottom;
+		}
+	}
+
+	TSharedPtr<FSlateCairoRenderer> Renderer;
+};
+} // namespace
+
+TEST_P(FDescriptionWidgetShot, CostBlocksAndVideoMemoryMeters)
+{
+	const FShot Shot = GetParam();
+	const FNorvaSettingCostInfo Free = MakeCost(ENorvaSettingCostKind::Option, "Off", ELevel::None, ELevel::None, ELevel::None);
+	UNorvaSettingsCostBlock* Band = Make<UNorvaSettingsCostBlock>();
+	Band->SetSingleLine(true);
+	Band->SetCost(UltraCost());
+	UNorvaSettingsCostBlock* TwoLines = Make<UNorvaSettingsCostBlock>();
+	TwoLines->SetCost(UltraCost());
+	UNorvaSettingsCostBlock* ThreeLines = Make<UNorvaSettingsCostBlock>();
+	ThreeLines->SetCost(MakeCost(ENorvaSettingCostKind::Option, "Epic", ELevel::Medium, ELevel::High, ELevel::Medium));
+	UNorvaSettingsCostBlock* Nothing = Make<UNorvaSettingsCostBlock>();
+	Nothing->SetCost(Free);
+	UNorvaSettingsCostBlock* NothingBand = Make<UNorvaSettingsCostBlock>();
+	NothingBand->SetSingleLine(true);
+	NothingBand->SetCost(Free);
+	UNorvaSettingsVideoMemoryMeter* Within = Make<UNorvaSettingsVideoMemoryMeter>();
+	Within->SetMeter(MeterRecord("4.2 of 8.0 GB", "After Apply the game would use about 5.1 GB, within the budget.", "", 0.52f, 0.18f, 0.64f, false));
+	UNorvaSettingsVideoMemoryMeter* Over = Make<UNorvaSettingsVideoMemoryMeter>();
+	Over->SetMeter(MeterRecord("6.9 of 8.0 GB", "After Apply the game would need about 8.6 GB, more than the graphics card has: expect stutter.",
+		"In the editor, the editor's own use counts as the game's.", 0.86f, 0.3f, 1.07f, true));
+
+	UNorvaSettingsCoreUISurface* Card = MakeObject<UNorvaSettingsCoreUISurface>();
+	Card->SetFillRole(ENorvaSettingsCoreUIColorRole::SurfaceRaised);
+	UNorvaSettingsCoreUIBackdrop* Backdrop = MakeObject<UNorvaSettingsCoreUIBackdrop>();
+	const TSharedRef<SWidget> Columns = SNew(SHorizontalBox)
+		+ SHorizontalBox::Slot().AutoWidth().Padding(FMargin(0.f, 0.f, 48.f, 0.f))
+			  [SNew(SBox).WidthOverride(480.f)[Column({Band, TwoLines, ThreeLines, Nothing, NothingBand})]]
+		+ SHorizontalBox::Slot().AutoWidth()[SNew(SBox).WidthOverride(480.f)[Column({Within, Over})]];
+	const TSharedRef<SWidget> Screen = SNew(SOverlay) + SOverlay::Slot()[Backdrop->TakeWidget()]
+		+ SOverlay::Slot().HAlign(HAlign_Center).VAlign(VAlign_Center)
+			  [SNew(SOverlay) + SOverlay::Slot()[Card->TakeWidget()] + SOverlay::Slot().Padding(FMargin(40.f))[Columns]];
+	ShowInWindow(SNew(SDPIScaler).DPIScale(Shot.Height / 1080.f)[Screen], FVector2D(Shot.Width, Shot.Height));
+	FSlateApplication::Get().Tick(0.f);
+
+	const FString Kept = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_SCREENSHOT_DIR"));
+	if (!Kept.IsEmpty())
+	{
+		ASSERT_TRUE(Renderer->SaveScreenshot(FString::Printf(TEXT("%s/description-widgets-%dx%d.png"), *Kept, Shot.Width, Shot.Height)));
+	}
+
+	const TArray<const UNorvaSettingsCostBlock*> Blocks = {Band, TwoLines, ThreeLines, Nothing, NothingBand};
+	for (const UNorvaSettingsCostBlock* Block : Blocks)
+	{
+		ExpectInside(Block, "cost block");
+		ExpectInside(Block->RowLine->GetChildAt(Block->RowLine->GetChildrenCount() - 1), "the end of the heading line");
+		ExpectInOrder(Block->RowLine, true, "heading line");
+		ExpectInOrder(Cast<UPanelWidget>(Block->GetRootWidget()), false, "cost block");
+		for (int32 Index = 0; Index < Block->Lines->GetChildrenCount(); ++Index)
+		{
+			const UPanelWidget* Line = Cast<UPanelWidget>(Cast<UPanelWidget>(Block->Lines->GetChildAt(Index))->GetChildAt(0));
+			ExpectInOrder(Line, true, "cost line");
+			ExpectInside(Line->GetChildAt(Line->GetChildrenCount() - 1), "level word");
+		}
+		ExpectInOrder(Block->Lines, false, "cost lines");
+	}
+	EXPECT_EQ(ThreeLines->Lines->GetChildrenCount(), 3);
+	const TArray<const UNorvaSettingsVideoMemoryMeter*> Meters = {Within, Over};
+	for (const UNorvaSettingsVideoMemoryMeter* Meter : Meters)
+	{
+		ExpectInside(Meter, "meter");
+		ExpectInOrder(Cast<UPanelWidget>(Meter->GetRootWidget()), false, "meter");
+		ExpectInside(Meter->AmountText, "amount");
+		ExpectInside(Meter->SentenceText, "sentence");
+	}
+	ExpectInside(Over->EditorNoteText, "editor note");
+	EXPECT_EQ(Within->WarningIcon->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Over->WarningIcon->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FDescriptionWidgetShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);
