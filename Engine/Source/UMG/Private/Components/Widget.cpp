@@ -408,6 +408,46 @@ UPanelSlot* UPanelWidget::AddChild(UWidget* Content)
 	return NewSlot;
 }
 
+UPanelSlot* UPanelWidget::InsertChildAt(int32 Index, UWidget* Content)
+{
+	UPanelSlot* NewSlot = AddChild(Content);
+	if (NewSlot)
+	{
+		ShiftChild(Index, Content);
+	}
+	return NewSlot;
+}
+
+void UPanelWidget::ShiftChild(int32 Index, UWidget* Child)
+{
+	const int32 From = GetChildIndex(Child);
+	if (From == INDEX_NONE)
+	{
+		return;
+	}
+	const int32 To = FMath::Clamp(Index, 0, GetChildrenCount() - 1);
+	if (From == To)
+	{
+		return;
+	}
+	UPanelSlot* Moved = Slots[From];
+	Slots.erase(Slots.begin() + From);
+	Slots.insert(Slots.begin() + To, Moved);
+	if (IsConstructed())
+	{
+		// Slate panels only append: the live slots are laid down again in the new order.
+		for (UPanelSlot* Each : Slots)
+		{
+			OnSlotRemoved(Each);
+		}
+		for (UPanelSlot* Each : Slots)
+		{
+			OnSlotAdded(Each);
+			Each->SynchronizeProperties();
+		}
+	}
+}
+
 bool UPanelWidget::RemoveChildAt(int32 Index)
 {
 	if (Index < 0 || Index >= GetChildrenCount())

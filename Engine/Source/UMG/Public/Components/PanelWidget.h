@@ -14,6 +14,11 @@ public:
 	/** Adds the child in a new slot of the panel's slot class; null when the panel is full or the child is null. */
 	UFUNCTION(BlueprintCallable)
 	UPanelSlot* AddChild(UWidget* Content);
+	/** Adds the child and moves it to Index (clamped), the live Slate panel following. */
+	UFUNCTION(BlueprintCallable)
+	UPanelSlot* InsertChildAt(int32 Index, UWidget* Content);
+	/** Moves a child of the panel to Index (clamped); nothing for a widget that is not a child. */
+	void ShiftChild(int32 Index, UWidget* Child);
 	UFUNCTION(BlueprintCallable)
 	bool RemoveChild(UWidget* Content);
 	UFUNCTION(BlueprintCallable)

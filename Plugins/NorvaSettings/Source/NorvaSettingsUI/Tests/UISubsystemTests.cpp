@@ -40,16 +40,7 @@ protected:
 		GetMutableDefault<UNorvaSettingsUIProjectSettings>()->MenuInputModeTag = FGameplayTag();
 		FSettingsUITest::TearDown();
 	}
-	TArray<FString> ToastMessages() const
-	{
-		TArray<FString> Messages;
-		const UNorvaSettingsCoreUIToastLayer* Layer = Stack->GetHost() ? Stack->GetHost()->GetToastLayer() : nullptr;
-		for (const UNorvaSettingsCoreUIToast* Toast : Layer ? Layer->GetToasts() : TArray<TObjectPtr<UNorvaSettingsCoreUIToast>>())
-		{
-			Messages.Add(Toast->GetOptions().Message.ToString());
-		}
-		return Messages;
-	}
+	TArray<FString> ToastMessages() const { return FSettingsUITest::ToastMessages(Stack); }
 
 	ULocalPlayer* Player = nullptr;
 	UNorvaSettingsCoreUIStackSubsystem* Stack = nullptr;

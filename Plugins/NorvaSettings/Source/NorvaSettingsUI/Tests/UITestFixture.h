@@ -12,6 +12,9 @@
 #include "HAL/PlatformTime.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Modules/ModuleManager.h"
+#include "Screens/NorvaSettingsCoreUIHost.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIToast.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
 
@@ -64,6 +67,17 @@ protected:
 	}
 	UGameInstance* GameInstance() const { return Loop.GetGameInstance(); }
 	void Frames(int32 Count, double Delta = 1.0 / 60.0) { Loop.RunFrames(Count, Delta); }
+	/** The messages of the toasts the stack shows now, oldest first. */
+	static TArray<FString> ToastMessages(const UNorvaSettingsCoreUIStackSubsystem* Stack)
+	{
+		TArray<FString> Messages;
+		const UNorvaSettingsCoreUIToastLayer* Layer = Stack && Stack->GetHost() ? Stack->GetHost()->GetToastLayer() : nullptr;
+		for (const UNorvaSettingsCoreUIToast* Toast : Layer ? Layer->GetToasts() : TArray<TObjectPtr<UNorvaSettingsCoreUIToast>>())
+		{
+			Messages.Add(Toast->GetOptions().Message.ToString());
+		}
+		return Messages;
+	}
 	static void SetVariable(const TCHAR* Name, const TCHAR* Value)
 	{
 		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);

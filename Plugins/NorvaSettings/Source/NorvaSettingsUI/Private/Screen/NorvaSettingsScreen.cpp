@@ -9,8 +9,12 @@
 #include "Components/ScrollBoxSlot.h"
 #include "Components/SizeBox.h"
 #include "Components/SizeBoxSlot.h"
+#include "Components/VerticalBox.h"
+#include "Components/VerticalBoxSlot.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsCollection.h"
+#include "Description/NorvaSettingsCostBlock.h"
+#include "Description/NorvaSettingsVideoMemoryMeter.h"
 #include "Internationalization/Internationalization.h"
 #include "Model/NorvaSettingsPlayerView.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
@@ -216,13 +220,73 @@ void UNorvaSettingsScreen::NativeOnInitialized()
 void UNorvaSettingsScreen::BuildDefaultWidgetTree()
 {
 	Super::BuildDefaultWidgetTree();
-	// The chip leads the header's actions; the cost and memory widgets come with the description panel.
-	if (!ProfileChip && HeaderActions && WidgetTree)
+	if (!WidgetTree)
+	{
+		return;
+	}
+	// The chip leads the header's actions.
+	if (!ProfileChip && HeaderActions)
 	{
 		ProfileChip = WidgetTree->ConstructWidget<UNorvaSettingsProfileChip>(UNorvaSettingsProfileChip::StaticClass(), "ProfileChip");
 		ProfileChip->SetVisibility(ESlateVisibility::Collapsed);
-		if (UHorizontalBoxSlot* Slot = Cast<UHorizontalBoxSlot>(HeaderActions->AddChild(ProfileChip)))
+		HeaderActions->InsertChildAt(0, ProfileChip);
+		if (UHorizontalBoxSlot* Slot = Cast<UHorizontalBoxSlot>(ProfileChip->Slot))
 		{
+			Slot->SetVerticalAlignment(VAlign_Center);
+		}
+	}
+	// Meter and cost block go above the facts, in the description's own column.
+	UVerticalBox* Column = DescriptionStatus ? Cast<UVerticalBox>(DescriptionStatus->GetParent()) : nullptr;
+	if (!Column)
+	{
+		return;
+	}
+	if (!VideoMemoryMeter)
+	{
+		VideoMemoryMeter = WidgetTree->ConstructWidget<UNorvaSettingsVideoMemoryMeter>(UNorvaSettingsVideoMemoryMeter::StaticClass(), "VideoMemoryMeter");
+		VideoMemoryMeter->SetVisibility(ESlateVisibility::Collapsed);
+		Column->InsertChildAt(Column->GetChildIndex(DescriptionStatus), VideoMemoryMeter);
+		if (UVerticalBoxSlot* Slot = Cast<UVerticalBoxSlot>(VideoMemoryMeter->Slot))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Fill);
+		}
+	}
+	if (!CostBlock)
+	{
+		CostBlock = WidgetTree->ConstructWidget<UNorvaSettingsCostBlock>(UNorvaSettingsCostBlock::StaticClass(), "CostBlock");
+		CostBlock->SetVisibility(ESlateVisibility::Collapsed);
+		Column->InsertChildAt(Column->GetChildIndex(DescriptionStatus), CostBlock);
+		if (UVerticalBoxSlot* Slot = Cast<UVerticalBoxSlot>(CostBlock->Slot))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Fill);
+		}
+	}
+	// The band form's cost sits on the title's line, right of it.
+	if (!CostBand && DescriptionTitle && DescriptionTitle->GetParent() == Column)
+	{
+		UHorizontalBox* TitleLine = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), "DescriptionTitleLine");
+		const int32 TitleIndex = Column->GetChildIndex(DescriptionTitle);
+		Column->InsertChildAt(TitleIndex, TitleLine);
+		if (UVerticalBoxSlot* Slot = Cast<UVerticalBoxSlot>(TitleLine->Slot))
+		{
+			Slot->SetHorizontalAlignment(HAlign_Fill);
+		}
+		DescriptionTitle->RemoveFromParent();
+		if (UHorizontalBoxSlot* Slot = Cast<UHorizontalBoxSlot>(TitleLine->AddChild(DescriptionTitle)))
+		{
+			Slot->SetPadding(FMargin(0.f));
+			Slot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
+			Slot->SetHorizontalAlignment(HAlign_Fill);
+			Slot->SetVerticalAlignment(VAlign_Center);
+		}
+		CostBand = WidgetTree->ConstructWidget<UNorvaSettingsCostBlock>(UNorvaSettingsCostBlock::StaticClass(), "CostBand");
+		CostBand->SetSingleLine(true);
+		CostBand->SetVisibility(ESlateVisibility::Collapsed);
+		if (UHorizontalBoxSlot* Slot = Cast<UHorizontalBoxSlot>(TitleLine->AddChild(CostBand)))
+		{
+			Slot->SetPadding(FMargin(0.f));
+			Slot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
+			Slot->SetHorizontalAlignment(HAlign_Right);
 			Slot->SetVerticalAlignment(VAlign_Center);
 		}
 	}
@@ -320,6 +384,7 @@ void UNorvaSettingsScreen::OnShown()
 
 void UNorvaSettingsScreen::OnClosed()
 {
+	VideoMemoryWatch.Stop();
 	Unbind();
 	Super::OnClosed();
 }
@@ -351,8 +416,6 @@ void UNorvaSettingsScreen::GuardedRefresh()
 }
 
 void UNorvaSettingsScreen::OnViewChanged(UNorvaSetting* /*Setting*/, const FString& /*Value*/) { GuardedRefresh(); }
-
-void UNorvaSettingsScreen::HandleSettingsApplied(bool /*bRestartRequired*/) { RunRefreshAll(); }
 
 void UNorvaSettingsScreen::HandleConfirmationEnded(ENorvaSettingsConfirmationResult /*Result*/) { RunRefreshAll(); }
 
@@ -424,6 +487,10 @@ void UNorvaSettingsScreen::BuildCategories(TArray<FNorvaSettingsCoreUICategory>&
 			}
 		}
 		Shown.Summary = Category.Summary;
+		if (Shown.Summary.IsEmpty())
+		{
+			Shown.SummaryParts = BuildCategorySummary(Index);
+		}
 		for (const UNorvaSetting* Setting : Category.Settings)
 		{
 			if (Setting && NorvaSettingsUI::HasPendingChange(*View, Setting))

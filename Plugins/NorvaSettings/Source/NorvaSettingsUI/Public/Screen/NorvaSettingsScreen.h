@@ -12,12 +12,15 @@
 #include "InputCoreTypes.h"
 #include "Model/NorvaSettingsModelTypes.h"
 #include "NorvaSettingsCoreInputMethod.h"
+#include "Screen/NorvaSettingsVideoMemoryWatch.h"
 #include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/WeakObjectPtr.h"
 #include "NorvaSettingsScreen.generated.h"
 
 class UNorvaSetting;
+class UNorvaSettingsCostBlock;
+class UNorvaSettingsVideoMemoryMeter;
 class UNorvaSettingsCoreUIText;
 class UNorvaSettingsPreview;
 class UNorvaSettingsProfileChip;
@@ -64,11 +67,12 @@ public:
 	UNorvaSettingsProfileChip* ProfileChip = nullptr;
 	/** The description panel's widgets; a designed tree may supply them. */
 	UPROPERTY(BlueprintReadOnly, Instanced)
-	UUserWidget* VideoMemoryMeter = nullptr;
+	UNorvaSettingsVideoMemoryMeter* VideoMemoryMeter = nullptr;
 	UPROPERTY(BlueprintReadOnly, Instanced)
-	UUserWidget* CostBlock = nullptr;
+	UNorvaSettingsCostBlock* CostBlock = nullptr;
+	/** The cost in one line beside the description's title (the band form). */
 	UPROPERTY(BlueprintReadOnly, Instanced)
-	UUserWidget* CostBand = nullptr;
+	UNorvaSettingsCostBlock* CostBand = nullptr;
 
 	UFUNCTION(BlueprintPure)
 	int32 GetSelectedTab() const { return GetSelectedCategory(); }
@@ -119,8 +123,34 @@ public:
 	void OnRowsBuilt() override { OnListRebuilt(); }
 	UWidget* GetScrollAnchor(UNorvaSettingsCoreUIRow* Row) const override;
 	void OnShown() override;
+	void OnCovered() override;
 	void OnClosed() override;
 	void OnAreaChanged() override;
+
+	// Description.
+	/** Title, text, facts and preview, then video memory and cost. */
+	void DescribeItem(UNorvaSettingsCoreUIRow* Row, int32 CategoryIndex, FNorvaSettingsCoreUIItemDescription& OutDescription) override;
+	/** Up to four values of the collection category, for a tile without a summary of its own. */
+	TArray<FText> BuildCategorySummary(int32 CollectionIndex) const;
+	const FNorvaSettingsVideoMemoryWatch& GetVideoMemoryWatch() const { return VideoMemoryWatch; }
+	FNorvaSettingsVideoMemoryWatch& GetVideoMemoryWatch() { return VideoMemoryWatch; }
+
+	// Pending changes, Apply, Revert, Reset.
+	int32 GetPendingCount() const override;
+	bool NeedsRestart() const override;
+	bool MayNeedRestart() const override;
+	bool HasApplyStep() const override { return true; }
+	bool CanResetCategory() const override { return true; }
+	void ApplyPendingChanges() override;
+	void RevertPendingChanges() override;
+	void ResetCategory(int32 CategoryIndex) override;
+	void DiscardPendingChanges() override;
+	/** Applies what is pending; false when unbound or nothing waits. */
+	bool RequestApply();
+	/** Puts pending values back; false when unbound or nothing waits. */
+	bool RequestRevert();
+	/** An Apply from this screen is running (its toast follows). */
+	bool IsApplyRequested() const { return bApplyRequested; }
 
 	// Search.
 	/** One item per setting row and per key mapping of every category, as the list shows them and under its headings. */
@@ -175,6 +205,8 @@ private:
 	void UpdatePreviewRooms();
 	void HandlePreviewRowFocused(UNorvaSettingsCoreUIRow* Row);
 	void BindRowRequests(UNorvaSettingsRow* Row);
+	void DescribeVideoMemory(const UNorvaSettingsCoreUIRow* Row, int32 CategoryIndex, FNorvaSettingsCoreUIItemDescription& OutDescription);
+	void DescribeCost(const UNorvaSettingsCoreUIRow* Row, FNorvaSettingsCoreUIItemDescription& OutDescription);
 
 	UPROPERTY(Transient)
 	TArray<UNorvaSettingsRow*> SettingsRows;
@@ -186,6 +218,7 @@ private:
 	TArray<FNorvaSettingsScreenSection> Sections;
 	TArray<FNorvaSettingsScreenPreviewGroup> PreviewGroups;
 	TWeakObjectPtr<UNorvaSettingsSubsystem> SettingsSubsystem;
+	FNorvaSettingsVideoMemoryWatch VideoMemoryWatch;
 	FDelegateHandle ViewChangedHandle;
 	FDelegateHandle CultureChangedHandle;
 	FDelegateHandle LayoutListenerHandle;

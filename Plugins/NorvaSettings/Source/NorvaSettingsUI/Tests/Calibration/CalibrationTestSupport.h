@@ -146,16 +146,7 @@ protected:
 		return Labels;
 	}
 	/** The messages of the toasts the player's host shows. */
-	TArray<FString> Toasts() const
-	{
-		TArray<FString> Messages;
-		const UNorvaSettingsCoreUIToastLayer* Layer = Stack->GetHost() ? Stack->GetHost()->GetToastLayer() : nullptr;
-		for (const UNorvaSettingsCoreUIToast* Toast : Layer ? Layer->GetToasts() : TArray<TObjectPtr<UNorvaSettingsCoreUIToast>>())
-		{
-			Messages.Add(Toast->GetOptions().Message.ToString());
-		}
-		return Messages;
-	}
+	TArray<FString> Toasts() const { return FSettingsUITest::ToastMessages(Stack); }
 
 	/** Presses and releases a key for the first Slate user; whether the press was handled. */
 	static bool Key(const FKey& Key, bool bRepeat = false)

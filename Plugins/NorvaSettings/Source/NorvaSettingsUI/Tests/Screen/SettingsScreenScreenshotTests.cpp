@@ -9,9 +9,13 @@
 
 #include "Components/ScrollBox.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "Description/NorvaSettingsCostBlock.h"
+#include "Description/NorvaSettingsVideoMemoryMeter.h"
 #include "Engine/LocalPlayer.h"
 #include "HAL/PlatformMisc.h"
 #include "NorvaSettingsUISubsystem.h"
+#include "Performance/NorvaSettingsVideoMemory.h"
+#include "RHIFacts.h"
 #include "Rows/NorvaSettingsRow.h"
 #include "Screen/NorvaSettingsScreen.h"
 #include "SlateCairoRenderer.h"
@@ -83,6 +87,44 @@ TEST_P(FSettingsScreenShot, DisplayGraphicsAndControls)
 		EXPECT_LE(List.GetAbsolutePosition().Y + List.GetAbsoluteSize().Y, Shot.Height + 0.5) << Category.Name;
 		EXPECT_GT(Screen->GetSettingsRows().Num(), 0) << Category.Name;
 	}
+}
+
+TEST_P(FSettingsScreenShot, GraphicsWithTheCostOfShadowsAndTheVideoMemoryMeter)
+{
+	FRHIFacts::ResetToDefaults();
+	FNorvaSettingsVideoMemory::ShutdownModule();
+	FTextureMemoryStats Stats;
+	Stats.DedicatedVideoMemory = 8ll << 30;
+	Stats.StreamingMemorySize = 3ll << 30;
+	Stats.NonStreamingMemorySize = 1ll << 29;
+	FRHIFacts::SetTextureMemoryStats(Stats);
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(GameInstance()->GetFirstGamePlayer());
+	UNorvaSettingsScreen* Screen = UI ? UI->OpenSettingsAt(NorvaSettingsTags::Category_Graphics) : nullptr;
+	ASSERT_NE(Screen, nullptr);
+	Frames(2);
+	UNorvaSettingsRow* const* Shadows = Screen->GetSettingsRows().FindByPredicate([](const UNorvaSettingsRow* Row) {
+		const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Row);
+		return SettingRow && SettingRow->GetShownSetting() && SettingRow->GetShownSetting()->Tag == NorvaSettingsTags::Graphics_Shadows;
+	});
+	ASSERT_NE(Shadows, nullptr);
+	Screen->FocusRow(*Shadows, EFocusCause::SetDirectly);
+	Shoot(TEXT("settings-graphics-cost"));
+
+	// The meter and the cost block sit in the description, one under the other.
+	ASSERT_TRUE(Screen->VideoMemoryMeter && Screen->CostBlock && Screen->DescriptionPanel);
+	EXPECT_NE(Screen->VideoMemoryMeter->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_NE(Screen->CostBlock->GetVisibility(), ESlateVisibility::Collapsed);
+	const FGeometry& Panel = Screen->DescriptionPanel->GetCachedGeometry();
+	const FGeometry& Meter = Screen->VideoMemoryMeter->GetCachedGeometry();
+	const FGeometry& Cost = Screen->CostBlock->GetCachedGeometry();
+	EXPECT_GT(Meter.GetAbsoluteSize().Y, 0.0);
+	EXPECT_GT(Cost.GetAbsoluteSize().Y, 0.0);
+	EXPECT_LE(Meter.GetAbsolutePosition().Y + Meter.GetAbsoluteSize().Y, Cost.GetAbsolutePosition().Y + 0.5);
+	EXPECT_LE(Cost.GetAbsolutePosition().Y + Cost.GetAbsoluteSize().Y, Panel.GetAbsolutePosition().Y + Panel.GetAbsoluteSize().Y + 0.5);
+	EXPECT_LE(Cost.GetAbsolutePosition().X + Cost.GetAbsoluteSize().X, Panel.GetAbsolutePosition().X + Panel.GetAbsoluteSize().X + 0.5);
+	ASSERT_TRUE(UI->CloseSettings());
+	FNorvaSettingsVideoMemory::ShutdownModule();
+	FRHIFacts::ResetToDefaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FSettingsScreenShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);

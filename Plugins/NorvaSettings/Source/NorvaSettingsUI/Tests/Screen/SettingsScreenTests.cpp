@@ -3,7 +3,7 @@
 // refreshes from the settings events behind the re-entrancy guard, and the
 // settings UI's open and close.
 
-#include "../UITestFixture.h"
+#include "SettingsScreenTestFixture.h"
 #include "SettingsScreenTestTypes.h"
 
 #include "Definitions/NorvaSettingKinds.h"
@@ -23,57 +23,6 @@
 #include "Templates/UnrealTemplate.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 
-namespace
-{
-class FSettingsScreenTest : public FSettingsUITest
-{
-protected:
-	void SetUp() override
-	{
-		FSettingsUITest::SetUp();
-		ASSERT_TRUE(Start());
-		Frames(1);
-		ASSERT_TRUE(UI() && Stack() && Settings() && Settings()->GetPlayerView());
-	}
-	void TearDown() override
-	{
-		GetMutableDefault<UNorvaSettingsUIProjectSettings>()->SettingsScreenClass.Reset();
-		FSettingsUITest::TearDown();
-	}
-	ULocalPlayer* Player() const { return GameInstance()->GetFirstGamePlayer(); }
-	UNorvaSettingsUISubsystem* UI() const { return UNorvaSettingsUISubsystem::Get(Player()); }
-	UNorvaSettingsCoreUIStackSubsystem* Stack() const { return UNorvaSettingsCoreUIStackSubsystem::Get(Player()); }
-	UNorvaSettingsSubsystem* Settings() const { return UNorvaSettingsSubsystem::Get(Player()); }
-	FNorvaSettingsPlayerView& View() const { return *Settings()->GetPlayerView(); }
-	UNorvaSettingsCollection* Collection() const { return View().GetCollection(); }
-	static void SetScreenClass(const FString& Path)
-	{
-		GetMutableDefault<UNorvaSettingsUIProjectSettings>()->SettingsScreenClass = TSoftClassPtr<UNorvaSettingsScreen>(FSoftObjectPath(Path));
-	}
-	/** A setting that toggles freely between two texts, for value changes. */
-	UNorvaSettingToggle* FirstToggle(const UNorvaSetting* Other = nullptr) const
-	{
-		for (const FNorvaSettingsCategory& Category : Collection()->Categories)
-		{
-			for (UNorvaSetting* Setting : Category.Settings)
-			{
-				UNorvaSettingToggle* Toggle = Cast<UNorvaSettingToggle>(Setting);
-				if (Toggle && Toggle != Other && View().IsSettingVisible(Toggle) && View().IsSettingEnabled(Toggle))
-				{
-					return Toggle;
-				}
-			}
-		}
-		return nullptr;
-	}
-	void Flip(const UNorvaSetting* Setting)
-	{
-		FString Value;
-		View().GetValue(Setting, Value);
-		View().SetValue(Setting, Value.Equals("true", ESearchCase::IgnoreCase) ? "false" : "true");
-	}
-};
-} // namespace
 
 TEST_F(FSettingsScreenTest, EveryCategoryListsItsSettingsInTheLibrarysOrderUnderTheirHeadings)
 {
