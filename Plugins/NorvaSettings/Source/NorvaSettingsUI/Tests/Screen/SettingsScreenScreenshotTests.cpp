@@ -19,6 +19,7 @@
 #include "Rows/NorvaSettingsRow.h"
 #include "Screen/NorvaSettingsScreen.h"
 #include "SlateCairoRenderer.h"
+#include "Widgets/NorvaSettingsCoreUITextField.h"
 
 namespace
 {
@@ -125,6 +126,37 @@ TEST_P(FSettingsScreenShot, GraphicsWithTheCostOfShadowsAndTheVideoMemoryMeter)
 	ASSERT_TRUE(UI->CloseSettings());
 	FNorvaSettingsVideoMemory::ShutdownModule();
 	FRHIFacts::ResetToDefaults();
+}
+
+TEST_P(FSettingsScreenShot, SearchForShadow)
+{
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(GameInstance()->GetFirstGamePlayer());
+	UNorvaSettingsScreen* Screen = UI ? UI->OpenSettings() : nullptr;
+	ASSERT_NE(Screen, nullptr);
+	Frames(2);
+	Screen->OpenSearch();
+	ASSERT_TRUE(Screen->IsSearching() && Screen->SearchField);
+	Screen->SearchField->SetText(FText::FromString("shadow"));
+	Screen->ShowSearchResults();
+	Shoot(TEXT("settings-search-shadow"));
+
+	// The results stand one under the other inside the list, the field inside the screen.
+	ASSERT_GT(Screen->ListRows.Num(), 0);
+	const FShot Shot = GetParam();
+	const FGeometry& List = Screen->ContentList->GetCachedGeometry();
+	double Bottom = List.GetAbsolutePosition().Y;
+	for (const UNorvaSettingsCoreUIRow* Row : Screen->ListRows)
+	{
+		const FGeometry& At = Row->GetCachedGeometry();
+		EXPECT_GT(At.GetAbsoluteSize().Y, 0.0);
+		EXPECT_GE(At.GetAbsolutePosition().Y + 0.5, Bottom) << "rows do not overlap";
+		EXPECT_LE(At.GetAbsolutePosition().X + At.GetAbsoluteSize().X, List.GetAbsolutePosition().X + List.GetAbsoluteSize().X + 0.5);
+		Bottom = At.GetAbsolutePosition().Y + At.GetAbsoluteSize().Y;
+	}
+	const FGeometry& Field = Screen->SearchField->GetCachedGeometry();
+	EXPECT_GT(Field.GetAbsoluteSize().X, 0.0);
+	EXPECT_LE(Field.GetAbsolutePosition().X + Field.GetAbsoluteSize().X, Shot.Width + 0.5);
+	EXPECT_LE(Field.GetAbsolutePosition().Y + Field.GetAbsoluteSize().Y, Shot.Height + 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FSettingsScreenShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);
