@@ -1,7 +1,8 @@
 // The settings screen on the built-in collection at 1920 x 1080: opening it
 // (categories, the Display list with its rows, layout and the first frame)
-// and one value change with the refresh it starts (the screen reads every
-// row, category and count again) followed by a frame. Screens close between
+// and one value change with the refresh it starts (the rows, the badge of
+// the changed setting's category, the description and the counter; a full
+// refresh only when a setting appears or goes) followed by a frame. Screens close between
 // openings outside the timing.
 
 #include "Definitions/NorvaSettingKinds.h"
@@ -111,6 +112,7 @@ void BM_ValueChangeWithRefresh(benchmark::State& State)
 	}
 	bool bOn = false;
 	const int32 RefreshesBefore = Screen->GetRefreshCount();
+	const int32 FullBefore = Screen->GetFullRefreshCount();
 	int64 Changes = 0;
 	for (auto _ : State)
 	{
@@ -120,6 +122,7 @@ void BM_ValueChangeWithRefresh(benchmark::State& State)
 		++Changes;
 	}
 	State.counters["refreshes_per_change"] = double(Screen->GetRefreshCount() - RefreshesBefore) / double(FMath::Max<int64>(Changes, 1));
+	State.counters["full_refreshes_per_change"] = double(Screen->GetFullRefreshCount() - FullBefore) / double(FMath::Max<int64>(Changes, 1));
 }
 } // namespace
 

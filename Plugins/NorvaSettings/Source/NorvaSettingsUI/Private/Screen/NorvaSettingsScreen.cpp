@@ -377,6 +377,7 @@ void UNorvaSettingsScreen::OnShown()
 			Settings->RefreshValues();
 		}
 	}
+	UpdateShownSettings();
 	Super::OnShown();
 	SyncSearchItems();
 	UpdateProfileChip();
@@ -400,7 +401,100 @@ void UNorvaSettingsScreen::OnAreaChanged()
 void UNorvaSettingsScreen::RunRefreshAll()
 {
 	++RefreshCount;
+	++FullRefreshCount;
+	bAcceptLabelsKnown = false;
+	UpdateShownSettings();
 	RefreshAll();
+}
+
+bool UNorvaSettingsScreen::UpdateShownSettings()
+{
+	TArray<const UNorvaSetting*> Shown;
+	UNorvaSettingsSubsystem* Settings = SettingsSubsystem.Get();
+	FNorvaSettingsPlayerView* View = Settings ? Settings->GetPlayerView() : nullptr;
+	if (const UNorvaSettingsCollection* Collection = View ? View->GetCollection() : nullptr)
+	{
+		// Only conditions on other values change with a value; a change of support comes as an availability event.
+		for (const UNorvaSetting* Setting : Collection->GetAllSettings())
+		{
+			if (Setting && !Setting->VisibleWhen.IsEmpty() && View->IsSettingVisible(Setting))
+			{
+				Shown.Add(Setting);
+			}
+		}
+	}
+	if (Shown == ShownSettings)
+	{
+		return false;
+	}
+	ShownSettings = MoveTemp(Shown);
+	bAcceptLabelsKnown = false;
+	return true;
+}
+
+void UNorvaSettingsScreen::RefreshValues()
+{
+	++RefreshCount;
+	RefreshRows();
+	UpdateChangedCategories();
+	RefreshDescription();
+	RefreshPendingCounter();
+	RefreshRestartNotice();
+	// A binding that wrote another value from inside this refresh: its category's badge follows too.
+	if (!ChangedSettings.IsEmpty())
+	{
+		UpdateChangedCategories();
+	}
+}
+
+void UNorvaSettingsScreen::UpdateChangedCategories()
+{
+	const TArray<const UNorvaSetting*> Changed = MoveTemp(ChangedSettings);
+	ChangedSettings.Reset();
+	UNorvaSettingsSubsystem* Settings = SettingsSubsystem.Get();
+	FNorvaSettingsPlayerView* View = Settings ? Settings->GetPlayerView() : nullptr;
+	if (!View || Changed.IsEmpty())
+	{
+		return;
+	}
+	bool bUpdated = false;
+	for (int32 Index = 0; Index < Categories.Num(); ++Index)
+	{
+		const FNorvaSettingsCategory* Category = FindCollectionCategory(Index);
+		const bool bHolds = Category && Category->Settings.ContainsByPredicate([&Changed](const UNorvaSetting* Setting) { return Changed.Contains(Setting); });
+		if (bHolds)
+		{
+			FillCategoryValues(Categories[Index], CategoryIndices[Index], *View);
+			bUpdated = true;
+		}
+	}
+	if (bUpdated)
+	{
+		RefreshCategoryItems();
+	}
+}
+
+void UNorvaSettingsScreen::FillCategoryValues(FNorvaSettingsCoreUICategory& Shown, int32 CollectionIndex, const FNorvaSettingsPlayerView& View) const
+{
+	const UNorvaSettingsCollection* Collection = View.GetCollection();
+	if (!Collection || !Collection->Categories.IsValidIndex(CollectionIndex))
+	{
+		return;
+	}
+	const FNorvaSettingsCategory& Category = Collection->Categories[CollectionIndex];
+	Shown.PendingCount = 0;
+	for (const UNorvaSetting* Setting : Category.Settings)
+	{
+		if (Setting && NorvaSettingsUI::HasPendingChange(View, Setting))
+		{
+			++Shown.PendingCount;
+		}
+	}
+	Shown.SummaryParts.Reset();
+	if (Category.Summary.IsEmpty())
+	{
+		Shown.SummaryParts = BuildCategorySummary(CollectionIndex);
+	}
 }
 
 void UNorvaSettingsScreen::GuardedRefresh()
@@ -415,7 +509,30 @@ void UNorvaSettingsScreen::GuardedRefresh()
 	bRefreshing = false;
 }
 
-void UNorvaSettingsScreen::OnViewChanged(UNorvaSetting* /*Setting*/, const FString& /*Value*/) { GuardedRefresh(); }
+void UNorvaSettingsScreen::OnViewChanged(UNorvaSetting* Setting, const FString& /*Value*/)
+{
+	if (Setting)
+	{
+		ChangedSettings.AddUnique(Setting);
+	}
+	if (bRefreshing)
+	{
+		return;
+	}
+	bRefreshing = true;
+	if (UpdateShownSettings())
+	{
+		// A setting appeared or went: categories, list and search follow.
+		ChangedSettings.Reset();
+		RunRefreshAll();
+		SyncSearchItems();
+	}
+	else
+	{
+		RefreshValues();
+	}
+	bRefreshing = false;
+}
 
 void UNorvaSettingsScreen::HandleConfirmationEnded(ENorvaSettingsConfirmationResult /*Result*/) { RunRefreshAll(); }
 
@@ -487,17 +604,7 @@ void UNorvaSettingsScreen::BuildCategories(TArray<FNorvaSettingsCoreUICategory>&
 			}
 		}
 		Shown.Summary = Category.Summary;
-		if (Shown.Summary.IsEmpty())
-		{
-			Shown.SummaryParts = BuildCategorySummary(Index);
-		}
-		for (const UNorvaSetting* Setting : Category.Settings)
-		{
-			if (Setting && NorvaSettingsUI::HasPendingChange(*View, Setting))
-			{
-				++Shown.PendingCount;
-			}
-		}
+		FillCategoryValues(Shown, Index, *View);
 		Shown.Id = FName(*FString::Printf(TEXT("Category%d"), Index));
 	}
 }
@@ -1077,8 +1184,13 @@ void UNorvaSettingsScreen::BuildPrompts(int32 PromptKind, TArray<FText>& OutLabe
 	Super::BuildPrompts(PromptKind, OutLabels);
 	UNorvaSettingsSubsystem* Settings = FindSettingsSubsystem();
 	FNorvaSettingsPlayerView* View = Settings ? Settings->GetPlayerView() : nullptr;
-	if (PromptKind == 0 && View)
+	if (PromptKind == 0 && View && bAcceptLabelsKnown)
 	{
+		OutLabels.Append(AcceptLabels);
+	}
+	else if (PromptKind == 0 && View)
+	{
+		const int32 First = OutLabels.Num();
 		const TArray<FNorvaSettingsRowClassLayer> Layers = GetRowClassLayers();
 		for (int32 Index = 0; Index < CategoryIndices.Num(); ++Index)
 		{
@@ -1101,6 +1213,9 @@ void UNorvaSettingsScreen::BuildPrompts(int32 PromptKind, TArray<FText>& OutLabe
 				}
 			}
 		}
+		// Row classes resolve by loading: once for the settings shown, not at every refresh.
+		AcceptLabels = TArray<FText>(OutLabels.GetData() + First, OutLabels.Num() - First);
+		bAcceptLabelsKnown = true;
 	}
 	OutLabels.RemoveAll([](const FText& Label) { return Label.IsEmpty(); });
 }

@@ -183,8 +183,10 @@ public:
 	UFUNCTION()
 	void HandleAvailabilityChanged();
 
-	/** Full refreshes run so far (tests watch the re-entrancy guard with it). */
+	/** Refreshes run so far, full ones and those after a value change (tests watch the re-entrancy guard with it). */
 	int32 GetRefreshCount() const { return RefreshCount; }
+	/** Full refreshes (categories, list, search) run so far. */
+	int32 GetFullRefreshCount() const { return FullRefreshCount; }
 
 protected:
 	void NativeOnInitialized() override;
@@ -193,7 +195,16 @@ protected:
 private:
 	void Bind();
 	void Unbind();
+	/** A value changed: what it changed, or everything when a setting appeared or went. */
 	void OnViewChanged(UNorvaSetting* Setting, const FString& Value);
+	/** Rows, the badges of the changed settings' categories, description, counter and notice. */
+	void RefreshValues();
+	/** Pending counts and summaries of the categories holding a changed setting; consumes ChangedSettings. */
+	void UpdateChangedCategories();
+	/** The badge and the summary of one shown category from its collection category. */
+	void FillCategoryValues(FNorvaSettingsCoreUICategory& Shown, int32 CollectionIndex, const FNorvaSettingsPlayerView& View) const;
+	/** Looks again which settings shown under conditions on other values are visible; true when that changed. */
+	bool UpdateShownSettings();
 	/** RefreshAll unless a refresh is running; the search items follow. */
 	void GuardedRefresh();
 	void RunRefreshAll();
@@ -222,7 +233,15 @@ private:
 	FDelegateHandle ViewChangedHandle;
 	FDelegateHandle CultureChangedHandle;
 	FDelegateHandle LayoutListenerHandle;
+	/** The visible settings among those shown under conditions on other values, when last looked at. */
+	TArray<const UNorvaSetting*> ShownSettings;
+	/** Settings whose values changed since the last value refresh. */
+	TArray<const UNorvaSetting*> ChangedSettings;
+	/** The Accept prompt's labels for the shown settings; they change only with the settings shown. */
+	mutable TArray<FText> AcceptLabels;
+	mutable bool bAcceptLabelsKnown = false;
 	bool bRefreshing = false;
 	bool bApplyRequested = false;
 	int32 RefreshCount = 0;
+	int32 FullRefreshCount = 0;
 };

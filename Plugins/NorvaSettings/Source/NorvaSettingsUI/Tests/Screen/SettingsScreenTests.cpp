@@ -21,6 +21,7 @@
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Templates/UnrealTemplate.h"
+#include "Navigation/NorvaSettingsCoreUITabStrip.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 
 
@@ -271,4 +272,48 @@ TEST_F(FSettingsScreenTest, TheTabBadgeCountsChangesWaitingForApplyNotAppliedRes
 	Frames(1);
 	EXPECT_TRUE(NorvaSettingsUI::HasUnconfirmedChange(View(), Bloom));
 	EXPECT_EQ(Screen->Categories[Tab].PendingCount, 0);
+}
+
+TEST_F(FSettingsScreenTest, AValueChangeRefreshesItsRowBadgeAndCounterAndOnlyAShownOrHiddenSettingRefreshesAll)
+{
+	UNorvaSetting* Bloom = WaitingBloom();
+	UNorvaSettingsScreen* Screen = UI()->OpenSettingsAt(NorvaSettingsTags::Category_Graphics);
+	ASSERT_TRUE(Bloom && Screen);
+	Frames(2);
+	const int32 Graphics = Screen->GetSelectedTab();
+	const UNorvaSettingsSettingRow* BloomRow = nullptr;
+	for (const UNorvaSettingsRow* Row : Screen->GetSettingsRows())
+	{
+		const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Row);
+		BloomRow = SettingRow && SettingRow->GetShownSetting() == Bloom ? SettingRow : BloomRow;
+	}
+	ASSERT_NE(BloomRow, nullptr);
+	ASSERT_TRUE(Screen->TabStrip && Screen->TabStrip->Categories.IsValidIndex(Graphics));
+
+	const int32 Full = Screen->GetFullRefreshCount();
+	Flip(Bloom);
+	EXPECT_EQ(Screen->GetFullRefreshCount(), Full) << "a value that shows and hides nothing";
+	EXPECT_TRUE(BloomRow->IsChanged());
+	EXPECT_EQ(Screen->Categories[Graphics].PendingCount, 1);
+	EXPECT_EQ(Screen->TabStrip->Categories[Graphics].PendingCount, 1) << "the tab's badge";
+	EXPECT_EQ(Screen->GetPendingCount(), 1);
+	ASSERT_NE(Screen->PendingCounterText, nullptr);
+	EXPECT_EQ(Screen->PendingCounterText->GetText().ToString(), "1 change to apply");
+
+	// A value that shows another setting rebuilds what lists settings.
+	UNorvaSetting* Vision = View().FindSetting(NorvaSettingsTags::Accessibility_ColorVisionDeficiency);
+	UNorvaSetting* Severity = View().FindSetting(NorvaSettingsTags::Accessibility_ColorVisionSeverity);
+	ASSERT_TRUE(Vision && Severity);
+	ASSERT_TRUE(Screen->OpenCategoryWithTag(NorvaSettingsTags::Category_Accessibility));
+	Frames(2);
+	const auto Listed = [Screen, Severity]() {
+		return Screen->GetSettingsRows().ContainsByPredicate([Severity](const UNorvaSettingsRow* Row) {
+			const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Row);
+			return SettingRow && SettingRow->GetShownSetting() == Severity && Row->IsRowVisible();
+		});
+	};
+	EXPECT_FALSE(Listed());
+	ASSERT_TRUE(View().SetValue(Vision, "Deuteranope"));
+	EXPECT_EQ(Screen->GetFullRefreshCount(), Full + 1);
+	EXPECT_TRUE(Listed());
 }

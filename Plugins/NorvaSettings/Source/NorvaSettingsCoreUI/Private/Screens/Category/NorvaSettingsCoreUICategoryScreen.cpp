@@ -741,6 +741,23 @@ TArray<UNorvaSettingsCoreUICategoryNav*> UNorvaSettingsCoreUICategoryScreen::Get
 	return Found;
 }
 
+void UNorvaSettingsCoreUICategoryScreen::RefreshCategoryItems()
+{
+	for (UNorvaSettingsCoreUICategoryNav* Nav : GetNavigationWidgets())
+	{
+		if (Nav->Categories.Num() == Categories.Num())
+		{
+			Nav->Categories = Categories;
+			Nav->RefreshItems();
+		}
+		else
+		{
+			Nav->SetCategories(Categories);
+			Nav->SetSelectedCategory(SelectedCategory);
+		}
+	}
+}
+
 void UNorvaSettingsCoreUICategoryScreen::SetNavigationSelection()
 {
 	for (UNorvaSettingsCoreUICategoryNav* Nav : GetNavigationWidgets())

@@ -136,6 +136,8 @@ public:
 	// Operations for code.
 	/** After values, availability or input changed: rows, focus, categories, description, counter, notice, search. */
 	void RefreshAll();
+	/** The navigation widgets show Categories again, after a subclass updated them in place (same Ids). */
+	void RefreshCategoryItems();
 	/** Rebuilds the list of the selected category, keeping scroll and focus while it stays the same category. */
 	void RebuildList();
 	/** Describes the focused row again (callers run it after DescribeItem's answer changed). */
