@@ -1,6 +1,7 @@
 // The words of a setting's performance cost: the display and spoken facts for
 // each kind of value, the fixed order of the resources, and the single words.
 
+#include "CostTestSupport.h"
 #include "Performance/NorvaSettingsCostTexts.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,6 @@ namespace
 {
 using ELevel = ENorvaSettingsCostLevel;
 
-FNorvaSettingCostInfo MakeCost(ENorvaSettingCostKind Kind, const char* Label, ELevel Processor, ELevel GraphicsCard, ELevel VideoMemory)
-{
-	FNorvaSettingCostInfo Info;
-	Info.Kind = Kind;
-	Info.Label = FText::FromString(Label);
-	Info.Cost.Processor = Processor;
-	Info.Cost.GraphicsCard = GraphicsCard;
-	Info.Cost.VideoMemory = VideoMemory;
-	return Info;
-}
 } // namespace
 
 TEST(CostTextsTest, FactsForEachKindOfValue)

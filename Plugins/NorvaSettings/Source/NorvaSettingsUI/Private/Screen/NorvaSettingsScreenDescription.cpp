@@ -44,17 +44,6 @@ void Collapse(UWidget* Widget)
 		Widget->SetVisibility(ESlateVisibility::Collapsed);
 	}
 }
-
-FNorvaSettingsCoreUIFact MakeFact(const FText& Text, ENorvaSettingsCoreUIIcon Icon, ERole IconColor, ERole TextColor, bool bLead)
-{
-	FNorvaSettingsCoreUIFact Fact;
-	Fact.Icon = Icon;
-	Fact.IconColor = IconColor;
-	Fact.Text = Text;
-	Fact.TextColor = TextColor;
-	Fact.bLead = bLead;
-	return Fact;
-}
 } // namespace
 
 FNorvaSettingsVideoMemoryWatch::FNorvaSettingsVideoMemoryWatch()
@@ -184,11 +173,11 @@ void UNorvaSettingsScreen::DescribeVideoMemory(const UNorvaSettingsCoreUIRow* Ro
 	{
 		if (Meter.bOverBudget)
 		{
-			OutDescription.Facts.Insert(MakeFact(Meter.FactText, ENorvaSettingsCoreUIIcon::Warning, ERole::Warning, ERole::Text, true), 0);
+			OutDescription.Facts.Insert(NorvaSettingsUI::MakeFact(ENorvaSettingsCoreUIIcon::Warning, ERole::Warning, Meter.FactText, ERole::Text, true), 0);
 		}
 		else
 		{
-			OutDescription.Facts.Add(MakeFact(Meter.FactText, ENorvaSettingsCoreUIIcon::None, ERole::TextMuted, ERole::TextMuted, false));
+			OutDescription.Facts.Add(NorvaSettingsUI::MakeFact(ENorvaSettingsCoreUIIcon::None, ERole::TextMuted, Meter.FactText, ERole::TextMuted, false));
 		}
 	}
 	else if (Meter.bOverBudget)
@@ -235,7 +224,7 @@ void UNorvaSettingsScreen::DescribeCost(const UNorvaSettingsCoreUIRow* Row, FNor
 	const FText CostText = NorvaSettings::MakeCostText(Cost.GetValue());
 	if (Traits.bDetailFacts || OutDescription.Text.IsEmpty())
 	{
-		OutDescription.Facts.Add(MakeFact(CostText, ENorvaSettingsCoreUIIcon::None, ERole::TextMuted, ERole::TextMuted, true));
+		OutDescription.Facts.Add(NorvaSettingsUI::MakeFact(ENorvaSettingsCoreUIIcon::None, ERole::TextMuted, CostText, ERole::TextMuted, true));
 	}
 	else
 	{

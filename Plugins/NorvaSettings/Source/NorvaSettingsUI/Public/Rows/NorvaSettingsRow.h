@@ -47,7 +47,7 @@ public:
 	void RequestKeyChange(ENorvaSettingsKeyColumn Column);
 
 	/** The facts the description panel lists for the row. */
-	virtual void CollectFacts(TArray<FNorvaSettingsCoreUIFact>& OutFacts) const {}
+	virtual void CollectFacts(TArray<FNorvaSettingsCoreUIFact>& /*OutFacts*/) const {}
 
 	UNorvaSettingsSubsystem* GetPlayerSettings() const { return PlayerSettings; }
 	void SetPlayerSettings(UNorvaSettingsSubsystem* InPlayerSettings) { PlayerSettings = InPlayerSettings; }

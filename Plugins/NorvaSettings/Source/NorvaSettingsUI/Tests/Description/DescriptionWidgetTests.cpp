@@ -6,6 +6,7 @@
 // with two and three resources and with none, and the meter within and over
 // budget. Set NORVA_SCREENSHOT_DIR to keep the pictures.
 
+#include "../../../NorvaSettings/Tests/Performance/CostTestSupport.h"
 #include "../UITestFixture.h"
 // The framework's shot sizes and names, shared with its own screenshot tests.
 #include "../../../NorvaSettingsCoreUI/Tests/Widgets/ScreenshotTestSupport.h"
@@ -39,16 +40,6 @@ namespace
 using ERole = ENorvaSettingsCoreUIColorRole;
 using ELevel = ENorvaSettingsCostLevel;
 
-FNorvaSettingCostInfo MakeCost(ENorvaSettingCostKind Kind, const char* Label, ELevel Processor, ELevel GraphicsCard, ELevel VideoMemory)
-{
-	FNorvaSettingCostInfo Info;
-	Info.Kind = Kind;
-	Info.Label = FText::FromString(Label);
-	Info.Cost.Processor = Processor;
-	Info.Cost.GraphicsCard = GraphicsCard;
-	Info.Cost.VideoMemory = VideoMemory;
-	return Info;
-}
 
 /** A choice option that costs the graphics card much and video memory a little. */
 FNorvaSettingCostInfo UltraCost() { return MakeCost(ENorvaSettingCostKind::Option, "Ultra", ELevel::None, ELevel::High, ELevel::Low); }
