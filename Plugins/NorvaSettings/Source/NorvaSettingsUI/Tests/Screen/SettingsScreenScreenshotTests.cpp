@@ -13,7 +13,10 @@
 #include "Description/NorvaSettingsVideoMemoryMeter.h"
 #include "Engine/LocalPlayer.h"
 #include "HAL/PlatformMisc.h"
+#include "Module/NorvaSettingsProjectSettings.h"
 #include "NorvaSettingsUISubsystem.h"
+#include "Profiles/NorvaSettingsProfileChip.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Performance/NorvaSettingsVideoMemory.h"
 #include "RHIFacts.h"
 #include "Rows/NorvaSettingsRow.h"
@@ -58,6 +61,23 @@ protected:
 		}
 	}
 	TSharedPtr<FSlateCairoRenderer> Renderer;
+};
+
+class FSettingsScreenProfilesShot : public FSettingsScreenShot
+{
+protected:
+	void SetUp() override
+	{
+		bWereEnabled = GetDefault<UNorvaSettingsProjectSettings>()->bEnableProfiles;
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->bEnableProfiles = true;
+		FSettingsScreenShot::SetUp();
+	}
+	void TearDown() override
+	{
+		FSettingsScreenShot::TearDown();
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->bEnableProfiles = bWereEnabled;
+	}
+	bool bWereEnabled = false;
 };
 } // namespace
 
@@ -159,4 +179,23 @@ TEST_P(FSettingsScreenShot, SearchForShadow)
 	EXPECT_LE(Field.GetAbsolutePosition().Y + Field.GetAbsoluteSize().Y, Shot.Height + 0.5);
 }
 
+TEST_P(FSettingsScreenProfilesShot, TheProfileChipLeadsTheHeaderBeforeTheSearch)
+{
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(GameInstance()->GetFirstGamePlayer());
+	UNorvaSettingsScreen* Screen = UI ? UI->OpenSettings() : nullptr;
+	ASSERT_NE(Screen, nullptr);
+	Shoot(TEXT("settings-profile-chip"));
+	ASSERT_TRUE(Screen->ProfileChip && Screen->SearchEntry);
+	ASSERT_EQ(Screen->ProfileChip->GetVisibility(), ESlateVisibility::Visible);
+	const FGeometry& Chip = Screen->ProfileChip->GetCachedGeometry();
+	const FGeometry& Search = Screen->SearchEntry->GetCachedGeometry();
+	EXPECT_GT(Chip.GetAbsoluteSize().X, 0.0);
+	if (Search.GetAbsoluteSize().X > 0.0)
+	{
+		EXPECT_LE(Chip.GetAbsolutePosition().X + Chip.GetAbsoluteSize().X, Search.GetAbsolutePosition().X + 0.5);
+	}
+	EXPECT_LE(Chip.GetAbsolutePosition().X + Chip.GetAbsoluteSize().X, GetParam().Width + 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FSettingsScreenProfilesShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsUI, FSettingsScreenShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);
