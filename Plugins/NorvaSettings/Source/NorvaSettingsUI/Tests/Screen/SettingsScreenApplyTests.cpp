@@ -166,3 +166,27 @@ TEST_F(FSettingsScreenApplyTest, AScreenWithoutASubsystemCountsNothingAndRefuses
 	EXPECT_FALSE(Screen->NeedsRestart());
 	EXPECT_TRUE(Settings()->HasPendingChanges());
 }
+
+TEST_F(FSettingsScreenApplyTest, LeavingWithChangesAsksAndDiscardsThemOnlyWhenConfirmed)
+{
+	UNorvaSetting* Bloom = WaitingBloom();
+	UNorvaSettingsScreen* Screen = OpenGraphics();
+	ASSERT_TRUE(Bloom && Screen);
+	const FString Before = Value(Bloom);
+	for (const ENorvaSettingsCoreUIDialogResult Answer : {ENorvaSettingsCoreUIDialogResult::Cancelled, ENorvaSettingsCoreUIDialogResult::Confirmed})
+	{
+		if (!Settings()->HasPendingChanges())
+		{
+			Flip(Bloom);
+		}
+		Screen->RequestClose();
+		UNorvaSettingsCoreUIDialog* Dialog = Cast<UNorvaSettingsCoreUIDialog>(Stack()->GetTopScreen());
+		ASSERT_NE(Dialog, nullptr);
+		Dialog->Answer(Answer);
+		Frames(2);
+		const bool bConfirmed = Answer == ENorvaSettingsCoreUIDialogResult::Confirmed;
+		EXPECT_EQ(UI()->IsSettingsOpen(), !bConfirmed);
+		EXPECT_EQ(Settings()->HasPendingChanges(), !bConfirmed);
+		EXPECT_EQ(Value(Bloom) == Before, bConfirmed);
+	}
+}
