@@ -1,24 +1,30 @@
 // The settings screens' narration back end: installed while the module runs
 // and emptied when it stops, it answers from the game instance's narration
 // subsystem (voices, the voice in use with its flags, the screen reader, the
-// player's input method), and not at all for a game instance without one;
-// the library's narration settings reach the narration subsystem.
+// input method of the player in the settings, else of the first player),
+// and not at all for a game instance without one; the library's narration
+// settings reach the narration subsystem.
 
 #include "NorvaSettingsNarrationBridge.h"
 #include "NorvaSettingsUINarrationBackend.h"
+#include "UITestFixture.h"
 
 #include "Bindings/NorvaSettingBinding.h"
 #include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Definitions/NorvaSettingsTags.h"
 #include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "EngineLoop.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformAccessibility.h"
 #include "Modules/ModuleManager.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsCoreInputMethodTracker.h"
 #include "NorvaSettingsCoreUIPreferences.h"
+#include "NorvaSettingsUISubsystem.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "Language/NorvaSettingsCultures.h"
@@ -72,6 +78,32 @@ protected:
 
 	FScopedTestProject Project;
 	FEngineLoop Loop;
+};
+
+/** Two local players with a screen stack each. */
+class FNarrationBackendPlayersTest : public FSettingsUITest
+{
+protected:
+	void SetUp() override
+	{
+		FSettingsUITest::SetUp();
+		ASSERT_TRUE(Start());
+		FString Error;
+		ASSERT_NE(GameInstance()->CreateLocalPlayer(1, Error, true), nullptr) << Error;
+		Frames(1);
+		ASSERT_EQ(GameInstance()->GetLocalPlayers().Num(), 2);
+	}
+	ULocalPlayer* Player(int32 Index) const { return GameInstance()->GetLocalPlayers()[Index]; }
+	UNorvaSettingsUISubsystem* UI(int32 Index) const { return UNorvaSettingsUISubsystem::Get(Player(Index)); }
+	/** The method the back end reports, Gamepad when it leaves the field alone (asked directly: the runtime's query starts from an empty status). */
+	ENorvaSettingsCoreInputMethod ReportedMethod() const
+	{
+		FNorvaSettingsNarrationStatus Status;
+		Status.InputMethod = ENorvaSettingsCoreInputMethod::Gamepad;
+		EXPECT_TRUE(NorvaSettingsUI::QueryNarration(GameInstance(), Status));
+		EXPECT_FALSE(Status.Voices.IsEmpty()) << "filled with or without a player";
+		return Status.InputMethod;
+	}
 };
 } // namespace
 
@@ -197,4 +229,52 @@ TEST_F(FNarrationBackendTest, LanguageListsShowANativeNameOnlyWhereTheValueFontD
 	{
 		EXPECT_EQ(FNorvaSettingsCultures::GetLanguageDisplayName(Language.Key).ToString(), Language.Value) << Language.Key;
 	}
+}
+
+TEST_F(FNarrationBackendPlayersTest, TheInputMethodIsThePlayersInTheSettingsElseTheFirstPlayers)
+{
+	using EMethod = ENorvaSettingsCoreInputMethod;
+	// The second player touches the screen; the first keeps keyboard and mouse.
+	const UNorvaSettingsCoreInputDeviceSubsystem* First = UNorvaSettingsCoreInputDeviceSubsystem::Get(Player(0));
+	const UNorvaSettingsCoreInputDeviceSubsystem* Second = UNorvaSettingsCoreInputDeviceSubsystem::Get(Player(1));
+	ASSERT_TRUE(First && Second && UI(0) && UI(1));
+	Second->GetTracker()->HandleTouch(Second->GetTracker()->UserId);
+	ASSERT_EQ(Second->GetInputMethod(), EMethod::Touch);
+	ASSERT_EQ(First->GetInputMethod(), EMethod::KeyboardMouse);
+	EXPECT_EQ(ReportedMethod(), EMethod::KeyboardMouse) << "nobody in the settings";
+
+	const struct
+	{
+		const char* Step;
+		int32 PlayerIndex;
+		bool bOpen;
+		EMethod Expected;
+	} Steps[] = {
+		{"the second opens the settings", 1, true, EMethod::Touch},
+		{"both have them open: the first in order", 0, true, EMethod::KeyboardMouse},
+		{"the first closes them", 0, false, EMethod::Touch},
+		{"the second closes them too", 1, false, EMethod::KeyboardMouse},
+	};
+	for (const auto& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Step);
+		if (Step.bOpen)
+		{
+			ASSERT_NE(UI(Step.PlayerIndex)->OpenSettings(), nullptr);
+		}
+		else
+		{
+			ASSERT_TRUE(UI(Step.PlayerIndex)->CloseSettings());
+		}
+		// A closed screen counts as closed at once, even while it still exists.
+		EXPECT_EQ(ReportedMethod(), Step.Expected);
+		Frames(2);
+		EXPECT_EQ(UI(Step.PlayerIndex)->IsSettingsOpen(), Step.bOpen);
+		EXPECT_EQ(ReportedMethod(), Step.Expected);
+	}
+
+	// Without local players the rest is still reported, the method left as it was.
+	ASSERT_TRUE(GameInstance()->RemoveLocalPlayer(Player(1)));
+	ASSERT_TRUE(GameInstance()->RemoveLocalPlayer(Player(0)));
+	EXPECT_EQ(ReportedMethod(), EMethod::Gamepad);
 }
