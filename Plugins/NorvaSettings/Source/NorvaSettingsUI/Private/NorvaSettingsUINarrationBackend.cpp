@@ -50,6 +50,7 @@ bool QueryNarration(UGameInstance* GameInstance, FNorvaSettingsNarrationStatus& 
 		OutStatus.VoiceInUse = DescribeVoiceInUse(*Narration, *Active, OutStatus.Voices);
 	}
 	OutStatus.bScreenReaderRunning = Narration->IsScreenReaderRunning();
+	OutStatus.bHasOwnVoice = Narration->HasOwnVoice();
 	// The player who has the settings screen open, else the first one.
 	const TArray<ULocalPlayer*>& Players = GameInstance->GetLocalPlayers();
 	ULocalPlayer* const* InSettings = Players.FindByPredicate([](const ULocalPlayer* Player) {

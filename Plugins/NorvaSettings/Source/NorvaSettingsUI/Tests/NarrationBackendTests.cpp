@@ -123,6 +123,10 @@ TEST_F(FNarrationBackendTest, TheScreenReaderInUseAsTheSettingsSeeIt)
 	ASSERT_NE(Status.FindVoice("ScreenReader"), nullptr);
 	EXPECT_TRUE(Status.bScreenReaderRunning);
 	EXPECT_EQ(Status.InputMethod, ENorvaSettingsCoreInputMethod::KeyboardMouse);
+	// Voices of narration's own are listed beside the screen reader.
+	const bool bAnyOwn = Status.Voices.ContainsByPredicate([](const FNorvaSettingsCoreUINarrationVoice& Voice) { return Voice.bOwnVoice; });
+	EXPECT_TRUE(bAnyOwn);
+	EXPECT_EQ(Status.bHasOwnVoice, bAnyOwn);
 	ASSERT_TRUE(Status.VoiceInUse.IsSet());
 	const FNorvaSettingsCoreUINarrationVoice& InUse = Status.VoiceInUse.GetValue();
 	EXPECT_EQ(InUse.Id, "ScreenReader");

@@ -19,7 +19,9 @@ struct FNorvaSettingsNarrationStatus
 	/** The voice that speaks now; unset when narration has none. */
 	TOptional<FNorvaSettingsCoreUINarrationVoice> VoiceInUse;
 	bool bScreenReaderRunning = false;
-	/** The input method of the game instance's first local player. */
+	/** An available voice source speaks with a voice of its own (not the player's screen reader). */
+	bool bHasOwnVoice = false;
+	/** The input method of the player who has the settings screen open, else of the first local player. */
 	ENorvaSettingsCoreInputMethod InputMethod = ENorvaSettingsCoreInputMethod::KeyboardMouse;
 
 	/** The available voice of that Id (ASCII case ignored); null when none. */
