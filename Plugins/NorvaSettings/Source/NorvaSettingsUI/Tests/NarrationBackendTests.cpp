@@ -58,6 +58,8 @@ class FNarrationBackendTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		// The shared preferences, as the core module registers them at start (a test may run first).
+		NorvaSettingsCore::RegisterUIPreferences();
 		FSlateApplication::Create();
 		ASSERT_NE(FModuleManager::Get().LoadModule("NorvaSettingsUI"), nullptr);
 	}

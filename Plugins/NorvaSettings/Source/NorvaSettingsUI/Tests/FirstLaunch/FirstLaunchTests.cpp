@@ -6,6 +6,7 @@
 #include "Definitions/NorvaSettingsTags.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
+#include "Bindings/NorvaSettingsConsoleVariables.h"
 #include "NorvaSettingsCoreUIPreferences.h"
 #include "Previews/NorvaSettingsSubtitlePreview.h"
 #include "Screens/NorvaSettingsCoreUIArea.h"
@@ -498,6 +499,12 @@ namespace
 {
 TEST_F(FFirstLaunchTest, MenuNarrationIsOfferedWhileItIsOffAndTheKeySwitchesItOn)
 {
+	// The shared preferences, as the core module registers them at start; the switch is put back after.
+	NorvaSettingsCore::RegisterUIPreferences();
+	struct FNarrationOffAfter
+	{
+		~FNarrationOffAfter() { NorvaSettings::UnsetConsoleVariable(TEXT("norva.ui.narration")); }
+	} NarrationOffAfter;
 	ASSERT_TRUE(Run());
 	UNorvaSettingsFirstLaunchScreen* Screen = Show();
 	ASSERT_NE(Screen, nullptr);
@@ -513,6 +520,7 @@ TEST_F(FFirstLaunchTest, MenuNarrationIsOfferedWhileItIsOffAndTheKeySwitchesItOn
 	EXPECT_FALSE(Screen->HandleNarrationToggleKey(1)) << "another player's key";
 	EXPECT_TRUE(Narration->HandleNarrationKey(0)) << "the narration key reaches the offer";
 	EXPECT_EQ(Value(FGameplayTag(NorvaSettingsTags::Accessibility_MenuNarration)), FString("true"));
+	EXPECT_TRUE(NorvaSettingsCore::IsNarrationEnabled()) << "narration speaks from now on, not from Done";
 	EXPECT_FALSE(Screen->IsNarrationOffered()) << "withdrawn once narration is on";
 	EXPECT_FALSE(Screen->HandleNarrationToggleKey(0));
 }
