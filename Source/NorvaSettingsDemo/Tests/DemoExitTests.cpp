@@ -4,17 +4,24 @@
 // to stop it) is torn down by static destruction: the registries its players
 // and subsystems unregister from must still be there then. The program's
 // exit is part of these tests: under the sanitizers a use after free there
-// fails the run.
+// fails the run. Calibration screens left open there end as the stack goes,
+// and each end is a theme change the rest of the interface restyles for.
 
 #include "DemoTerminal.h"
 
+#include "Calibration/NorvaSettingsBrightnessCalibrationScreen.h"
+#include "Calibration/NorvaSettingsScreenMarginsScreen.h"
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreFrame.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Subsystems/NorvaSettingsSubsystem.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +48,25 @@ TEST(DemoExit, AnEngineLeftRunningGoesCleanlyWithTheProgram)
 	FCoreFrame::InitGameThread();
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
 	FPaths::SetProjectSavedDir(NORVA_DEMO_TEST_SAVED_DIR);
-	// With the first-launch setup behind it: a setup screen still open when the program's statics go
-	// would end inside their destruction.
+	// With the first-launch setup behind it, so that the screens open at exit are the ones opened below.
 	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n",
 		FString(NORVA_DEMO_TEST_SAVED_DIR) + "/Config/Windows/NorvaSettings.ini"));
 	FConfigCacheIni::InitializeConfigSystem();
 	ASSERT_TRUE(NorvaDemo::StartGame());
 	NorvaDemo::TickFrame(0.1);
 	ASSERT_NE(GEngine, nullptr);
+
+	// Two calibration screens open: as each ends, its theme change restyles what is still open, the other one too.
+	ULocalPlayer* Player = GEngine->GameInstance ? GEngine->GameInstance->GetFirstGamePlayer() : nullptr;
+	UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Player);
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(Player);
+	ASSERT_TRUE(Stack && Settings);
+	for (UClass* ScreenClass : {UNorvaSettingsBrightnessCalibrationScreen::StaticClass(), UNorvaSettingsScreenMarginsScreen::StaticClass()})
+	{
+		UNorvaSettingsCalibrationScreen* Screen = Cast<UNorvaSettingsCalibrationScreen>(Stack->CreateScreen(ScreenClass));
+		ASSERT_TRUE(Screen && Screen->Begin(Settings)) << ScreenClass->GetName();
+		Stack->PushScreenInstance(Screen);
+	}
+	NorvaDemo::TickFrame(0.1);
+	EXPECT_EQ(Stack->GetScreenCount(), 2);
 }

@@ -332,6 +332,10 @@ bool HasControllerForPlayer(const ULocalPlayer* LocalPlayer)
 		const IPlatformInputDeviceMapper& Mapper = IPlatformInputDeviceMapper::Get();
 		Mapper.GetAllInputDevicesForUser(LocalPlayer->GetPlatformUserId(), Devices);
 		Default = Mapper.GetDefaultInputDevice();
+		// An unplugged device stays mapped to its user; only one that is connected is there.
+		Devices.RemoveAll([&Mapper](const FInputDeviceId& Device) {
+			return Mapper.GetInputDeviceConnectionState(Device) != EInputDeviceConnectionState::Connected;
+		});
 	}
 	return Devices.ContainsByPredicate([&Default](const FInputDeviceId& Device) { return Device.GetId() >= 0 && Device != Default; });
 }

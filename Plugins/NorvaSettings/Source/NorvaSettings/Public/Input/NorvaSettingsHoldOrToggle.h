@@ -137,10 +137,13 @@ public:
 
 namespace NorvaSettings
 {
-/** Lists the input devices of a platform user; a test installs one in place of the platform's mapper. */
+/**
+ * Lists the input devices of a platform user; a test installs one in place of the platform's mapper.
+ * Its list stands for the devices that are there: each one listed counts as connected.
+ */
 using FInputDeviceListFunction = TFunction<void(FPlatformUserId /*User*/, TArray<FInputDeviceId>& /*OutDevices*/, FInputDeviceId& /*OutDefault*/)>;
 /** Installs (or, with an empty function, removes) the replacement device list. */
 void SetInputDeviceListFunction(FInputDeviceListFunction Function);
-/** The player's platform user has a device with a valid id other than the platform's default device. */
+/** The player's platform user has a connected device with a valid id other than the platform's default device. */
 bool HasControllerForPlayer(const ULocalPlayer* LocalPlayer);
 } // namespace NorvaSettings

@@ -296,7 +296,7 @@ TEST_F(FHoldOrToggleTest, TheInputSaveSlotIsPerPlatformUser)
 	EXPECT_EQ(Unowned->GetUserSettingsSaveSlotName(), "EnhancedInputUserSettings");
 }
 
-TEST_F(FHoldOrToggleTest, AControllerIsADeviceOtherThanTheDefaultOne)
+TEST_F(FHoldOrToggleTest, AControllerIsAConnectedDeviceOtherThanTheDefaultOne)
 {
 	const FInputDeviceId Default = FInputDeviceId::CreateFromInternalId(0);
 	const TPair<TArray<int32>, bool> Cases[] = {{{}, false}, {{0}, false}, {{-1}, false}, {{0, 3}, true}, {{5}, true}};
@@ -313,6 +313,31 @@ TEST_F(FHoldOrToggleTest, AControllerIsADeviceOtherThanTheDefaultOne)
 	}
 	NorvaSettings::SetInputDeviceListFunction(nullptr);
 	EXPECT_FALSE(NorvaSettings::HasControllerForPlayer(nullptr));
-	IPlatformInputDeviceMapper::Get().ConnectInputDevice(Player()->GetPlatformUserId());
+
+	// Through the platform's mapper, each case on a platform user of its own: an unplugged device stays
+	// mapped to its user but is no controller.
+	IPlatformInputDeviceMapper& Mapper = IPlatformInputDeviceMapper::Get();
+	const FPlatformUserId Before = Player()->GetPlatformUserId();
+	const TPair<TArray<bool>, bool> Plugged[] = {{{}, false}, {{true}, true}, {{false}, false}, {{false, true}, true}, {{false, false}, false}};
+	for (const auto& [Connected, bExpected] : Plugged)
+	{
+		const FPlatformUserId User = Mapper.AllocateNewUserId();
+		for (const bool bConnected : Connected)
+		{
+			const FInputDeviceId Device = Mapper.ConnectInputDevice(User);
+			if (!bConnected)
+			{
+				Mapper.DisconnectInputDevice(Device);
+			}
+		}
+		Player()->SetPlatformUserId(User);
+		EXPECT_EQ(NorvaSettings::HasControllerForPlayer(Player()), bExpected) << Connected.Num();
+	}
+	// Plugged in again, it counts again.
+	TArray<FInputDeviceId> Devices;
+	Mapper.GetAllInputDevicesForUser(Player()->GetPlatformUserId(), Devices);
+	ASSERT_FALSE(Devices.IsEmpty());
+	Mapper.ReconnectInputDevice(Devices[0]);
 	EXPECT_TRUE(NorvaSettings::HasControllerForPlayer(Player()));
+	Player()->SetPlatformUserId(Before);
 }

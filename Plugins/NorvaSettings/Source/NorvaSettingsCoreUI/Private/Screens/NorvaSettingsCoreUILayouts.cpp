@@ -30,8 +30,9 @@ struct FLayoutDensityEntry
 
 TMap<FName, FLayoutDensityEntry>& LayoutDensityCache()
 {
-	static TMap<FName, FLayoutDensityEntry> Cache;
-	return Cache;
+	// Never destroyed, as the ids below.
+	static TMap<FName, FLayoutDensityEntry>* const Cache = new TMap<FName, FLayoutDensityEntry>();
+	return *Cache;
 }
 } // namespace
 
@@ -39,8 +40,9 @@ namespace NorvaSettingsCoreUI
 {
 const TArray<FName>& GetBuiltInLayoutIds()
 {
-	static const TArray<FName> Ids = {FName("Tabs"), FName("Rail"), FName("Panel"), HubId, FName("Drawer")};
-	return Ids;
+	// Never destroyed: a theme change while an engine is torn down by the program's statics still resolves layouts.
+	static const TArray<FName>* const Ids = new TArray<FName>{FName("Tabs"), FName("Rail"), FName("Panel"), HubId, FName("Drawer")};
+	return *Ids;
 }
 
 bool IsKnownLayout(FName LayoutId)

@@ -232,15 +232,16 @@ namespace NorvaSettingsCoreUI
 {
 const TArray<FName>& GetBuiltInPresetIds()
 {
-	static const TArray<FName> Ids = [] {
-		TArray<FName> List;
+	// Never destroyed: a theme change while an engine is torn down by the program's statics still names presets.
+	static const TArray<FName>* const Ids = [] {
+		TArray<FName>* List = new TArray<FName>();
 		for (const FPresetData& Data : Presets)
 		{
-			List.Add(FName(Data.Id));
+			List->Add(FName(Data.Id));
 		}
 		return List;
 	}();
-	return Ids;
+	return *Ids;
 }
 
 bool IsBuiltInPresetId(FName PresetId) { return FindPreset(PresetId) != nullptr; }
