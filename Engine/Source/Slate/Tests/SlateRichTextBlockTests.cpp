@@ -1,14 +1,38 @@
 // Rich text blocks: markup to runs with escapes, each run drawn in its
-// style, wrapping between words across runs, and the multi-line ellipsis.
+// style, wrapping between words across runs, the multi-line ellipsis and a
+// later font service measuring the runs again.
 // Fixed metrics, size 20: ten units a code point, lines thirty high.
 
 #include "SlateWidgetTestSupport.h"
 
+#include "Rendering/SlateRenderer.h"
 #include "Styling/SlateStyle.h"
 #include "Widgets/Text/SRichTextBlock.h"
 
 namespace
 {
+/** Metrics twice as wide as the fixed ones: a code point advances its font size. */
+class FWideFontMeasure : public FSlateFontMeasure
+{
+public:
+	FWideFontMeasure() : Fixed(CreateFixed()) {}
+	float MeasureLineWidth(const FString& Line, const FSlateFontInfo& Font, float FontScale) const override
+	{
+		return 2.f * Fixed->MeasureLineWidth(Line, Font, FontScale);
+	}
+	uint16 GetMaxCharacterHeight(const FSlateFontInfo& Font, float FontScale) const override { return Fixed->GetMaxCharacterHeight(Font, FontScale); }
+	int16 GetBaseline(const FSlateFontInfo& Font, float FontScale) const override { return Fixed->GetBaseline(Font, FontScale); }
+	FCharacterEntry GetCharacterEntry(uint32 Character, const FSlateFontInfo& Font, float FontScale) const override
+	{
+		FCharacterEntry Entry = Fixed->GetCharacterEntry(Character, Font, FontScale);
+		Entry.XAdvance *= 2.f;
+		return Entry;
+	}
+
+private:
+	TSharedRef<FSlateFontMeasure> Fixed;
+};
+
 class SlateRichTextBlockTest : public SlateWidgetTest
 {
 protected:
@@ -82,4 +106,30 @@ TEST_F(SlateRichTextBlockTest, TheLastLineThatFitsEndsInAnEllipsisWhenMoreFollow
 	Text->SetOverflowPolicy(TOptional<ETextOverflowPolicy>());
 	Frame();
 	EXPECT_EQ(Text->GetDrawnLinesForTest().Num(), 3) << "clipped, not cut";
+}
+
+TEST_F(SlateRichTextBlockTest, ARendererInstalledAfterTheFirstLayoutMeasuresTheRunsAgain)
+{
+	// A block laid out before the screenshot renderer exists must not keep the first measurer's widths:
+	// the styled lead would stay as wide as before and the next run would be drawn over its end.
+	const TSharedRef<SRichTextBlock> Text = Block("<Title>Mara: </>Keep down");
+	TSharedRef<SWindow> Window = ShowAt(Text, FVector2D(400, 200));
+	Frame();
+	ASSERT_EQ(Text->GetLines().Num(), 1);
+	EXPECT_NEAR(Text->GetLines()[0].Runs[0].Width, 60.f, 1e-3f);
+
+	FSlateApplication::Get().SetRenderer(MakeShared<FSlateRenderer>(MakeShared<FWideFontMeasure>()));
+	Frame();
+	EXPECT_EQ(Text->GetDrawnLinesForTest(), (TArray<FString>{"Mara: Keep down"}));
+	TArray<double> Starts;
+	for (const FSlateDrawElement& E : Window->GetElementList().GetDrawElements())
+	{
+		if (E.GetElementType() == EElementType::ET_Text)
+		{
+			Starts.Add(E.GetPaintGeometry().Transform.GetTranslation().X);
+		}
+	}
+	ASSERT_EQ(Starts.Num(), 2);
+	EXPECT_NEAR(Starts[1] - Starts[0], 120.0, 1e-3) << "the plain run starts after the lead at its new width, \": \" included";
+	EXPECT_NEAR(Text->GetDesiredSize().X, 300.0, 1e-3);
 }

@@ -254,11 +254,11 @@ float SRichTextBlock::TrimmedWidth(const FLine& Line) const
 
 const TArray<SRichTextBlock::FLine>& SRichTextBlock::LayoutLines(float WrapWidth) const
 {
-	if (bLinesValid && LinesWrapWidth == WrapWidth)
+	FSlateFontMeasure& Measure = FSlateFontMeasure::GetActive();
+	if (bLinesValid && LinesWrapWidth == WrapWidth && LinesMeasure == &Measure)
 	{
 		return Lines;
 	}
-	FSlateFontMeasure& Measure = FSlateFontMeasure::GetActive();
 	Lines.Empty();
 	Lines.AddDefaulted();
 	// The room the current line's runs take, the blanks after its last word included.
@@ -332,6 +332,7 @@ const TArray<SRichTextBlock::FLine>& SRichTextBlock::LayoutLines(float WrapWidth
 		Line.Width = TrimmedWidth(Line);
 	}
 	LinesWrapWidth = WrapWidth;
+	LinesMeasure = &Measure;
 	bLinesValid = true;
 	return Lines;
 }

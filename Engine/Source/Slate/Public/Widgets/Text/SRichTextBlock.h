@@ -16,6 +16,8 @@
 #include "Types/SlateEnums.h"
 #include "Widgets/SWidget.h"
 
+class FSlateFontMeasure;
+
 class SRichTextBlock : public SLeafWidget
 {
 public:
@@ -114,6 +116,8 @@ private:
 	mutable float LastAllottedWidth = 0.f;
 	mutable TArray<FLine> Lines;
 	mutable float LinesWrapWidth = 0.f;
+	/** The font service the lines were measured with: a renderer installed later measures differently. */
+	mutable const FSlateFontMeasure* LinesMeasure = nullptr;
 	mutable bool bLinesValid = false;
 	mutable TArray<FString> DrawnLines;
 };
