@@ -17,6 +17,8 @@
 #include "Screens/NorvaSettingsCoreUIToast.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/StrongObjectPtr.h"
+#include "Widgets/SWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +91,37 @@ protected:
 	ENorvaSettingsFirstLaunchMode FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Automatic;
 	TUniquePtr<FScopedTestClock> Clock;
 	FEngineLoop Loop;
+};
+
+/** Keeps the widgets it makes alive until the test ends, and shows one alone in a window of its own. */
+class FSettingsUIWindowTest : public FSettingsUITest
+{
+protected:
+	void TearDown() override
+	{
+		if (Window)
+		{
+			FSlateApplication::Get().RequestDestroyWindow(Window.ToSharedRef());
+			Window.reset();
+		}
+		Held.Empty();
+		FSettingsUITest::TearDown();
+	}
+	/** Kept alive until the test ends. */
+	template <class T>
+	T* Hold(T* Object)
+	{
+		Held.Add(TStrongObjectPtr<UObject>(Object));
+		return Object;
+	}
+	/** Puts the content in a window of the size and paints once. */
+	void ShowInWindow(const TSharedRef<SWidget>& Content, const FVector2D& Size)
+	{
+		Window = SNew(SWindow).ClientSize(Size)[Content];
+		FSlateApplication::Get().AddWindow(Window.ToSharedRef());
+		FSlateApplication::Get().Tick(0.f);
+	}
+
+	TArray<TStrongObjectPtr<UObject>> Held;
+	TSharedPtr<SWindow> Window;
 };

@@ -34,7 +34,7 @@ struct FDrawn
 	TArray<FVector2D> Points;
 };
 
-class FStickViewTest : public FSettingsUITest
+class FStickViewTest : public FSettingsUIWindowTest
 {
 protected:
 	void SetUp() override
@@ -42,30 +42,16 @@ protected:
 		FSettingsUITest::SetUp();
 		ASSERT_TRUE(Start());
 	}
-	void TearDown() override
-	{
-		if (Window)
-		{
-			FSlateApplication::Get().RequestDestroyWindow(Window.ToSharedRef());
-			Window.reset();
-		}
-		Held.Empty();
-		FSettingsUITest::TearDown();
-	}
 
 	template <class T>
 	T* Make()
 	{
-		T* View = NewObject<T>(GameInstance());
-		Held.Add(TStrongObjectPtr<UObject>(View));
-		return View;
+		return Hold(NewObject<T>(GameInstance()));
 	}
 	/** Shows the view alone in a window of its desired size and paints once. */
 	void Show(UNorvaSettingsLayeredView* View)
 	{
-		Window = SNew(SWindow).ClientSize(FVector2D(300.0, 300.0))[View->TakeWidget()];
-		FSlateApplication::Get().AddWindow(Window.ToSharedRef());
-		FSlateApplication::Get().Tick(0.f);
+		ShowInWindow(View->TakeWidget(), FVector2D(300.0, 300.0));
 	}
 	void Paint() { FSlateApplication::Get().Tick(0.f); }
 	float Density(const UObject* View) const { return UNorvaSettingsCoreUIThemeSubsystem::ResolveThemeView(View).DensityScale; }
@@ -105,9 +91,6 @@ protected:
 		}
 		return Found;
 	}
-
-	TArray<TStrongObjectPtr<UObject>> Held;
-	TSharedPtr<SWindow> Window;
 };
 } // namespace
 

@@ -61,51 +61,26 @@ struct FDrawnBox
 };
 
 /** The settings screens' module running; widgets alive until the test ends, in a window of the test's. */
-class FDescriptionTest : public FSettingsUITest
+class FDescriptionTest : public FSettingsUIWindowTest
 {
 protected:
-	void TearDown() override
-	{
-		if (Window)
-		{
-			FSlateApplication::Get().RequestDestroyWindow(Window.ToSharedRef());
-			Window.reset();
-		}
-		Held.Empty();
-		FSettingsUITest::TearDown();
-	}
-
 	/** A user widget of the game instance. */
 	template <class T>
 	T* Make()
 	{
-		T* Widget = CreateWidget<T>(GameInstance(), T::StaticClass());
-		Held.Add(TStrongObjectPtr<UObject>(Widget));
-		return Widget;
+		return Hold(CreateWidget<T>(GameInstance(), T::StaticClass()));
 	}
 	/** Any other widget. */
 	template <class T>
 	T* MakeObject()
 	{
-		T* Widget = NewObject<T>(GameInstance());
-		Held.Add(TStrongObjectPtr<UObject>(Widget));
-		return Widget;
-	}
-	/** Puts the content in a window of the size and paints once. */
-	void ShowInWindow(const TSharedRef<SWidget>& Content, const FVector2D& Size)
-	{
-		Window = SNew(SWindow).ClientSize(Size)[Content];
-		FSlateApplication::Get().AddWindow(Window.ToSharedRef());
-		FSlateApplication::Get().Tick(0.f);
+		return Hold(NewObject<T>(GameInstance()));
 	}
 	static FSlateRect RectOf(const UWidget* Widget)
 	{
 		const FGeometry& Geometry = Widget->GetCachedGeometry();
 		return FSlateRect(Geometry.GetAbsolutePosition(), Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize());
 	}
-
-	TArray<TStrongObjectPtr<UObject>> Held;
-	TSharedPtr<SWindow> Window;
 };
 
 class FDescriptionWidgetTest : public FDescriptionTest

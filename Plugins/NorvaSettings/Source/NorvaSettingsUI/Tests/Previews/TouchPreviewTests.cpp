@@ -47,7 +47,7 @@ void ExpectVector(const FVector2D& Actual, double X, double Y, const char* What)
 	EXPECT_NEAR(Actual.Y, Y, 0.01) << What;
 }
 
-class FTouchPreviewTest : public FSettingsUITest
+class FTouchPreviewTest : public FSettingsUIWindowTest
 {
 protected:
 	void SetUp() override
@@ -57,30 +57,13 @@ protected:
 		Settings = UNorvaSettingsSubsystem::Get(GameInstance()->GetFirstGamePlayer());
 		ASSERT_TRUE(Settings && Settings->GetPlayerView());
 	}
-	void TearDown() override
-	{
-		if (Window)
-		{
-			FSlateApplication::Get().RequestDestroyWindow(Window.ToSharedRef());
-			Window.reset();
-		}
-		Keep.Empty();
-		FSettingsUITest::TearDown();
-	}
 	template <class T>
 	T* MakePreview()
 	{
-		T* Preview = CreateWidget<T>(GameInstance()->GetFirstLocalPlayerController());
-		Keep.Add(TStrongObjectPtr<UObject>(Preview));
-		return Preview;
+		return Hold(CreateWidget<T>(GameInstance()->GetFirstLocalPlayerController()));
 	}
 	/** The preview on screen (constructed, so refreshed once) in a window of the size. */
-	void Show(UUserWidget* Preview, const FVector2D& Size = FVector2D(800.0, 600.0))
-	{
-		Window = SNew(SWindow).ClientSize(Size)[Preview->TakeWidget()];
-		FSlateApplication::Get().AddWindow(Window.ToSharedRef());
-		FSlateApplication::Get().Tick(0.f);
-	}
+	void Show(UUserWidget* Preview, const FVector2D& Size = FVector2D(800.0, 600.0)) { ShowInWindow(Preview->TakeWidget(), Size); }
 	void Set(const FGameplayTag& Tag, const TCHAR* Value) const
 	{
 		FNorvaSettingsPlayerView* View = Settings->GetPlayerView();
@@ -88,8 +71,6 @@ protected:
 	}
 
 	UNorvaSettingsSubsystem* Settings = nullptr;
-	TArray<TStrongObjectPtr<UObject>> Keep;
-	TSharedPtr<SWindow> Window;
 };
 } // namespace
 
