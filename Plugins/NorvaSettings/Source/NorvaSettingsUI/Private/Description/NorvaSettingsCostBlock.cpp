@@ -111,15 +111,9 @@ void UNorvaSettingsCostBlock::ApplyTheme(const FNorvaSettingsCoreUIThemeView& Vi
 {
 	NorvaSettingsCoreUI::StyleText(HeadingText, View, ENorvaSettingsCoreUITextRole::Caption, ERole::TextMuted);
 	NorvaSettingsCoreUI::StyleText(NoCostText, View, ENorvaSettingsCoreUITextRole::Caption, ERole::Text);
-	const FMargin Above(0.f, View.GetSizes().Space2 * View.DensityScale, 0.f, 0.f);
-	const TArray<UWidget*> Spaced = {Lines.Get(), NoCostText.Get()};
-	for (UWidget* Part : Spaced)
-	{
-		if (UVerticalBoxSlot* Slot = Part ? Cast<UVerticalBoxSlot>(Part->Slot) : nullptr)
-		{
-			Slot->SetPadding(Above);
-		}
-	}
+	const float Above = View.GetSizes().Space2 * View.DensityScale;
+	NorvaSettingsUI::PadAboveInVerticalBox(Lines, Above);
+	NorvaSettingsUI::PadAboveInVerticalBox(NoCostText, Above);
 }
 
 void UNorvaSettingsCostBlock::Refresh()

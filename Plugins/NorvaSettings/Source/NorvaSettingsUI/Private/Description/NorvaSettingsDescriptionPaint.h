@@ -1,7 +1,8 @@
 #pragma once
-// What the description panel's drawn widgets share.
+// What the description panel's widgets share.
 
 #include "CoreMinimal.h"
+#include "Components/VerticalBoxSlot.h"
 #include "Theme/NorvaSettingsCoreUIThemeColors.h"
 #include "Theme/NorvaSettingsCoreUIThemeView.h"
 
@@ -16,5 +17,14 @@ inline FLinearColor GetSunkenOnSurfaceColor(const FNorvaSettingsCoreUIThemeView&
 {
 	return NorvaSettingsCoreUI::BlendColorOver(View.GetColor(ENorvaSettingsCoreUIColorRole::SurfaceSunken),
 		NorvaSettingsCoreUI::BlendColorOver(View.GetColor(ENorvaSettingsCoreUIColorRole::Surface), FLinearColor::Black));
+}
+
+/** A top padding (other sides 0) for a widget that sits in a vertical box; nothing in any other slot. */
+inline void PadAboveInVerticalBox(UWidget* Widget, float Top)
+{
+	if (UVerticalBoxSlot* Slot = Widget ? Cast<UVerticalBoxSlot>(Widget->Slot) : nullptr)
+	{
+		Slot->SetPadding(FMargin(0.f, Top, 0.f, 0.f));
+	}
 }
 } // namespace NorvaSettingsUI

@@ -49,14 +49,6 @@ void StyleLineIcon(UWidget* Widget, float Space)
 		}
 	}
 }
-
-void PadAbove(UWidget* Widget, float Space)
-{
-	if (UVerticalBoxSlot* Slot = Widget ? Cast<UVerticalBoxSlot>(Widget->Slot) : nullptr)
-	{
-		Slot->SetPadding(FMargin(0.f, Space, 0.f, 0.f));
-	}
-}
 } // namespace
 
 UNorvaSettingsVideoMemoryBar::UNorvaSettingsVideoMemoryBar() { SetVisibility(ESlateVisibility::HitTestInvisible); }
@@ -165,9 +157,9 @@ void UNorvaSettingsVideoMemoryMeter::ApplyTheme(const FNorvaSettingsCoreUIThemeV
 	const float Space = View.GetSizes().Space2 * View.DensityScale;
 	StyleLineIcon(WarningIcon, Space);
 	StyleLineIcon(EditorNoteRow && EditorNoteRow->GetChildrenCount() > 0 ? EditorNoteRow->GetChildAt(0) : nullptr, Space);
-	PadAbove(Bar, Space);
-	PadAbove(SentenceText ? SentenceText->GetParent() : nullptr, Space);
-	PadAbove(EditorNoteRow, Space);
+	NorvaSettingsUI::PadAboveInVerticalBox(Bar, Space);
+	NorvaSettingsUI::PadAboveInVerticalBox(SentenceText ? SentenceText->GetParent() : nullptr, Space);
+	NorvaSettingsUI::PadAboveInVerticalBox(EditorNoteRow, Space);
 }
 
 void UNorvaSettingsVideoMemoryMeter::RefreshMeter()

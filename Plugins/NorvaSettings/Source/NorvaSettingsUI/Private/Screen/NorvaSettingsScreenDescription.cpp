@@ -6,11 +6,11 @@
 
 #include "Screen/NorvaSettingsScreen.h"
 
-#include "Components/VerticalBoxSlot.h"
 #include "CoreGlobals.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Description/NorvaSettingsCostBlock.h"
+#include "Description/NorvaSettingsDescriptionPaint.h"
 #include "Description/NorvaSettingsVideoMemoryMeter.h"
 #include "HAL/PlatformTime.h"
 #include "Model/NorvaSettingsPlayerView.h"
@@ -28,14 +28,6 @@ namespace
 {
 constexpr float SampleSeconds = 1.0f;
 constexpr double SettleSeconds = 10.0;
-
-void SetTopPadding(UWidget* Widget, float Top)
-{
-	if (UVerticalBoxSlot* Slot = Widget ? Cast<UVerticalBoxSlot>(Widget->Slot) : nullptr)
-	{
-		Slot->SetPadding(FMargin(0.f, Top, 0.f, 0.f));
-	}
-}
 
 void Collapse(UWidget* Widget)
 {
@@ -134,7 +126,7 @@ void UNorvaSettingsScreen::DescribeVideoMemory(const UNorvaSettingsCoreUIRow* Ro
 {
 	UNorvaSettingsSubsystem* Settings = SettingsSubsystem.Get();
 	FNorvaSettingsPlayerView* View = Settings ? Settings->GetPlayerView() : nullptr;
-	const FNorvaSettingsCategory* Category = View && View->GetCollection() ? FindCollectionCategory(CategoryIndex) : nullptr;
+	const FNorvaSettingsCategory* Category = View ? FindCollectionCategory(CategoryIndex) : nullptr;
 	if (!Row || !Category || !Category->bShowVideoMemory)
 	{
 		VideoMemoryWatch.Stop();
@@ -165,7 +157,7 @@ void UNorvaSettingsScreen::DescribeVideoMemory(const UNorvaSettingsCoreUIRow* Ro
 		const FNorvaSettingsCoreUIThemeView Theme = GetThemeView();
 		VideoMemoryMeter->SetMeter(Meter);
 		VideoMemoryMeter->SetVisibility(ESlateVisibility::HitTestInvisible);
-		SetTopPadding(VideoMemoryMeter, Theme.GetSizes().Space5 * Theme.DensityScale);
+		NorvaSettingsUI::PadAboveInVerticalBox(VideoMemoryMeter, Theme.GetSizes().Space5 * Theme.DensityScale);
 		return;
 	}
 	Collapse(VideoMemoryMeter);
@@ -210,7 +202,7 @@ void UNorvaSettingsScreen::DescribeCost(const UNorvaSettingsCoreUIRow* Row, FNor
 	if (CostBlock)
 	{
 		CostBlock->SetCost(Form == EForm::Panel ? Cost : TOptional<FNorvaSettingCostInfo>());
-		SetTopPadding(CostBlock, Theme.GetSizes().Space4 * Theme.DensityScale);
+		NorvaSettingsUI::PadAboveInVerticalBox(CostBlock, Theme.GetSizes().Space4 * Theme.DensityScale);
 	}
 	if (CostBand)
 	{
