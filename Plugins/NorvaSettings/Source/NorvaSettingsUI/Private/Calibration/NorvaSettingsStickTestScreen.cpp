@@ -1,6 +1,7 @@
 #include "Calibration/NorvaSettingsStickTestScreen.h"
 
 #include "Blueprint/WidgetTree.h"
+#include "Calibration/NorvaSettingsCalibrationLayout.h"
 #include "Calibration/NorvaSettingsStickTestInputProcessor.h"
 #include "Calibration/NorvaSettingsStickViews.h"
 #include "Components/GridSlot.h"
@@ -33,6 +34,8 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsStickTestScreen"
 
+using namespace NorvaSettingsUI::CalibrationLayout;
+
 namespace
 {
 const ENorvaSettingsStickJob Jobs[] = {ENorvaSettingsStickJob::Movement, ENorvaSettingsStickJob::Camera};
@@ -46,15 +49,6 @@ const FNorvaSettingsStickEntry* FindEntry(const UNorvaSettingsSubsystem* Setting
 FText ReadoutText(const FText& Stick, const FText& Game)
 {
 	return FText::Format(LOCTEXT("Readout", "Stick {0} %\nGame {1} %"), Stick, Game);
-}
-
-template <class T>
-void SetVisible(T* Widget, bool bShown)
-{
-	if (Widget)
-	{
-		Widget->SetVisibility(bShown ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
-	}
 }
 
 void SetTopPadding(UWidget* Widget, float Top)
@@ -649,7 +643,7 @@ void UNorvaSettingsStickTestScreen::LayoutForArea(const FNorvaSettingsCoreUIArea
 {
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
 	const float D = View.DensityScale;
-	const bool bHasArea = Area.Size.X > 0.0 && Area.Size.Y > 0.0;
+	const bool bHasArea = IsMeasured(Area);
 	bTiny = bHasArea && Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny;
 	bCompact = bHasArea && Area.Height != ENorvaSettingsCoreUIHeightClass::Tall;
 	ViewDiameter = bTiny ? 96.f : bCompact ? 140.f : 200.f;
@@ -663,12 +657,12 @@ void UNorvaSettingsStickTestScreen::LayoutForArea(const FNorvaSettingsCoreUIArea
 	{
 		NorvaSettingsCoreUI::StyleText(TipText, View, ENorvaSettingsCoreUITextRole::Caption,
 			bNoStick ? ENorvaSettingsCoreUIColorRole::Text : ENorvaSettingsCoreUIColorRole::TextMuted, 1.f);
-		SetVisible(TipText.Get(), !(bTiny && !bNoStick));
+		SetShown(TipText.Get(), !(bTiny && !bNoStick));
 	}
 	if (TipIcon)
 	{
 		TipIcon->SetSize(Sizes.Space5 * D);
-		SetVisible(TipIcon.Get(), bNoStick);
+		SetShown(TipIcon.Get(), bNoStick);
 		if (UHorizontalBoxSlot* IconSlot = Cast<UHorizontalBoxSlot>(TipIcon->Slot))
 		{
 			IconSlot->SetPadding(FMargin(0.f, 0.f, Sizes.Space2 * D, 0.f));
@@ -743,13 +737,13 @@ float UNorvaSettingsStickTestScreen::ArrangeViews(const FNorvaSettingsCoreUIThem
 		{
 			Heading->SetAutoWrapText(bStacked);
 			Heading->SetWrapTextAt(bStacked ? ColumnWidth : 0.f);
-			SetVisible(Heading->GetParent(), ColumnShown[Column]);
+			SetShown(Heading->GetParent(), ColumnShown[Column]);
 		}
 		if (Under)
 		{
 			Under->SetAutoWrapText(false);
 			Under->SetWrapTextAt(0.f);
-			SetVisible(Under, !bTiny);
+			SetShown(Under, !bTiny);
 		}
 		if (ColumnShown[Column])
 		{
@@ -776,7 +770,7 @@ float UNorvaSettingsStickTestScreen::ArrangeViews(const FNorvaSettingsCoreUIThem
 			}
 			Spacer->SetSize(FVector2D(Spacing, 0.0));
 			const UWidget* Next = Index + 1 < Children ? ViewStrip->GetChildAt(Index + 1) : nullptr;
-			SetVisible(Spacer, bColumnBefore && Next && Next->GetVisibility() != ESlateVisibility::Collapsed);
+			SetShown(Spacer, bColumnBefore && Next && Next->GetVisibility() != ESlateVisibility::Collapsed);
 		}
 	}
 	return float(FMath::Max(Count - 1, 0)) * Spacing + Total;
