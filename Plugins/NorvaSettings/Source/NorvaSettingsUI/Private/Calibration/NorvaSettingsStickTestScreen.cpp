@@ -108,6 +108,7 @@ FSlateFontInfo UNorvaSettingsStickTestScreen::MakeReadoutFont(const FNorvaSettin
 
 void UNorvaSettingsStickTestScreen::BuildDefaultWidgetTree()
 {
+	using namespace NorvaSettingsCoreUI;
 	const FNorvaSettingsCalibrationFrame Frame = BuildFullScreenFrame("Sticks");
 	Backdrop = Frame.Backdrop;
 	Region = Frame.Region;
@@ -115,72 +116,28 @@ void UNorvaSettingsStickTestScreen::BuildDefaultWidgetTree()
 	UVerticalBox* Layout = Frame.Layout;
 
 	ColumnBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("SticksColumn"));
-	if (UVerticalBoxSlot* ColumnSlot = Layout->AddChildToVerticalBox(ColumnBox))
-	{
-		ColumnSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-		ColumnSlot->SetHorizontalAlignment(HAlign_Center);
-		ColumnSlot->SetVerticalAlignment(VAlign_Fill);
-	}
+	AddToVerticalBox(Layout, ColumnBox, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Center, VAlign_Fill);
 	PromptBar = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIPromptBar>(UNorvaSettingsCoreUIPromptBar::StaticClass(), FName("PromptBar"));
-	if (UVerticalBoxSlot* PromptSlot = Layout->AddChildToVerticalBox(PromptBar))
-	{
-		PromptSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-		PromptSlot->SetHorizontalAlignment(HAlign_Right);
-		PromptSlot->SetVerticalAlignment(VAlign_Bottom);
-	}
+	AddToVerticalBox(Layout, PromptBar, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Right, VAlign_Bottom);
 
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("SticksColumnBox"));
 	ColumnBox->SetContent(Column);
 	BuildHeader(Column);
-	const int32 TipIndex = TipText ? Column->GetChildIndex(TipText) : INDEX_NONE;
-	if (TipIndex != INDEX_NONE)
+	if (TipText && Column->RemoveChild(TipText))
 	{
-		// The tip gets a warning icon before it: the tip line takes its place.
-		TArray<UWidget*> After;
-		for (int32 Index = TipIndex + 1; Index < Column->GetChildrenCount(); ++Index)
-		{
-			After.Add(Column->GetChildAt(Index));
-		}
-		for (UWidget* Child : After)
-		{
-			Column->RemoveChild(Child);
-		}
-		Column->RemoveChild(TipText);
+		// The tip, last in the header, gets a warning icon before it: the tip line takes its place.
 		UHorizontalBox* TipLine = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("TipLine"));
-		if (UVerticalBoxSlot* LineSlot = Column->AddChildToVerticalBox(TipLine))
-		{
-			LineSlot->SetHorizontalAlignment(HAlign_Fill);
-			LineSlot->SetVerticalAlignment(VAlign_Fill);
-		}
-		for (UWidget* Child : After)
-		{
-			Column->AddChildToVerticalBox(Child);
-		}
+		AddToVerticalBox(Column, TipLine, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
 		TipIcon = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), FName("TipIcon"));
 		TipIcon->SetIcon(ENorvaSettingsCoreUIIcon::Warning);
 		TipIcon->SetColorRole(ENorvaSettingsCoreUIColorRole::Warning);
 		TipIcon->SetVisibility(ESlateVisibility::Collapsed);
-		if (UHorizontalBoxSlot* IconSlot = TipLine->AddChildToHorizontalBox(TipIcon))
-		{
-			IconSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-			IconSlot->SetHorizontalAlignment(HAlign_Left);
-			IconSlot->SetVerticalAlignment(VAlign_Center);
-		}
-		if (UHorizontalBoxSlot* TextSlot = TipLine->AddChildToHorizontalBox(TipText))
-		{
-			TextSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-			TextSlot->SetHorizontalAlignment(HAlign_Fill);
-			TextSlot->SetVerticalAlignment(VAlign_Center);
-		}
+		AddToHorizontalBox(TipLine, TipIcon, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Left, VAlign_Center);
+		AddToHorizontalBox(TipLine, TipText, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Center);
 	}
 
 	Body = WidgetTree->ConstructWidget<UGridPanel>(UGridPanel::StaticClass(), FName("SticksBody"));
-	if (UVerticalBoxSlot* BodySlot = Column->AddChildToVerticalBox(Body))
-	{
-		BodySlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-		BodySlot->SetHorizontalAlignment(HAlign_Fill);
-		BodySlot->SetVerticalAlignment(VAlign_Fill);
-	}
+	AddToVerticalBox(Column, Body, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Fill);
 	ViewStrip = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("SticksViews"));
 	Body->AddChildToGrid(ViewStrip, 0, 0);
 	RowScroll = WidgetTree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName("SticksRowScroll"));
@@ -207,23 +164,14 @@ void UNorvaSettingsStickTestScreen::BuildDefaultWidgetTree()
 void UNorvaSettingsStickTestScreen::AddViewColumn(
 	UWidget* View, const FName& LabelName, UTextBlock*& OutLabel, const FName& UnderName, UTextBlock*& OutUnder, bool bUnderIsCaption)
 {
+	using namespace NorvaSettingsCoreUI;
 	if (ViewStrip->GetChildrenCount() > 0)
 	{
-		USpacer* Spacer = WidgetTree->ConstructWidget<USpacer>(USpacer::StaticClass());
-		if (UHorizontalBoxSlot* SpacerSlot = ViewStrip->AddChildToHorizontalBox(Spacer))
-		{
-			SpacerSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-			SpacerSlot->SetHorizontalAlignment(HAlign_Fill);
-			SpacerSlot->SetVerticalAlignment(VAlign_Top);
-		}
+		AddToHorizontalBox(ViewStrip, WidgetTree->ConstructWidget<USpacer>(USpacer::StaticClass()), FMargin(0.f), ESlateSizeRule::Automatic,
+			HAlign_Fill, VAlign_Top);
 	}
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
-	if (UHorizontalBoxSlot* ColumnSlot = ViewStrip->AddChildToHorizontalBox(Column))
-	{
-		ColumnSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-		ColumnSlot->SetHorizontalAlignment(HAlign_Fill);
-		ColumnSlot->SetVerticalAlignment(VAlign_Top);
-	}
+	AddToHorizontalBox(ViewStrip, Column, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Top);
 	UNorvaSettingsCoreUIText* Heading = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), LabelName);
 	Heading->SetJustification(ETextJustify::Center);
 	UTextBlock* UnderText = nullptr;
@@ -239,11 +187,7 @@ void UNorvaSettingsStickTestScreen::AddViewColumn(
 	}
 	for (UWidget* Child : {static_cast<UWidget*>(Heading), View, static_cast<UWidget*>(UnderText)})
 	{
-		if (UVerticalBoxSlot* ChildSlot = Column->AddChildToVerticalBox(Child))
-		{
-			ChildSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-			ChildSlot->SetHorizontalAlignment(HAlign_Center);
-		}
+		AddToVerticalBox(Column, Child, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Center, VAlign_Fill);
 	}
 	OutLabel = Heading;
 	OutUnder = UnderText;
@@ -781,22 +725,12 @@ void UNorvaSettingsStickTestScreen::ApplyLayout(
 {
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
 	const float D = View.DensityScale;
-	if (UWidget* Layout = ContentFrame && ContentFrame->GetChildrenCount() > 0 ? ContentFrame->GetChildAt(0) : nullptr)
+	if (ContentFrame && ContentFrame->GetChildrenCount() > 0)
 	{
-		if (UOverlaySlot* LayoutSlot = Cast<UOverlaySlot>(Layout->Slot))
-		{
-			LayoutSlot->SetPadding(Margin);
-		}
+		SetPadding(ContentFrame->GetChildAt(0), Margin);
 	}
-	if (UOverlaySlot* BackSlot = TouchBackButton ? Cast<UOverlaySlot>(TouchBackButton->Slot) : nullptr)
-	{
-		BackSlot->SetPadding(FMargin(Margin.Left - Sizes.Space5 * D, Margin.Top, 0.f, 0.f));
-	}
-	if (Region)
-	{
-		Region->SetMaxAspect(Area.RegionAspect > 0.f ? Area.RegionAspect : Sizes.MaxLayoutAspect);
-		Region->SetFloorSize(FVector2D(640.0, 360.0));
-	}
+	SetPadding(TouchBackButton, FMargin(Margin.Left - Sizes.Space5 * D, Margin.Top, 0.f, 0.f));
+	LayoutRegion(Region, Area, View);
 	if (ColumnBox)
 	{
 		ColumnBox->SetWidthOverride(ContentWidth);
