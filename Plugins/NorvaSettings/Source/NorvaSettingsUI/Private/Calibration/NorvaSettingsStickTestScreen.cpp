@@ -497,8 +497,8 @@ void UNorvaSettingsStickTestScreen::RefreshStickSettings()
 		CurveView->Shape = CameraShape;
 		CurveView->Redraw();
 	}
+	// The labels follow in the layout that comes after every refresh.
 	RefreshReadouts();
-	RefreshLabels();
 }
 
 bool UNorvaSettingsStickTestScreen::IsJobOnRightStick(ENorvaSettingsStickJob Job) const
