@@ -36,6 +36,24 @@ inline void SetPadding(UWidget* Widget, const FMargin& Padding)
 	}
 }
 
+/** Shown without taking the pointer, or collapsed; nothing for no widget. */
+inline void SetShown(UWidget* Widget, bool bShown)
+{
+	if (Widget)
+	{
+		Widget->SetVisibility(bShown ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
+	}
+}
+
+/** Only a top gap before the widget, unless it sits in the lead row: the texts there keep their place. */
+inline void SetTopGap(UWidget* Widget, const UWidget* LeadRow, float Top)
+{
+	if (Widget && (!LeadRow || Widget->GetParent() != LeadRow))
+	{
+		SetPadding(Widget, FMargin(0.f, Top, 0.f, 0.f));
+	}
+}
+
 inline bool IsCollapsedOrMissing(const UWidget* Widget) { return !Widget || Widget->GetVisibility() == ESlateVisibility::Collapsed; }
 
 /** The safe zone, the region in it and the region's content overlay. */

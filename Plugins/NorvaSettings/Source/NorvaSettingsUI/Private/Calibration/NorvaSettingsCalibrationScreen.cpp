@@ -1,4 +1,5 @@
 #include "Calibration/NorvaSettingsCalibrationScreen.h"
+#include "Calibration/NorvaSettingsCalibrationLayout.h"
 #include "Widgets/NorvaSettingsCoreUIRegion.h"
 #include "Widgets/NorvaSettingsCoreUIBackdrop.h"
 #include "Components/OverlaySlot.h"
@@ -61,13 +62,8 @@ FString ReadValue(const FNorvaSettingsPlayerView& View, const UNorvaSetting* Set
 	return Value;
 }
 
-void SetShown(UWidget* Widget, bool bShown)
-{
-	if (Widget)
-	{
-		Widget->SetVisibility(bShown ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
-	}
-}
+using NorvaSettingsUI::CalibrationLayout::IsMeasured;
+using NorvaSettingsUI::CalibrationLayout::SetShown;
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -570,7 +566,7 @@ int32 UNorvaSettingsCalibrationScreen::GetPlayerCount() const
 void UNorvaSettingsCalibrationScreen::RefreshTexts()
 {
 	const FNorvaSettingsCoreUIArea Area = GetArea();
-	const bool bShort = Area.Size.X > 0.0 && Area.Size.Y > 0.0 && Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny;
+	const bool bShort = IsMeasured(Area) && Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny;
 	const FText Step = GetStepText();
 	const FText Title = GetTitleText();
 	const FText Tip = GetTipText();
@@ -739,7 +735,7 @@ FNorvaSettingsCoreUIArea UNorvaSettingsCalibrationScreen::GetArea() const
 FMargin UNorvaSettingsCalibrationScreen::GetScreenMargin(const FNorvaSettingsCoreUIArea& Area, const FNorvaSettingsCoreUIThemeView& View) const
 {
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
-	const bool bMeasured = Area.Size.X > 0.0 && Area.Size.Y > 0.0;
+	const bool bMeasured = IsMeasured(Area);
 	if (bMeasured && (Area.Width == ENorvaSettingsCoreUIWidthClass::Tiny || Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny))
 	{
 		return Sizes.TinyScreenMargin;
@@ -754,7 +750,7 @@ FMargin UNorvaSettingsCalibrationScreen::GetScreenMargin(const FNorvaSettingsCor
 float UNorvaSettingsCalibrationScreen::GetContentWidth(const FNorvaSettingsCoreUIArea& Area, const FMargin& Margin) const
 {
 	float Width = 1920.f;
-	if (Area.Size.X > 0.0 && Area.Size.Y > 0.0)
+	if (IsMeasured(Area))
 	{
 		const float LayoutWidth = float(Area.LayoutSize.X);
 		Width = Area.RegionWidth > 0.f ? FMath::Min(Area.RegionWidth, LayoutWidth) : LayoutWidth;

@@ -107,17 +107,12 @@ void UNorvaSettingsPatternCalibrationScreen::LayoutForArea(const FNorvaSettingsC
 	}
 
 	// Texts in the lead row keep their place; the rest of the column gets its top gaps.
-	auto TopGap = [this](UWidget* Widget, float Top) {
-		if (Widget && (!GetLeadRow() || Widget->GetParent() != GetLeadRow()))
-		{
-			SetPadding(Widget, FMargin(0.f, Top, 0.f, 0.f));
-		}
-	};
+	const UWidget* Lead = GetLeadRow();
 	const bool bTitleOwnLine = TitleText && (!StepText || TitleText->GetParent() != StepText->GetParent());
-	TopGap(TitleText, bTitleOwnLine ? Sizes.Space2 * D : 0.f);
-	TopGap(InstructionText, bSideBySide ? 0.f : Sizes.Space4 * D);
-	TopGap(TipText, Sizes.Space2 * D);
-	TopGap(Body, (bSideBySide || bNotTall) ? Sizes.Space4 * D : Sizes.Space8 * D);
+	SetTopGap(TitleText, Lead, bTitleOwnLine ? Sizes.Space2 * D : 0.f);
+	SetTopGap(InstructionText, Lead, bSideBySide ? 0.f : Sizes.Space4 * D);
+	SetTopGap(TipText, Lead, Sizes.Space2 * D);
+	SetTopGap(Body, Lead, (bSideBySide || bNotTall) ? Sizes.Space4 * D : Sizes.Space8 * D);
 
 	if (Body)
 	{

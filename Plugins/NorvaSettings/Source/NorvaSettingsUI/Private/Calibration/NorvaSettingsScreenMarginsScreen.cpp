@@ -307,15 +307,10 @@ void UNorvaSettingsScreenMarginsScreen::LayoutForArea(const FNorvaSettingsCoreUI
 	{
 		CardBox->SetWidthOverride(Inner);
 	}
-	auto TopGap = [this](UWidget* Widget, float Top) {
-		if (Widget && (!GetLeadRow() || Widget->GetParent() != GetLeadRow()))
-		{
-			SetPadding(Widget, FMargin(0.f, Top, 0.f, 0.f));
-		}
-	};
-	TopGap(InstructionText, bTiny ? 0.f : Sizes.Space4 * D);
-	TopGap(TipText, Sizes.Space3 * D);
-	TopGap(RowSlot, (bTiny ? Sizes.Space3 : Sizes.Space5) * D);
+	const UWidget* Lead = GetLeadRow();
+	SetTopGap(InstructionText, Lead, bTiny ? 0.f : Sizes.Space4 * D);
+	SetTopGap(TipText, Lead, Sizes.Space3 * D);
+	SetTopGap(RowSlot, Lead, (bTiny ? Sizes.Space3 : Sizes.Space5) * D);
 	// Negative sides let the prompts reach into the card's padding.
 	SetPadding(PromptBar, FMargin(-PromptInset, (bNotTall ? Sizes.Space5 : Sizes.Space7) * D, -PromptInset, 0.f));
 }

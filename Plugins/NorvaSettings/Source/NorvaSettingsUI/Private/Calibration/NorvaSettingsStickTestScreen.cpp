@@ -1,6 +1,7 @@
 #include "Calibration/NorvaSettingsStickTestScreen.h"
 
 #include "Blueprint/WidgetTree.h"
+#include "Calibration/NorvaSettingsCalibrationLayout.h"
 #include "Calibration/NorvaSettingsStickTestInputProcessor.h"
 #include "Calibration/NorvaSettingsStickViews.h"
 #include "Components/GridSlot.h"
@@ -33,6 +34,8 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsStickTestScreen"
 
+using namespace NorvaSettingsUI::CalibrationLayout;
+
 namespace
 {
 const ENorvaSettingsStickJob Jobs[] = {ENorvaSettingsStickJob::Movement, ENorvaSettingsStickJob::Camera};
@@ -46,15 +49,6 @@ const FNorvaSettingsStickEntry* FindEntry(const UNorvaSettingsSubsystem* Setting
 FText ReadoutText(const FText& Stick, const FText& Game)
 {
 	return FText::Format(LOCTEXT("Readout", "Stick {0} %\nGame {1} %"), Stick, Game);
-}
-
-template <class T>
-void SetVisible(T* Widget, bool bShown)
-{
-	if (Widget)
-	{
-		Widget->SetVisibility(bShown ? ESlateVisibility::SelfHitTestInvisible : ESlateVisibility::Collapsed);
-	}
 }
 
 void SetTopPadding(UWidget* Widget, float Top)
@@ -114,6 +108,7 @@ FSlateFontInfo UNorvaSettingsStickTestScreen::MakeReadoutFont(const FNorvaSettin
 
 void UNorvaSettingsStickTestScreen::BuildDefaultWidgetTree()
 {
+	using namespace NorvaSettingsCoreUI;
 	const FNorvaSettingsCalibrationFrame Frame = BuildFullScreenFrame("Sticks");
 	Backdrop = Frame.Backdrop;
 	Region = Frame.Region;
@@ -121,72 +116,28 @@ void UNorvaSettingsStickTestScreen::BuildDefaultWidgetTree()
 	UVerticalBox* Layout = Frame.Layout;
 
 	ColumnBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("SticksColumn"));
-	if (UVerticalBoxSlot* ColumnSlot = Layout->AddChildToVerticalBox(ColumnBox))
-	{
-		ColumnSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-		ColumnSlot->SetHorizontalAlignment(HAlign_Center);
-		ColumnSlot->SetVerticalAlignment(VAlign_Fill);
-	}
+	AddToVerticalBox(Layout, ColumnBox, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Center, VAlign_Fill);
 	PromptBar = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIPromptBar>(UNorvaSettingsCoreUIPromptBar::StaticClass(), FName("PromptBar"));
-	if (UVerticalBoxSlot* PromptSlot = Layout->AddChildToVerticalBox(PromptBar))
-	{
-		PromptSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-		PromptSlot->SetHorizontalAlignment(HAlign_Right);
-		PromptSlot->SetVerticalAlignment(VAlign_Bottom);
-	}
+	AddToVerticalBox(Layout, PromptBar, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Right, VAlign_Bottom);
 
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("SticksColumnBox"));
 	ColumnBox->SetContent(Column);
 	BuildHeader(Column);
-	const int32 TipIndex = TipText ? Column->GetChildIndex(TipText) : INDEX_NONE;
-	if (TipIndex != INDEX_NONE)
+	if (TipText && Column->RemoveChild(TipText))
 	{
-		// The tip gets a warning icon before it: the tip line takes its place.
-		TArray<UWidget*> After;
-		for (int32 Index = TipIndex + 1; Index < Column->GetChildrenCount(); ++Index)
-		{
-			After.Add(Column->GetChildAt(Index));
-		}
-		for (UWidget* Child : After)
-		{
-			Column->RemoveChild(Child);
-		}
-		Column->RemoveChild(TipText);
+		// The tip, last in the header, gets a warning icon before it: the tip line takes its place.
 		UHorizontalBox* TipLine = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("TipLine"));
-		if (UVerticalBoxSlot* LineSlot = Column->AddChildToVerticalBox(TipLine))
-		{
-			LineSlot->SetHorizontalAlignment(HAlign_Fill);
-			LineSlot->SetVerticalAlignment(VAlign_Fill);
-		}
-		for (UWidget* Child : After)
-		{
-			Column->AddChildToVerticalBox(Child);
-		}
+		AddToVerticalBox(Column, TipLine, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
 		TipIcon = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), FName("TipIcon"));
 		TipIcon->SetIcon(ENorvaSettingsCoreUIIcon::Warning);
 		TipIcon->SetColorRole(ENorvaSettingsCoreUIColorRole::Warning);
 		TipIcon->SetVisibility(ESlateVisibility::Collapsed);
-		if (UHorizontalBoxSlot* IconSlot = TipLine->AddChildToHorizontalBox(TipIcon))
-		{
-			IconSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-			IconSlot->SetHorizontalAlignment(HAlign_Left);
-			IconSlot->SetVerticalAlignment(VAlign_Center);
-		}
-		if (UHorizontalBoxSlot* TextSlot = TipLine->AddChildToHorizontalBox(TipText))
-		{
-			TextSlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-			TextSlot->SetHorizontalAlignment(HAlign_Fill);
-			TextSlot->SetVerticalAlignment(VAlign_Center);
-		}
+		AddToHorizontalBox(TipLine, TipIcon, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Left, VAlign_Center);
+		AddToHorizontalBox(TipLine, TipText, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Center);
 	}
 
 	Body = WidgetTree->ConstructWidget<UGridPanel>(UGridPanel::StaticClass(), FName("SticksBody"));
-	if (UVerticalBoxSlot* BodySlot = Column->AddChildToVerticalBox(Body))
-	{
-		BodySlot->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
-		BodySlot->SetHorizontalAlignment(HAlign_Fill);
-		BodySlot->SetVerticalAlignment(VAlign_Fill);
-	}
+	AddToVerticalBox(Column, Body, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Fill);
 	ViewStrip = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("SticksViews"));
 	Body->AddChildToGrid(ViewStrip, 0, 0);
 	RowScroll = WidgetTree->ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName("SticksRowScroll"));
@@ -213,23 +164,14 @@ void UNorvaSettingsStickTestScreen::BuildDefaultWidgetTree()
 void UNorvaSettingsStickTestScreen::AddViewColumn(
 	UWidget* View, const FName& LabelName, UTextBlock*& OutLabel, const FName& UnderName, UTextBlock*& OutUnder, bool bUnderIsCaption)
 {
+	using namespace NorvaSettingsCoreUI;
 	if (ViewStrip->GetChildrenCount() > 0)
 	{
-		USpacer* Spacer = WidgetTree->ConstructWidget<USpacer>(USpacer::StaticClass());
-		if (UHorizontalBoxSlot* SpacerSlot = ViewStrip->AddChildToHorizontalBox(Spacer))
-		{
-			SpacerSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-			SpacerSlot->SetHorizontalAlignment(HAlign_Fill);
-			SpacerSlot->SetVerticalAlignment(VAlign_Top);
-		}
+		AddToHorizontalBox(ViewStrip, WidgetTree->ConstructWidget<USpacer>(USpacer::StaticClass()), FMargin(0.f), ESlateSizeRule::Automatic,
+			HAlign_Fill, VAlign_Top);
 	}
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass());
-	if (UHorizontalBoxSlot* ColumnSlot = ViewStrip->AddChildToHorizontalBox(Column))
-	{
-		ColumnSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-		ColumnSlot->SetHorizontalAlignment(HAlign_Fill);
-		ColumnSlot->SetVerticalAlignment(VAlign_Top);
-	}
+	AddToHorizontalBox(ViewStrip, Column, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Top);
 	UNorvaSettingsCoreUIText* Heading = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), LabelName);
 	Heading->SetJustification(ETextJustify::Center);
 	UTextBlock* UnderText = nullptr;
@@ -245,11 +187,7 @@ void UNorvaSettingsStickTestScreen::AddViewColumn(
 	}
 	for (UWidget* Child : {static_cast<UWidget*>(Heading), View, static_cast<UWidget*>(UnderText)})
 	{
-		if (UVerticalBoxSlot* ChildSlot = Column->AddChildToVerticalBox(Child))
-		{
-			ChildSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-			ChildSlot->SetHorizontalAlignment(HAlign_Center);
-		}
+		AddToVerticalBox(Column, Child, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Center, VAlign_Fill);
 	}
 	OutLabel = Heading;
 	OutUnder = UnderText;
@@ -559,8 +497,8 @@ void UNorvaSettingsStickTestScreen::RefreshStickSettings()
 		CurveView->Shape = CameraShape;
 		CurveView->Redraw();
 	}
+	// The labels follow in the layout that comes after every refresh.
 	RefreshReadouts();
-	RefreshLabels();
 }
 
 bool UNorvaSettingsStickTestScreen::IsJobOnRightStick(ENorvaSettingsStickJob Job) const
@@ -649,7 +587,7 @@ void UNorvaSettingsStickTestScreen::LayoutForArea(const FNorvaSettingsCoreUIArea
 {
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
 	const float D = View.DensityScale;
-	const bool bHasArea = Area.Size.X > 0.0 && Area.Size.Y > 0.0;
+	const bool bHasArea = IsMeasured(Area);
 	bTiny = bHasArea && Area.Height == ENorvaSettingsCoreUIHeightClass::Tiny;
 	bCompact = bHasArea && Area.Height != ENorvaSettingsCoreUIHeightClass::Tall;
 	ViewDiameter = bTiny ? 96.f : bCompact ? 140.f : 200.f;
@@ -663,12 +601,12 @@ void UNorvaSettingsStickTestScreen::LayoutForArea(const FNorvaSettingsCoreUIArea
 	{
 		NorvaSettingsCoreUI::StyleText(TipText, View, ENorvaSettingsCoreUITextRole::Caption,
 			bNoStick ? ENorvaSettingsCoreUIColorRole::Text : ENorvaSettingsCoreUIColorRole::TextMuted, 1.f);
-		SetVisible(TipText.Get(), !(bTiny && !bNoStick));
+		SetShown(TipText.Get(), !(bTiny && !bNoStick));
 	}
 	if (TipIcon)
 	{
 		TipIcon->SetSize(Sizes.Space5 * D);
-		SetVisible(TipIcon.Get(), bNoStick);
+		SetShown(TipIcon.Get(), bNoStick);
 		if (UHorizontalBoxSlot* IconSlot = Cast<UHorizontalBoxSlot>(TipIcon->Slot))
 		{
 			IconSlot->SetPadding(FMargin(0.f, 0.f, Sizes.Space2 * D, 0.f));
@@ -743,13 +681,13 @@ float UNorvaSettingsStickTestScreen::ArrangeViews(const FNorvaSettingsCoreUIThem
 		{
 			Heading->SetAutoWrapText(bStacked);
 			Heading->SetWrapTextAt(bStacked ? ColumnWidth : 0.f);
-			SetVisible(Heading->GetParent(), ColumnShown[Column]);
+			SetShown(Heading->GetParent(), ColumnShown[Column]);
 		}
 		if (Under)
 		{
 			Under->SetAutoWrapText(false);
 			Under->SetWrapTextAt(0.f);
-			SetVisible(Under, !bTiny);
+			SetShown(Under, !bTiny);
 		}
 		if (ColumnShown[Column])
 		{
@@ -776,7 +714,7 @@ float UNorvaSettingsStickTestScreen::ArrangeViews(const FNorvaSettingsCoreUIThem
 			}
 			Spacer->SetSize(FVector2D(Spacing, 0.0));
 			const UWidget* Next = Index + 1 < Children ? ViewStrip->GetChildAt(Index + 1) : nullptr;
-			SetVisible(Spacer, bColumnBefore && Next && Next->GetVisibility() != ESlateVisibility::Collapsed);
+			SetShown(Spacer, bColumnBefore && Next && Next->GetVisibility() != ESlateVisibility::Collapsed);
 		}
 	}
 	return float(FMath::Max(Count - 1, 0)) * Spacing + Total;
@@ -787,22 +725,12 @@ void UNorvaSettingsStickTestScreen::ApplyLayout(
 {
 	const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
 	const float D = View.DensityScale;
-	if (UWidget* Layout = ContentFrame && ContentFrame->GetChildrenCount() > 0 ? ContentFrame->GetChildAt(0) : nullptr)
+	if (ContentFrame && ContentFrame->GetChildrenCount() > 0)
 	{
-		if (UOverlaySlot* LayoutSlot = Cast<UOverlaySlot>(Layout->Slot))
-		{
-			LayoutSlot->SetPadding(Margin);
-		}
+		SetPadding(ContentFrame->GetChildAt(0), Margin);
 	}
-	if (UOverlaySlot* BackSlot = TouchBackButton ? Cast<UOverlaySlot>(TouchBackButton->Slot) : nullptr)
-	{
-		BackSlot->SetPadding(FMargin(Margin.Left - Sizes.Space5 * D, Margin.Top, 0.f, 0.f));
-	}
-	if (Region)
-	{
-		Region->SetMaxAspect(Area.RegionAspect > 0.f ? Area.RegionAspect : Sizes.MaxLayoutAspect);
-		Region->SetFloorSize(FVector2D(640.0, 360.0));
-	}
+	SetPadding(TouchBackButton, FMargin(Margin.Left - Sizes.Space5 * D, Margin.Top, 0.f, 0.f));
+	LayoutRegion(Region, Area, View);
 	if (ColumnBox)
 	{
 		ColumnBox->SetWidthOverride(ContentWidth);
