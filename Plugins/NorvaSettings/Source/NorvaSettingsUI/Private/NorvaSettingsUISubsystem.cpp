@@ -35,6 +35,18 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsUISubsystem"
 
+namespace
+{
+// Every path that would ask to keep or revert honours the project's switch.
+void ShowKeepSettingsDialogIfEnabled(UNorvaSettingsUISubsystem& Self)
+{
+	if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
+	{
+		Self.ShowKeepSettingsDialog();
+	}
+}
+} // namespace
+
 UNorvaSettingsUISubsystem* UNorvaSettingsUISubsystem::Get(const ULocalPlayer* LocalPlayer)
 {
 	return LocalPlayer ? LocalPlayer->GetSubsystem<UNorvaSettingsUISubsystem>() : nullptr;
@@ -73,11 +85,6 @@ void UNorvaSettingsUISubsystem::Deinitialize()
 	ScreensDroppedHandle.Reset();
 	Stack.Reset();
 	UnbindSettingsEvents();
-	if (UNorvaSettingsSubsystem* Settings = BoundSettings.Get())
-	{
-		Settings->OnConfirmationStarted.RemoveAll(this);
-		Settings->OnConfirmationEnded.RemoveAll(this);
-	}
 	BoundSettings.Reset();
 	Super::Deinitialize();
 }
@@ -93,12 +100,7 @@ void UNorvaSettingsUISubsystem::PlayerControllerChanged(APlayerController* NewPl
 	}
 	ShowFirstLaunchNextTick(NewPlayerController);
 	// After a map load the question comes back with the new controller.
-	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
-		if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
-		{
-			Self.ShowKeepSettingsDialog();
-		}
-	});
+	RunNextTick(NewPlayerController->GetWorld(), &ShowKeepSettingsDialogIfEnabled);
 }
 
 void UNorvaSettingsUISubsystem::RunNextTick(UWorld* World, TFunction<void(UNorvaSettingsUISubsystem&)> Work)
@@ -124,11 +126,6 @@ void UNorvaSettingsUISubsystem::BindSettingsEvents()
 		return;
 	}
 	UnbindSettingsEvents();
-	if (UNorvaSettingsSubsystem* Old = BoundSettings.Get())
-	{
-		Old->OnConfirmationStarted.RemoveAll(this);
-		Old->OnConfirmationEnded.RemoveAll(this);
-	}
 	Settings->OnConfirmationStarted.AddDynamic(this, &UNorvaSettingsUISubsystem::HandleConfirmationStarted);
 	Settings->OnConfirmationEnded.AddDynamic(this, &UNorvaSettingsUISubsystem::HandleConfirmationEnded);
 	BoundSettings = Settings;
@@ -148,6 +145,8 @@ void UNorvaSettingsUISubsystem::UnbindSettingsEvents()
 {
 	if (UNorvaSettingsSubsystem* Settings = BoundSettings.Get())
 	{
+		Settings->OnConfirmationStarted.RemoveAll(this);
+		Settings->OnConfirmationEnded.RemoveAll(this);
 		if (FNorvaSettingsPlayerView* View = Settings->GetPlayerView())
 		{
 			View->OnSettingChanged.Remove(SettingChangedHandle);
@@ -370,13 +369,15 @@ UNorvaSettingsCoreUIDialog* UNorvaSettingsUISubsystem::GetKeepDialog() const { r
 void UNorvaSettingsUISubsystem::HandleConfirmationStarted(float /*TimeoutSeconds*/)
 {
 	// The countdown reads the model's own deadline, not this figure.
-	if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
-	{
-		ShowKeepSettingsDialog();
-	}
+	ShowKeepSettingsDialogIfEnabled(*this);
 }
 
 void UNorvaSettingsUISubsystem::HandleConfirmationEnded(ENorvaSettingsConfirmationResult /*Result*/)
+{
+	DismissKeepDialog();
+}
+
+void UNorvaSettingsUISubsystem::DismissKeepDialog()
 {
 	UNorvaSettingsCoreUIDialog* Dialog = KeepDialog.Get();
 	KeepDialog.Reset();
@@ -447,12 +448,7 @@ void UNorvaSettingsUISubsystem::ShowKeepSettingsDialog()
 
 void UNorvaSettingsUISubsystem::HandleScreensDropped(bool bHostLost)
 {
-	UNorvaSettingsCoreUIDialog* Dialog = KeepDialog.Get();
-	KeepDialog.Reset();
-	if (Dialog && !Dialog->IsAnswered())
-	{
-		Dialog->Dismiss();
-	}
+	DismissKeepDialog();
 	// After a map load the new player controller brings the question back.
 	if (bHostLost)
 	{
@@ -470,12 +466,7 @@ void UNorvaSettingsUISubsystem::ShowKeepSettingsDialogNextTick()
 	{
 		return;
 	}
-	RunNextTick(World, [](UNorvaSettingsUISubsystem& Self) {
-		if (UNorvaSettingsUIProjectSettings::Get()->bShowConfirmationDialog)
-		{
-			Self.ShowKeepSettingsDialog();
-		}
-	});
+	RunNextTick(World, &ShowKeepSettingsDialogIfEnabled);
 }
 
 // --- Server values ---

@@ -95,6 +95,8 @@ public:
 private:
 	/** True: the stack's host went away; false: a map load began. */
 	void HandleScreensDropped(bool bHostLost);
+	/** Takes the keep-or-revert question away unanswered, if it shows. */
+	void DismissKeepDialog();
 	void ShowKeepSettingsDialogNextTick();
 	/** Once the player's world ticks again (the stack's changes of this frame are done). */
 	void RunNextTick(UWorld* World, TFunction<void(UNorvaSettingsUISubsystem&)> Work);

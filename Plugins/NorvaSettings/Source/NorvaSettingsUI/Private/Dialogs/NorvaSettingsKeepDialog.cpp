@@ -17,10 +17,6 @@ FNorvaSettingsCoreUIDialogOptions MakeKeepDialogOptions()
 	Options.CancelText = NSLOCTEXT("NorvaSettingsUISubsystem", "Revert", "Revert");
 	Options.ConfirmVariant = ENorvaSettingsCoreUIButtonVariant::Secondary;
 	Options.CancelVariant = ENorvaSettingsCoreUIButtonVariant::Primary;
-	Options.bConfirmOnly = false;
-	Options.bFocusConfirm = false;
-	Options.CountdownSeconds = 0.f;
-	Options.TimeoutResult = ENorvaSettingsCoreUIDialogResult::Cancelled;
 	Options.CountdownFormat = NSLOCTEXT("NorvaSettingsUISubsystem", "RevertingIn", "Reverting in {Seconds} s");
 	Options.CountdownSpokenFormat =
 		NSLOCTEXT("NorvaSettingsUISubsystem", "RevertingInSpoken", "Reverting in {Seconds} {Seconds}|plural(one=second,other=seconds).");
@@ -106,9 +102,8 @@ bool PrepareLanguageKeepDialog(const UNorvaSettingsSubsystem& Settings, FNorvaSe
 	InOutOptions.Message = FText::FromString(FString::Join(Texts, TEXT("\n")));
 	InOutOptions.ConfirmText = FNorvaSettingsCultures::GetLanguageDisplayName(New);
 	InOutOptions.CancelText = FNorvaSettingsCultures::GetLanguageDisplayName(Previous);
-	const FNorvaSettingsCoreUIDialogOptions Plain = MakeKeepDialogOptions();
-	InOutOptions.CountdownFormat = FNorvaSettingsCultures::TranslateText(Plain.CountdownFormat, Previous);
-	InOutOptions.CountdownSpokenFormat = FNorvaSettingsCultures::TranslateText(Plain.CountdownSpokenFormat, Previous);
+	InOutOptions.CountdownFormat = FNorvaSettingsCultures::TranslateText(InOutOptions.CountdownFormat, Previous);
+	InOutOptions.CountdownSpokenFormat = FNorvaSettingsCultures::TranslateText(InOutOptions.CountdownSpokenFormat, Previous);
 	return true;
 }
 } // namespace NorvaSettingsUI

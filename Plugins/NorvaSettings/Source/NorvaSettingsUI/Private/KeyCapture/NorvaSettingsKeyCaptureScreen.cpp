@@ -427,12 +427,6 @@ void UNorvaSettingsKeyCaptureScreen::ShowSwapQuestion(const FText& Reason)
 	Options.Message = FText::Format(LOCTEXT("SwapMessage", "{0} Swap the two keys?"), Reason);
 	Options.ConfirmText = LOCTEXT("Swap", "Swap");
 	Options.CancelText = LOCTEXT("SwapCancel", "Cancel");
-	Options.ConfirmVariant = ENorvaSettingsCoreUIButtonVariant::Primary;
-	Options.CancelVariant = ENorvaSettingsCoreUIButtonVariant::Secondary;
-	Options.CountdownSeconds = 0.f;
-	Options.TimeoutResult = ENorvaSettingsCoreUIDialogResult::Cancelled;
-	Options.bConfirmOnly = false;
-	Options.bFocusConfirm = false;
 	UNorvaSettingsCoreUIDialog* Dialog = OwnStack->ShowDialog(Options);
 	if (!Dialog)
 	{

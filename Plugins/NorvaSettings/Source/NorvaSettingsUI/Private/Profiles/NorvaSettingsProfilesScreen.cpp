@@ -585,11 +585,6 @@ void UNorvaSettingsProfilesScreen::StartDeleting(FName Id)
 	Options.ConfirmText = LOCTEXT("DeleteConfirm", "Delete");
 	Options.CancelText = LOCTEXT("Cancel", "Cancel");
 	Options.ConfirmVariant = ENorvaSettingsCoreUIButtonVariant::Danger;
-	Options.CancelVariant = ENorvaSettingsCoreUIButtonVariant::Secondary;
-	Options.bConfirmOnly = false;
-	Options.bFocusConfirm = false;
-	Options.CountdownSeconds = 0.f;
-	Options.TimeoutResult = ENorvaSettingsCoreUIDialogResult::Cancelled;
 	UNorvaSettingsCoreUIDialog* Question = OnStack->ShowDialog(Options);
 	if (!Question)
 	{

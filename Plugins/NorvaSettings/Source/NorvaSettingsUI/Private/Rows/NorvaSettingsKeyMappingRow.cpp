@@ -21,13 +21,7 @@ using ERole = ENorvaSettingsCoreUIColorRole;
 using EIcon = ENorvaSettingsCoreUIIcon;
 using EColumn = ENorvaSettingsKeyColumn;
 
-namespace
-{
-FNorvaSettingsCoreUIFact ColumnFact(EIcon Icon, ERole IconColor, ERole TextColor, bool bLead, const FText& Text)
-{
-	return NorvaSettingsUI::MakeFact(Icon, IconColor, Text, TextColor, bLead);
-}
-} // namespace
+using NorvaSettingsUI::MakeFact;
 
 void UNorvaSettingsKeyMappingRow::SetControlRow(const FNorvaSettingsControlRow& InControlRow)
 {
@@ -274,32 +268,32 @@ void UNorvaSettingsKeyMappingRow::CollectColumnFacts(bool bShortForm, TArray<FNo
 	const FText Key = NorvaSettingsCore::GetKeyDisplayName(Slot->CurrentKey, Family);
 	if (Slot->bNotOnKeyboard)
 	{
-		OutFacts.Add(ColumnFact(EIcon::Warning, ERole::Warning, ERole::Text, true,
-			FText::Format(LOCTEXT("NotOnKeyboard", "{0} is not on this keyboard. Change it to a key you have."), Key)));
+		OutFacts.Add(MakeFact(EIcon::Warning, ERole::Warning,
+			FText::Format(LOCTEXT("NotOnKeyboard", "{0} is not on this keyboard. Change it to a key you have."), Key), ERole::Text, true));
 	}
 	if (!bShortForm)
 	{
 		if (!Slot->SharedWith.IsEmpty())
 		{
-			OutFacts.Add(ColumnFact(EIcon::Warning, ERole::Warning, ERole::Text, true,
-				FText::Format(LOCTEXT("SharedKey", "{0} is also used by {1}."), Key, NorvaSettings::FormatNameList(Slot->SharedWith))));
+			OutFacts.Add(MakeFact(EIcon::Warning, ERole::Warning,
+				FText::Format(LOCTEXT("SharedKey", "{0} is also used by {1}."), Key, NorvaSettings::FormatNameList(Slot->SharedWith)), ERole::Text, true));
 		}
 		if (Slot->bReadOnly)
 		{
-			OutFacts.Add(ColumnFact(EIcon::Lock, ERole::TextMuted, ERole::TextMuted, false, LOCTEXT("ReadOnly", "This one cannot be changed.")));
+			OutFacts.Add(MakeFact(EIcon::Lock, ERole::TextMuted, LOCTEXT("ReadOnly", "This one cannot be changed."), ERole::TextMuted));
 		}
 		else if (Slot->bCustomized)
 		{
-			OutFacts.Add(ColumnFact(EIcon::Dot, ERole::Pending, ERole::Text, false, LOCTEXT("Customized", "Changed from the default.")));
+			OutFacts.Add(MakeFact(EIcon::Dot, ERole::Pending, LOCTEXT("Customized", "Changed from the default."), ERole::Text));
 		}
 	}
 	if (!Slot->bCustomized && Slot->MovedBy == ENorvaSettingsKeyMove::SwapSticks)
 	{
-		OutFacts.Add(ColumnFact(EIcon::None, ERole::TextMuted, ERole::TextMuted, false, LOCTEXT("MovedBySticks", "Swap Sticks moved this.")));
+		OutFacts.Add(MakeFact(EIcon::None, ERole::TextMuted, LOCTEXT("MovedBySticks", "Swap Sticks moved this."), ERole::TextMuted));
 	}
 	else if (!Slot->bCustomized && Slot->MovedBy == ENorvaSettingsKeyMove::SwapShoulderButtons)
 	{
-		OutFacts.Add(ColumnFact(EIcon::None, ERole::TextMuted, ERole::TextMuted, false, LOCTEXT("MovedByShoulders", "Swap Shoulder Buttons moved this.")));
+		OutFacts.Add(MakeFact(EIcon::None, ERole::TextMuted, LOCTEXT("MovedByShoulders", "Swap Shoulder Buttons moved this."), ERole::TextMuted));
 	}
 	const UNorvaSettingsSubsystem* Settings = GetPlayerSettings();
 	const FNorvaSettingsModifierSettingReader* Reader = Settings ? Settings->GetModifierSettingReader() : nullptr;
@@ -309,14 +303,14 @@ void UNorvaSettingsKeyMappingRow::CollectColumnFacts(bool bShortForm, TArray<FNo
 		const UNorvaSetting* Mode = View->FindSetting(User->SettingTag);
 		if (Mode && View->IsSettingVisible(Mode))
 		{
-			OutFacts.Add(ColumnFact(EIcon::None, ERole::TextMuted, ERole::TextMuted, false,
-				FText::Format(LOCTEXT("ModeFact", "{0}: {1}."), View->GetDisplayName(Mode), View->GetDisplayValue(Mode))));
+			OutFacts.Add(MakeFact(EIcon::None, ERole::TextMuted,
+				FText::Format(LOCTEXT("ModeFact", "{0}: {1}."), View->GetDisplayName(Mode), View->GetDisplayValue(Mode)), ERole::TextMuted));
 		}
 	}
 	if (Slot->DefaultKey.IsValid())
 	{
-		OutFacts.Add(ColumnFact(EIcon::None, ERole::TextMuted, ERole::TextMuted, true,
-			FText::Format(LOCTEXT("Default", "Default: {0}."), NorvaSettingsCore::GetKeyDisplayName(Slot->DefaultKey, Family))));
+		OutFacts.Add(MakeFact(EIcon::None, ERole::TextMuted,
+			FText::Format(LOCTEXT("Default", "Default: {0}."), NorvaSettingsCore::GetKeyDisplayName(Slot->DefaultKey, Family)), ERole::TextMuted, true));
 	}
 }
 

@@ -24,9 +24,10 @@ namespace NorvaSettingsUI
 FNorvaSettingsCoreUIDialogOptions MakeKeepDialogOptions();
 
 /**
- * When a language change waits for confirmation: rewrites the options in the
- * new and the previous language and fills the data; false (options
- * untouched) when no language change waits.
+ * When a language change waits for confirmation: rewrites the options made by
+ * MakeKeepDialogOptions in the new and the previous language (the countdown
+ * in the previous one) and fills the data; false (options untouched) when no
+ * language change waits.
  */
 bool PrepareLanguageKeepDialog(const UNorvaSettingsSubsystem& Settings, FNorvaSettingsCoreUIDialogOptions& InOutOptions, FNorvaSettingsLanguageKeepData& OutData);
 
