@@ -1,7 +1,6 @@
 #include "Math/Float16.h"
 #include "Math/UnrealMath.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -163,10 +162,4 @@ TEST(FFloat16Test, RoundsToTheNearestHalfTiesToEven)
 	const FFloat16 NaN(std::numeric_limits<float>::quiet_NaN());
 	EXPECT_EQ(NaN.Encoded & 0x7C00, 0x7C00);
 	EXPECT_NE(NaN.Encoded & 0x03FF, 0) << "a NaN never becomes infinity";
-
-	for (const float Value : {0.25f, -3.5f, 65504.f, 1.f / 16777216.f, 6.f / 16777216.f, 0.f})
-	{
-		EXPECT_EQ(FFloat16(Value).GetFloat(), Value) << "exact halves come back unchanged";
-	}
-	EXPECT_TRUE(std::isinf(FFloat16(1.e9f).GetFloat()));
 }

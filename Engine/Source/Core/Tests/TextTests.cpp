@@ -339,7 +339,7 @@ TEST_F(TextTest, CollationLevelsDecideWhetherAccentsAndCaseCount)
 	{
 		EXPECT_EQ(FTextComparison::EqualTo(Case.A, Case.B, Case.Level), Case.bEqual) << Case.A << " / " << Case.B << " at " << int(Case.Level);
 	}
-	EXPECT_LT(FText::FromString("apple").CompareTo(FText::FromString("Banana"), ETextComparisonLevel::Primary), 0);
+	EXPECT_LT(FTextComparison::CompareTo("apple", "Banana", ETextComparisonLevel::Primary), 0);
 }
 
 TEST_F(TextTest, WordBoundariesFollowTheLanguageAndIndexTheStoredString)

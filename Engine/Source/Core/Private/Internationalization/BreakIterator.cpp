@@ -48,8 +48,6 @@ public:
 		}
 		Current = 0;
 	}
-	void ClearString() override { SetString(FString()); }
-	int32 GetCurrentPosition() const override { return Current; }
 	int32 ResetToBeginning() override
 	{
 		if (Iterator)

@@ -537,11 +537,6 @@ int32 FText::CompareTo(const FText& Other) const
 	return NorvaIcu::Collate(ToString(), Other.ToString(), *FInternationalization::Get().GetCurrentLanguage());
 }
 
-int32 FText::CompareTo(const FText& Other, ETextComparisonLevel::Type ComparisonLevel) const
-{
-	return NorvaIcu::Collate(ToString(), Other.ToString(), *FInternationalization::Get().GetCurrentLanguage(), ComparisonLevel);
-}
-
 int32 FTextComparison::CompareTo(const FString& A, const FString& B, ETextComparisonLevel::Type ComparisonLevel)
 {
 	return NorvaIcu::Collate(A, B, *FInternationalization::Get().GetCurrentLanguage(), ComparisonLevel);

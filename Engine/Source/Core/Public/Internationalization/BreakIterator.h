@@ -12,8 +12,6 @@ class IBreakIterator
 public:
 	virtual ~IBreakIterator() = default;
 	virtual void SetString(const FString& InString) = 0;
-	virtual void ClearString() = 0;
-	virtual int32 GetCurrentPosition() const = 0;
 	/** Back to the string's start; returns that position (0). */
 	virtual int32 ResetToBeginning() = 0;
 	/** The next boundary, or INDEX_NONE when there is none. */

@@ -169,7 +169,6 @@ public:
 
 	/** Order by the current language's collation (ICU): negative, 0 or positive. */
 	int32 CompareTo(const FText& Other) const;
-	int32 CompareTo(const FText& Other, ETextComparisonLevel::Type ComparisonLevel) const;
 
 private:
 	friend class FTextInspector;

@@ -53,39 +53,6 @@ public:
 		Encoded = uint16(Sign | RoundShift(Combined, 13));
 	}
 
-	float GetFloat() const
-	{
-		const uint32 Sign = uint32(Encoded & 0x8000u) << 16;
-		const uint32 Exponent = (Encoded >> 10) & 0x1Fu;
-		uint32 Mantissa = Encoded & 0x3FFu;
-		uint32 Bits = 0;
-		if (Exponent == 0x1Fu)
-		{
-			Bits = Sign | 0x7F800000u | (Mantissa << 13);
-		}
-		else if (Exponent != 0)
-		{
-			Bits = Sign | ((Exponent - 15 + 127) << 23) | (Mantissa << 13);
-		}
-		else if (Mantissa != 0)
-		{
-			int32 E = -14;
-			while ((Mantissa & 0x400u) == 0)
-			{
-				Mantissa <<= 1;
-				--E;
-			}
-			Bits = Sign | (uint32(E + 127) << 23) | ((Mantissa & 0x3FFu) << 13);
-		}
-		else
-		{
-			Bits = Sign;
-		}
-		float Value = 0.f;
-		std::memcpy(&Value, &Bits, sizeof(Value));
-		return Value;
-	}
-
 private:
 	/** Value >> Shift rounded to the nearest, ties to even. */
 	static uint32 RoundShift(uint32 Value, uint32 Shift)

@@ -7,19 +7,9 @@
 
 void FStreamableHandle::CancelHandle()
 {
-	if (bCompleted || bCanceled)
-	{
-		bReleased = true;
-		return;
-	}
 	bCanceled = true;
-	bReleased = true;
 	Complete.Unbind();
 }
-
-void FStreamableHandle::ReleaseHandle() { bReleased = true; }
-
-UObject* FStreamableHandle::GetLoadedAsset() const { return bCompleted ? Loaded.Get() : nullptr; }
 
 TSharedPtr<FStreamableHandle> FStreamableManager::RequestAsyncLoad(
 	const FSoftObjectPath& TargetToStream, FStreamableDelegate DelegateToCall, TAsyncLoadPriority /*Priority*/)
@@ -47,8 +37,6 @@ int32 FStreamableManager::GetNumPendingRequests() const
 	return Algo::CountIf(Pending, [](const TSharedPtr<FStreamableHandle>& Handle) { return !Handle->WasCanceled(); });
 }
 
-UObject* FStreamableManager::LoadSynchronous(const FSoftObjectPath& Target) { return Target.IsNull() ? nullptr : Target.TryLoad(); }
-
 void FStreamableManager::Finish(const TSharedPtr<FStreamableHandle>& Handle)
 {
 	// The manager's reference goes first, so a delegate that requests again sees an honest count.
@@ -57,8 +45,7 @@ void FStreamableManager::Finish(const TSharedPtr<FStreamableHandle>& Handle)
 	{
 		return;
 	}
-	Handle->Loaded = Handle->Path.TryLoad();
-	Handle->bCompleted = true;
+	Handle->Path.TryLoad();
 	FStreamableDelegate Complete = std::move(Handle->Complete);
 	Handle->Complete.Unbind();
 	Complete.ExecuteIfBound();

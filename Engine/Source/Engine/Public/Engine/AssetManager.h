@@ -15,7 +15,6 @@ class UAssetManager : public UObject
 
 public:
 	static UAssetManager& Get();
-	static bool IsInitialized() { return true; }
 	static FStreamableManager& GetStreamableManager() { return Get().StreamableManager; }
 
 private:

@@ -15,6 +15,5 @@ public:
 	/** Where the material may be used; Surface, as on the engine, unless set. */
 	EMaterialDomain MaterialDomain = MD_Surface;
 
-	UMaterial* GetMaterial() override { return this; }
 	const UMaterial* GetMaterial() const override { return this; }
 };

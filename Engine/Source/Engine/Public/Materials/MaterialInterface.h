@@ -17,6 +17,5 @@ class UMaterialInterface : public UObject
 
 public:
 	/** The material whose settings apply; null when there is none behind it. */
-	virtual UMaterial* GetMaterial() { return nullptr; }
 	virtual const UMaterial* GetMaterial() const { return nullptr; }
 };

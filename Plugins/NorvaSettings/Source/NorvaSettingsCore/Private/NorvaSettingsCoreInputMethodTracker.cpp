@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreInputMethodTracker.h"
 
 #include "NorvaSettingsCorePlatform.h"

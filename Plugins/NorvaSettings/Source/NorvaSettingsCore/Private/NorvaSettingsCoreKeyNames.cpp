@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreKeyNames.h"
 
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 
 #include "NorvaSettingsCoreKeyboardLayoutMonitor.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreUIPreferences.h"
 
 #include "NorvaSettingsCoreLimits.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "NorvaSettingsCoreUITweens.h"
 
 #include "Components/Widget.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Audio/NorvaSettingsAudioDevices.h"
 
 #include "Async/Async.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Audio/NorvaSettingsAudioSubsystem.h"
 
 #include "AudioDevice.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingAccessibilityBindings.h"
 
 #include "Bindings/NorvaSettingsConsoleVariables.h"

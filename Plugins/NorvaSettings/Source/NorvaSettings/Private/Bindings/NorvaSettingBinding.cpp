@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingBinding.h"
 
 #include "Engine/GameInstance.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingFramePacingBindings.h"
 
 #include "Bindings/NorvaSettingDisplayBindings.h"

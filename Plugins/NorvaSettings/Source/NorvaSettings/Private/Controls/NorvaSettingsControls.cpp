@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Controls/NorvaSettingsControls.h"
 
 #include "Controls/NorvaSettingsControlsPrivate.h"

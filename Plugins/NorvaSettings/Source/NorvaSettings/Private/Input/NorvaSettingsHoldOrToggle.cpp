@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Input/NorvaSettingsHoldOrToggle.h"
 
 #include "EnhancedInputDeveloperSettings.h"

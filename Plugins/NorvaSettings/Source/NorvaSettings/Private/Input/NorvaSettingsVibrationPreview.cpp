@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Input/NorvaSettingsVibrationPreview.h"
 
 #include "Engine/LocalPlayer.h"

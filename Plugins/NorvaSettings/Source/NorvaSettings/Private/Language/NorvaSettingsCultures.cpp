@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Language/NorvaSettingsCultures.h"
 #include "Language/NorvaSettingsCulturesPrivate.h"
 

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsModel.h"
 
 #include "Algo/Sort.h"

@@ -1,7 +1,6 @@
 // Apply, keep-or-revert confirmation and revert of a settings model, and the
 // watcher that runs the confirmation deadline.
 
-#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsModel.h"
 
 #include "Definitions/NorvaSetting.h"

@@ -1,6 +1,5 @@
 // The model and its storage: the values of a section read in, and the kept
 // values written back.
-#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsModel.h"
 
 #include "Definitions/NorvaSetting.h"

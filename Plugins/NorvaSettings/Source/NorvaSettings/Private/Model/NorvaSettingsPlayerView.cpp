@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Model/NorvaSettingsPlayerView.h"
 
 #include "Definitions/NorvaSetting.h"

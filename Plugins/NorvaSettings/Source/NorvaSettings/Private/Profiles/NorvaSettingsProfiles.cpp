@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Profiles/NorvaSettingsProfiles.h"
 
 #include "Engine/LocalPlayer.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Storage/NorvaSettingsStorage.h"
 
 #include "Algo/AnyOf.h"

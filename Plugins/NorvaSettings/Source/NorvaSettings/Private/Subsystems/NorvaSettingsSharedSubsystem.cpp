@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
 
 #include "Subsystems/NorvaSettingsSharedSubsystemPrivate.h"

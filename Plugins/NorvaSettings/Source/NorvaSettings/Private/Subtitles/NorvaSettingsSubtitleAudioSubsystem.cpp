@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleAudioSubsystem.h"
 
 #include "ActiveSound.h"

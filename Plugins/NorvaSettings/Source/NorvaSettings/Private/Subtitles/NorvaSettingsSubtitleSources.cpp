@@ -3,7 +3,6 @@
 // thread). Game-thread state, except the snapshot of showing texts, which
 // the is-active hook reads from other threads under its lock.
 
-#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "Subtitles/NorvaSettingsSpeakerComponent.h"
 #include "Subtitles/NorvaSettingsSubtitleSources.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleText.h"
 
 #include "Misc/StringUtils.h"

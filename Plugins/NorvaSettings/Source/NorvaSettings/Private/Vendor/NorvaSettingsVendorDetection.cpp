@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Vendor/NorvaSettingsVendorDetection.h"
 
 #include "CoreGlobals.h"

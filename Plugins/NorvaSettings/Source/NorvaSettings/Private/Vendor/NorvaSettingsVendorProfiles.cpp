@@ -3,7 +3,6 @@
 // functions with their enumerator arguments, swap-chain provider names and
 // configuration lines.
 
-#include "Templates/UnrealTemplate.h"
 #include "Vendor/NorvaSettingsVendorTypes.h"
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsVendorProfiles"

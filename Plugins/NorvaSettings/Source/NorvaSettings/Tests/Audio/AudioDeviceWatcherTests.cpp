@@ -2,7 +2,6 @@
 // answers the test delivers (or drops) at will, and the engine back end over
 // the audio thread and the mixer platform.
 
-#include "Templates/UnrealTemplate.h"
 #include "Audio/NorvaSettingsAudioDevices.h"
 #include "AudioDeviceManager.h"
 #include "AudioMixerPlatform.h"

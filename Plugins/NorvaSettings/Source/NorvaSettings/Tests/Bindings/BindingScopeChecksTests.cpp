@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "Bindings/BindingScopeChecksTestTypes.h"
 #include "Definitions/NorvaSettingKinds.h"

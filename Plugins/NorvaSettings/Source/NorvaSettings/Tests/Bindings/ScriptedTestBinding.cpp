@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Bindings/ScriptedTestBinding.h"
 
 #include "GameplayTagsManager.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Definitions/NorvaSettingsDefinitionChecks.h"
 #include "Model/DefinitionChecksTestTypes.h"
 

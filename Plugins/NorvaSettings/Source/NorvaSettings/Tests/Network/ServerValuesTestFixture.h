@@ -4,7 +4,6 @@
 // in a collection the project names, so that every game world's server
 // subsystem uses it. Clients join the engine's world when a test asks.
 
-#include "Templates/UnrealTemplate.h"
 #include "Subsystems/SharedSubsystemTestTypes.h"
 #include "Bindings/ScriptedTestBinding.h"
 #include "Engine/NetConnection.h"

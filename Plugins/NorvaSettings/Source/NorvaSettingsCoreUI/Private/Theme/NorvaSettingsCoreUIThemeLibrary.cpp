@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 
 #include "Fonts/FontMeasure.h"

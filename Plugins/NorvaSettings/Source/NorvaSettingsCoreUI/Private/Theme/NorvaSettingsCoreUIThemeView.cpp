@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Theme/NorvaSettingsCoreUIThemeView.h"
 
 #include "Theme/NorvaSettingsCoreUITheme.h"

@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Widgets/NorvaSettingsCoreUICanvas.h"
 
 #include "Framework/Application/SlateApplication.h"

@@ -83,22 +83,10 @@ bool ContainsPart(const FString& Query, const FString& Folded)
 	return false;
 }
 
-FNorvaSettingsCoreUISearchIndex::FPart MakePart(const FText& Text)
-{
-	FNorvaSettingsCoreUISearchIndex::FPart Part;
-	Part.Text = Text;
-	Part.Folded = FNorvaSettingsCoreUISearchIndex::Fold(Text.ToString());
-	Part.Words = FNorvaSettingsCoreUISearchIndex::MakeWords(Text.ToString());
-	return Part;
-}
-} // namespace
-
-FString FNorvaSettingsCoreUISearchIndex::Fold(const FString& Text) { return FText::AsCultureInvariant(Text).ToLower().ToString(); }
-
-TArray<FString> FNorvaSettingsCoreUISearchIndex::MakeWords(const FString& Text)
+/** An already folded text cut into words (see MakeWords). */
+TArray<FString> WordsOfFolded(const FString& Folded)
 {
 	TArray<FString> Words;
-	const FString Folded = Fold(Text);
 	if (Folded.IsEmpty())
 	{
 		return Words;
@@ -129,12 +117,25 @@ TArray<FString> FNorvaSettingsCoreUISearchIndex::MakeWords(const FString& Text)
 	return Words;
 }
 
+FNorvaSettingsCoreUISearchIndex::FPart MakePart(const FText& Text)
+{
+	FNorvaSettingsCoreUISearchIndex::FPart Part;
+	Part.Text = Text;
+	Part.Folded = FNorvaSettingsCoreUISearchIndex::Fold(Text.ToString());
+	Part.Words = WordsOfFolded(Part.Folded);
+	return Part;
+}
+} // namespace
+
+FString FNorvaSettingsCoreUISearchIndex::Fold(const FString& Text) { return FText::AsCultureInvariant(Text).ToLower().ToString(); }
+
+TArray<FString> FNorvaSettingsCoreUISearchIndex::MakeWords(const FString& Text) { return WordsOfFolded(Fold(Text)); }
+
 void FNorvaSettingsCoreUISearchIndex::Build(const TArray<FNorvaSettingsCoreUISearchEntry>& InEntries, const TArray<FText>& InCategoryNames)
 {
-	CultureName = FInternationalization::Get().GetCurrentCulture()->GetName();
-	FString Language = CultureName;
-	CultureName.Split(TEXT("-"), &Language, nullptr);
-	Language = Language.ToLower();
+	const FCultureRef Culture = FInternationalization::Get().GetCurrentCulture();
+	CultureName = Culture->GetName();
+	const FString Language = Culture->GetTwoLetterISOLanguageName();
 	bUnspaced = Language == TEXT("zh") || Language == TEXT("ja") || Language == TEXT("th") || Language == TEXT("lo") || Language == TEXT("km") ||
 				Language == TEXT("my");
 	CategoryNames = InCategoryNames;
@@ -184,6 +185,7 @@ TArray<FNorvaSettingsCoreUISearchResult> FNorvaSettingsCoreUISearchIndex::Match(
 	{
 		return Results;
 	}
+	const FString FoldedQuery = Fold(Query).TrimStartAndEnd();
 	auto Holds = [this](const FString& Word, const FPart& Part) {
 		return bUnspaced ? ContainsPart(Word, Part.Folded)
 						 : Part.Words.ContainsByPredicate([&Word](const FString& PartWord) { return MatchesPrefix(Word, PartWord); });
@@ -235,7 +237,7 @@ TArray<FNorvaSettingsCoreUISearchResult> FNorvaSettingsCoreUISearchIndex::Match(
 		{
 			continue;
 		}
-		if (Score == 1 && MatchesPrefix(Fold(Query).TrimStartAndEnd(), Entry.Name.Folded))
+		if (Score == 1 && MatchesPrefix(FoldedQuery, Entry.Name.Folded))
 		{
 			Score = 0;
 		}
