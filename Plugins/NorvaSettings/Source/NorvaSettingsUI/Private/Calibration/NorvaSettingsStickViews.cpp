@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Calibration/NorvaSettingsStickViews.h"
 
 #include "Rendering/DrawElements.h"

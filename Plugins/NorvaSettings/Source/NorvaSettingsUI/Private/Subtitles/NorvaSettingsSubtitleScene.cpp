@@ -1,4 +1,3 @@
-#include "Templates/UnrealTemplate.h"
 #include "Subtitles/NorvaSettingsSubtitleScene.h"
 
 #include "Engine/Texture.h"
