@@ -78,7 +78,7 @@ bool UNorvaSettingsCoreUICategoryScreen::WouldUseOnScreenKeyboard() const
 
 bool UNorvaSettingsCoreUICategoryScreen::IsAllEntriesMode() const
 {
-	return KeyboardRows.bNoOnScreenKeyboard && WouldUseOnScreenKeyboard() && (!SearchField || SearchField->GetText().IsEmpty());
+	return KeyboardRows.bNoOnScreenKeyboard && WouldUseOnScreenKeyboard() && (!SearchField || FNorvaSettingsCoreUISearchIndex::IsBlank(SearchField->GetText().ToString()));
 }
 
 void UNorvaSettingsCoreUICategoryScreen::UpdateSearchAvailable()
@@ -288,9 +288,18 @@ void UNorvaSettingsCoreUICategoryScreen::HandleQueryChanged(const FText& Text)
 	{
 		return;
 	}
+	FString Query = Text.ToString();
+	if (SearchField && FNorvaSettingsCoreUISearchIndex::LimitQuery(Query).Len() < Query.Len())
+	{
+		// A pasted text is cut to what the search looks at, so nothing downstream measures or shows all of it.
+		Query = FNorvaSettingsCoreUISearchIndex::LimitQuery(Query);
+		bSuppressQueryEvents = true;
+		SearchField->SetText(FText::FromString(Query));
+		bSuppressQueryEvents = false;
+	}
 	if (UNorvaSettingsCoreUIStackSubsystem* Owner = GetStack())
 	{
-		Owner->RememberSearch(GetSearchMemoryName(), Text.ToString());
+		Owner->RememberSearch(GetSearchMemoryName(), Query);
 	}
 	TWeakObjectPtr<UNorvaSettingsCoreUICategoryScreen> Weak(this);
 	// One run per pause in typing, not per keystroke.
@@ -442,11 +451,12 @@ void UNorvaSettingsCoreUICategoryScreen::RunSearch()
 	}
 	else
 	{
-		PlaceSearchLine(SearchMessage, Query.IsEmpty() ? GetSearchEmptyText() : GetSearchNoMatchText(FText::FromString(Query)), false);
+		const bool bBlank = FNorvaSettingsCoreUISearchIndex::IsBlank(Query);
+		PlaceSearchLine(SearchMessage, bBlank ? GetSearchEmptyText() : GetSearchNoMatchText(FText::FromString(Query)), false);
 		PlaceSearchLine(SearchRule, GetSearchRuleText(SearchIndex.bUnspaced), true);
 		TArray<FString> Words;
 		Query.ParseIntoArrayWS(Words);
-		if (Words.Num() > 1)
+		if (!bBlank && Words.Num() > 1)
 		{
 			PlaceSearchLine(SearchHint, LOCTEXT("SearchFewerWords", "Try fewer words."), true);
 		}
@@ -577,7 +587,7 @@ void UNorvaSettingsCoreUICategoryScreen::AnnounceSearchCount()
 	}
 	const FString Query = SearchField ? SearchField->GetText().ToString() : FString();
 	const FText Line = SearchResults.Num() > 0 ? GetSearchCountText(SearchResults.Num())
-					   : !Query.IsEmpty()		? GetSearchNoMatchText(FText::FromString(Query))
+					   : !FNorvaSettingsCoreUISearchIndex::IsBlank(Query) ? GetSearchNoMatchText(FText::FromString(Query))
 												: GetSearchEmptyText();
 	Speak(NorvaSettingsCoreUINarrationPhrases::Sentence(Line), ENorvaSettingsCoreUINarrationClass::Queue);
 }

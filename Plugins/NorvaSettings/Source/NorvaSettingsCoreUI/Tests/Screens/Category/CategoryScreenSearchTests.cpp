@@ -121,6 +121,22 @@ TEST_F(CategoryScreenSearchTest, EmptyAndUnmatchedQueriesExplainTheRule)
 	EXPECT_TRUE(InList(Screen, Screen->SearchHint));
 	EXPECT_EQ(Screen->SearchHint->GetText().ToString(), FString("Try fewer words."));
 
+	// Blanks alone are no query, whichever blanks they are.
+	for (const char* Blank : {" ", "   ", "\u00A0\u3000"})
+	{
+		Type(Screen, Blank);
+		Screen->RunSearch();
+		EXPECT_EQ(Screen->SearchMessage->GetText().ToString(), FString("Type part of a name, or what it changes.")) << Blank;
+		EXPECT_TRUE(InList(Screen, Screen->SearchRule));
+		EXPECT_FALSE(InList(Screen, Screen->SearchHint)) << Blank;
+	}
+
+	// A pasted text is cut to what the search looks at, in the field too.
+	const FString Pasted = FString::ChrN(50000, TCHAR('z'));
+	Screen->SearchField->SetText(FText::FromString(Pasted));
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FNorvaSettingsCoreUISearchIndex::LimitQuery(Pasted));
+	EXPECT_LT(Screen->SearchField->GetText().ToString().Len(), 1000);
+
 	// Showing results with none to focus closes the search.
 	Screen->ShowSearchResults();
 	EXPECT_FALSE(Screen->IsSearching());
