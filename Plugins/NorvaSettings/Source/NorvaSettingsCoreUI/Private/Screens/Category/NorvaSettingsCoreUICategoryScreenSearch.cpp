@@ -11,6 +11,7 @@
 #include "Internationalization/Internationalization.h"
 #include "UObject/StrongObjectPtr.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "Navigation/NorvaSettingsCoreUICategoryNav.h"
 #include "NorvaSettingsCoreUITweens.h"
@@ -276,10 +277,18 @@ void UNorvaSettingsCoreUICategoryScreen::EnterSearchTyping(bool bFocusField)
 void UNorvaSettingsCoreUICategoryScreen::FollowTypingInput()
 {
 	const bool bWanted = WouldUseOnScreenKeyboard() && Keyboard && !KeyboardRows.bNoOnScreenKeyboard;
-	if (bWanted != bKeyboardShown)
+	if (bWanted == bKeyboardShown)
 	{
-		EnterSearchTyping(false);
+		return;
 	}
+	// The pointer may be on its way to a key of the open keyboard.
+	const UNorvaSettingsCoreInputDeviceSubsystem* Devices = UNorvaSettingsCoreInputDeviceSubsystem::Get(GetOwningLocalPlayerOfWidget());
+	if (bKeyboardShown && Devices && Devices->IsUsingMousePointer())
+	{
+		return;
+	}
+	// A keyboard that goes takes the focus of its keys with it: the field gets it, so the keys still answer.
+	EnterSearchTyping(bKeyboardShown && IsTopScreen());
 }
 
 void UNorvaSettingsCoreUICategoryScreen::HandleQueryChanged(const FText& Text)
@@ -471,6 +480,13 @@ void UNorvaSettingsCoreUICategoryScreen::RunSearch()
 		}
 		FocusRow(ListRows[At], EFocusCause::SetDirectly);
 		NarrateRow(ListRows[At]);
+	}
+	else if (KeptPosition != INDEX_NONE)
+	{
+		// The focused result went with the rest: back to the field, which answers Back, rather than to nothing.
+		EnterSearchTyping(true);
+		NarrateSearchField();
+		return;
 	}
 	RefreshDescription();
 	RefreshPendingCounter();

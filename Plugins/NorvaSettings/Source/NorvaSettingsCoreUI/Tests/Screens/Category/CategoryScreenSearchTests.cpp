@@ -6,6 +6,9 @@
 #include "CategoryScreenTestSupport.h"
 
 #include "Components/TextBlock.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsCoreInputMethodTracker.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 
 using namespace CategoryScreenTesting;
@@ -26,6 +29,10 @@ protected:
 		UTestCategoryScreen* Screen = Make(RowCount);
 		Screen->AddEntriesForRows();
 		return Screen;
+	}
+	void SetInputMethod(ENorvaSettingsCoreInputMethod Method, bool bMousePointer = false)
+	{
+		UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer())->GetTracker()->SetInputMethod(Method, INPUTDEVICEID_NONE, bMousePointer);
 	}
 	static void Type(UTestCategoryScreen* Screen, const char* Query) { Screen->SearchField->SetText(FText::FromString(Query)); }
 	static bool InList(const UTestCategoryScreen* Screen, const UWidget* Part)
@@ -209,4 +216,24 @@ TEST_F(CategoryScreenSearchTest, OpeningAResultGoesToItsRowInItsCategory)
 	EXPECT_EQ(Screen->ListRows.Num(), 25);
 	EXPECT_EQ(FocusedItem(Screen), FName("C.14"));
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept"}));
+}
+
+TEST_F(CategoryScreenSearchTest, AnOpenKeyboardStaysWhileThePlayerUsesTheMousePointer)
+{
+	UTestCategoryScreen* Screen = Open(MakeSearchable());
+	SetInputMethod(ENorvaSettingsCoreInputMethod::Gamepad);
+	Screen->OpenSearch();
+	Tick();
+	ASSERT_TRUE(Screen->bKeyboardShown);
+	SetInputMethod(ENorvaSettingsCoreInputMethod::KeyboardMouse, true);
+	Tick();
+	EXPECT_TRUE(Screen->bKeyboardShown) << "the pointer is on its way to a key";
+	EXPECT_EQ(Screen->SearchState, 1);
+
+	// A key of the physical keyboard: the field takes the typing.
+	SetInputMethod(ENorvaSettingsCoreInputMethod::KeyboardMouse, false);
+	Tick();
+	EXPECT_FALSE(Screen->bKeyboardShown);
+	EXPECT_TRUE(Screen->SearchField->IsTyping());
+
 }
