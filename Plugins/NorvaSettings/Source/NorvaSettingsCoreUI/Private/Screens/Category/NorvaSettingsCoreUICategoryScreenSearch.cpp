@@ -513,6 +513,10 @@ void UNorvaSettingsCoreUICategoryScreen::StopSearch()
 	if (SearchField)
 	{
 		SearchField->SetTyping(false, false, false);
+		// The list is not filtered any more; the stack keeps the query for the next opening.
+		bSuppressQueryEvents = true;
+		SearchField->ClearText();
+		bSuppressQueryEvents = false;
 	}
 	if (ContentList)
 	{

@@ -218,6 +218,29 @@ TEST_F(CategoryScreenSearchTest, OpeningAResultGoesToItsRowInItsCategory)
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept"}));
 }
 
+TEST_F(CategoryScreenSearchTest, ClosingEmptiesTheFieldAndOpeningAgainBringsTheQueryBack)
+{
+	UTestCategoryScreen* Screen = Open(MakeSearchable());
+	Screen->OpenSearch();
+	Type(Screen, "C.2");
+	Wait(0.2);
+	Screen->ShowSearchResults();
+	Tick();
+	Screen->CloseSearch();
+	Tick();
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FString()) << "the list is not filtered any more";
+	EXPECT_EQ(Screen->SearchField->ClearButton->GetVisibility(), ESlateVisibility::Collapsed);
+	Screen->OpenSearch();
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FString("C.2"));
+
+	// Opening a result leaves the search too.
+	Screen->ShowSearchResults();
+	Tick();
+	ASSERT_GT(Screen->ListRows.Num(), 0);
+	Screen->OpenSearchResult(Screen->ListRows[0]);
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FString());
+}
+
 TEST_F(CategoryScreenSearchTest, AnOpenKeyboardStaysWhileThePlayerUsesTheMousePointer)
 {
 	UTestCategoryScreen* Screen = Open(MakeSearchable());
