@@ -2,7 +2,10 @@
 #include "Async/GameThreadTaskQueue.h"
 #include "Async/QueuedThreadPool.h"
 #include "CoreGlobals.h"
+#include "HAL/CriticalSection.h"
+#include "Math/UnrealMathUtility.h"
 #include "Misc/CoreFrame.h"
+#include "Misc/ScopeLock.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +137,44 @@ TEST(ThreadPoolTest, DestroyFinishesRunningWorkAndAbandonsTheRest)
 	EXPECT_TRUE(Late.bAbandoned);
 	EXPECT_FALSE(Pool.AddTask([] {}));
 	Pool.Destroy(); // twice is fine
+}
+
+TEST(CriticalSectionTest, OneThreadAtATimeAndTheHolderMayTakeItAgain)
+{
+	FCriticalSection Section;
+	int32 Inside = 0;
+	int32 MostInside = 0;
+	std::vector<std::thread> Threads;
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		Threads.emplace_back([&] {
+			for (int32 Round = 0; Round < 200; ++Round)
+			{
+				FScopeLock Outer(&Section);
+				FScopeLock Again(&Section);
+				MostInside = FMath::Max(MostInside, ++Inside);
+				--Inside;
+			}
+		});
+	}
+	for (std::thread& Thread : Threads)
+	{
+		Thread.join();
+	}
+	EXPECT_EQ(MostInside, 1);
+
+	// Held by another thread, TryLock fails; free again, it succeeds.
+	Section.Lock();
+	bool bTaken = true;
+	std::thread([&] { bTaken = Section.TryLock(); }).join();
+	EXPECT_FALSE(bTaken);
+	Section.Unlock();
+	std::thread([&] {
+		bTaken = Section.TryLock();
+		if (bTaken)
+		{
+			Section.Unlock();
+		}
+	}).join();
+	EXPECT_TRUE(bTaken);
 }

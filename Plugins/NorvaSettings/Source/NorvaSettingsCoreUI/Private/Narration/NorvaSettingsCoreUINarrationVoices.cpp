@@ -8,8 +8,10 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Framework/Application/SlateApplication.h"
+#include "HAL/CriticalSection.h"
 #include "HAL/PlatformTime.h"
 #include "Logging/MessageLog.h"
+#include "Misc/ScopeLock.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "NorvaSettingsCoreUIFunctionCalls.h"
 #include "NorvaSettingsCorePlatform.h"
@@ -93,6 +95,17 @@ FString LanguageOf(const FString& Culture)
 {
 	int32 Dash = INDEX_NONE;
 	return Culture.FindChar('-', Dash) ? Culture.Left(Dash) : Culture;
+}
+
+/**
+ * Syntheses take turns: the speech interface renders one line at a time anyway, and a task
+ * that waited its turn can see that a newer line or a stop made it stale before it starts.
+ */
+FCriticalSection& SynthesisTurn()
+{
+	// Never destroyed: a pool thread may still be waiting for it while the process ends.
+	static FCriticalSection* Section = new FCriticalSection;
+	return *Section;
 }
 
 /** What a synthesis hands back to the game thread. */
@@ -268,7 +281,15 @@ bool FNorvaSettingsCoreUIWindowsVoice::Speak(const FNorvaSettingsCoreUINarration
 		Result.Generation = Utterance;
 		Result.Volume = Volume;
 		Result.Counter = Counter;
-		IPlatformSpeech::Get().Synthesize(Text, Token, PlatformRate, Result.SampleRate, Result.Pcm);
+		{
+			FScopeLock Turn(&SynthesisTurn());
+			if (Counter->load() != Utterance)
+			{
+				// Its result would be dropped on the game thread anyway.
+				return;
+			}
+			IPlatformSpeech::Get().Synthesize(Text, Token, PlatformRate, Result.SampleRate, Result.Pcm);
+		}
 		AsyncTask(ENamedThreads::GameThread, [Result] {
 			// A newer line, a stop or the voice's end moved the counter on: this result is stale.
 			if (Result.Counter->load() == Result.Generation)

@@ -407,8 +407,11 @@ void UNorvaSettingsCoreUIDialog::Answer(ENorvaSettingsCoreUIDialogResult Result)
 	{
 		return;
 	}
-	Report(Result);
+	// Off the stack first: a listener may open a follow-up screen or dialog, which must stay.
+	bAnswered = true;
+	StopCountdownTicker();
 	Leave();
+	Report(Result);
 }
 
 bool UNorvaSettingsCoreUIDialog::HandleBack()

@@ -490,6 +490,11 @@ void UNorvaSettingsCoreUIStackSubsystem::RefreshStack()
 		if (Top != LastShownScreen.Get())
 		{
 			ShowTop(Top);
+			if (GetTopScreen() != Top)
+			{
+				// Its shown callbacks closed it or opened another; that pass already refreshed the stack.
+				return;
+			}
 		}
 		if (!bStackOpen)
 		{
@@ -528,7 +533,15 @@ void UNorvaSettingsCoreUIStackSubsystem::ShowTop(UNorvaSettingsCoreUIScreen* Top
 		Top->PlayEnterAnimation();
 	}
 	Top->OnShown();
+	if (GetTopScreen() != Top)
+	{
+		return;
+	}
 	Top->ReceiveShown();
+	if (GetTopScreen() != Top)
+	{
+		return;
+	}
 	if (Top->bNarrated)
 	{
 		Top->NarrateFocus();

@@ -151,6 +151,16 @@ void UNorvaSettingsCoreUIPromptBar::SyncPromptWidgets()
 			Kept[Found] = nullptr;
 			continue;
 		}
+		const int32 Parked = ParkedIds.Find(Id);
+		if (Parked != INDEX_NONE)
+		{
+			UNorvaSettingsCoreUIPrompt* Back = ParkedPrompts[Parked];
+			ParkedIds.RemoveAt(Parked);
+			ParkedPrompts.RemoveAt(Parked);
+			NorvaSettingsCoreUI::EnsureChild(PromptShelf, Back);
+			Next.Add(Back);
+			continue;
+		}
 		UClass* Class = PromptClass.Get() ? PromptClass.Get() : UNorvaSettingsCoreUIPrompt::StaticClass();
 		UNorvaSettingsCoreUIPrompt* Prompt = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIPrompt>(Class);
 		if (!Prompt)
@@ -160,6 +170,23 @@ void UNorvaSettingsCoreUIPromptBar::SyncPromptWidgets()
 		Prompt->OnPromptClickedNative.AddWeakLambda(this, [this, Id] { HandlePromptClicked(Id); });
 		NorvaSettingsCoreUI::EnsureChild(PromptShelf, Prompt);
 		Next.Add(Prompt);
+	}
+	// Prompts of Ids that went away leave the shelf with their glyphs' bindings and listeners;
+	// one per Id waits for the Id to come back, so the shelf holds only live prompts.
+	for (int32 Index = 0; Index < Kept.Num(); ++Index)
+	{
+		UNorvaSettingsCoreUIPrompt* Orphan = Kept[Index];
+		if (!Orphan)
+		{
+			continue;
+		}
+		Orphan->RemoveFromParent();
+		Orphan->ReleaseSlateResources(true);
+		if (!ParkedIds.Contains(KeptIds[Index]) && !Ids.Contains(KeptIds[Index]))
+		{
+			ParkedIds.Add(KeptIds[Index]);
+			ParkedPrompts.Add(Orphan);
+		}
 	}
 	Prompts = Next;
 	PromptIds = Ids;

@@ -374,6 +374,11 @@ void UNorvaSettingsCoreUITextField::UpdateCaret()
 		const FString Before = Text.Left(int32(StringUtils::ByteOffsetOfUtf16Index(Text, size_t(Index))));
 		Width = NorvaSettingsCoreUI::MeasureTextWidth(FText::FromString(Before), Editable->GetFont());
 	}
+	if (Editable && Editable->GetCachedWidget().IsValid())
+	{
+		// Text set from outside (the on-screen keyboard) has not been laid out yet: a stale width would hold the caret back.
+		Editable->ForceLayoutPrepass();
+	}
 	const float Desired = Editable ? float(Editable->GetDesiredSize().X) : 0.f;
 	if (Desired > 2.f && Width > Desired - 2.f)
 	{

@@ -96,6 +96,10 @@ private:
 	TArray<UNorvaSettingsCoreUIPortal*> PromptPortals;
 	UPROPERTY(Transient)
 	UNorvaSettingsCoreUIShelf* PromptShelf = nullptr;
+	/** Widgets of Ids that went away, off the shelf and without Slate widgets, one per Id, for when the Id comes back. */
+	UPROPERTY(Transient)
+	TArray<UNorvaSettingsCoreUIPrompt*> ParkedPrompts;
+	TArray<FName> ParkedIds;
 
 	TArray<FNorvaSettingsCoreUIPromptEntry> Entries;
 	TArray<FName> PromptIds;

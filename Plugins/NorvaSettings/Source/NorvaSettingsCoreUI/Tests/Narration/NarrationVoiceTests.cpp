@@ -10,6 +10,7 @@
 #include "AudioDevice.h"
 #include "Engine/World.h"
 #include "HAL/PlatformFileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -120,20 +121,22 @@ TEST_F(FNarrationVoiceTest, OfTwoQuickLinesOnlyTheSecondIsHeardAndAStopSilencesA
 	EXPECT_EQ(Subsystem->GetVoiceInUse().ToString(), "US English");
 	Device().StartRecordingOutput();
 
-	// The first synthesis is held until the second has played: its late result is dropped.
+	// The first synthesis is held while the second line comes: its late result is dropped.
 	Speech.Hold();
 	Subsystem->Speak(FText::FromString(FString("held level:8000")), EClass::Interrupt, 0);
 	Subsystem->Speak(FText::FromString(FString("quick level:2000")), EClass::Interrupt, 0);
-	RunUntil([&] { return !Subsystem->IsSpeaking(); });
+	RunUntil([] { return false; }, 0.2);
 	Speech.Release();
+	RunUntil([&] { return !Subsystem->IsSpeaking(); });
 	RunUntil([] { return false; }, 0.5);
 	const TArray<int32> Levels = RecordedLevels();
 	EXPECT_TRUE(Levels.Contains(1000)) << "the second line at half volume";
 	EXPECT_FALSE(Algo::AnyOf(Levels, [](int32 Level) { return Level > 1100; })) << "the held line never plays";
 	const TArray<FScriptedSpeech::FCall> Calls = Speech.GetCalls();
-	ASSERT_EQ(Calls.Num(), 2);
-	EXPECT_EQ(Calls[1].Token, "Zira");
-	EXPECT_EQ(Calls[1].Rate, 0);
+	ASSERT_FALSE(Calls.IsEmpty());
+	EXPECT_EQ(Calls.Last().Text, "quick level:2000");
+	EXPECT_EQ(Calls.Last().Token, "Zira");
+	EXPECT_EQ(Calls.Last().Rate, 0);
 
 	// Stopped while synthesising: nothing plays, and the voice stops counting as speaking.
 	Device().StartRecordingOutput();
@@ -145,6 +148,37 @@ TEST_F(FNarrationVoiceTest, OfTwoQuickLinesOnlyTheSecondIsHeardAndAStopSilencesA
 	Speech.Release();
 	RunUntil([] { return false; }, 0.5);
 	EXPECT_FALSE(Algo::AnyOf(RecordedLevels(), [](int32 Level) { return Level > 0; }));
+}
+
+TEST_F(FNarrationVoiceTest, LinesOverwrittenWhileTheyWaitedAreNeverSynthesised)
+{
+	SetPreference(TEXT("norva.ui.narration"), TEXT("1"));
+	SetPreference(TEXT("norva.ui.narration.voice"), TEXT("Windows:Zira"));
+	UNorvaSettingsCoreUINarrationSubsystem* Subsystem = StartEngine();
+	Speech.Hold();
+	Subsystem->Speak(FText::FromString(FString("held level:8000")), EClass::Interrupt, 0);
+	// The first line is being synthesised (and held) before the others come.
+	for (int32 Waited = 0; Waited < 200 && Speech.GetCalls().IsEmpty(); ++Waited)
+	{
+		FPlatformProcess::Sleep(0.01f);
+	}
+	ASSERT_EQ(Speech.GetCalls().Num(), 1);
+	for (int32 Line = 0; Line < 9; ++Line)
+	{
+		Subsystem->Speak(FText::FromString(FString::Printf(TEXT("stale %d level:3000"), Line)), EClass::Interrupt, 0);
+	}
+	Subsystem->Speak(FText::FromString(FString("newest level:2000")), EClass::Interrupt, 0);
+	// Give every waiting task time to reach the speech interface.
+	FPlatformProcess::Sleep(0.2f);
+	Speech.Release();
+	RunUntil([&] { return !Subsystem->IsSpeaking(); });
+	GThreadPool->WaitForIdle();
+	TArray<FString> Texts;
+	for (const FScriptedSpeech::FCall& Call : Speech.GetCalls())
+	{
+		Texts.Add(Call.Text);
+	}
+	EXPECT_EQ(Texts, (TArray<FString>{"held level:8000", "newest level:2000"})) << "the one in flight, then only the newest";
 }
 
 TEST_F(FNarrationVoiceTest, ASynthesisFinishingAfterItsVoiceIsGoneIsDropped)

@@ -4,6 +4,7 @@
 // async action's two outputs, all writing to one answer log.
 
 #include "CoreMinimal.h"
+#include "GameFramework/PlayerController.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
 #include "Screens/NorvaSettingsCoreUIShowDialogAction.h"
 #include "ScreenTestTypes.h"
@@ -73,4 +74,28 @@ public:
 	void HandleConfirmed() { DialogTesting::Answers().Add("action Confirmed"); }
 	UFUNCTION()
 	void HandleCancelled() { DialogTesting::Answers().Add("action Cancelled"); }
+};
+
+/** On an async action's Confirmed output, starts a second async dialog for the same controller. */
+UCLASS()
+class UTestChainingListener : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	TWeakObjectPtr<APlayerController> Controller;
+	UPROPERTY()
+	TObjectPtr<UNorvaSettingsCoreUIShowDialogAction> Chained;
+	UPROPERTY()
+	TObjectPtr<UTestAnswerListener> Answers;
+
+	UFUNCTION()
+	void HandleConfirmed()
+	{
+		FNorvaSettingsCoreUIDialogOptions Options;
+		Options.Title = FText::FromString(FString("And this too?"));
+		Chained = UNorvaSettingsCoreUIShowDialogAction::ShowDialog(Controller.Get(), Options);
+		Answers->Listen(Chained);
+		Chained->Activate();
+	}
 };

@@ -142,6 +142,42 @@ TEST_F(DialogTest, DismissClosesTheScreensAboveAndOffAStackLeavesItsParent)
 	EXPECT_EQ(Answers(), (TArray<FString>{"native Confirmed", "script Confirmed"}));
 }
 
+TEST_F(DialogTest, AnAnswerMayOpenAFollowUpThatStaysOpen)
+{
+	Start();
+	Push("Below");
+	UNorvaSettingsCoreUIDialog* First = Listened(Stack->ShowDialog(Question()));
+	ASSERT_TRUE(First);
+	Push("Above");
+	UNorvaSettingsCoreUIDialog* FollowUp = nullptr;
+	First->OnDialogResultNative.AddLambda([this, &FollowUp](EResult) { FollowUp = Listened(Stack->ShowDialog(Question())); });
+	First->GetConfirmButton()->Activate();
+	ASSERT_TRUE(FollowUp);
+	EXPECT_EQ(Stack->GetScreenCount(), 2) << "the screen below and the follow-up; the dialog and the screen above it left";
+	EXPECT_EQ(Stack->GetTopScreen(), FollowUp);
+	EXPECT_FALSE(FollowUp->IsAnswered());
+	EXPECT_EQ(Answers(), (TArray<FString>{"native Confirmed", "script Confirmed"}));
+	Stack->CloseAllScreens();
+
+	// The async node's Confirmed output chained into a second node.
+	APlayerController* Controller = Loop.GetGameInstance()->GetFirstLocalPlayerController();
+	UNorvaSettingsCoreUIShowDialogAction* Ask = UNorvaSettingsCoreUIShowDialogAction::ShowDialog(Controller, Question());
+	Listening()->Listen(Ask);
+	TStrongObjectPtr<UTestChainingListener> Chain(NewObject<UTestChainingListener>());
+	Chain->Controller = Controller;
+	Chain->Answers = Listening();
+	Ask->Confirmed.AddDynamic(Chain.Get(), &UTestChainingListener::HandleConfirmed);
+	Ask->Activate();
+	Answers().Empty();
+	Cast<UNorvaSettingsCoreUIDialog>(Stack->GetTopScreen())->Answer(EResult::Confirmed);
+	ASSERT_TRUE(Chain->Chained);
+	EXPECT_EQ(Answers(), TArray<FString>{"action Confirmed"}) << "the chained dialog waits for its own answer";
+	const UNorvaSettingsCoreUIDialog* Second = Cast<UNorvaSettingsCoreUIDialog>(Stack->GetTopScreen());
+	ASSERT_TRUE(Second);
+	EXPECT_EQ(Second->GetOptions().Title.ToString(), "And this too?");
+	Stack->CloseAllScreens();
+}
+
 TEST_F(DialogTest, BackOnAnAnsweredDialogStillSoundsAndIsHandled)
 {
 	Start();

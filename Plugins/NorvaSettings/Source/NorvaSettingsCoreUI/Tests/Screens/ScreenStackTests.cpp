@@ -97,6 +97,37 @@ TEST_F(ScreenStackTest, ListenersThatPushWhileAPassClosesCannotMakeItLoop)
 	Recorder->PushOnClose = nullptr;
 }
 
+TEST_F(ScreenStackTest, AScreenThatClosesOrCoversItselfWhileShownLeavesEventsAndNarrationToTheStackAfterIt)
+{
+	Start();
+	// Closed from its own OnShown: the stack never counts as open.
+	UTestScreen* Brief = Cast<UTestScreen>(Stack->CreateScreen(UTestScreen::StaticClass()));
+	Brief->Label = "A";
+	Brief->WhileShown = [Brief] { Brief->RemoveFromStack(); };
+	Stack->PushScreenInstance(Brief);
+	EXPECT_EQ(Take(), (TArray<FString>{"Opened A", "Shown A", "Closed A", "ReceiveClosed A", "ScreenClosed A"}));
+	EXPECT_FALSE(Stack->IsAnyScreenOpen());
+	EXPECT_EQ(Brief->WholeNarrations, 0);
+	// The next opening and closing still report both.
+	Push("B");
+	Stack->CloseAllScreens();
+	const TArray<FString> Later = Take();
+	EXPECT_TRUE(Later.Contains("StackOpened"));
+	EXPECT_EQ(Later.Last(), "StackClosed");
+
+	// Opening another from OnShown: the new top is shown and narrated, the first only covered.
+	UTestScreen* Opener = Cast<UTestScreen>(Stack->CreateScreen(UTestScreen::StaticClass()));
+	Opener->Label = "C";
+	UTestScreen* Next = nullptr;
+	Opener->WhileShown = [this, &Next] { Next = Push("D"); };
+	Stack->PushScreenInstance(Opener);
+	EXPECT_EQ(Take(), (TArray<FString>{"Opened C", "Shown C", "Covered C", "ReceiveCovered C", "Opened D", "Shown D", "ReceiveShown D", "StackOpened"}));
+	ASSERT_TRUE(Next);
+	EXPECT_TRUE(Next->IsTopScreen());
+	EXPECT_EQ(Opener->WholeNarrations, 0);
+	EXPECT_EQ(Next->WholeNarrations, 1);
+}
+
 TEST_F(ScreenStackTest, TheVisibilityWalkFollowsKeepBelow)
 {
 	Start();

@@ -29,7 +29,18 @@ public:
 	/** What ReceiveBack answers. */
 	bool bBackHandled = false;
 
-	void OnShown() override { ScreenTesting::Events().Add("Shown " + Label); }
+	/** Runs inside OnShown, after its event is logged. */
+	TFunction<void()> WhileShown;
+
+	void OnShown() override
+	{
+		ScreenTesting::Events().Add("Shown " + Label);
+		if (WhileShown)
+		{
+			const TFunction<void()> Once = MoveTemp(WhileShown);
+			Once();
+		}
+	}
 	void OnCovered() override { ScreenTesting::Events().Add("Covered " + Label); }
 	void OnClosed() override { ScreenTesting::Events().Add("Closed " + Label); }
 	void OnAreaChanged() override { ScreenTesting::Events().Add("Area " + Label); }

@@ -6,6 +6,7 @@
 #include "Widgets/ControlTestSupport.h"
 #include "Widgets/ControlTestTypes.h"
 
+#include "Blueprint/WidgetTree.h"
 #include "Components/TextBlock.h"
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/PlayerController.h"
@@ -87,6 +88,35 @@ TEST_F(FPromptBarTest, PromptWidgetsAreKeptPerIdAcrossSetPrompts)
 	EXPECT_EQ(Bar->GetPromptWidgets()[2], First[0]);
 	EXPECT_FALSE(First.Contains(Bar->GetPromptWidgets()[1])) << "a new Id gets a new widget";
 	EXPECT_EQ(Bar->GetPromptPortals()[1]->GetTarget(), Bar->GetPromptWidgets()[1]);
+}
+
+TEST_F(FPromptBarTest, AnIdThatComesBackGetsItsWidgetAgainAndTheShelfHoldsOnlyLivePrompts)
+{
+	UNorvaSettingsCoreUIPromptBar* Bar = FixedBar();
+	const UPanelWidget* Shelf = Bar->WidgetTree->FindWidget<UPanelWidget>(FName("PromptShelf"));
+	ASSERT_TRUE(Shelf);
+	const TArray<FNorvaSettingsCoreUIPromptEntry> Browsing{Entry("Accept"), Entry("Category"), Entry("Apply"), Entry("Revert"), Entry("Back")};
+	const TArray<FNorvaSettingsCoreUIPromptEntry> Typing{Entry("Accept"), Entry("Delete"), Entry("Space"), Entry("Back")};
+	Bar->SetPrompts(Browsing);
+	UNorvaSettingsCoreUIPrompt* Apply = Bar->FindPrompt("Apply");
+	Bar->SetPrompts(Typing);
+	UNorvaSettingsCoreUIPrompt* Space = Bar->FindPrompt("Space");
+	ASSERT_TRUE(Apply && Space);
+	EXPECT_EQ(Apply->GetParent(), nullptr) << "a prompt whose Id went away leaves the shelf";
+	EXPECT_FALSE(Apply->GetCachedWidget().IsValid()) << "and lets its Slate widgets go";
+	for (int32 Round = 0; Round < 50; ++Round)
+	{
+		Bar->SetPrompts(Browsing);
+		Bar->SetPrompts(Typing);
+	}
+	EXPECT_EQ(Shelf->GetChildrenCount(), Typing.Num());
+	EXPECT_EQ(Bar->FindPrompt("Space"), Space);
+	Bar->SetPrompts(Browsing);
+	EXPECT_EQ(Shelf->GetChildrenCount(), Browsing.Num());
+	EXPECT_EQ(Bar->FindPrompt("Apply"), Apply) << "the widget of an Id that comes back serves it again";
+	EXPECT_EQ(Apply->GetParent(), Shelf);
+	EXPECT_EQ(Bar->GetPromptPortals()[2]->GetTarget(), Apply);
+	EXPECT_EQ(Apply->Label.ToString(), "Apply");
 }
 
 TEST_F(FPromptBarTest, LayoutDropsTheLowestPriorityLaterFirstButNeverAnAlwaysShownPrompt)

@@ -219,6 +219,25 @@ TEST_F(FTextFieldTest, TheCaretIsMeasuredUpToItsPlaceAndNeverPassesTheText)
 	EXPECT_LE(Field->GetCaretOffset(), Desired - 2.f + 1e-3f) << "without focus the caret stands at the end";
 }
 
+TEST_F(FTextFieldTest, TypedFromOutsideTheCaretStandsAfterTheWholeText)
+{
+	// The on-screen keyboard types while focus is on its keys, between frames.
+	UNorvaSettingsCoreUITextField* Field = ShowField(0, "");
+	Field->SetTyping(true, false, false);
+	FSlateApplication::Get().Tick(0.f);
+	const FSlateFontInfo Font = Field->Editable->GetFont();
+	FString Typed;
+	for (const TCHAR* Letter : {TEXT("a"), TEXT("s"), TEXT("d")})
+	{
+		ASSERT_TRUE(Field->AppendText(Letter));
+		Typed += Letter;
+		EXPECT_NEAR(Field->GetCaretOffset(), NorvaSettingsCoreUI::MeasureTextWidth(FText::FromString(Typed), Font), 2.f + 1e-3f) << *Typed;
+		FSlateApplication::Get().Tick(0.f);
+	}
+	Field->RemoveLastCharacter();
+	EXPECT_NEAR(Field->GetCaretOffset(), NorvaSettingsCoreUI::MeasureTextWidth(FText::FromString("as"), Font), 2.f + 1e-3f);
+}
+
 TEST_F(FTextFieldTest, HintsShowOnlyWhileEmptyNotTypingAndWithoutTouchOrPointer)
 {
 	UNorvaSettingsCoreUITextField* Field = ShowField(0);

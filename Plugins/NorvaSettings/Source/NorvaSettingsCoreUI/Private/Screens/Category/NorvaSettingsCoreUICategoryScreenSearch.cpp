@@ -13,6 +13,7 @@
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "Navigation/NorvaSettingsCoreUICategoryNav.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreUITweens.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Widgets/Keyboard/NorvaSettingsCoreUIKeyboard.h"
@@ -78,7 +79,7 @@ bool UNorvaSettingsCoreUICategoryScreen::WouldUseOnScreenKeyboard() const
 
 bool UNorvaSettingsCoreUICategoryScreen::IsAllEntriesMode() const
 {
-	return KeyboardRows.bNoOnScreenKeyboard && WouldUseOnScreenKeyboard() && (!SearchField || SearchField->GetText().IsEmpty());
+	return KeyboardRows.bNoOnScreenKeyboard && WouldUseOnScreenKeyboard() && (!SearchField || FNorvaSettingsCoreUISearchIndex::IsBlank(SearchField->GetText().ToString()));
 }
 
 void UNorvaSettingsCoreUICategoryScreen::UpdateSearchAvailable()
@@ -276,10 +277,18 @@ void UNorvaSettingsCoreUICategoryScreen::EnterSearchTyping(bool bFocusField)
 void UNorvaSettingsCoreUICategoryScreen::FollowTypingInput()
 {
 	const bool bWanted = WouldUseOnScreenKeyboard() && Keyboard && !KeyboardRows.bNoOnScreenKeyboard;
-	if (bWanted != bKeyboardShown)
+	if (bWanted == bKeyboardShown)
 	{
-		EnterSearchTyping(false);
+		return;
 	}
+	// The pointer may be on its way to a key of the open keyboard.
+	const UNorvaSettingsCoreInputDeviceSubsystem* Devices = UNorvaSettingsCoreInputDeviceSubsystem::Get(GetOwningLocalPlayerOfWidget());
+	if (bKeyboardShown && Devices && Devices->IsUsingMousePointer())
+	{
+		return;
+	}
+	// A keyboard that goes takes the focus of its keys with it: the field gets it, so the keys still answer.
+	EnterSearchTyping(bKeyboardShown && IsTopScreen());
 }
 
 void UNorvaSettingsCoreUICategoryScreen::HandleQueryChanged(const FText& Text)
@@ -288,9 +297,18 @@ void UNorvaSettingsCoreUICategoryScreen::HandleQueryChanged(const FText& Text)
 	{
 		return;
 	}
+	FString Query = Text.ToString();
+	if (SearchField && FNorvaSettingsCoreUISearchIndex::LimitQuery(Query).Len() < Query.Len())
+	{
+		// A pasted text is cut to what the search looks at, so nothing downstream measures or shows all of it.
+		Query = FNorvaSettingsCoreUISearchIndex::LimitQuery(Query);
+		bSuppressQueryEvents = true;
+		SearchField->SetText(FText::FromString(Query));
+		bSuppressQueryEvents = false;
+	}
 	if (UNorvaSettingsCoreUIStackSubsystem* Owner = GetStack())
 	{
-		Owner->RememberSearch(GetSearchMemoryName(), Text.ToString());
+		Owner->RememberSearch(GetSearchMemoryName(), Query);
 	}
 	TWeakObjectPtr<UNorvaSettingsCoreUICategoryScreen> Weak(this);
 	// One run per pause in typing, not per keystroke.
@@ -442,11 +460,12 @@ void UNorvaSettingsCoreUICategoryScreen::RunSearch()
 	}
 	else
 	{
-		PlaceSearchLine(SearchMessage, Query.IsEmpty() ? GetSearchEmptyText() : GetSearchNoMatchText(FText::FromString(Query)), false);
+		const bool bBlank = FNorvaSettingsCoreUISearchIndex::IsBlank(Query);
+		PlaceSearchLine(SearchMessage, bBlank ? GetSearchEmptyText() : GetSearchNoMatchText(FText::FromString(Query)), false);
 		PlaceSearchLine(SearchRule, GetSearchRuleText(SearchIndex.bUnspaced), true);
 		TArray<FString> Words;
 		Query.ParseIntoArrayWS(Words);
-		if (Words.Num() > 1)
+		if (!bBlank && Words.Num() > 1)
 		{
 			PlaceSearchLine(SearchHint, LOCTEXT("SearchFewerWords", "Try fewer words."), true);
 		}
@@ -461,6 +480,13 @@ void UNorvaSettingsCoreUICategoryScreen::RunSearch()
 		}
 		FocusRow(ListRows[At], EFocusCause::SetDirectly);
 		NarrateRow(ListRows[At]);
+	}
+	else if (KeptPosition != INDEX_NONE)
+	{
+		// The focused result went with the rest: back to the field, which answers Back, rather than to nothing.
+		EnterSearchTyping(true);
+		NarrateSearchField();
+		return;
 	}
 	RefreshDescription();
 	RefreshPendingCounter();
@@ -487,6 +513,10 @@ void UNorvaSettingsCoreUICategoryScreen::StopSearch()
 	if (SearchField)
 	{
 		SearchField->SetTyping(false, false, false);
+		// The list is not filtered any more; the stack keeps the query for the next opening.
+		bSuppressQueryEvents = true;
+		SearchField->ClearText();
+		bSuppressQueryEvents = false;
 	}
 	if (ContentList)
 	{
@@ -577,7 +607,7 @@ void UNorvaSettingsCoreUICategoryScreen::AnnounceSearchCount()
 	}
 	const FString Query = SearchField ? SearchField->GetText().ToString() : FString();
 	const FText Line = SearchResults.Num() > 0 ? GetSearchCountText(SearchResults.Num())
-					   : !Query.IsEmpty()		? GetSearchNoMatchText(FText::FromString(Query))
+					   : !FNorvaSettingsCoreUISearchIndex::IsBlank(Query) ? GetSearchNoMatchText(FText::FromString(Query))
 												: GetSearchEmptyText();
 	Speak(NorvaSettingsCoreUINarrationPhrases::Sentence(Line), ENorvaSettingsCoreUINarrationClass::Queue);
 }

@@ -165,27 +165,70 @@ bool FNorvaSettingsCoreUISearchIndex::IsBuiltForCurrentCulture() const
 	return CultureName == FInternationalization::Get().GetCurrentCulture()->GetName();
 }
 
+FString FNorvaSettingsCoreUISearchIndex::LimitQuery(const FString& Query)
+{
+	if (StringUtils::CodePointCount(Query) <= size_t(MaxQueryCharacters))
+	{
+		return Query;
+	}
+	return Query.Left(int32(StringUtils::ByteOffsetOfCodePoint(Query, size_t(MaxQueryCharacters))));
+}
+
+bool FNorvaSettingsCoreUISearchIndex::IsBlank(const FString& Query)
+{
+	for (size_t Pos = 0; Pos < size_t(Query.Len());)
+	{
+		size_t Length = 0;
+		const char32_t Char = StringUtils::DecodeCodePointAt(Query, Pos, Length);
+		Pos += FMath::Max<size_t>(Length, 1);
+		const bool bSpace = (Char < 0x80 && FChar::IsWhitespace(TCHAR(Char))) || Char == 0x85 || Char == 0xA0 || Char == 0x1680
+			|| (Char >= 0x2000 && Char <= 0x200A) || Char == 0x2028 || Char == 0x2029 || Char == 0x202F || Char == 0x205F || Char == 0x3000;
+		if (!bSpace)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
 TArray<FString> FNorvaSettingsCoreUISearchIndex::GetQueryWords(const FString& Query) const
 {
+	TArray<FString> Pieces;
 	if (!bUnspaced)
 	{
-		return MakeWords(Query);
+		Pieces = MakeWords(LimitQuery(Query));
 	}
-	TArray<FString> Pieces;
-	Fold(Query).ParseIntoArrayWS(Pieces);
-	Pieces.RemoveAll([](const FString& Piece) { return !HasLetterOrDigit(Piece); });
-	return Pieces;
+	else
+	{
+		Fold(LimitQuery(Query)).ParseIntoArrayWS(Pieces);
+		Pieces.RemoveAll([](const FString& Piece) { return !HasLetterOrDigit(Piece); });
+	}
+	// A repeated word finds nothing more.
+	TArray<FString> Words;
+	for (const FString& Piece : Pieces)
+	{
+		if (Words.Num() == MaxQueryWords)
+		{
+			break;
+		}
+		if (!Words.Contains(Piece))
+		{
+			Words.Add(Piece);
+		}
+	}
+	return Words;
 }
 
 TArray<FNorvaSettingsCoreUISearchResult> FNorvaSettingsCoreUISearchIndex::Match(const FString& Query) const
 {
 	TArray<FNorvaSettingsCoreUISearchResult> Results;
-	const TArray<FString> Words = GetQueryWords(Query);
+	const FString Limited = LimitQuery(Query);
+	const TArray<FString> Words = GetQueryWords(Limited);
 	if (Words.IsEmpty())
 	{
 		return Results;
 	}
-	const FString FoldedQuery = Fold(Query).TrimStartAndEnd();
+	const FString FoldedQuery = Fold(Limited).TrimStartAndEnd();
 	auto Holds = [this](const FString& Word, const FPart& Part) {
 		return bUnspaced ? ContainsPart(Word, Part.Folded)
 						 : Part.Words.ContainsByPredicate([&Word](const FString& PartWord) { return MatchesPrefix(Word, PartWord); });

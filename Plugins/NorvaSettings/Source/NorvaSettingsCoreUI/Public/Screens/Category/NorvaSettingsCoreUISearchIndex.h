@@ -68,7 +68,7 @@ struct FNorvaSettingsCoreUISearchIndex
 	/** Built in the culture that is current now. */
 	bool IsBuiltForCurrentCulture() const;
 
-	/** The query's words by this index's rules; no word, no results. */
+	/** The query's words by this index's rules, each once, at most MaxQueryWords; no word, no results. */
 	TArray<FString> GetQueryWords(const FString& Query) const;
 	/** The matching entries, best first (equal scores keep the entry order). */
 	TArray<FNorvaSettingsCoreUISearchResult> Match(const FString& Query) const;
@@ -81,6 +81,15 @@ struct FNorvaSettingsCoreUISearchIndex
 	FText MakeCaption(const FNorvaSettingsCoreUISearchResult& Result) const;
 	/** The category's name, or "{category}, {section}"; an unknown category counts as an empty name. */
 	FText MakePlace(const FNorvaSettingsCoreUISearchEntry& Entry) const;
+
+	/** A query of any length is cut to this many characters before it is matched (and in the field). */
+	static constexpr int32 MaxQueryCharacters = 100;
+	/** Words after these are not looked for: a pasted text would cost a pass over every entry per word. */
+	static constexpr int32 MaxQueryWords = 8;
+	/** The query's first MaxQueryCharacters characters (a character is never split). */
+	static FString LimitQuery(const FString& Query);
+	/** Nothing but white space (tabs, line ends, and the wide and no-break spaces): the same as nothing typed. */
+	static bool IsBlank(const FString& Query);
 
 	/** The folded text cut into words (an elided article and the word after its apostrophe both count). */
 	static TArray<FString> MakeWords(const FString& Text);

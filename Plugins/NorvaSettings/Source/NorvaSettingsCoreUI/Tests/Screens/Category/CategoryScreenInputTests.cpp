@@ -7,6 +7,8 @@
 
 #include "HAL/PlatformKeyboardLayout.h"
 #include "Misc/CoreFrame.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsCoreInputMethodTracker.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 
@@ -283,6 +285,72 @@ TEST_F(CategoryScreenInputTest, BackspaceInASearchEditsTheQueryAndNeverReverts)
 	Tick();
 	Press(EKeys::BackSpace);
 	EXPECT_EQ(Screen->Reverted, 1);
+}
+
+TEST_F(CategoryScreenInputTest, EmptyingTheQueryUnderItsResultsHandsTheKeysBackToTheField)
+{
+	UTestCategoryScreen* Screen = Open(MakeFull());
+	ShowResults(Screen, "A.1");
+	ASSERT_EQ(Screen->SearchState, 2);
+	for (int32 Press = 0; Press < 3; ++Press)
+	{
+		this->Press(EKeys::BackSpace);
+		Wait(0.2);
+	}
+	ASSERT_EQ(Screen->SearchField->GetText().ToString(), FString());
+	EXPECT_EQ(Screen->ListRows.Num(), 0);
+	EXPECT_EQ(Screen->SearchState, 1) << "typing again";
+	EXPECT_TRUE(Screen->SearchField->HasTypingFocus());
+	EXPECT_TRUE(Press(EKeys::Escape));
+	Tick();
+	EXPECT_EQ(Screen->SearchState, 0);
+	EXPECT_NE(FocusedItem(Screen), NAME_None) << "back on the category's rows";
+}
+
+TEST_F(CategoryScreenInputTest, EverySearchWithoutResultsAnswersItsKeys)
+{
+	// Each key with the search state it leaves; the on-screen keyboard goes as soon as a physical key is pressed.
+	const struct
+	{
+		FKey Key;
+		int32 State;
+	} Keys[] = {{EKeys::Escape, 0}, {EKeys::Down, 0}, {EKeys::Enter, 0}, {EKeys::Up, 1}};
+	for (const bool bOnScreenKeyboard : {false, true})
+	{
+		for (const char* Query : {"", "zzz"})
+		{
+			for (const auto& Case : Keys)
+			{
+				const FString Name = FString::Printf(TEXT("\"%s\" %s%s"), Query, *Case.Key.ToString(), bOnScreenKeyboard ? TEXT(" from the on-screen keyboard") : TEXT(""));
+				UTestCategoryScreen* Screen = Open(MakeFull());
+				const TSharedPtr<FNorvaSettingsCoreInputMethodTracker> Tracker = UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer())->GetTracker();
+				Tracker->SetInputMethod(
+					bOnScreenKeyboard ? ENorvaSettingsCoreInputMethod::Gamepad : ENorvaSettingsCoreInputMethod::KeyboardMouse, INPUTDEVICEID_NONE, false);
+				Screen->OpenSearch();
+				Screen->SearchField->SetText(FText::FromString(Query));
+				Wait(0.2);
+				ASSERT_EQ(Screen->ListRows.Num(), 0) << *Name;
+				ASSERT_EQ(Screen->bKeyboardShown, bOnScreenKeyboard) << *Name;
+				EXPECT_TRUE(Press(Case.Key)) << *Name;
+				Tick();
+				EXPECT_FALSE(Screen->bKeyboardShown) << *Name;
+				EXPECT_EQ(Screen->SearchState, Case.State) << *Name;
+				if (Case.State == 0)
+				{
+					EXPECT_NE(FocusedItem(Screen), NAME_None) << *Name << ": focus on a row again";
+				}
+				else
+				{
+					EXPECT_TRUE(Screen->SearchField->HasTypingFocus()) << *Name;
+					EXPECT_TRUE(Press(EKeys::Escape)) << *Name;
+					EXPECT_EQ(Screen->SearchState, 0) << *Name;
+				}
+				EXPECT_TRUE(Stack->GetScreens().Contains(Screen)) << *Name;
+				Stack->CloseAllScreens();
+				Tick();
+			}
+		}
+	}
 }
 
 TEST_F(CategoryScreenInputTest, FocusNeverMovesWhileAnotherScreenIsOnTop)

@@ -6,6 +6,9 @@
 #include "CategoryScreenTestSupport.h"
 
 #include "Components/TextBlock.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
+#include "NorvaSettingsCoreInputMethodTracker.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 
 using namespace CategoryScreenTesting;
@@ -26,6 +29,10 @@ protected:
 		UTestCategoryScreen* Screen = Make(RowCount);
 		Screen->AddEntriesForRows();
 		return Screen;
+	}
+	void SetInputMethod(ENorvaSettingsCoreInputMethod Method, bool bMousePointer = false)
+	{
+		UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer())->GetTracker()->SetInputMethod(Method, INPUTDEVICEID_NONE, bMousePointer);
 	}
 	static void Type(UTestCategoryScreen* Screen, const char* Query) { Screen->SearchField->SetText(FText::FromString(Query)); }
 	static bool InList(const UTestCategoryScreen* Screen, const UWidget* Part)
@@ -121,6 +128,22 @@ TEST_F(CategoryScreenSearchTest, EmptyAndUnmatchedQueriesExplainTheRule)
 	EXPECT_TRUE(InList(Screen, Screen->SearchHint));
 	EXPECT_EQ(Screen->SearchHint->GetText().ToString(), FString("Try fewer words."));
 
+	// Blanks alone are no query, whichever blanks they are.
+	for (const char* Blank : {" ", "   ", "\u00A0\u3000"})
+	{
+		Type(Screen, Blank);
+		Screen->RunSearch();
+		EXPECT_EQ(Screen->SearchMessage->GetText().ToString(), FString("Type part of a name, or what it changes.")) << Blank;
+		EXPECT_TRUE(InList(Screen, Screen->SearchRule));
+		EXPECT_FALSE(InList(Screen, Screen->SearchHint)) << Blank;
+	}
+
+	// A pasted text is cut to what the search looks at, in the field too.
+	const FString Pasted = FString::ChrN(50000, TCHAR('z'));
+	Screen->SearchField->SetText(FText::FromString(Pasted));
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FNorvaSettingsCoreUISearchIndex::LimitQuery(Pasted));
+	EXPECT_LT(Screen->SearchField->GetText().ToString().Len(), 1000);
+
 	// Showing results with none to focus closes the search.
 	Screen->ShowSearchResults();
 	EXPECT_FALSE(Screen->IsSearching());
@@ -193,4 +216,47 @@ TEST_F(CategoryScreenSearchTest, OpeningAResultGoesToItsRowInItsCategory)
 	EXPECT_EQ(Screen->ListRows.Num(), 25);
 	EXPECT_EQ(FocusedItem(Screen), FName("C.14"));
 	EXPECT_EQ(TakeSounds(), TArray<FString>({"Accept"}));
+}
+
+TEST_F(CategoryScreenSearchTest, ClosingEmptiesTheFieldAndOpeningAgainBringsTheQueryBack)
+{
+	UTestCategoryScreen* Screen = Open(MakeSearchable());
+	Screen->OpenSearch();
+	Type(Screen, "C.2");
+	Wait(0.2);
+	Screen->ShowSearchResults();
+	Tick();
+	Screen->CloseSearch();
+	Tick();
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FString()) << "the list is not filtered any more";
+	EXPECT_EQ(Screen->SearchField->ClearButton->GetVisibility(), ESlateVisibility::Collapsed);
+	Screen->OpenSearch();
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FString("C.2"));
+
+	// Opening a result leaves the search too.
+	Screen->ShowSearchResults();
+	Tick();
+	ASSERT_GT(Screen->ListRows.Num(), 0);
+	Screen->OpenSearchResult(Screen->ListRows[0]);
+	EXPECT_EQ(Screen->SearchField->GetText().ToString(), FString());
+}
+
+TEST_F(CategoryScreenSearchTest, AnOpenKeyboardStaysWhileThePlayerUsesTheMousePointer)
+{
+	UTestCategoryScreen* Screen = Open(MakeSearchable());
+	SetInputMethod(ENorvaSettingsCoreInputMethod::Gamepad);
+	Screen->OpenSearch();
+	Tick();
+	ASSERT_TRUE(Screen->bKeyboardShown);
+	SetInputMethod(ENorvaSettingsCoreInputMethod::KeyboardMouse, true);
+	Tick();
+	EXPECT_TRUE(Screen->bKeyboardShown) << "the pointer is on its way to a key";
+	EXPECT_EQ(Screen->SearchState, 1);
+
+	// A key of the physical keyboard: the field takes the typing.
+	SetInputMethod(ENorvaSettingsCoreInputMethod::KeyboardMouse, false);
+	Tick();
+	EXPECT_FALSE(Screen->bKeyboardShown);
+	EXPECT_TRUE(Screen->SearchField->IsTyping());
+
 }

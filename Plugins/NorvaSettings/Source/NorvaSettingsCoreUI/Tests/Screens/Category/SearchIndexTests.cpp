@@ -97,6 +97,29 @@ TEST_F(SearchIndexTest, MatchingAndRanking)
 	EXPECT_STREQ(*Run("s"), "Shadows:0 Subtitles:0 Motion:5");
 }
 
+TEST_F(SearchIndexTest, PastedQueriesAreBoundedAndRepeatedWordsCountOnce)
+{
+	Build();
+	EXPECT_EQ(Index.GetQueryWords("shadow Shadow SHADOW qual shadow"), (TArray<FString>{"shadow", "qual"}));
+
+	// Five thousand one-letter words, and fifty thousand letters of one word.
+	FString Letters;
+	for (int32 Word = 0; Word < 5000; ++Word)
+	{
+		Letters += Word > 0 ? TEXT(" ") : TEXT("");
+		Letters.AppendChar(TCHAR('a' + Word % 26));
+	}
+	const TArray<FString> Words = Index.GetQueryWords(Letters);
+	ASSERT_FALSE(Words.IsEmpty());
+	EXPECT_LT(Words.Num(), 26) << "capped below the distinct words given";
+	EXPECT_EQ(Words[0], "a");
+	EXPECT_EQ(Words[1], "b");
+	const TArray<FString> Long = Index.GetQueryWords(FString::ChrN(50000, TCHAR('s')));
+	ASSERT_EQ(Long.Num(), 1);
+	EXPECT_LT(Long[0].Len(), 1000);
+	EXPECT_STREQ(*Run(*("sha" + FString::ChrN(50000, TCHAR('x')))), "") << "the cut query still has to match";
+}
+
 TEST_F(SearchIndexTest, CaptionsSayWhereAndWhy)
 {
 	Build();
