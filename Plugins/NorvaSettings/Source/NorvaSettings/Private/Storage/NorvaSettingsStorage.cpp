@@ -278,11 +278,11 @@ bool ReadPlainDataSections(const FString& Text, const TArray<FFileBlock>& Blocks
 			FWriterBlock Writer;
 			FKeyOrder Previous;
 			bool bHeader = true;
-			for (size_t Pos = 0; Pos < Lines.size();)
+			for (size_t Pos = 0; Pos < Lines.length();)
 			{
 				size_t End = Lines.find('\n', Pos);
 				const bool bLineEnd = End != std::string_view::npos;
-				End = bLineEnd ? End : Lines.size();
+				End = bLineEnd ? End : Lines.length();
 				const std::string_view Raw = Lines.substr(Pos, End - Pos);
 				const std::string_view Line = StringUtils::TrimView(Raw);
 				const int32 LineEnd = int32(bLineEnd ? End + 1 : End);
@@ -290,19 +290,19 @@ bool ReadPlainDataSections(const FString& Text, const TArray<FFileBlock>& Blocks
 				if (bHeader)
 				{
 					bHeader = false;
-					if (Line.size() < 2 || Line.front() != '[' || Line.back() != ']' || Line.substr(1, Line.size() - 2) != std::string_view(*Name))
+					if (Line.length() < 2 || Line.front() != '[' || Line.back() != ']' || Line.substr(1, Line.length() - 2) != std::string_view(*Name))
 					{
 						return false;
 					}
-					bWriters = bWriters && bLineEnd && Raw.size() == Line.size();
+					bWriters = bWriters && bLineEnd && Raw.length() == Line.length();
 					Writer.HeaderLength = LineEnd;
 					continue;
 				}
-				if (Line.empty() || Line.front() == ';' || Line.front() == '#')
+				if (Line.length() == 0 || Line.front() == ';' || Line.front() == '#')
 				{
 					// Only the blank lines that part it from the next section.
 					bPastEntries = true;
-					bWriters = bWriters && Line.empty();
+					bWriters = bWriters && Line.length() == 0;
 					continue;
 				}
 				if (Line.front() == '[')
@@ -317,11 +317,11 @@ bool ReadPlainDataSections(const FString& Text, const TArray<FFileBlock>& Blocks
 				}
 				const std::string_view Key = StringUtils::TrimView(Line.substr(0, Equals));
 				const std::string_view Value = StringUtils::TrimView(Line.substr(Equals + 1));
-				if ((!Key.empty() && IsArrayOperator(Key.front())) || (!Value.empty() && Value.front() == '"'))
+				if ((!Key.length() == 0 && IsArrayOperator(Key.front())) || (!Value.length() == 0 && Value.front() == '"'))
 				{
 					return false;
 				}
-				if (Key.empty())
+				if (Key.length() == 0)
 				{
 					bWriters = false;
 					continue;
@@ -331,14 +331,14 @@ bool ReadPlainDataSections(const FString& Text, const TArray<FFileBlock>& Blocks
 				bHas = true;
 				// The writer's line: the key as the name spells it, '=', the value unquoted (it needs no quotes),
 				// the line end; keys strictly in order.
-				bWriters = bWriters && !bPastEntries && bLineEnd && Raw.size() == Line.size() && Key.size() == Equals
-					&& Value.size() == Line.size() - Equals - 1 && Value.find('\r') == std::string_view::npos;
+				bWriters = bWriters && !bPastEntries && bLineEnd && Raw.length() == Line.length() && Key.length() == Equals
+					&& Value.length() == Line.length() - Equals - 1 && Value.find('\r') == std::string_view::npos;
 				if (bWriters)
 				{
 					FString Spelling = KeyName.GetPlainNameString();
 					bWriters = KeyName.GetNumber() == 0
 						? std::string_view(Spelling) == Key
-						: Key.size() > size_t(Spelling.Len()) && Key.substr(0, size_t(Spelling.Len())) == std::string_view(Spelling)
+						: Key.length() > size_t(Spelling.Len()) && Key.substr(0, size_t(Spelling.Len())) == std::string_view(Spelling)
 							&& Key.substr(size_t(Spelling.Len())) == std::string_view("_" + FString::FromInt(KeyName.GetNumber() - 1));
 					FKeyOrder Order(MoveTemp(Spelling), KeyName.GetNumber());
 					bWriters = bWriters && (Writer.Keys.IsEmpty() || Previous < Order);
