@@ -54,16 +54,36 @@ struct FKeyOrder
 };
 
 /** The header section as a flush writes it. */
-FString CanonicalHeaderText()
+const FString& CanonicalHeaderText()
 {
-	FConfigFile Header;
+	static const FString Text = [] {
+		FConfigFile Header;
+		{
+			FConfigWriteScopeLock Lock(FConfigCacheIni::GetConfigLock());
+			Header.SetString(HeaderSection, VersionKey, TEXT("1"));
+		}
+		FString HeaderText;
+		Header.WriteToString(HeaderText);
+		return HeaderText;
+	}();
+	return Text;
+}
+
+/** Whether the key of spelling A and number NumberA goes before B in the order of KeyLess. */
+bool SpellingLess(const FString& A, int32 NumberA, const FString& B, int32 NumberB)
+{
+	const int32 Common = FMath::Min(A.Len(), B.Len());
+	for (int32 Index = 0; Index < Common; ++Index)
 	{
-		FConfigWriteScopeLock Lock(FConfigCacheIni::GetConfigLock());
-		Header.SetString(HeaderSection, VersionKey, TEXT("1"));
+		// Signed characters, as the name comparison takes them.
+		const char CharA = StringUtils::FoldAscii(A[Index]);
+		const char CharB = StringUtils::FoldAscii(B[Index]);
+		if (CharA != CharB)
+		{
+			return CharA < CharB;
+		}
 	}
-	FString HeaderText;
-	Header.WriteToString(HeaderText);
-	return HeaderText;
+	return A.Len() != B.Len() ? A.Len() < B.Len() : NumberA < NumberB;
 }
 
 /** Version 1 unless the header says otherwise; a text without a number reads as 0. Caller holds the config lock. */
@@ -276,7 +296,8 @@ bool ReadPlainDataSections(const FString& Text, const TArray<FFileBlock>& Blocks
 			bool bWriters = BlocksPerName.FindRef(*Name) == 1;
 			bool bPastEntries = false;
 			FWriterBlock Writer;
-			FKeyOrder Previous;
+			FString Previous;
+			int32 PreviousNumber = 0;
 			bool bHeader = true;
 			for (size_t Pos = 0; Pos < Lines.length();)
 			{
@@ -340,9 +361,9 @@ bool ReadPlainDataSections(const FString& Text, const TArray<FFileBlock>& Blocks
 						? std::string_view(Spelling) == Key
 						: Key.length() > size_t(Spelling.Len()) && Key.substr(0, size_t(Spelling.Len())) == std::string_view(Spelling)
 							&& Key.substr(size_t(Spelling.Len())) == std::string_view("_" + FString::FromInt(KeyName.GetNumber() - 1));
-					FKeyOrder Order(MoveTemp(Spelling), KeyName.GetNumber());
-					bWriters = bWriters && (Writer.Keys.IsEmpty() || Previous < Order);
-					Previous = MoveTemp(Order);
+					bWriters = bWriters && (Writer.Keys.IsEmpty() || SpellingLess(Previous, PreviousNumber, Spelling, KeyName.GetNumber()));
+					Previous = MoveTemp(Spelling);
+					PreviousNumber = KeyName.GetNumber();
 					Writer.Keys.Add(KeyName);
 					Writer.LineEnds.Add(LineEnd - Writer.HeaderLength);
 				}
