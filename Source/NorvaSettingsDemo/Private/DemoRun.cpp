@@ -151,13 +151,14 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 		double Delta = FixedDeltaTime;
 		if (!bFixedStep)
 		{
+			// The first frame comes at once, as one frame's time; the later ones keep the pace.
 			const double Now = FPlatformTime::Seconds();
-			if (Now - LastTime < RealTimeFrame)
+			if (Frames > 0 && Now - LastTime < RealTimeFrame)
 			{
 				FPlatformProcess::Sleep(float(RealTimeFrame - (Now - LastTime)));
 			}
 			const double After = FPlatformTime::Seconds();
-			Delta = After - LastTime;
+			Delta = Frames > 0 ? After - LastTime : RealTimeFrame;
 			LastTime = After;
 		}
 		NorvaDemo::TickFrame(Delta);

@@ -49,7 +49,7 @@ BENCHMARK_CAPTURE(LayoutAndPaintList, FixedMetrics, false)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(LayoutAndPaintList, FreeType, true)->Unit(benchmark::kMillisecond);
 
 // What one frame costs after nothing, a mouse move, a Down navigation or one text change, in a
-// list of buttons (icon, label, value) of 100 and 1,000 rows. The cost should follow the change,
+// list of buttons (icon, label, value) of 100, 1,000 and 10,000 rows. The cost should follow the change,
 // not the size of the tree.
 namespace
 {
@@ -141,6 +141,28 @@ void DownNavigation(benchmark::State& State)
 	}
 }
 
+// The first Down after the list scrolled (as by the wheel): every row is at another place than it was
+// arranged at, the focused one included.
+void DownAfterScroll(benchmark::State& State)
+{
+	FButtonList L(int32(State.range(0)));
+	FSlateApplication& App = FSlateApplication::Get();
+	const FKeyEvent Down = FButtonList::KeyDown(EKeys::Down);
+	const float Offsets[2] = {120.f, 360.f};
+	int32 Next = 0;
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		App.SetUserFocus(0, L.Rows[0], EFocusCause::Navigation);
+		L.List->SetScrollOffset(Offsets[Next]);
+		App.Tick(1.f / 60.f);
+		Next = 1 - Next;
+		State.ResumeTiming();
+		App.ProcessKeyDownEvent(Down);
+		App.Tick(1.f / 60.f);
+	}
+}
+
 void TextChange(benchmark::State& State)
 {
 	FButtonList L(int32(State.range(0)));
@@ -168,8 +190,9 @@ void FullLayout(benchmark::State& State)
 }
 } // namespace
 
-BENCHMARK(UnchangedFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MouseMove)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DownNavigation)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TextChange)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FullLayout)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UnchangedFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MouseMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DownNavigation)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DownAfterScroll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextChange)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullLayout)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "SlateWidgetTestSupport.h"
 
+#include "Widgets/Layout/SLayoutWidgets.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SOverlay.h"
 
@@ -224,6 +225,39 @@ TEST_F(SlateWidgetTest, ActiveTimersRunOnPeriodUntilStopped)
 	EXPECT_EQ(Runs, 2);
 	EXPECT_FALSE(Box->HasActiveTimers());
 	EXPECT_DOUBLE_EQ(App.GetCurrentTime(), 2.5);
+}
+
+// A timer runs while its widget is shown, even where paint culls it (a row scrolled out of view),
+// and not once the widget left the tree or is collapsed, though it is still alive.
+TEST_F(SlateWidgetTest, ActiveTimersRunWhereTheirWidgetIsShown)
+{
+	TSharedRef<SScrollBox> List = SNew(SScrollBox);
+	TArray<TSharedRef<STestWidget>> Rows;
+	for (int32 I = 0; I < 40; ++I)
+	{
+		Rows.push_back(Test("Row", FVector2D(50, 40)));
+		List->AddSlot()[Rows.back()];
+	}
+	Show(List);
+	FSlateApplication& App = FSlateApplication::Get();
+	App.Tick(0.016f);
+	int32 Runs[3] = {};
+	for (int32 I = 0; I < 3; ++I)
+	{
+		Rows[size_t(30 + I)]->RegisterActiveTimer(0.f, FWidgetActiveTimerDelegate::CreateLambda([&Runs, I](double, float) {
+			++Runs[I];
+			return EActiveTimerReturnType::Continue;
+		}));
+	}
+	const TSharedRef<STestWidget> Removed = Rows[31];
+	List->RemoveSlot(Removed);
+	Rows[32]->SetVisibility(EVisibility::Collapsed);
+	App.Tick(0.016f);
+	App.Tick(0.016f);
+	EXPECT_EQ(Runs[0], 2) << "scrolled out of view";
+	EXPECT_EQ(Runs[1], 0) << "out of the tree";
+	EXPECT_EQ(Runs[2], 0) << "collapsed";
+	EXPECT_TRUE(Removed->HasActiveTimers());
 }
 
 TEST_F(SlateWidgetTest, SoundsAnnouncementsAndNavigationActions)

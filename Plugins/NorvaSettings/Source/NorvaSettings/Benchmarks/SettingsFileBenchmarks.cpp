@@ -7,8 +7,10 @@
 //   bare durable write of the bytes the flush writes (a temporary file,
 //   fsync, rename, fsync of the folder; GLib's durable save makes the same
 //   sequence).
+// - the first change after a load, by a storage object that has only read the file.
 // Compare BM_SettingsFileLoad/N with BM_GKeyFileLoad/N, and
-// BM_SettingsFileChangeOne/N with BM_BareDurableWrite/N and BM_GKeyFileChangeOne/N.
+// BM_SettingsFileChangeOne/N and BM_SettingsFileFirstSave/N with
+// BM_BareDurableWrite/N and BM_GKeyFileChangeOne/N.
 
 #include "BareDurableWrite.h"
 #include "HAL/FileManager.h"
@@ -163,6 +165,36 @@ void BM_SettingsFileChangeOne(benchmark::State& State)
 	FCommandLine::Set("");
 }
 
+// The first change after a load: a fresh storage object has read the file
+// (outside the timing) and has never written it, so nothing of its own
+// writing is known yet.
+void BM_SettingsFileFirstSave(benchmark::State& State)
+{
+	const int32 Count = int32(State.range(0));
+	const FString Path = Files().Prepare(Count);
+	const FName Key = FSettingsFiles::KeyOf(ChangedIndex(State));
+	bool bSecond = true;
+	int64 Made = 0;
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+		TMap<FName, FString> Section;
+		Storage->ReadSection(FNorvaSettingsStorageKey(), Section);
+		State.ResumeTiming();
+		Section.Add(Key, FSettingsFiles::ValueOf(ChangedIndex(State), bSecond));
+		Storage->WriteSection(FNorvaSettingsStorageKey(), Section);
+		Storage->Flush();
+		bSecond = !bSecond;
+		State.PauseTiming();
+		Storage.Reset();
+		State.ResumeTiming();
+		CollectNowAndThen(State, Made);
+	}
+	Label(State, Path);
+	FCommandLine::Set("");
+}
+
 void BM_BareDurableWrite(benchmark::State& State)
 {
 	const FString Path = Files().Prepare(int32(State.range(0)));
@@ -202,5 +234,6 @@ void BM_GKeyFileChangeOne(benchmark::State& State)
 BENCHMARK(BM_SettingsFileLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GKeyFileLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsFileChangeOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsFileFirstSave)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDurableWrite)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GKeyFileChangeOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);

@@ -3,13 +3,20 @@
 // and one value change with the refresh it starts (the rows, the badge of
 // the changed setting's category, the description and the counter; a full
 // refresh only when a setting appears or goes) followed by a frame. Screens close between
-// openings outside the timing.
+// openings outside the timing. BM_OpenSettingsScreenLongCategory opens the built-in
+// collection whose first category has that many toggles more: the cost of a row is
+// the difference between two sizes over the rows added.
 
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "EngineLoop.h"
+#include "GameplayTagsManager.h"
+#include "Library/NorvaSettingsDefaultLibrary.h"
+#include "Module/NorvaSettingsProjectSettings.h"
+#include "UObject/Internal/SoftObject.h"
+#include "UObject/StrongObjectPtr.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
 #include "HAL/PlatformTime.h"
@@ -29,10 +36,20 @@ namespace
 class FScreenWorld
 {
 public:
-	FScreenWorld()
+	/** The project's own collection when one is given, else the built-in one. */
+	explicit FScreenWorld(UNorvaSettingsCollection* Collection = nullptr)
 	{
 		EngineTestState::Reset();
 		Project = MakeUnique<FScopedTestProject>();
+		SavedCollection = GetDefault<UNorvaSettingsProjectSettings>()->Collection;
+		if (Collection)
+		{
+			const FString Name = FString::Printf(TEXT("Collection%d"), ++Serial);
+			PackagePath = "/Game/ScreenBenchmarks/" + Name;
+			FAssetStore::Get().Register(*PackagePath, Collection);
+			GetMutableDefault<UNorvaSettingsProjectSettings>()->Collection =
+				TSoftObjectPtr<UNorvaSettingsCollection>(FSoftObjectPath(PackagePath + "." + Name));
+		}
 		Clock = MakeUnique<FScopedTestClock>();
 		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1920.0, 1080.0));
 		FSlateApplication::Create();
@@ -46,11 +63,20 @@ public:
 		Loop.Exit();
 		FModuleManager::Get().UnloadModule("NorvaSettingsUI");
 		FSlateApplication::Shutdown();
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->Collection = SavedCollection;
+		if (!PackagePath.IsEmpty())
+		{
+			FAssetStore::Get().Unregister(*PackagePath);
+		}
 		Clock.Reset();
 		Project.Reset();
 		EngineTestState::Reset();
 	}
 	void Frame() { Loop.RunFrames(1, 1.0 / 60.0); }
+
+	static inline int32 Serial = 0;
+	FString PackagePath;
+	TSoftObjectPtr<UNorvaSettingsCollection> SavedCollection;
 
 	TUniquePtr<FScopedTestProject> Project;
 	TUniquePtr<FScopedTestClock> Clock;
@@ -61,6 +87,44 @@ public:
 void BM_OpenSettingsScreen(benchmark::State& State)
 {
 	FScreenWorld World;
+	if (!World.UI)
+	{
+		State.SkipWithError("no settings UI for the first player");
+		return;
+	}
+	int64 Rows = 0;
+	for (auto _ : State)
+	{
+		UNorvaSettingsScreen* Screen = World.UI->OpenSettings();
+		World.Frame();
+		State.PauseTiming();
+		Rows = Screen ? Screen->GetSettingsRows().Num() : 0;
+		World.UI->CloseSettings();
+		World.Frame();
+		World.Frame();
+		State.ResumeTiming();
+	}
+	State.counters["rows"] = double(Rows);
+}
+
+/** The built-in collection, its first category longer by Extra toggles. */
+UNorvaSettingsCollection* BuildLongCollection(int32 Extra)
+{
+	UNorvaSettingsCollection* Collection = FNorvaSettingsDefaultLibrary::BuildCollection();
+	for (int32 Index = 0; Index < Extra; ++Index)
+	{
+		UNorvaSettingToggle* Toggle = NewObject<UNorvaSettingToggle>(Collection);
+		Toggle->Tag = UGameplayTagsManager::Get().AddNativeGameplayTag(FName(FString::Printf(TEXT("Bench.Screen.Toggle%d"), Index)));
+		Toggle->DisplayName = FText::FromString(FString::Printf(TEXT("Extra toggle %d"), Index));
+		Collection->Categories[0].Settings.Add(Toggle);
+	}
+	return Collection;
+}
+
+void BM_OpenSettingsScreenLongCategory(benchmark::State& State)
+{
+	TStrongObjectPtr<UNorvaSettingsCollection> Collection(BuildLongCollection(int32(State.range(0))));
+	FScreenWorld World(Collection.Get());
 	if (!World.UI)
 	{
 		State.SkipWithError("no settings UI for the first player");
@@ -127,4 +191,5 @@ void BM_ValueChangeWithRefresh(benchmark::State& State)
 } // namespace
 
 BENCHMARK(BM_OpenSettingsScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSettingsScreenLongCategory)->Arg(100)->Arg(900)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueChangeWithRefresh)->Unit(benchmark::kMillisecond);

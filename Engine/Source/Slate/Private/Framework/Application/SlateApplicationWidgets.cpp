@@ -207,6 +207,41 @@ void FSlateApplication::PaintWindows()
 	PaintedSerial = SWidget::GetGlobalLayoutSerial() == LayoutSerialBeforePaint ? SWidget::GetGlobalInvalidationSerial() : 0;
 }
 
+namespace
+{
+/** The path down the recorded arrangements along the widget's parents; invalid when they do not reach a window or one does not show the next. */
+FWidgetPath FindPathAlongParents(const TArray<TSharedRef<SWindow>>& Windows, const TSharedRef<SWidget>& InWidget, EVisibility VisibilityFilter, bool& bOutReachedWindow)
+{
+	// Up the parents to a window, then down the recorded arrangements: the cost is the depth, not the tree.
+	TArray<TSharedRef<SWidget>> Chain{InWidget};
+	for (TSharedPtr<SWidget> Parent = InWidget->GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
+	{
+		Chain.push_back(Parent.ToSharedRef());
+	}
+	const auto Root = std::find(Windows.begin(), Windows.end(), Chain.back());
+	bOutReachedWindow = Root != Windows.end();
+	if (!bOutReachedWindow)
+	{
+		return FWidgetPath();
+	}
+	TArray<FArrangedWidget> Path{FArrangedWidget(*Root, (*Root)->GetWindowGeometryInScreen())};
+	for (int32 I = int32(Chain.size()) - 2; I >= 0; --I)
+	{
+		const FArrangedWidget& Parent = Path.back();
+		const TSharedRef<const TArray<FArrangedWidget>> Children = Parent.Widget->GetRecordedArrangement(Parent.Geometry, OnlyVisible(VisibilityFilter));
+		const SWidget* Next = Chain[size_t(I)].get();
+		const auto Found = std::find_if(Children->begin(), Children->end(), [Next](const FArrangedWidget& A) { return A.Widget.get() == Next; });
+		if (Found == Children->end())
+		{
+			// Its parent does not show it (collapsed, filtered, or not the switcher's active one).
+			return FWidgetPath();
+		}
+		Path.push_back(*Found);
+	}
+	return FWidgetPath(*Root, std::move(Path));
+}
+} // namespace
+
 void FSlateApplication::TickWidgets(float DeltaTime)
 {
 	UpdateLayout();
@@ -226,7 +261,15 @@ void FSlateApplication::TickWidgets(float DeltaTime)
 	// Timers of shown widgets that paint culls away (a row scrolled out of view) still run: a bound value stays current.
 	for (const TSharedRef<SWidget>& W : SWidget::GetWidgetsWithActiveTimers())
 	{
-		if (!Painted->Members.contains(W.get()) && W->HasActiveTimers() && FindPathToWidget(W).IsValid())
+		if (Painted->Members.contains(W.get()) || !W->HasActiveTimers())
+		{
+			continue;
+		}
+		// Along its parents only: a widget they do not bring to a window (one of a closed screen, not yet
+		// collected) is not shown, and searching every window for it would cost the whole tree each time.
+		UpdateLayout();
+		bool bReachedWindow = false;
+		if (FindPathAlongParents(Windows, W, EVisibility::Visible, bReachedWindow).IsValid())
 		{
 			W->ExecuteActiveTimers(CurrentTime, DeltaTime);
 		}
@@ -236,42 +279,25 @@ void FSlateApplication::TickWidgets(float DeltaTime)
 FWidgetPath FSlateApplication::FindPathToWidget(const TSharedRef<SWidget>& InWidget, EVisibility VisibilityFilter) const
 {
 	UpdateLayout();
-	// Up the parents to a window, then down the recorded arrangements: the cost is the depth, not the tree.
-	TArray<TSharedRef<SWidget>> Chain{InWidget};
-	for (TSharedPtr<SWidget> Parent = InWidget->GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
+	bool bReachedWindow = false;
+	FWidgetPath Path = FindPathAlongParents(Windows, InWidget, VisibilityFilter, bReachedWindow);
+	if (bReachedWindow)
 	{
-		Chain.push_back(Parent.ToSharedRef());
+		return Path;
 	}
-	const auto Root = std::find(Windows.begin(), Windows.end(), Chain.back());
-	if (Root == Windows.end())
+	// Not below a window by its parents (a widget outside the tree, or one held outside any slot): search every window.
+	for (const TSharedRef<SWindow>& Window : Windows)
 	{
-		// Not below a window by its parents (a widget outside the tree, or one held outside any slot): search every window.
-		for (const TSharedRef<SWindow>& Window : Windows)
+		TArray<FArrangedWidget> Found;
+		if (FindPath(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), InWidget.get(), VisibilityFilter, Found))
 		{
-			TArray<FArrangedWidget> Path;
-			if (FindPath(FArrangedWidget(Window, Window->GetWindowGeometryInScreen()), InWidget.get(), VisibilityFilter, Path))
-			{
-				return FWidgetPath(Window, std::move(Path));
-			}
+			return FWidgetPath(Window, std::move(Found));
 		}
-		return FWidgetPath();
 	}
-	TArray<FArrangedWidget> Path{FArrangedWidget(*Root, (*Root)->GetWindowGeometryInScreen())};
-	for (int32 I = int32(Chain.size()) - 2; I >= 0; --I)
-	{
-		const FArrangedWidget& Parent = Path.back();
-		const TSharedRef<const TArray<FArrangedWidget>> Children = Parent.Widget->GetRecordedArrangement(Parent.Geometry, OnlyVisible(VisibilityFilter));
-		const SWidget* Next = Chain[size_t(I)].get();
-		const auto Found = std::find_if(Children->begin(), Children->end(), [Next](const FArrangedWidget& A) { return A.Widget.get() == Next; });
-		if (Found == Children->end())
-		{
-			// Its parent does not show it (collapsed, filtered, or not the switcher's active one).
-			return FWidgetPath();
-		}
-		Path.push_back(*Found);
-	}
-	return FWidgetPath(*Root, std::move(Path));
+	return FWidgetPath();
 }
+
+
 FWidgetPath FSlateApplication::LocateWindowUnderMouse(const FVector2D& Point) const
 {
 	UpdateLayout();

@@ -10,6 +10,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/ConfigLock.h"
 #include "Misc/Paths.h"
+#include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 
 namespace
@@ -24,6 +25,65 @@ constexpr int32 CurrentFormatVersion = 1;
 bool IsDataSectionName(const FString& SectionName)
 {
 	return SectionName.StartsWith(DataSectionPrefix, ESearchCase::CaseSensitive);
+}
+
+/**
+ * A key's place in the writer's order (KeyLess) without the name table, which
+ * a comparison of two names asks for both spellings: the spelling case-folded,
+ * each byte's top bit flipped so that comparing bytes orders as the name
+ * comparison's signed characters do, then the number.
+ */
+struct FKeyOrder
+{
+	FString Folded;
+	int32 Number = 0;
+
+	FKeyOrder() = default;
+	FKeyOrder(FString Spelling, int32 InNumber) : Folded(MoveTemp(Spelling)), Number(InNumber)
+	{
+		for (char& C : Folded)
+		{
+			C = char(uint8(StringUtils::FoldAscii(C)) ^ 0x80u);
+		}
+	}
+	bool operator<(const FKeyOrder& Other) const
+	{
+		const int32 Order = Folded.Compare(Other.Folded, ESearchCase::CaseSensitive);
+		return Order != 0 ? Order < 0 : Number < Other.Number;
+	}
+};
+
+/** The header section as a flush writes it. */
+const FString& CanonicalHeaderText()
+{
+	static const FString Text = [] {
+		FConfigFile Header;
+		{
+			FConfigWriteScopeLock Lock(FConfigCacheIni::GetConfigLock());
+			Header.SetString(HeaderSection, VersionKey, TEXT("1"));
+		}
+		FString HeaderText;
+		Header.WriteToString(HeaderText);
+		return HeaderText;
+	}();
+	return Text;
+}
+
+/** Whether the key of spelling A and number NumberA goes before B in the order of KeyLess. */
+bool SpellingLess(const FString& A, int32 NumberA, const FString& B, int32 NumberB)
+{
+	const int32 Common = FMath::Min(A.Len(), B.Len());
+	for (int32 Index = 0; Index < Common; ++Index)
+	{
+		// Signed characters, as the name comparison takes them.
+		const char CharA = StringUtils::FoldAscii(A[Index]);
+		const char CharB = StringUtils::FoldAscii(B[Index]);
+		if (CharA != CharB)
+		{
+			return CharA < CharB;
+		}
+	}
+	return A.Len() != B.Len() ? A.Len() < B.Len() : NumberA < NumberB;
 }
 
 /** Version 1 unless the header says otherwise; a text without a number reads as 0. Caller holds the config lock. */
@@ -175,7 +235,152 @@ FString UNorvaSettingsIniStorage::GetFilePath()
 	return FilePath;
 }
 
-bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFile& OutParsed, int32& OutFormatVersion)
+namespace
+{
+using FLoadedSections = TMap<FString, TMap<FName, FString>, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, TMap<FName, FString>>>;
+
+bool IsArrayOperator(char C) { return C == '+' || C == '-' || C == '.' || C == '!'; }
+
+/** A data section whose block is exactly what the writer writes for its values: header, then one line per key in order. */
+struct FWriterBlock
+{
+	FString Name;
+	int32 Start = 0;
+	int32 HeaderLength = 0;
+	TArray<FName> Keys;
+	TArray<int32> LineEnds;
+};
+
+/**
+ * The data sections read straight from their blocks, as the ini reader reads
+ * them when every line is a plain "Key=Value": per section name as spelled,
+ * in the order the names first appear, a later line of a key winning. False
+ * when a line needs more of the reader's rules (an array operator, a quoted
+ * value, a byte-order mark, a header the block split took otherwise); the
+ * reader then reads the file. OutWriterBlocks gets the sections that stand
+ * alone in the file (no other block of their name) as the writer writes them.
+ */
+bool ReadPlainDataSections(const FString& Text, const TArray<FFileBlock>& Blocks, FLoadedSections& OutSections,
+	TMap<FString, bool, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, bool>>& OutHasEntries, TArray<FWriterBlock>& OutWriterBlocks)
+{
+	if (Text.StartsWith(TEXT("\xEF\xBB\xBF"), ESearchCase::CaseSensitive))
+	{
+		return false;
+	}
+	TArray<const FString*> Names;
+	TMap<FString, int32, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, int32>> BlocksPerName;
+	for (const FFileBlock& Block : Blocks)
+	{
+		if (Block.bNamed && IsDataSectionName(Block.Name))
+		{
+			++BlocksPerName.FindOrAdd(Block.Name);
+			if (!Names.ContainsByPredicate([&Block](const FString* Name) { return *Name == Block.Name; }))
+			{
+				Names.Add(&Block.Name);
+			}
+		}
+	}
+	const std::string_view All(Text);
+	for (const FString* Name : Names)
+	{
+		TMap<FName, FString>& Values = OutSections.FindOrAdd(*Name);
+		bool& bHas = OutHasEntries.FindOrAdd(*Name);
+		for (const FFileBlock& Block : Blocks)
+		{
+			if (!Block.bNamed || Block.Name != *Name)
+			{
+				continue;
+			}
+			const std::string_view Lines = All.substr(size_t(Block.Start), size_t(Block.Length));
+			// Whether the block is still as the writer writes it, and what it has been so far.
+			bool bWriters = BlocksPerName.FindRef(*Name) == 1;
+			bool bPastEntries = false;
+			FWriterBlock Writer;
+			FString Previous;
+			int32 PreviousNumber = 0;
+			bool bHeader = true;
+			for (size_t Pos = 0; Pos < Lines.length();)
+			{
+				size_t End = Lines.find('\n', Pos);
+				const bool bLineEnd = End != std::string_view::npos;
+				End = bLineEnd ? End : Lines.length();
+				const std::string_view Raw = Lines.substr(Pos, End - Pos);
+				const std::string_view Line = StringUtils::TrimView(Raw);
+				const int32 LineEnd = int32(bLineEnd ? End + 1 : End);
+				Pos = End + 1;
+				if (bHeader)
+				{
+					bHeader = false;
+					if (Line.length() < 2 || Line.front() != '[' || Line.back() != ']' || Line.substr(1, Line.length() - 2) != std::string_view(*Name))
+					{
+						return false;
+					}
+					bWriters = bWriters && bLineEnd && Raw.length() == Line.length();
+					Writer.HeaderLength = LineEnd;
+					continue;
+				}
+				if (Line.length() == 0 || Line.front() == ';' || Line.front() == '#')
+				{
+					// Only the blank lines that part it from the next section.
+					bPastEntries = true;
+					bWriters = bWriters && Line.length() == 0;
+					continue;
+				}
+				if (Line.front() == '[')
+				{
+					return false;
+				}
+				const size_t Equals = Line.find('=');
+				if (Equals == std::string_view::npos)
+				{
+					bWriters = false;
+					continue;
+				}
+				const std::string_view Key = StringUtils::TrimView(Line.substr(0, Equals));
+				const std::string_view Value = StringUtils::TrimView(Line.substr(Equals + 1));
+				if ((!Key.length() == 0 && IsArrayOperator(Key.front())) || (!Value.length() == 0 && Value.front() == '"'))
+				{
+					return false;
+				}
+				if (Key.length() == 0)
+				{
+					bWriters = false;
+					continue;
+				}
+				const FName KeyName(Key);
+				Values.Add(KeyName, FString(Value));
+				bHas = true;
+				// The writer's line: the key as the name spells it, '=', the value unquoted (it needs no quotes),
+				// the line end; keys strictly in order.
+				bWriters = bWriters && !bPastEntries && bLineEnd && Raw.length() == Line.length() && Key.length() == Equals
+					&& Value.length() == Line.length() - Equals - 1 && Value.find('\r') == std::string_view::npos;
+				if (bWriters)
+				{
+					FString Spelling = KeyName.GetPlainNameString();
+					bWriters = KeyName.GetNumber() == 0
+						? std::string_view(Spelling) == Key
+						: Key.length() > size_t(Spelling.Len()) && Key.substr(0, size_t(Spelling.Len())) == std::string_view(Spelling)
+							&& Key.substr(size_t(Spelling.Len())) == std::string_view("_" + FString::FromInt(KeyName.GetNumber() - 1));
+					bWriters = bWriters && (Writer.Keys.IsEmpty() || SpellingLess(Previous, PreviousNumber, Spelling, KeyName.GetNumber()));
+					Previous = MoveTemp(Spelling);
+					PreviousNumber = KeyName.GetNumber();
+					Writer.Keys.Add(KeyName);
+					Writer.LineEnds.Add(LineEnd - Writer.HeaderLength);
+				}
+			}
+			if (bWriters && !Writer.Keys.IsEmpty())
+			{
+				Writer.Name = *Name;
+				Writer.Start = Block.Start;
+				OutWriterBlocks.Add(MoveTemp(Writer));
+			}
+		}
+	}
+	return true;
+}
+} // namespace
+
+bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, int32& OutFormatVersion, FSectionMap* OutSections)
 {
 	Image = FFileImage();
 	FString Text;
@@ -183,39 +388,101 @@ bool UNorvaSettingsIniStorage::ReadImage(const FFileStatData& Version, FConfigFi
 	{
 		return false;
 	}
-	// Only our sections go through the reader, in one pass; the rest is kept as text.
 	const TArray<FFileBlock> Blocks = SplitIntoBlocks(Text);
-	bool bAllOwned = true;
-	for (int32 Index = 1; Index < Blocks.Num(); ++Index)
+	FConfigFile Parsed;
+	bool bRead = false;
+	if (OutSections)
 	{
-		bAllOwned = bAllOwned && IsOwnedBlock(Blocks[Index]);
-	}
-	if (bAllOwned)
-	{
-		OutParsed.ProcessInputFileContents(Text); // lines before the first header belong nowhere anyway
-	}
-	else
-	{
-		FString Owned;
-		for (const FFileBlock& Block : Blocks)
+		// Most files hold only plain lines: those are read without a configuration file in between.
+		FSectionMap Direct;
+		FSectionFlags HasEntries;
+		TArray<FWriterBlock> WriterBlocks;
+		if (ReadPlainDataSections(Text, Blocks, Direct, HasEntries, WriterBlocks))
 		{
-			if (IsOwnedBlock(Block))
+			FString Header;
+			int32 HeaderBlocks = 0;
+			for (const FFileBlock& Block : Blocks)
 			{
-				AppendBlock(Owned, Text, Block, false);
+				if (Block.bNamed && Block.Name == HeaderSection)
+				{
+					AppendBlock(Header, Text, Block, false);
+					++HeaderBlocks;
+				}
+			}
+			Parsed.ProcessInputFileContents(Header);
+			*OutSections = MoveTemp(Direct);
+			Image.HasEntries = MoveTemp(HasEntries);
+			bRead = true;
+			// A file as this storage writes it (the one header last, as written) can have its lines
+			// changed in place from the first flush on, as after a write of its own.
+			const FFileBlock& Last = Blocks.Last();
+			const bool bWritersFile = HeaderBlocks == 1 && Last.bNamed && Last.Name == HeaderSection
+				&& std::string_view(Text).substr(size_t(Last.Start)) == std::string_view(CanonicalHeaderText());
+			for (FWriterBlock& Block : WriterBlocks)
+			{
+				if (!bWritersFile)
+				{
+					break;
+				}
+				FWrittenSection& Written = Image.Written.Add(Block.Name);
+				Written.Start = Block.Start;
+				Written.HeaderLength = Block.HeaderLength;
+				Written.Keys = MoveTemp(Block.Keys);
+				Written.LineEnds = MoveTemp(Block.LineEnds);
 			}
 		}
-		OutParsed.ProcessInputFileContents(Owned);
+	}
+	if (!bRead)
+	{
+		// Only our sections go through the reader, in one pass; the rest is kept as text.
+		bool bAllOwned = true;
+		for (int32 Index = 1; Index < Blocks.Num(); ++Index)
+		{
+			bAllOwned = bAllOwned && IsOwnedBlock(Blocks[Index]);
+		}
+		if (bAllOwned)
+		{
+			Parsed.ProcessInputFileContents(Text); // lines before the first header belong nowhere anyway
+		}
+		else
+		{
+			FString Owned;
+			for (const FFileBlock& Block : Blocks)
+			{
+				if (IsOwnedBlock(Block))
+				{
+					AppendBlock(Owned, Text, Block, false);
+				}
+			}
+			Parsed.ProcessInputFileContents(Owned);
+		}
 	}
 
 	{
 		FConfigReadScopeLock Lock(FConfigCacheIni::GetConfigLock());
-		OutFormatVersion = ReadFormatVersion(OutParsed);
-		for (const FConfigFile::FSectionPair& Section : OutParsed)
+		OutFormatVersion = ReadFormatVersion(Parsed);
+		// Read straight, the sections hold only the header here.
+		for (const FConfigFile::FSectionPair& Section : Parsed)
 		{
-			if (IsDataSectionName(Section.Key))
+			if (!IsDataSectionName(Section.Key))
 			{
-				bool& bHas = Image.HasEntries.FindOrAdd(Section.Key);
-				bHas = bHas || !Section.Value.IsEmpty();
+				continue;
+			}
+			bool& bHas = Image.HasEntries.FindOrAdd(Section.Key);
+			bHas = bHas || !Section.Value.IsEmpty();
+			if (!OutSections)
+			{
+				continue;
+			}
+			TMap<FName, FString>& Values = OutSections->FindOrAdd(Section.Key);
+			Values.Reserve(Values.Num() + Section.Value.Num());
+			for (const FConfigSection::FPair& Entry : Section.Value)
+			{
+				// An entry without a key cannot be a name; of a key given twice the later value wins.
+				if (!Entry.Key.IsEmpty())
+				{
+					Values.Add(FName(Entry.Key), Entry.Value.GetValue());
+				}
 			}
 		}
 	}
@@ -242,9 +509,9 @@ void UNorvaSettingsIniStorage::LoadIfNeeded()
 		return;
 	}
 
-	FConfigFile File;
 	int32 FileVersion = CurrentFormatVersion;
-	if (!ReadImage(Version, File, FileVersion))
+	FSectionMap Loaded;
+	if (!ReadImage(Version, FileVersion, &Loaded))
 	{
 		ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "ReadFailed",
 				"Norva Settings: {0} exists but could not be read, so the settings saved in it are not used. "
@@ -253,24 +520,16 @@ void UNorvaSettingsIniStorage::LoadIfNeeded()
 				"Check that the settings file is a file, not a folder, and that the game may read it."));
 		return;
 	}
+	for (TPair<FString, TMap<FName, FString>>& Section : Loaded)
 	{
-		FConfigReadScopeLock Lock(FConfigCacheIni::GetConfigLock());
-		for (const FConfigFile::FSectionPair& Section : File)
+		TMap<FName, FString>& Values = Sections.FindOrAdd(Section.Key);
+		if (Values.IsEmpty())
 		{
-			if (!IsDataSectionName(Section.Key))
-			{
-				continue;
-			}
-			TMap<FName, FString>& Values = Sections.FindOrAdd(Section.Key);
-			Values.Reserve(Values.Num() + Section.Value.Num());
-			for (const FConfigSection::FPair& Entry : Section.Value)
-			{
-				// An entry without a key cannot be a name; of a key given twice the later value wins.
-				if (!Entry.Key.IsEmpty())
-				{
-					Values.Add(FName(Entry.Key), Entry.Value.GetValue());
-				}
-			}
+			Values = MoveTemp(Section.Value);
+		}
+		else
+		{
+			Values.Append(MoveTemp(Section.Value));
 		}
 	}
 	FormatVersion = FileVersion;
@@ -392,6 +651,22 @@ namespace
 bool KeyLess(const FName& A, const FName& B)
 {
 	return A.LexicalLess(B);
+}
+
+/** Sorts keys in the order of KeyLess, each spelling fetched from the name table once. */
+void SortKeys(TArray<FName>& Keys)
+{
+	TArray<TPair<FKeyOrder, FName>> Ordered;
+	Ordered.Reserve(Keys.Num());
+	for (const FName& Key : Keys)
+	{
+		Ordered.Add({FKeyOrder(Key.GetPlainNameString(), Key.GetNumber()), Key});
+	}
+	Algo::Sort(Ordered, [](const TPair<FKeyOrder, FName>& A, const TPair<FKeyOrder, FName>& B) { return A.Key < B.Key; });
+	for (int32 Index = 0; Index < Keys.Num(); ++Index)
+	{
+		Keys[Index] = Ordered[Index].Value;
+	}
 }
 
 /** The line the engine's writer writes for the entry in a section: "Key=Value\n", quoted and escaped as it needs. */
@@ -527,7 +802,7 @@ bool UNorvaSettingsIniStorage::PatchImage(TArray<FString>& OutUnwritableKeys)
 		}
 		const TMap<FName, FString>* Values = Sections.Find(Dirty.Key);
 		TArray<FName> Keys = Dirty.Value.Array();
-		Algo::Sort(Keys, KeyLess);
+		SortKeys(Keys);
 
 		FSectionPlan& Plan = Plans.AddDefaulted_GetRef();
 		Plan.Section = Section;
@@ -626,7 +901,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 		}
 		TArray<FName> Order;
 		Merged.GetKeys(Order);
-		Algo::Sort(Order, KeyLess);
+		SortKeys(Order);
 		FWrittenSection Written;
 		FConfigFile File;
 		FConfigSection* Target = File.FindOrAddSection(SectionName);
@@ -720,14 +995,7 @@ FString UNorvaSettingsIniStorage::ComposeFile(TArray<FString>& OutUnwritableKeys
 	const bool bHasData = Algo::AnyOf(OutHasEntries, [](const TPair<FString, bool>& Entry) { return Entry.Value; });
 	if (bHasData)
 	{
-		FConfigFile Header;
-		{
-			FConfigWriteScopeLock Lock(FConfigCacheIni::GetConfigLock());
-			Header.SetString(HeaderSection, VersionKey, TEXT("1"));
-		}
-		FString HeaderText;
-		Header.WriteToString(HeaderText);
-		AppendBlock(Out, HeaderText, true);
+		AppendBlock(Out, CanonicalHeaderText(), true);
 	}
 	return Out;
 }
@@ -810,9 +1078,8 @@ void UNorvaSettingsIniStorage::WriteUnderLock(const FString& Path)
 		}
 		else
 		{
-			FConfigFile Parsed;
 			int32 Version = CurrentFormatVersion;
-			if (!ReadImage(Now, Parsed, Version))
+			if (!ReadImage(Now, Version))
 			{
 				// Writing now would replace a file that could not be read with what
 				// is in memory; keep it, and the dirty keys, for the next flush.

@@ -107,8 +107,11 @@ private:
 	};
 
 	void LoadIfNeeded();
-	/** Reads the file into Image, our sections parsed into OutParsed; false when it cannot be read. */
-	bool ReadImage(const FFileStatData& Version, FConfigFile& OutParsed, int32& OutFormatVersion);
+	/**
+	 * Reads the file into Image and its format version; false when it cannot
+	 * be read. With OutSections, the data sections are read into it as well.
+	 */
+	bool ReadImage(const FFileStatData& Version, int32& OutFormatVersion, FSectionMap* OutSections = nullptr);
 	/** Records that Key of the section changed. */
 	void MarkDirty(const FString& SectionName, const FName& Key);
 	/** The flush's lock; null when there is none (the reason is reported). */

@@ -279,6 +279,50 @@ TEST_F(NorvaSettingsStorageTest, RoundTripWithSortedKeysAndHeader)
 	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
+// Keys go in the order of names: text ignoring ASCII case (bytes beyond ASCII
+// as the name comparison takes them), a shorter text first, then the number.
+TEST_F(NorvaSettingsStorageTest, KeysAreWrittenInTheOrderOfNames)
+{
+	const TArray<FName> Names = {FName("b"), FName("A"), FName("a_10"), FName("a_2"), FName("a_0"), FName("ab"),
+		FName("Ab_1"), FName("Grüße"), FName("Grun"), FName("Gr"), FName("_x"), FName("Z9"), FName("z10"),
+		FName("\xC3\xA9t\xC3\xA9"), FName("e"), FName("~"), FName("Key.Sub"), FName("Key_Sub"), FName("KEYA")};
+	FValues Section;
+	for (int32 Index = 0; Index < Names.Num(); ++Index)
+	{
+		Section.Add(Names[Index], FString::FromInt(Index));
+	}
+	{
+		auto Storage = MakeStorage();
+		Storage->WriteSection(SharedKey(), Section);
+		Storage->Flush();
+	}
+	TArray<FName> Expected = Names;
+	Algo::Sort(Expected, [](const FName& A, const FName& B) { return A.Compare(B) < 0; });
+	const FConfigFile File = ReadFile();
+	const FConfigSection* Written = File.FindSection("NorvaSettings.Shared");
+	ASSERT_NE(Written, nullptr);
+	TArray<FName> Order;
+	for (const auto& Entry : *Written)
+	{
+		Order.Add(FName(Entry.Key));
+	}
+	EXPECT_EQ(Order, Expected);
+
+	// A change after the load keeps the order too.
+	auto Reloaded = MakeStorage();
+	Reloaded->WriteKeys(SharedKey(), {{FName("Aa"), "new"}}, {});
+	Reloaded->Flush();
+	Expected.Insert(FName("Aa"), Expected.IndexOfByKey(FName("ab")));
+	Order.Reset();
+	const FConfigFile After = ReadFile();
+	ASSERT_NE(After.FindSection("NorvaSettings.Shared"), nullptr);
+	for (const auto& Entry : *After.FindSection("NorvaSettings.Shared"))
+	{
+		Order.Add(FName(Entry.Key));
+	}
+	EXPECT_EQ(Order, Expected);
+}
+
 TEST_F(NorvaSettingsStorageTest, HeaderOnlyWhileSomeSectionHoldsData)
 {
 	WriteFileText("[NorvaSettings]\nFormatVersion=1\nWrittenBy=Someone\n\n[NorvaSettings.Shared]\nA=1\n");
@@ -846,6 +890,118 @@ TEST_F(NorvaSettingsStorageTest, ChangedLinesGiveTheTextAFreshWriteGives)
 	{
 		EXPECT_EQ(Read(*MakeStorage(), Key), Expected.FindChecked(Key.GetSectionName())) << Key.GetKeyText();
 	}
+}
+
+// Whatever the file holds, a load gives each data section as the engine's
+// reader reads the file: its sections by name ignoring case, in the order the
+// reader lists them, a later entry of a key winning.
+TEST_F(NorvaSettingsStorageTest, ALoadReadsWhatTheReaderReads)
+{
+	const char* const Texts[] = {
+		"[NorvaSettings.Shared]\nA=1\nB=two words\nC=\n\n[NorvaSettings]\nFormatVersion=1\n",
+		"; by hand\n  [NorvaSettings.Shared]  \r\n  A = 1 \r\nb=2\r\nB=3\n=4\nno equals\n\n# note\n[Other]\nA=9\n",
+		"[NorvaSettings.Shared]\nA=1\n[NorvaSettings.shared]\nA=2\n[NorvaSettings.Shared]\nA=3\nKey_2=x\nkey_2=y\n",
+		"[NorvaSettings.Shared]\n+A=1\n+A=2\n.B=1\n.B=2\n-A=2\n!C\nC=5\n",
+		"[NorvaSettings.Shared]\nQ=\"  padded \\\"quoted\\\"  \"\nR=\"half\n",
+		"\xEF\xBB\xBF[NorvaSettings.Shared]\nA=1\n[NorvaSettings.Player.0]\nP=1\n",
+		"[NorvaSettings.Shared]\nA=1\n[Broken\nB=2\n[NorvaSettings.Player.0]\n[NorvaSettings.Player.0]x\nP=1\n",
+		"[NorvaSettings.Shared]\nA=1\n\t[NorvaSettings.Player.0]\nP=1\nA=1\r",
+	};
+	for (const char* Text : Texts)
+	{
+		SCOPED_TRACE(Text);
+		WriteFileText(Text);
+		// The reader's view, merged as the storage keeps sections.
+		TMap<FString, FValues, FDefaultSetAllocator, TIgnoreCaseStringMapKeyFuncs<FString, FValues>> Expected;
+		FConfigFile File;
+		File.ProcessInputFileContents(Text);
+		for (const auto& Section : File)
+		{
+			if (!Section.Key.StartsWith(TEXT("NorvaSettings."), ESearchCase::CaseSensitive))
+			{
+				continue;
+			}
+			FValues& Values = Expected.FindOrAdd(Section.Key);
+			for (const auto& Entry : Section.Value)
+			{
+				Values.Add(FName(Entry.Key), Entry.Value.GetValue());
+			}
+		}
+		auto Storage = MakeStorage();
+		for (const FNorvaSettingsStorageKey& Key : {SharedKey(), PlayerKey(0)})
+		{
+			const FValues* Want = Expected.Find(Key.GetSectionName());
+			FValues Got;
+			EXPECT_EQ(Storage->ReadSection(Key, Got), Want != nullptr) << Key.GetKeyText();
+			EXPECT_EQ(Got, Want ? *Want : FValues()) << Key.GetKeyText();
+		}
+	}
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
+}
+
+// The first flush of a storage object that has only read the file: a file
+// as the storage writes it has just the changed lines changed; any other
+// file becomes what a fresh write of the same values gives.
+TEST_F(NorvaSettingsStorageTest, TheFirstFlushAfterALoadWritesWhatAFreshWriteGives)
+{
+	// Spelled once here, so that every key below is its own name's spelling.
+	const FName Names[] = {FName("Alpha"), FName("Beta"), FName("Beta_3"), FName("Gamma")};
+	const FString Writers = "[NorvaSettings.Player.0]\nP=1\n\n[NorvaSettings.Shared]\nAlpha=1\nBeta=2\nBeta_3=3\nGamma=4\n\n"
+							"[NorvaSettings]\nFormatVersion=1\n";
+	struct FCase
+	{
+		const char* Name;
+		FString Text;
+		bool bWriters;
+	};
+	const TArray<FCase> Cases = {
+		{"the writer's own", Writers, true},
+		{"blanks around '='", "[NorvaSettings.Shared]\nAlpha = 1\nBeta=2\nBeta_3=3\nGamma=4\n\n[NorvaSettings]\nFormatVersion=1\n", false},
+		{"keys out of order", "[NorvaSettings.Shared]\nBeta=2\nAlpha=1\nBeta_3=3\nGamma=4\n\n[NorvaSettings]\nFormatVersion=1\n", false},
+		{"another spelling", "[NorvaSettings.Shared]\nalpha=1\nBeta=2\nBeta_3=3\nGamma=4\n\n[NorvaSettings]\nFormatVersion=1\n", false},
+		{"a comment inside", "[NorvaSettings.Shared]\nAlpha=1\n; mine\nBeta=2\nBeta_3=3\nGamma=4\n\n[NorvaSettings]\nFormatVersion=1\n", false},
+		{"the header first", "[NorvaSettings]\nFormatVersion=1\n\n[NorvaSettings.Shared]\nAlpha=1\nBeta=2\nBeta_3=3\nGamma=4\n", false},
+		{"an extra header entry", "[NorvaSettings.Shared]\nAlpha=1\nBeta=2\nBeta_3=3\nGamma=4\n\n[NorvaSettings]\nFormatVersion=1\nOld=1\n", false},
+		{"no header", "[NorvaSettings.Shared]\nAlpha=1\nBeta=2\nBeta_3=3\nGamma=4\n", false},
+		{"split in two", "[NorvaSettings.Shared]\nAlpha=1\nBeta=2\n\n[NorvaSettings.shared]\nBeta_3=3\nGamma=4\n\n[NorvaSettings]\nFormatVersion=1\n", false},
+	};
+	// A changed value, a new key between two, a removed one.
+	const FValues Changes = {{Names[1], "20"}, {FName("Beta_1"), "new"}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		IFileManager::Get().Delete(FilePath());
+		WriteFileText(Case.Text);
+		auto Storage = MakeStorage();
+		FValues Shared = Read(*Storage, SharedKey());
+		ASSERT_EQ(Shared.Num(), 4);
+		Storage->WriteKeys(SharedKey(), Changes, {Names[3]});
+		Storage->Flush();
+		Shared.Append(Changes);
+		Shared.Remove(Names[3]);
+		EXPECT_EQ(Read(*MakeStorage(), SharedKey()), Shared);
+
+		if (Case.bWriters)
+		{
+			FString Expected = Case.Text;
+			Expected.ReplaceInline(TEXT("Beta=2\n"), TEXT("Beta=20\nBeta_1=new\n"), ESearchCase::CaseSensitive);
+			Expected.ReplaceInline(TEXT("Gamma=4\n"), TEXT(""), ESearchCase::CaseSensitive);
+			EXPECT_EQ(ReadFileText(), Expected);
+			// Changed in place again by the same object.
+			Storage->WriteKeys(SharedKey(), {{Names[0], "10"}}, {});
+			Storage->Flush();
+			Expected.ReplaceInline(TEXT("Alpha=1\n"), TEXT("Alpha=10\n"), ESearchCase::CaseSensitive);
+			EXPECT_EQ(ReadFileText(), Expected);
+			continue;
+		}
+		const FString Written = ReadFileText();
+		IFileManager::Get().Delete(FilePath());
+		auto Fresh = MakeStorage();
+		Fresh->WriteSection(SharedKey(), Shared);
+		Fresh->Flush();
+		EXPECT_EQ(Written, ReadFileText());
+	}
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
 }
 
 // The lock file is opened once per storage object, not at every flush.
