@@ -113,7 +113,8 @@ TEST_F(FSettingsScreenTest, EveryCategoryListsItsSettingsInTheLibrarysOrderUnder
 		else if (Settings()->AreControlsReady())
 		{
 			EXPECT_EQ(MappingRows, Settings()->GetControlRows().Num()) << Name;
-			EXPECT_EQ(Screen->GetColumnTitleRows().Num(), 1) << Name;
+			// Column titles stand only above key rows: a player with no mappings gets no empty table.
+			EXPECT_EQ(Screen->GetColumnTitleRows().Num(), MappingRows > 0 ? 1 : 0) << Name;
 		}
 	}
 }
