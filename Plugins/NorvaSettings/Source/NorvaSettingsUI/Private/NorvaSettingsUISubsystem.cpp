@@ -509,14 +509,31 @@ void UNorvaSettingsUISubsystem::ShowFirstLaunchNextTick(APlayerController* NewPl
 	{
 		return;
 	}
-	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
-		ULocalPlayer* Alive = Self.GetLocalPlayer();
-		UNorvaSettingsFirstLaunchSubsystem* Again = UNorvaSettingsFirstLaunchSubsystem::Get(Alive ? Alive->GetGameInstance() : nullptr);
-		if (Again && Again->ShouldShowAutomatically())
-		{
-			Again->ShowScreen(Alive, false);
-		}
-	});
+	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) { Self.ShowFirstLaunchOnceNoDialogIsOpen(); });
+}
+
+void UNorvaSettingsUISubsystem::ShowFirstLaunchOnceNoDialogIsOpen()
+{
+	ULocalPlayer* Alive = GetLocalPlayer();
+	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(Alive ? Alive->GetGameInstance() : nullptr);
+	if (!FirstLaunch || !FirstLaunch->ShouldShowAutomatically())
+	{
+		return;
+	}
+	// A question on the stack (a keep-or-revert countdown, say) is answered first: the setup would hide it.
+	const UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get();
+	bool bDialogOpen = false;
+	for (UNorvaSettingsCoreUIScreen* Screen : Found ? Found->GetScreens() : TArray<UNorvaSettingsCoreUIScreen*>())
+	{
+		bDialogOpen = bDialogOpen || Cast<UNorvaSettingsCoreUIDialog>(Screen) != nullptr;
+	}
+	if (bDialogOpen)
+	{
+		APlayerController* Controller = Alive->GetPlayerController(nullptr);
+		RunNextTick(Controller ? Controller->GetWorld() : nullptr, [](UNorvaSettingsUISubsystem& Self) { Self.ShowFirstLaunchOnceNoDialogIsOpen(); });
+		return;
+	}
+	FirstLaunch->ShowScreen(Alive, false);
 }
 
 void UNorvaSettingsUISubsystem::HandleSettingActionRun(UNorvaSetting* Setting)
