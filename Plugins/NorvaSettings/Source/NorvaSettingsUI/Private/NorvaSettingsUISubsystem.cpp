@@ -24,6 +24,8 @@
 #include "Network/NorvaSettingsSharedValuesSender.h"
 #include "NorvaSettingsCorePlatform.h"
 #include "NorvaSettingsCoreUISettings.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Profiles/NorvaSettingsProfilesScreen.h"
@@ -372,9 +374,18 @@ void UNorvaSettingsUISubsystem::HandleConfirmationStarted(float /*TimeoutSeconds
 	ShowKeepSettingsDialogIfEnabled(*this);
 }
 
-void UNorvaSettingsUISubsystem::HandleConfirmationEnded(ENorvaSettingsConfirmationResult /*Result*/)
+void UNorvaSettingsUISubsystem::HandleConfirmationEnded(ENorvaSettingsConfirmationResult Result)
 {
 	DismissKeepDialog();
+	// The deadline took the values back without a word from the player: narration says so.
+	ULocalPlayer* Player = GetLocalPlayer();
+	UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr;
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GameInstance);
+	if (Result == ENorvaSettingsConfirmationResult::TimedOut && Narration && Narration->IsNarrating())
+	{
+		Narration->Speak(NorvaSettingsCoreUINarrationPhrases::ChangesReverted(), ENorvaSettingsCoreUINarrationClass::Notice,
+			GameInstance->GetLocalPlayers().Find(Player));
+	}
 }
 
 void UNorvaSettingsUISubsystem::DismissKeepDialog()

@@ -304,13 +304,14 @@ void UNorvaSettingsCoreUIDialog::RefreshCountdown()
 	{
 		return;
 	}
+	// A reminder cuts in: one that waited for the opening line (or for quiet) would come too late or never.
 	if (Seconds <= 5)
 	{
-		SpeakLine(FText::AsNumber(Seconds), ENorvaSettingsCoreUINarrationClass::Low, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
+		SpeakLine(FText::AsNumber(Seconds), ENorvaSettingsCoreUINarrationClass::Interrupt, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
 	}
 	else if (Seconds % 5 == 0)
 	{
-		SpeakLine(GetSpokenCountdown(Seconds), ENorvaSettingsCoreUINarrationClass::Low, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
+		SpeakLine(GetSpokenCountdown(Seconds), ENorvaSettingsCoreUINarrationClass::Interrupt, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
 	}
 }
 

@@ -276,7 +276,7 @@ TEST_F(DialogTest, TwelveSecondsAreRemindedAtTenThenFiveToOneAsBareNumbers)
 		for (const UTestLineDialog::FLine& Line : Dialog->Lines)
 		{
 			EXPECT_EQ(Line.Kind, ENorvaSettingsCoreUIDialogLine::CountdownReminder);
-			EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Low);
+			EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Interrupt) << "a reminder does not wait for quiet";
 			EXPECT_FALSE(Line.bHasItem);
 			Texts.Add(Line.Text);
 		}
