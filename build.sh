@@ -7,6 +7,8 @@
 #                              short while (NORVA_FUZZ_SECONDS, default 10); extra
 #                              arguments go to every libFuzzer run
 set -euo pipefail
+# The demo runs in the caller's folder: its relative paths (-Screenshot=, -SavedDir=) are the caller's.
+launch_dir=$PWD
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -61,7 +63,9 @@ case "$mode" in
   demo)
     install_missing
     configure_and_build build/demo -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec build/demo/Source/NorvaSettingsDemo/NorvaSettingsDemo "$@"
+    demo=$PWD/build/demo/Source/NorvaSettingsDemo/NorvaSettingsDemo
+    cd "$launch_dir"
+    exec "$demo" "$@"
     ;;
   test)
     install_missing

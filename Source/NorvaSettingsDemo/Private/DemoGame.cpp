@@ -138,7 +138,8 @@ bool StartGame()
 	{
 		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(FMath::Clamp(ResX, 1, 16384), FMath::Clamp(ResY, 1, 16384)));
 	}
-	if (FParse::Value(CommandLine, TEXT("-Screenshot="), ScreenshotFile) && !ScreenshotFile.IsEmpty() && !GetOrCreateScreenshotRenderer())
+	if (FParse::Value(CommandLine, TEXT("-Screenshot="), ScreenshotFile) && !(ScreenshotFile = FromLaunchDir(ScreenshotFile)).IsEmpty() &&
+		!GetOrCreateScreenshotRenderer())
 	{
 		GetTerminal().PrintLine("NorvaSettingsDemo: no screenshot: the default UI font (fonts-roboto) is missing");
 		return false;
@@ -176,7 +177,7 @@ bool StartGame()
 		}
 		GetTerminal().PrintLine("NorvaSettingsDemo: listening; a client in this process joined with one local player");
 	}
-	if (FParse::Value(CommandLine, TEXT("-AudioCapture="), AudioCaptureFile) && !AudioCaptureFile.IsEmpty())
+	if (FParse::Value(CommandLine, TEXT("-AudioCapture="), AudioCaptureFile) && !(AudioCaptureFile = FromLaunchDir(AudioCaptureFile)).IsEmpty())
 	{
 		UWorld* World = GetEngineLoop().GetWorld();
 		FAudioDevice* Device = World ? World->GetAudioDevice().GetAudioDevice() : nullptr;

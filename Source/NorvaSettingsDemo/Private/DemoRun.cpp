@@ -97,14 +97,26 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 	NorvaDemo::FTerminal& Terminal = NorvaDemo::GetTerminal();
 	Terminal.Attach();
 
+	// Read before anything else: relative paths of the command line are taken from the folder the run started in.
+	FPaths::LaunchDir();
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
 	FString SavedDir;
 	// A path runs to the end of the value: folder names may hold ',' and ')'.
 	if (FParse::Value(CommandLine, TEXT("-SavedDir="), SavedDir, false) && !SavedDir.IsEmpty())
 	{
-		FPaths::SetProjectSavedDir(SavedDir);
+		FPaths::SetProjectSavedDir(NorvaDemo::FromLaunchDir(SavedDir));
 	}
 	FConfigCacheIni::InitializeConfigSystem();
+
+	double FixedDeltaTime = 0.0;
+	const bool bFixedStep = FParse::Value(CommandLine, TEXT("-FixedDeltaTime="), FixedDeltaTime) && FixedDeltaTime > 0.0;
+	// A fixed step is the run's clock too: fades, countdowns and timeouts move by whole frames, so a
+	// screenshot after N frames shows the same every run.
+	TUniquePtr<FScopedTestClock> FixedClock;
+	if (bFixedStep)
+	{
+		FixedClock = MakeUnique<FScopedTestClock>(FPlatformTime::RealSeconds());
+	}
 
 	if (!NorvaDemo::StartGame())
 	{
@@ -116,8 +128,6 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 
 	int32 FrameLimit = -1;
 	FParse::Value(CommandLine, TEXT("-Frames="), FrameLimit);
-	double FixedDeltaTime = 0.0;
-	const bool bFixedStep = FParse::Value(CommandLine, TEXT("-FixedDeltaTime="), FixedDeltaTime) && FixedDeltaTime > 0.0;
 
 	FString ExecCmds;
 	const bool bHasExecCmds = FParse::Value(CommandLine, TEXT("-ExecCmds="), ExecCmds, false);
@@ -161,6 +171,10 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 			Delta = Frames > 0 ? After - LastTime : RealTimeFrame;
 			LastTime = After;
 		}
+		else
+		{
+			FixedClock->Advance(Delta);
+		}
 		NorvaDemo::TickFrame(Delta);
 		++Frames;
 	}
@@ -177,6 +191,10 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 			const double After = FPlatformTime::Seconds();
 			Delta = After - LastTime;
 			LastTime = After;
+		}
+		else
+		{
+			FixedClock->Advance(Delta);
 		}
 		NorvaDemo::TickFrame(Delta);
 		Waited += Delta;

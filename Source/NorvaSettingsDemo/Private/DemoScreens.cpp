@@ -16,6 +16,7 @@
 #include "HAL/IConsoleManager.h"
 #include "InputCoreTypes.h"
 #include "Misc/CoreDelegates.h"
+#include "Misc/StringUtils.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
 #include "Screen/NorvaSettingsUILibrary.h"
@@ -139,9 +140,26 @@ FAutoConsoleCommand ToastCommand(
 			return;
 		}
 		FNorvaSettingsCoreUIToastOptions Options;
-		Options.Kind = Args[0].Equals(TEXT("warning"), ESearchCase::IgnoreCase) ? ENorvaSettingsCoreUIToastKind::Warning
-			: Args[0].Equals(TEXT("success"), ESearchCase::IgnoreCase)			? ENorvaSettingsCoreUIToastKind::Success
-																				: ENorvaSettingsCoreUIToastKind::Info;
+		const struct
+		{
+			const TCHAR* Name;
+			ENorvaSettingsCoreUIToastKind Kind;
+		} Kinds[] = {{TEXT("info"), ENorvaSettingsCoreUIToastKind::Info}, {TEXT("success"), ENorvaSettingsCoreUIToastKind::Success},
+			{TEXT("warning"), ENorvaSettingsCoreUIToastKind::Warning}};
+		bool bKnown = false;
+		for (const auto& Kind : Kinds)
+		{
+			if (Args[0].Equals(Kind.Name, ESearchCase::IgnoreCase))
+			{
+				Options.Kind = Kind.Kind;
+				bKnown = true;
+			}
+		}
+		if (!bKnown)
+		{
+			NorvaDemo::GetTerminal().PrintLine("demo.toast: unknown kind " + Args[0] + " (info, success or warning)");
+			return;
+		}
 		TArray<FString> Words = Args;
 		Words.RemoveAt(0);
 		Options.Message = FText::FromString(FString::Join(Words, TEXT(" ")));
@@ -187,18 +205,164 @@ FAutoConsoleCommand DialogCommand(
 		NorvaDemo::GetTerminal().PrintLine(FString::Printf(TEXT("demo.dialog: shown, %g s to answer"), double(Seconds)));
 	}));
 
+/** What one demo.key line asks for: a key with its modifiers, or characters to type, and options (name=value). */
+struct FKeyRequest
+{
+	FKey Key;
+	/** Modifier keys held around the key, in the order they go down. */
+	TArray<FKey> Modifiers;
+	/** Characters to type, each as a key press with its character. */
+	FString Text;
+	int32 Player = 0;
+};
+
+/** "Ctrl+Shift+F": the last part is the key, the ones before it modifiers. False with a reason on anything else. */
+bool ParseChord(const FString& Chord, FKeyRequest& Out, FString& OutError)
+{
+	TArray<FString> Parts;
+	Chord.ParseIntoArray(Parts, TEXT("+"), false);
+	if (Parts.Num() == 0 || Parts.Last().IsEmpty())
+	{
+		OutError = "name a key, for example demo.key Escape or demo.key Ctrl+F";
+		return false;
+	}
+	struct FModifierName
+	{
+		const TCHAR* Name;
+		const FKey& Key;
+	};
+	const FModifierName Names[] = {{TEXT("Ctrl"), EKeys::LeftControl}, {TEXT("Control"), EKeys::LeftControl}, {TEXT("Shift"), EKeys::LeftShift},
+		{TEXT("Alt"), EKeys::LeftAlt}, {TEXT("Cmd"), EKeys::LeftCommand}, {TEXT("Command"), EKeys::LeftCommand}};
+	for (int32 Index = 0; Index + 1 < Parts.Num(); ++Index)
+	{
+		const FModifierName* Found = nullptr;
+		for (const FModifierName& Name : Names)
+		{
+			Found = Found ? Found : (Parts[Index].Equals(Name.Name, ESearchCase::IgnoreCase) ? &Name : nullptr);
+		}
+		if (!Found)
+		{
+			OutError = "unknown modifier " + Parts[Index] + " (Ctrl, Shift, Alt or Cmd)";
+			return false;
+		}
+		Out.Modifiers.AddUnique(Found->Key);
+	}
+	Out.Key = FKey(FName(*Parts.Last()));
+	if (!Out.Key.IsValid())
+	{
+		OutError = "unknown key " + Parts.Last() + " (engine key names: Escape, Enter, F, Gamepad_FaceButton_Bottom, ...)";
+		return false;
+	}
+	return true;
+}
+
+/**
+ * The arguments of demo.key: one key chord or text=<characters> (the rest of the line), and options.
+ * Each option is a name=value pair handled by one entry of the table below.
+ */
+bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& OutError)
+{
+	struct FOption
+	{
+		const TCHAR* Name;
+		TFunction<bool(const FString&, FKeyRequest&)> Read;
+	};
+	const FOption Options[] = {
+		{TEXT("player="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.Player, *Value) && Request.Player >= 0; }},
+	};
+	bool bHasKey = false;
+	for (int32 Place = 0; Place < Args.Num(); ++Place)
+	{
+		const FString& Arg = Args[Place];
+		if (Arg.StartsWith(TEXT("text=")))
+		{
+			TArray<FString> Rest(Args);
+			Rest.RemoveAt(0, Place);
+			Out.Text = FString::Join(Rest, TEXT(" ")).Mid(5);
+			if (bHasKey || Out.Text.IsEmpty())
+			{
+				OutError = bHasKey ? FString("give a key or text=, not both") : FString("text= needs characters to type");
+				return false;
+			}
+			return true;
+		}
+		const FOption* Option = nullptr;
+		for (const FOption& Each : Options)
+		{
+			Option = Option ? Option : (Arg.StartsWith(Each.Name) ? &Each : nullptr);
+		}
+		if (Option)
+		{
+			if (!Option->Read(Arg.Mid(FString(Option->Name).Len()), Out))
+			{
+				OutError = "bad value in " + Arg;
+				return false;
+			}
+			continue;
+		}
+		if (bHasKey || !ParseChord(Arg, Out, OutError))
+		{
+			OutError = bHasKey ? "unknown argument " + Arg + " (player=N picks a local player, counting from 0)" : OutError;
+			return false;
+		}
+		bHasKey = true;
+	}
+	if (!bHasKey)
+	{
+		OutError = "name a key, for example demo.key Escape, demo.key Ctrl+F or demo.key text=volume";
+		return false;
+	}
+	return true;
+}
+
+FModifierKeysState ModifierStateOf(const TArray<FKey>& Held)
+{
+	const bool bShift = Held.Contains(EKeys::LeftShift), bControl = Held.Contains(EKeys::LeftControl);
+	const bool bAlt = Held.Contains(EKeys::LeftAlt), bCommand = Held.Contains(EKeys::LeftCommand);
+	return FModifierKeysState(bShift, false, bControl, false, bAlt, false, bCommand, false, false);
+}
+
+/** Presses the modifiers in order, then the key (with its character when it types one), then lets all go in reverse. */
+bool PressChord(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
+{
+	TArray<FKey> Held;
+	for (const FKey& Modifier : Modifiers)
+	{
+		Slate.ProcessKeyDownEvent(FKeyEvent(Modifier, ModifierStateOf(Held), User, false, Character, 0));
+		Held.Add(Modifier);
+	}
+	const FModifierKeysState State = ModifierStateOf(Held);
+	bool bHandled = Key.IsValid() && Slate.ProcessKeyDownEvent(FKeyEvent(Key, State, User, false, Character, 0));
+	if (Character != 0)
+	{
+		bHandled = Slate.ProcessKeyCharEvent(FCharacterEvent(Character, State, User, false)) || bHandled;
+	}
+	if (Key.IsValid())
+	{
+		Slate.ProcessKeyUpEvent(FKeyEvent(Key, State, User, false, Character, 0));
+	}
+	while (Held.Num() > 0)
+	{
+		const FKey Modifier = Held.Pop();
+		Slate.ProcessKeyUpEvent(FKeyEvent(Modifier, ModifierStateOf(Held), User, false, 0, 0));
+	}
+	return bHandled;
+}
+
 FAutoConsoleCommand KeyCommand(
 	TEXT("demo.key"),
-	TEXT("Presses and releases a key (Escape, Enter, Gamepad_FaceButton_Bottom, ...) through the Slate application for a player (player=N)."),
+	TEXT("Presses and releases a key through the Slate application as a keyboard or gamepad would: demo.key <Key> (Escape, Enter, "
+		 "Gamepad_FaceButton_Bottom, ...), with modifiers as in Ctrl+F or Shift+Tab; demo.key text=<characters> types the rest of the line. "
+		 "player=N (from 0) picks a local player."),
 	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
-		const FKey Key = Args.Num() > 0 ? FKey(FName(*Args[0])) : FKey();
-		if (!Key.IsValid())
+		FKeyRequest Request;
+		FString Error;
+		if (!ParseKeyRequest(Args, Request, Error))
 		{
-			NorvaDemo::GetTerminal().PrintLine("demo.key: name a key, for example demo.key Escape");
+			NorvaDemo::GetTerminal().PrintLine("demo.key: " + Error);
 			return;
 		}
-		FString Error;
-		ULocalPlayer* Player = PlayerFromArguments(Args, 1, Error);
+		ULocalPlayer* Player = PlayerFromArguments({FString::Printf(TEXT("player=%d"), Request.Player)}, 0, Error);
 		if (!Player || !FSlateApplication::IsInitialized())
 		{
 			NorvaDemo::GetTerminal().PrintLine("demo.key: " + (Error.IsEmpty() ? FString("there is no Slate application") : Error));
@@ -206,9 +370,31 @@ FAutoConsoleCommand KeyCommand(
 		}
 		FSlateApplication& Slate = FSlateApplication::Get();
 		const uint32 User = uint32(Slate.GetUserIndexForController(Player->GetControllerId()).Get(0));
-		const bool bHandled = Slate.ProcessKeyDownEvent(FKeyEvent(Key, FModifierKeysState(), User, false, 0, 0));
-		Slate.ProcessKeyUpEvent(FKeyEvent(Key, FModifierKeysState(), User, false, 0, 0));
-		NorvaDemo::GetTerminal().PrintLine("demo.key: " + Key.GetFName().ToString() + (bHandled ? " was handled" : " was not handled"));
+		if (!Request.Text.IsEmpty())
+		{
+			int32 Typed = 0;
+			for (size_t Pos = 0; Pos < size_t(Request.Text.Len());)
+			{
+				size_t Length = 0;
+				const uint32 Character = uint32(StringUtils::DecodeCodePointAt(*Request.Text, Pos, Length));
+				Pos += FMath::Max<size_t>(Length, 1);
+				// A letter is typed on its key, a capital one with Shift held, as on a keyboard.
+				const bool bSmall = Character >= 'a' && Character <= 'z';
+				const bool bCapital = Character >= 'A' && Character <= 'Z';
+				const FKey Key = EKeys::GetKeyFromCharCode(bSmall ? Character - 'a' + 'A' : Character);
+				PressChord(Slate, User, Key, bCapital ? TArray<FKey>{EKeys::LeftShift} : TArray<FKey>(), Character);
+				++Typed;
+			}
+			NorvaDemo::GetTerminal().PrintLine(FString::Printf(TEXT("demo.key: typed %d characters"), Typed));
+			return;
+		}
+		const bool bHandled = PressChord(Slate, User, Request.Key, Request.Modifiers, 0);
+		FString Chord;
+		for (const FKey& Modifier : Request.Modifiers)
+		{
+			Chord += Modifier.GetFName().ToString() + "+";
+		}
+		NorvaDemo::GetTerminal().PrintLine("demo.key: " + Chord + Request.Key.GetFName().ToString() + (bHandled ? " was handled" : " was not handled"));
 	}));
 
 /** A screenshot asked for: saved once the renderer painted another frame. */
@@ -275,7 +461,7 @@ FAutoConsoleCommand ScreenshotCommand(
 			return;
 		}
 		Shot.Renderer = Renderer;
-		Shot.File = Args[0];
+		Shot.File = NorvaDemo::FromLaunchDir(Args[0]);
 		Shot.FramesBefore = Renderer->GetFrameCount();
 		if (!Shot.EndFrameHandle.IsValid())
 		{

@@ -2,11 +2,14 @@
 
 #include "Logging/MessageLog.h"
 #include "Misc/OnScreenDebugMessages.h"
+#include "Misc/Paths.h"
 
 #include <cstdio>
 
 namespace NorvaDemo
 {
+FString FromLaunchDir(const FString& Path) { return Path.IsEmpty() ? Path : FPaths::ConvertRelativePathToFull(FPaths::LaunchDir(), Path); }
+
 FTerminal& GetTerminal()
 {
 	static FTerminal Terminal;

@@ -36,6 +36,9 @@ TSharedPtr<FSlateCairoRenderer> GetOrCreateScreenshotRenderer();
 /** Saves a screenshot still waiting for its frame now, so that the next console line cannot change what it shows. */
 void FlushPendingScreenshot();
 
+/** A path of the command line or the console as a full path; a relative one is taken from the folder the run started in. */
+FString FromLaunchDir(const FString& Path);
+
 /** The showcase from its command line to its exit code; the game is stopped when it returns. */
 int Run(int ArgC, char** ArgV);
 

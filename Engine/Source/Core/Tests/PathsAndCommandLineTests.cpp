@@ -222,6 +222,15 @@ TEST(FPathsTest, PathText)
 	EXPECT_EQ(FPaths::ConvertRelativePathToFull("/base", "/abs\\y.ini"), "/abs/y.ini");
 	EXPECT_EQ(FPaths::ConvertRelativePathToFull("rel.ini"), FPaths::BaseDir() + "rel.ini");
 	EXPECT_EQ(FPaths::BaseDir().back(), '/');
+	// The folder the program was started in, kept when the current folder changes later.
+	const FString Launch = FPaths::LaunchDir();
+	EXPECT_EQ(Launch, FString(std::filesystem::current_path().string()) + "/");
+	std::error_code Ignored;
+	const std::filesystem::path Before = std::filesystem::current_path();
+	std::filesystem::current_path("/", Ignored);
+	EXPECT_EQ(FPaths::LaunchDir(), Launch);
+	std::filesystem::current_path(Before, Ignored);
+	EXPECT_EQ(FPaths::ConvertRelativePathToFull(FPaths::LaunchDir(), "shots/a.png"), Launch + "shots/a.png");
 }
 
 TEST(FPathsTest, ProjectFoldersFollowTheProjectDir)

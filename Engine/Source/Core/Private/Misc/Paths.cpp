@@ -48,6 +48,12 @@ FString FPaths::BaseDir()
 	return Dir;
 }
 
+FString FPaths::LaunchDir()
+{
+	static const FString Dir = CurrentDirectory();
+	return Dir;
+}
+
 FString FPaths::ProjectDir()
 {
 	{

@@ -16,6 +16,8 @@ public:
 	// Folders ---------------------------------------------------------------
 	/** The program's folder; relative paths are taken from here. */
 	static FString BaseDir();
+	/** The current folder when the program started (read on the first call, which start-up makes). */
+	static FString LaunchDir();
 	static FString ProjectDir();
 	/** <ProjectDir>Config/: the project's Default*.ini files. */
 	static FString ProjectConfigDir();

@@ -175,6 +175,20 @@ FKey ButtonKeyOf(const FKey& Key)
 const FName NAME_VirtualAccept("Virtual_Accept");
 const FName NAME_VirtualBack("Virtual_Back");
 
+/** The gamepad's virtual accept and back keys stand for the platform's face buttons; names are those of the buttons. */
+const FKey& PlatformKeyOf(const FKey& Key)
+{
+	if (Key == EKeys::Virtual_Gamepad_Accept)
+	{
+		return EKeys::GetGamepadAcceptKey();
+	}
+	if (Key == EKeys::Virtual_Gamepad_Back)
+	{
+		return EKeys::GetGamepadBackKey();
+	}
+	return Key;
+}
+
 /**
  * A letter or digit among the characters key labels show: ASCII letters and
  * digits, and the letters of Latin-1 and Latin Extended-A/B (with the
@@ -227,11 +241,21 @@ FText NorvaSettingsCore::GetKeyDisplayNameForPlayer(const FKey& Key, const ULoca
 	return GetKeyDisplayName(Key, Family);
 }
 
-FText NorvaSettingsCore::GetDefaultKeyDisplayName(const FKey& Key, ENorvaSettingsCoreGamepadFamily Family)
+FText NorvaSettingsCore::GetDefaultKeyDisplayName(const FKey& InKey, ENorvaSettingsCoreGamepadFamily Family)
 {
-	if (!Key.IsValid())
+	if (!InKey.IsValid())
 	{
 		return FText();
+	}
+	const FKey& Key = PlatformKeyOf(InKey);
+	// The keyboard's virtual keys are shown as the keys they stand for, as they are spoken.
+	if (Key.GetFName() == NAME_VirtualAccept)
+	{
+		return GetDefaultKeyDisplayName(EKeys::Enter, Family);
+	}
+	if (Key.GetFName() == NAME_VirtualBack)
+	{
+		return GetDefaultKeyDisplayName(EKeys::Escape, Family);
 	}
 	if (Key.IsGamepadKey())
 	{
@@ -261,12 +285,13 @@ FText NorvaSettingsCore::GetDefaultKeyDisplayName(const FKey& Key, ENorvaSetting
 	return Key.GetDisplayName(false);
 }
 
-FText NorvaSettingsCore::GetSpokenKeyName(const FKey& Key, ENorvaSettingsCoreGamepadFamily Family)
+FText NorvaSettingsCore::GetSpokenKeyName(const FKey& InKey, ENorvaSettingsCoreGamepadFamily Family)
 {
-	if (!Key.IsValid())
+	if (!InKey.IsValid())
 	{
 		return FText();
 	}
+	const FKey& Key = PlatformKeyOf(InKey);
 	const FKey& AcceptKey = EKeys::GetGamepadAcceptKey();
 	const FKey& BackKey = EKeys::GetGamepadBackKey();
 	if (Key.IsGamepadKey() || Key == AcceptKey || Key == BackKey)

@@ -80,14 +80,27 @@ TEST_F(KeyNamesTest, GamepadKeysAreNamedAfterTheFamily)
 		{EKeys::Gamepad_Left2D, EFamily::Xbox, "Left Stick", "left stick"},
 		{EKeys::Gamepad_LeftY, EFamily::Generic, "Left Stick Y", "left stick"},
 		{EKeys::Gamepad_RightX, EFamily::Nintendo, "Right Stick X", "right stick"},
-		// No name of its own: the engine's short name on screen, the long one spoken.
-		{EKeys::Virtual_Gamepad_Accept, EFamily::Xbox, "Virtual Gamepad Accept", "Virtual Gamepad Accept"},
+		// The virtual keys are named as the face buttons they stand for.
+		{EKeys::Virtual_Gamepad_Accept, EFamily::Xbox, "A", "A button"},
+		{EKeys::Virtual_Gamepad_Back, EFamily::PlayStation, "Circle", "Circle button"},
+		{EKeys::Virtual_Gamepad_Back, EFamily::Nintendo, "A", "A button"},
 	};
 	for (const FCase& C : Cases)
 	{
 		EXPECT_EQ(Display(C.Key, C.Family), C.Display) << C.Key.ToString() << " family " << int(C.Family);
 		EXPECT_EQ(Spoken(C.Key, C.Family), C.Spoken) << C.Key.ToString() << " family " << int(C.Family);
 	}
+}
+
+TEST_F(KeyNamesTest, VirtualGamepadKeysFollowThePlatformsFaceButtons)
+{
+	// A platform that accepts with the right face button shows that button for accept.
+	EKeys::SetGamepadAcceptAndBackSwapped(true);
+	const FString SwappedAccept = Display(EKeys::Virtual_Gamepad_Accept, EFamily::Xbox);
+	const FString SwappedBack = Display(EKeys::Virtual_Gamepad_Back, EFamily::Xbox);
+	EKeys::SetGamepadAcceptAndBackSwapped(false);
+	EXPECT_EQ(SwappedAccept, "B");
+	EXPECT_EQ(SwappedBack, "A");
 }
 
 TEST_F(KeyNamesTest, NamesAreLocalisableTextsOfTheirNamespaces)
@@ -125,8 +138,8 @@ TEST_F(KeyNamesTest, KeyboardAndMouseKeysFollowTheLayout)
 		{"us", EKeys::Semicolon, ";", "Semicolon"},
 		{"us", EKeys::Escape, "Esc", "Escape"},
 		{"us", EKeys::F1, "F1", "F1"},
-		{"us", EKeys::Virtual_Accept, "Virtual Accept", "Enter"},
-		{"us", EKeys::Virtual_Back, "Virtual Back", "Escape"},
+		{"us", EKeys::Virtual_Accept, "Enter", "Enter"},
+		{"us", EKeys::Virtual_Back, "Esc", "Escape"},
 		{"fr", EKeys::Ampersand, "1", "1"},
 		{"fr", EKeys::Q, "Q", "Q"},
 		{"fr", EKeys::Comma, ",", "Comma"},

@@ -24,6 +24,8 @@
 #include "Network/NorvaSettingsSharedValuesSender.h"
 #include "NorvaSettingsCorePlatform.h"
 #include "NorvaSettingsCoreUISettings.h"
+#include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
+#include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Profiles/NorvaSettingsProfilesScreen.h"
@@ -372,9 +374,18 @@ void UNorvaSettingsUISubsystem::HandleConfirmationStarted(float /*TimeoutSeconds
 	ShowKeepSettingsDialogIfEnabled(*this);
 }
 
-void UNorvaSettingsUISubsystem::HandleConfirmationEnded(ENorvaSettingsConfirmationResult /*Result*/)
+void UNorvaSettingsUISubsystem::HandleConfirmationEnded(ENorvaSettingsConfirmationResult Result)
 {
 	DismissKeepDialog();
+	// The deadline took the values back without a word from the player: narration says so.
+	ULocalPlayer* Player = GetLocalPlayer();
+	UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr;
+	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GameInstance);
+	if (Result == ENorvaSettingsConfirmationResult::TimedOut && Narration && Narration->IsNarrating())
+	{
+		Narration->Speak(NorvaSettingsCoreUINarrationPhrases::ChangesReverted(), ENorvaSettingsCoreUINarrationClass::Notice,
+			GameInstance->GetLocalPlayers().Find(Player));
+	}
 }
 
 void UNorvaSettingsUISubsystem::DismissKeepDialog()
@@ -509,14 +520,31 @@ void UNorvaSettingsUISubsystem::ShowFirstLaunchNextTick(APlayerController* NewPl
 	{
 		return;
 	}
-	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) {
-		ULocalPlayer* Alive = Self.GetLocalPlayer();
-		UNorvaSettingsFirstLaunchSubsystem* Again = UNorvaSettingsFirstLaunchSubsystem::Get(Alive ? Alive->GetGameInstance() : nullptr);
-		if (Again && Again->ShouldShowAutomatically())
-		{
-			Again->ShowScreen(Alive, false);
-		}
-	});
+	RunNextTick(NewPlayerController->GetWorld(), [](UNorvaSettingsUISubsystem& Self) { Self.ShowFirstLaunchOnceNoDialogIsOpen(); });
+}
+
+void UNorvaSettingsUISubsystem::ShowFirstLaunchOnceNoDialogIsOpen()
+{
+	ULocalPlayer* Alive = GetLocalPlayer();
+	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(Alive ? Alive->GetGameInstance() : nullptr);
+	if (!FirstLaunch || !FirstLaunch->ShouldShowAutomatically())
+	{
+		return;
+	}
+	// A question on the stack (a keep-or-revert countdown, say) is answered first: the setup would hide it.
+	const UNorvaSettingsCoreUIStackSubsystem* Found = Stack.Get();
+	bool bDialogOpen = false;
+	for (UNorvaSettingsCoreUIScreen* Screen : Found ? Found->GetScreens() : TArray<UNorvaSettingsCoreUIScreen*>())
+	{
+		bDialogOpen = bDialogOpen || Cast<UNorvaSettingsCoreUIDialog>(Screen) != nullptr;
+	}
+	if (bDialogOpen)
+	{
+		APlayerController* Controller = Alive->GetPlayerController(nullptr);
+		RunNextTick(Controller ? Controller->GetWorld() : nullptr, [](UNorvaSettingsUISubsystem& Self) { Self.ShowFirstLaunchOnceNoDialogIsOpen(); });
+		return;
+	}
+	FirstLaunch->ShowScreen(Alive, false);
 }
 
 void UNorvaSettingsUISubsystem::HandleSettingActionRun(UNorvaSetting* Setting)

@@ -111,6 +111,7 @@ private:
 	void HandleServerValuesReplaced(const TArray<UNorvaSetting*>& Settings);
 	/** The first local player's automatic first launch, asked again on the next tick. */
 	void ShowFirstLaunchNextTick(APlayerController* NewPlayerController);
+	void ShowFirstLaunchOnceNoDialogIsOpen();
 	/** An Action setting ran: a calibration opens its screen, the accessibility setup the first launch. */
 	void HandleSettingActionRun(UNorvaSetting* Setting);
 	/** Creates the key capture screen and hands it the player's settings, or null. */

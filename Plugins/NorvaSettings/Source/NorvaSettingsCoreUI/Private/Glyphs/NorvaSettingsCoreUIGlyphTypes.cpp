@@ -112,8 +112,15 @@ FNorvaSettingsCoreUIResolvedGlyph ResolveGamepadGlyph(const FKey& Key, ENorvaSet
 	return Glyph;
 }
 
-FNorvaSettingsCoreUIResolvedGlyph ResolveGlyph(const FKey& Key, ENorvaSettingsCoreUIGlyphFamily Family, const UNorvaSettingsCoreUITheme* Theme)
+FNorvaSettingsCoreUIResolvedGlyph ResolveGlyph(const FKey& InKey, ENorvaSettingsCoreUIGlyphFamily Family, const UNorvaSettingsCoreUITheme* Theme)
 {
+	// Virtual keys are drawn as the keys they stand for: the platform's face buttons on a gamepad, Enter and Escape otherwise.
+	const bool bPadGlyph = Family != ENorvaSettingsCoreUIGlyphFamily::KeyboardMouse;
+	const FKey& Key = InKey == EKeys::Virtual_Gamepad_Accept || (bPadGlyph && InKey == EKeys::Virtual_Accept) ? EKeys::GetGamepadAcceptKey()
+		: InKey == EKeys::Virtual_Gamepad_Back || (bPadGlyph && InKey == EKeys::Virtual_Back)			   ? EKeys::GetGamepadBackKey()
+		: InKey == EKeys::Virtual_Accept																   ? EKeys::Enter
+		: InKey == EKeys::Virtual_Back																	   ? EKeys::Escape
+																										   : InKey;
 	using EIcon = ENorvaSettingsCoreUIIcon;
 	const ENorvaSettingsCoreUIGlyphFamily PadFamily =
 		Family == ENorvaSettingsCoreUIGlyphFamily::KeyboardMouse ? ENorvaSettingsCoreUIGlyphFamily::Generic : Family;
@@ -141,7 +148,7 @@ FNorvaSettingsCoreUIResolvedGlyph ResolveGlyph(const FKey& Key, ENorvaSettingsCo
 	const ENorvaSettingsCoreUIGlyphFamily OverrideFamily = bPadKey ? PadFamily : ENorvaSettingsCoreUIGlyphFamily::KeyboardMouse;
 	for (const FNorvaSettingsCoreUIGlyphOverride& Override : Source.GlyphOverrides)
 	{
-		if (Override.Family != OverrideFamily || Override.Key.GetFName() != Key.GetFName())
+		if (Override.Family != OverrideFamily || (Override.Key.GetFName() != Key.GetFName() && Override.Key.GetFName() != InKey.GetFName()))
 		{
 			continue;
 		}

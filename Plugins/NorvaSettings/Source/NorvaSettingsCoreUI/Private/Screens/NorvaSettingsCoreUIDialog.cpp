@@ -27,6 +27,16 @@ namespace
  * counts as 0, and no countdown is longer than a billion seconds (whole seconds stay an int32).
  */
 float UsableSeconds(float Seconds) { return FMath::IsFinite(Seconds) && Seconds > 0.f ? FMath::Min(Seconds, 1e9f) : 0.f; }
+/**
+ * A filled button (Primary or Danger) looks plain while the other button has the focus: the
+ * focused one is then the only one that stands out.
+ */
+ENorvaSettingsCoreUIButtonVariant ShownVariant(ENorvaSettingsCoreUIButtonVariant Variant, const UNorvaSettingsCoreUIButton* Other)
+{
+	const bool bFilled = Variant == ENorvaSettingsCoreUIButtonVariant::Primary || Variant == ENorvaSettingsCoreUIButtonVariant::Danger;
+	const bool bOtherFocused = Other && Other->bHasFocus && Other->GetVisibility() == ESlateVisibility::Visible;
+	return bFilled && bOtherFocused ? ENorvaSettingsCoreUIButtonVariant::Secondary : Variant;
+}
 } // namespace
 
 UNorvaSettingsCoreUIDialog::UNorvaSettingsCoreUIDialog()
@@ -196,12 +206,12 @@ void UNorvaSettingsCoreUIDialog::RefreshTexts()
 	if (ConfirmButton)
 	{
 		ConfirmButton->SetLabel(Options.ConfirmText.IsEmpty() ? LOCTEXT("OK", "OK") : Options.ConfirmText);
-		ConfirmButton->SetVariant(Options.ConfirmVariant);
+		ConfirmButton->SetVariant(ShownVariant(Options.ConfirmVariant, CancelButton));
 	}
 	if (CancelButton)
 	{
 		CancelButton->SetLabel(Options.CancelText.IsEmpty() ? LOCTEXT("Cancel", "Cancel") : Options.CancelText);
-		CancelButton->SetVariant(Options.CancelVariant);
+		CancelButton->SetVariant(ShownVariant(Options.CancelVariant, ConfirmButton));
 		CancelButton->SetVisibility(Options.bConfirmOnly ? ESlateVisibility::Collapsed : ESlateVisibility::Visible);
 	}
 }
@@ -304,13 +314,14 @@ void UNorvaSettingsCoreUIDialog::RefreshCountdown()
 	{
 		return;
 	}
+	// A reminder cuts in: one that waited for the opening line (or for quiet) would come too late or never.
 	if (Seconds <= 5)
 	{
-		SpeakLine(FText::AsNumber(Seconds), ENorvaSettingsCoreUINarrationClass::Low, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
+		SpeakLine(FText::AsNumber(Seconds), ENorvaSettingsCoreUINarrationClass::Interrupt, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
 	}
 	else if (Seconds % 5 == 0)
 	{
-		SpeakLine(GetSpokenCountdown(Seconds), ENorvaSettingsCoreUINarrationClass::Low, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
+		SpeakLine(GetSpokenCountdown(Seconds), ENorvaSettingsCoreUINarrationClass::Interrupt, ENorvaSettingsCoreUIDialogLine::CountdownReminder, nullptr);
 	}
 }
 
@@ -532,6 +543,7 @@ void UNorvaSettingsCoreUIDialog::NarrateScreen()
 
 void UNorvaSettingsCoreUIDialog::HandleButtonFocused(UNorvaSettingsCoreUIButton* Button)
 {
+	RefreshTexts();
 	UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::GetForWidget(this);
 	if (!Button->bFocusedByUser || !Narration || !Narration->IsNarrating())
 	{

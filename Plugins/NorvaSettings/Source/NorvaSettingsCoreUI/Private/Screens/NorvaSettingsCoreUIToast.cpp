@@ -169,7 +169,7 @@ FNorvaSettingsCoreUIToastPlacement FNorvaSettingsCoreUIToastPlacement::Compute(
 	float LowestFlagged = 0.f;
 	for (const FNorvaSettingsCoreUIScreenPartRect& Part : Rects)
 	{
-		if (Part.Flags != 0 && InColumn(Part.Rect))
+		if ((Part.Flags & FNorvaSettingsCoreUIScreenPartRect::HeaderFlag) != 0 && InColumn(Part.Rect))
 		{
 			LowestFlagged = FMath::Max(LowestFlagged, float(Part.Rect.Bottom));
 		}

@@ -2,6 +2,7 @@
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/Panels.h"
+#include "Components/Spacer.h"
 #include "Components/TextBlock.h"
 #include "Glyphs/NorvaSettingsCoreUIGlyph.h"
 #include "Widgets/NorvaSettingsCoreUIBrushes.h"
@@ -27,6 +28,8 @@ void UNorvaSettingsCoreUIPrompt::BuildDefaultWidgetTree()
 	HitBox->SetContent(Background);
 	UHorizontalBox* Row = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass());
 	Background->SetContent(Row);
+	LeadSpace = WidgetTree->ConstructWidget<USpacer>(USpacer::StaticClass(), FName("LeadSpace"));
+	AddToHorizontalBox(Row, LeadSpace, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Center);
 	Glyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIGlyph>(UNorvaSettingsCoreUIGlyph::StaticClass(), FName("Glyph"));
 	AddToHorizontalBox(Row, Glyph, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Center);
 	SecondGlyph = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIGlyph>(UNorvaSettingsCoreUIGlyph::StaticClass(), FName("SecondGlyph"));
@@ -82,7 +85,16 @@ void UNorvaSettingsCoreUIPrompt::ApplyTheme(const FNorvaSettingsCoreUIThemeView&
 				Widest = FMath::Max(Widest, NorvaSettingsCoreUI::MeasureTextWidth(Reserved, Font, Case));
 			}
 		}
-		if (Widest > 0.f)
+		// The prompts stand right-aligned: the room kept for a longer label goes before the glyphs, where the
+		// bar's own edge hides it, not between this label and the next prompt.
+		const float Spare = Widest > 0.f ? FMath::CeilToFloat(Widest) - FMath::CeilToFloat(NorvaSettingsCoreUI::MeasureTextWidth(Label, View.GetFont(Role),
+			View.GetTextStyle(Role).Case == ENorvaSettingsCoreUITextCase::Upper ? ETextTransformPolicy::ToUpper : ETextTransformPolicy::None)) : 0.f;
+		if (LeadSpace)
+		{
+			LeadSpace->SetSize(FVector2D(FMath::Max(Spare, 0.f), 0.0));
+			LabelBox->ClearMinDesiredWidth();
+		}
+		else if (Widest > 0.f)
 		{
 			LabelBox->SetMinDesiredWidth(FMath::CeilToFloat(Widest));
 		}

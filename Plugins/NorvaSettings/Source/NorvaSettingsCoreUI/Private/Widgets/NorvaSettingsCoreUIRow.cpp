@@ -104,7 +104,8 @@ void UNorvaSettingsCoreUIRow::BuildDefaultWidgetTree()
 	NameText->SetClipping(EWidgetClipping::OnDemand);
 	NameBox->SetContent(NameText);
 	StatusIcon = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), FName("StatusIcon"));
-	StatusIcon->SetSize(16.f);
+	// The theme's icon size: at 16 the lock of an unavailable row drew only a few pixels.
+	StatusIcon->SetSize(0.f);
 	AddToHorizontalBox(NameLine, StatusIcon, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Left, VAlign_Center);
 
 	ValueBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("ValueBox"));

@@ -17,6 +17,11 @@ class UNorvaSettingsCoreUIStackSubsystem;
 /** One visible part of a screen: where it lies in the area and what kind of part it is. */
 struct FNorvaSettingsCoreUIScreenPartRect
 {
+	/** Flags: a header part that toasts move below. */
+	static constexpr uint8 HeaderFlag = 1;
+	/** Flags: the footer, which subtitles keep clear of. */
+	static constexpr uint8 FooterFlag = 2;
+
 	FSlateRect Rect;
 	uint8 Flags = 0;
 };

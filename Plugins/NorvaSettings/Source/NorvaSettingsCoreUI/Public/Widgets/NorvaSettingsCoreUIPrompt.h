@@ -13,6 +13,7 @@
 class UBorder;
 class UNorvaSettingsCoreUIGlyph;
 class USizeBox;
+class USpacer;
 class UTextBlock;
 
 DECLARE_MULTICAST_DELEGATE(FNorvaSettingsCoreUIPromptEvent);
@@ -47,6 +48,8 @@ public:
 	UPROPERTY(BlueprintReadOnly) UTextBlock* LabelText = nullptr;
 	UPROPERTY(Transient) USizeBox* HitBox = nullptr;
 	UPROPERTY(Transient) USizeBox* LabelBox = nullptr;
+	/** Before the glyphs: the width the reserved labels keep, so a shorter label leaves no gap after it. */
+	UPROPERTY(Transient) USpacer* LeadSpace = nullptr;
 
 	FKey Key;
 	FKey SecondKey;

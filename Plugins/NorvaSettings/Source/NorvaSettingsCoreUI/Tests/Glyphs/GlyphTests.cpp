@@ -83,6 +83,11 @@ TEST_F(FGlyphTest, KeysResolveToIconsLabelsShapesAndTintsByFamily)
 		{EKeys::Up, EFamily::Xbox, EIcon::ArrowUp, EShape::KeyCap, 0, false},
 		{EKeys::Right, EFamily::KeyboardMouse, EIcon::ArrowRight, EShape::KeyCap, 0, false},
 		{EKeys::Enter, EFamily::Xbox, EIcon::None, EShape::KeyCap, 0, true},
+		// Virtual keys are drawn as the platform's face buttons on a gamepad, as Enter and Escape on a keyboard.
+		{EKeys::Virtual_Accept, EFamily::PlayStation, EIcon::FaceCross, EShape::Circle, 5, false},
+		{EKeys::Virtual_Gamepad_Back, EFamily::PlayStation, EIcon::FaceCircle, EShape::Circle, 6, false},
+		{EKeys::Virtual_Back, EFamily::Xbox, EIcon::None, EShape::Circle, 2, true},
+		{EKeys::Virtual_Accept, EFamily::KeyboardMouse, EIcon::None, EShape::KeyCap, 0, true},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -94,6 +99,9 @@ TEST_F(FGlyphTest, KeysResolveToIconsLabelsShapesAndTintsByFamily)
 		EXPECT_EQ(!Resolved.Label.IsEmpty(), Case.bLabel);
 	}
 	EXPECT_TRUE(NorvaSettingsCoreUI::ResolveGlyph(FKey(), EFamily::Xbox, Asset).Label.IsEmpty());
+	EXPECT_EQ(NorvaSettingsCoreUI::ResolveGlyph(EKeys::Virtual_Back, EFamily::Xbox, Asset).Label.ToString(), "B");
+	EXPECT_EQ(NorvaSettingsCoreUI::ResolveGlyph(EKeys::Virtual_Gamepad_Accept, EFamily::Generic, Asset).Label.ToString(), "A");
+	EXPECT_EQ(NorvaSettingsCoreUI::ResolveGlyph(EKeys::Virtual_Accept, EFamily::KeyboardMouse, Asset).Label.ToString(), "Enter");
 	EXPECT_EQ(NorvaSettingsCoreUI::ResolveGlyph(EKeys::Gamepad_FaceButton_Bottom, EFamily::Xbox, Asset).Tint, Asset->GlyphTintColors.XboxA);
 	EXPECT_EQ(NorvaSettingsCoreUI::ToGlyphFamily(ENorvaSettingsCoreGamepadFamily::Generic), EFamily::Generic);
 	EXPECT_EQ(NorvaSettingsCoreUI::ToGlyphFamily(ENorvaSettingsCoreGamepadFamily::Xbox), EFamily::Xbox);

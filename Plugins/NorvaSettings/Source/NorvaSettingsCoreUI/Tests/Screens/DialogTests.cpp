@@ -312,7 +312,7 @@ TEST_F(DialogTest, TwelveSecondsAreRemindedAtTenThenFiveToOneAsBareNumbers)
 		for (const UTestLineDialog::FLine& Line : Dialog->Lines)
 		{
 			EXPECT_EQ(Line.Kind, ENorvaSettingsCoreUIDialogLine::CountdownReminder);
-			EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Low);
+			EXPECT_EQ(Line.Class, ENorvaSettingsCoreUINarrationClass::Interrupt) << "a reminder does not wait for quiet";
 			EXPECT_FALSE(Line.bHasItem);
 			Texts.Add(Line.Text);
 		}
@@ -442,6 +442,28 @@ TEST_F(DialogTest, UserFocusOnAButtonSpeaksItThroughTheLinePath)
 	EXPECT_EQ(Dialog->Lines[0].Class, ENorvaSettingsCoreUINarrationClass::Interrupt);
 	EXPECT_TRUE(Dialog->Lines[0].bHasItem);
 	EXPECT_EQ(Dialog->Lines[0].Text, "OK, button, 2 of 2.");
+}
+
+TEST_F(DialogTest, OnlyTheFocusedButtonStandsOut)
+{
+	using EVariant = ENorvaSettingsCoreUIButtonVariant;
+	Start();
+	for (const EVariant Filled : {EVariant::Primary, EVariant::Danger})
+	{
+		FNorvaSettingsCoreUIDialogOptions Options = Question();
+		Options.ConfirmVariant = Filled;
+		Options.CancelVariant = EVariant::Secondary;
+		UNorvaSettingsCoreUIDialog* Dialog = Stack->ShowDialog(Options);
+		ASSERT_TRUE(Dialog);
+		Loop.Tick(0.0);
+		ASSERT_TRUE(Dialog->GetCancelButton()->bHasFocus);
+		EXPECT_EQ(Dialog->GetConfirmButton()->Variant, EVariant::Secondary) << "a filled button is plain while the other has focus";
+		Key(EKeys::Right);
+		ASSERT_TRUE(Dialog->GetConfirmButton()->bHasFocus);
+		EXPECT_EQ(Dialog->GetConfirmButton()->Variant, Filled);
+		EXPECT_EQ(Dialog->GetCancelButton()->Variant, EVariant::Secondary);
+		Stack->CloseAllScreens();
+	}
 }
 
 TEST_F(DialogTest, AConfiguredClassIsUsedAndOneThatCannotLoadFallsBackWithAProblem)

@@ -201,8 +201,20 @@ TEST_F(FPromptBarTest, KeysFollowThePlayersInputMethodAndTouchHidesTheGlyphs)
 	EXPECT_EQ(Prompt->Glyph->Key, EKeys::Enter);
 	EXPECT_EQ(Prompt->SecondGlyph->Key, EKeys::SpaceBar);
 	EXPECT_EQ(Prompt->SecondGlyph->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	const float Reserved = Prompt->LabelBox->MinDesiredWidth;
-	EXPECT_GT(Reserved, NorvaSettingsCoreUI::MeasureTextWidth(Accept.Label, Prompt->GetThemeView().GetFont(ENorvaSettingsCoreUITextRole::Caption)));
+	// The room for the longer label lies before the glyphs: the short label ends where the prompt ends.
+	const auto Right = [](const UWidget* Widget) {
+		const FGeometry& Geometry = Widget->GetCachedGeometry();
+		return Geometry.GetAbsolutePosition().X + Geometry.GetAbsoluteSize().X;
+	};
+	const double Width = Prompt->GetCachedGeometry().GetAbsoluteSize().X;
+	const double Trailing = Right(Prompt) - Right(Prompt->LabelText);
+	EXPECT_GT(Prompt->Glyph->GetCachedGeometry().GetAbsolutePosition().X - Prompt->GetCachedGeometry().GetAbsolutePosition().X, 50.0);
+	EXPECT_LT(Trailing, 20.0) << "no hole after the label";
+	Accept.Label = Accept.ReservedLabels[0];
+	Bar->SetPrompts({Accept});
+	FSlateApplication::Get().Tick(0.f);
+	EXPECT_NEAR(Prompt->GetCachedGeometry().GetAbsoluteSize().X, Width, 1.0) << "the reserved label fits the same width";
+	EXPECT_NEAR(Right(Prompt) - Right(Prompt->LabelText), Trailing, 1.0);
 
 	UNorvaSettingsCoreInputDeviceSubsystem* Devices = UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer());
 	ASSERT_NE(Devices, nullptr);

@@ -118,6 +118,12 @@ struct FRowListBuilder
 			AddHeading(LOCTEXT("ControlsNotReady", "Key bindings appear once the game has started for this player."), Sizes().Space4);
 			return true;
 		}
+		const TArray<FNorvaSettingsControlRow> Controls = Settings->GetControlRows();
+		if (Controls.Num() == 0)
+		{
+			// Column titles over no keys would only leave an empty table.
+			return false;
+		}
 		UClass* RowClass = NorvaSettingsUI::ResolveRowClass(Layers, Setting->GetClass(), UNorvaSettingsKeyMappingRow::StaticClass());
 		if (!RowClass)
 		{
@@ -137,7 +143,7 @@ struct FRowListBuilder
 		}
 		FText LastHeading;
 		bool bFirst = true;
-		for (const FNorvaSettingsControlRow& Control : Settings->GetControlRows())
+		for (const FNorvaSettingsControlRow& Control : Controls)
 		{
 			if (bFirst || !Control.DisplayCategory.EqualTo(LastHeading))
 			{

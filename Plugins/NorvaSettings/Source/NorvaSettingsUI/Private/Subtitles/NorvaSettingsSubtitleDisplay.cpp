@@ -6,6 +6,11 @@
 #include "Components/Spacer.h"
 #include "Components/VerticalBox.h"
 #include "Components/VerticalBoxSlot.h"
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "Screens/NorvaSettingsCoreUIHost.h"
+#include "Screens/NorvaSettingsCoreUIScreen.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Logging/MessageLog.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "NorvaSettingsCoreSetupProblem.h"
@@ -124,8 +129,42 @@ void UNorvaSettingsSubtitleDisplay::LayoutSubtitleLines(const TArray<FNorvaSetti
 	UpdateLineSizes(InLines, Key, Geometry.Scale);
 	if (UVerticalBoxSlot* LinesSlot = Cast<UVerticalBoxSlot>(Lines->Slot))
 	{
-		LinesSlot->SetPadding(FMargin(0.f, 0.f, 0.f, Scale * UNorvaSettingsProjectSettings::Get()->SubtitleOffset));
+		const float Offset = Scale * UNorvaSettingsProjectSettings::Get()->SubtitleOffset;
+		LinesSlot->SetPadding(FMargin(0.f, 0.f, 0.f, FMath::Max(Offset, GetFooterClearance(Scale * Style.Size / 3.f))));
 	}
+}
+
+float UNorvaSettingsSubtitleDisplay::GetFooterClearance(float Gap) const
+{
+	// The first player's open screens: a footer of prompts stays readable above the lines' place.
+	const UWorld* World = GetWorld();
+	const UGameInstance* GameInstance = World ? World->GetGameInstance() : GetTypedOuter<UGameInstance>();
+	const UNorvaSettingsCoreUIStackSubsystem* Stack = GameInstance ? UNorvaSettingsCoreUIStackSubsystem::Get(GameInstance->GetFirstGamePlayer()) : nullptr;
+	const UNorvaSettingsCoreUIHost* Host = Stack ? Stack->GetHost() : nullptr;
+	const FGeometry& Geometry = GetCachedGeometry();
+	const FVector2D Local = Geometry.GetLocalSize();
+	if (!Host || Local.Y <= 0.0)
+	{
+		return 0.f;
+	}
+	TArray<FNorvaSettingsCoreUIScreenPartRect> Rects;
+	Host->CollectScreenRects(Rects);
+	double Clearance = 0.0;
+	for (const FNorvaSettingsCoreUIScreenPartRect& Part : Rects)
+	{
+		if ((Part.Flags & FNorvaSettingsCoreUIScreenPartRect::FooterFlag) != 0)
+		{
+			const double Top = Geometry.AbsoluteToLocal(FVector2D(Part.Rect.Left, Part.Rect.Top)).Y;
+			Clearance = FMath::Max(Clearance, Local.Y - Top);
+		}
+	}
+	if (Clearance <= 0.0)
+	{
+		return 0.f;
+	}
+	// The lines sit inside the safe area, whose bottom margin already lifts them.
+	const FMargin Safe = NorvaSettingsUI::GetSafeZoneMargin(Local * Geometry.Scale, Geometry.Scale);
+	return float(FMath::Max(Clearance - Safe.Bottom, 0.0)) + Gap;
 }
 
 void UNorvaSettingsSubtitleDisplay::UpdateLineSizes(const TArray<FNorvaSettingsSubtitleDisplayLine>& InLines, const FString& InLayoutKey, float GeometryScale)

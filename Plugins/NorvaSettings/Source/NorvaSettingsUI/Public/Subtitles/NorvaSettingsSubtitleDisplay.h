@@ -34,6 +34,8 @@ public:
 	void LayoutSubtitleLines(const TArray<FNorvaSettingsSubtitleDisplayLine>& InLines, const FNorvaSettingsSubtitleStyle& Style, float Scale);
 	/** The size memory: forgets every size when the layout key changed (letter case ignored) and sizes of Ids no longer shown. */
 	void UpdateLineSizes(const TArray<FNorvaSettingsSubtitleDisplayLine>& InLines, const FString& InLayoutKey, float GeometryScale);
+	/** How high above the bottom of the safe area the lines must sit to clear an open screen's footer, plus Gap; 0 without one. */
+	float GetFooterClearance(float Gap) const;
 
 	const TMap<int32, FVector2D>& GetLineSizes() const { return LineSizes; }
 	const FString& GetLayoutKey() const { return LayoutKey; }

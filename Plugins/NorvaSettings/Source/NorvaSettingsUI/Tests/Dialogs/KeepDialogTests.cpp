@@ -4,6 +4,10 @@
 // when the text language itself changed.
 
 #include "Components/TextBlock.h"
+#include "Framework/Application/SlateApplication.h"
+#include "HAL/IConsoleManager.h"
+#include "HAL/PlatformAccessibility.h"
+#include "NorvaSettingsCoreUIPreferences.h"
 #include "Definitions/NorvaSettingsTags.h"
 #include "Dialogs/NorvaSettingsLanguageQuestion.h"
 #include "Engine/LocalPlayer.h"
@@ -113,6 +117,43 @@ TEST_F(FKeepDialogTest, RevertAndTheDeadlineBothGoBack)
 	EXPECT_EQ(DialogsOnStack(), 0);
 	EXPECT_EQ(Answers, 0);
 	EXPECT_EQ(UI->GetKeepDialog(), nullptr);
+}
+
+TEST_F(FKeepDialogTest, NarrationRemindsAtTenAndFiveToOneAndSaysWhenTheDeadlineReverted)
+{
+	NorvaSettingsCore::RegisterUIPreferences();
+	FPlatformAccessibility::SetScreenReaderRunning(true);
+	FSlateApplication::Get().GetAccessibleMessageHandler()->SetActive(true);
+	SetVariable(TEXT("norva.ui.narration"), TEXT("1"));
+	SetVariable(TEXT("norva.ui.narration.voice"), TEXT("ScreenReader"));
+	struct FRestore
+	{
+		~FRestore()
+		{
+			FPlatformAccessibility::ResetToSystemDefaults();
+			for (const TCHAR* Variable : {TEXT("norva.ui.narration"), TEXT("norva.ui.narration.voice")})
+			{
+				IConsoleManager::Get().FindConsoleVariable(Variable)->Unset(ECVF_SetByConsole);
+			}
+		}
+	} Restore;
+	Frames(2);
+	const TArray<FString>& Spoken = FSlateApplication::Get().GetAccessibleMessageHandler()->GetAnnouncementsForTest();
+	const int32 From = Spoken.Num();
+
+	// The opening line is long enough to still be speaking when the first reminder is due.
+	ApplyWindowMode();
+	Frames(16 * 10, 0.1);
+	TArray<FString> Lines;
+	for (int32 Index = From; Index < Spoken.Num(); ++Index)
+	{
+		Lines.Add(Spoken[Index]);
+	}
+	ASSERT_FALSE(Lines.IsEmpty());
+	EXPECT_TRUE(Lines[0].StartsWith(TEXT("Keep these settings?"))) << *Lines[0];
+	Lines.RemoveAt(0);
+	EXPECT_EQ(Lines, TArray<FString>({"Reverting in 10 seconds.", "5", "4", "3", "2", "1", "Changes reverted."})) << *FString::Join(Lines, TEXT(" | "));
+	EXPECT_EQ(Settings->GetValue(NorvaSettingsTags::Display_WindowMode), Original);
 }
 
 TEST_F(FKeepDialogTest, SwitchedOffNoQuestionAndTheDeadlineStillReverts)

@@ -16,6 +16,7 @@
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Profiles/NorvaSettingsFirstLaunch.h"
 #include "Rows/NorvaSettingsRow.h"
+#include "Screens/NorvaSettingsCoreUIDialog.h"
 #include "Screens/NorvaSettingsCoreUIHost.h"
 #include "Screens/NorvaSettingsCoreUIToast.h"
 #include "Subsystems/NorvaSettingsSharedSubsystem.h"
@@ -329,6 +330,29 @@ TEST_F(FFirstLaunchTest, AutomaticModeShowsItForTheFirstPlayerAtStart)
 	Frames(2);
 	ASSERT_TRUE(Run());
 	EXPECT_EQ(Stack->GetScreenCount(), 0) << "recorded: not again at the next start";
+}
+
+TEST_F(FFirstLaunchTest, AutomaticStartWaitsUntilAnOpenDialogIsAnswered)
+{
+	ASSERT_TRUE(Run());
+	GetMutableDefault<UNorvaSettingsProjectSettings>()->FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Automatic;
+	FNorvaSettingsCoreUIDialogOptions Options;
+	Options.Title = FText::FromString("Keep these settings?");
+	Options.CountdownSeconds = 15.f;
+	UNorvaSettingsCoreUIDialog* Dialog = Stack->ShowDialog(Options);
+	ASSERT_NE(Dialog, nullptr);
+	UNorvaSettingsUISubsystem::Get(Player)->PlayerControllerChanged(Player->GetPlayerController(nullptr));
+	Frames(3);
+	EXPECT_EQ(Stack->GetTopScreen(), Dialog) << "the question stays in view";
+	EXPECT_EQ(Stack->GetScreenCount(), 1);
+
+	Dialog->Answer(ENorvaSettingsCoreUIDialogResult::Confirmed);
+	Frames(3);
+	UNorvaSettingsFirstLaunchScreen* Screen = Cast<UNorvaSettingsFirstLaunchScreen>(Stack->GetTopScreen());
+	ASSERT_NE(Screen, nullptr) << "the setup follows the answer";
+	EXPECT_EQ(Stack->GetScreenCount(), 1);
+	Screen->Skip();
+	Frames(2);
 }
 
 TEST_F(FFirstLaunchTest, TheActionsDoneComesOnTheNextTick)

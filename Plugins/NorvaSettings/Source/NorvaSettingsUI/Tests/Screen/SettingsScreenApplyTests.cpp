@@ -153,6 +153,34 @@ TEST_F(FSettingsScreenApplyTest, ResetAndDiscardGoThroughTheSubsystem)
 	EXPECT_FALSE(Settings()->HasPendingChanges());
 }
 
+TEST_F(FSettingsScreenApplyTest, ResetTabResetsEverySettingOfTheCategoryAndAsksToKeepWhatNeedsIt)
+{
+	UNorvaSetting* WindowMode = Find(NorvaSettingsTags::Display_WindowMode);
+	ASSERT_NE(WindowMode, nullptr);
+	const FString Default = WindowMode->GetDefaultValueText();
+	const FString Other = Default.Equals("Windowed", ESearchCase::IgnoreCase) ? FString("Fullscreen") : FString("Windowed");
+	ASSERT_TRUE(Settings()->SetValue(NorvaSettingsTags::Display_WindowMode, Other));
+	ASSERT_TRUE(Settings()->ApplySettings());
+	ASSERT_TRUE(Settings()->ConfirmSettings());
+	ASSERT_TRUE(Value(WindowMode).Equals(Other, ESearchCase::IgnoreCase));
+
+	UNorvaSettingsScreen* Screen = UI()->OpenSettingsAt(NorvaSettingsTags::Category_Display);
+	Frames(2);
+	ASSERT_NE(Screen, nullptr);
+	Screen->RequestReset();
+	UNorvaSettingsCoreUIDialog* Question = Cast<UNorvaSettingsCoreUIDialog>(Stack()->GetTopScreen());
+	ASSERT_NE(Question, nullptr);
+	Question->Answer(ENorvaSettingsCoreUIDialogResult::Confirmed);
+	Frames(2);
+	EXPECT_TRUE(Value(WindowMode).Equals(Default, ESearchCase::IgnoreCase)) << *Value(WindowMode);
+	ASSERT_TRUE(Settings()->IsConfirmationPending()) << "the window mode waits to be kept";
+	UNorvaSettingsCoreUIDialog* Keep = UI()->GetKeepDialog();
+	ASSERT_NE(Keep, nullptr) << "the keep-or-revert question follows the reset";
+	EXPECT_EQ(Stack()->GetTopScreen(), Keep);
+	Keep->Answer(ENorvaSettingsCoreUIDialogResult::Confirmed);
+	EXPECT_TRUE(Value(WindowMode).Equals(Default, ESearchCase::IgnoreCase));
+}
+
 TEST_F(FSettingsScreenApplyTest, AScreenWithoutASubsystemCountsNothingAndRefusesEveryCommand)
 {
 	UNorvaSettingsScreen* Screen = CreateWidget<UNorvaSettingsScreen>(GameInstance(), UNorvaSettingsScreen::StaticClass());

@@ -5,6 +5,7 @@
 
 #include "SettingsScreenTestFixture.h"
 #include "SettingsScreenTestTypes.h"
+#include "../ControlsTestSupport.h"
 
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsCollection.h"
@@ -113,7 +114,7 @@ TEST_F(FSettingsScreenTest, EveryCategoryListsItsSettingsInTheLibrarysOrderUnder
 		else if (Settings()->AreControlsReady())
 		{
 			EXPECT_EQ(MappingRows, Settings()->GetControlRows().Num()) << Name;
-			EXPECT_EQ(Screen->GetColumnTitleRows().Num(), 1) << Name;
+			EXPECT_EQ(Screen->GetColumnTitleRows().Num(), MappingRows > 0 ? 1 : 0) << Name;
 		}
 	}
 }
@@ -316,4 +317,75 @@ TEST_F(FSettingsScreenTest, AValueChangeRefreshesItsRowBadgeAndCounterAndOnlyASh
 	ASSERT_TRUE(View().SetValue(Vision, "Deuteranope"));
 	EXPECT_EQ(Screen->GetFullRefreshCount(), Full + 1);
 	EXPECT_TRUE(Listed());
+}
+
+namespace
+{
+/** The built-in collection with controls that get ready: none, or one mapping. */
+class FSettingsScreenKeyListTest : public FSettingsUITest
+{
+protected:
+	void TearDown() override
+	{
+		Loop.Exit();
+		if (TestControls)
+		{
+			TestControls->Restore();
+		}
+		FSettingsUITest::TearDown();
+		TestControls.Reset();
+	}
+	/** The Controls tab of a screen opened once the controls are ready. */
+	UNorvaSettingsScreen* OpenControls(bool bOneMapping)
+	{
+		TestControls = MakeUnique<FTestControls>(*Project);
+		UInputMappingContext* Context = TestControls->UseContext();
+		if (bOneMapping)
+		{
+			Context->MapKey(TestControls->Action("Jump", "Jump", "Movement"), EKeys::SpaceBar);
+		}
+		if (!Start())
+		{
+			return nullptr;
+		}
+		Frames(2);
+		ULocalPlayer* Player = GameInstance()->GetFirstGamePlayer();
+		const UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(Player);
+		UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(Player);
+		if (!Settings || !UI || !Settings->AreControlsReady())
+		{
+			return nullptr;
+		}
+		UNorvaSettingsScreen* Screen = UI->OpenSettingsAt(NorvaSettingsTags::Category_Controls);
+		Frames(2);
+		return Screen;
+	}
+	int32 MappingRows(const UNorvaSettingsScreen* Screen) const
+	{
+		int32 Count = 0;
+		for (const UNorvaSettingsRow* Row : Screen->GetSettingsRows())
+		{
+			Count += Cast<UNorvaSettingsKeyMappingRow>(Row) ? 1 : 0;
+		}
+		return Count;
+	}
+
+	TUniquePtr<FTestControls> TestControls;
+};
+} // namespace
+
+TEST_F(FSettingsScreenKeyListTest, ColumnTitlesStandOnlyAboveKeyRows)
+{
+	UNorvaSettingsScreen* Screen = OpenControls(false);
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_EQ(MappingRows(Screen), 0);
+	EXPECT_TRUE(Screen->GetColumnTitleRows().IsEmpty()) << "no mappings: no empty table";
+}
+
+TEST_F(FSettingsScreenKeyListTest, OneMappingGetsItsColumnTitles)
+{
+	UNorvaSettingsScreen* Screen = OpenControls(true);
+	ASSERT_NE(Screen, nullptr);
+	EXPECT_EQ(MappingRows(Screen), 1);
+	EXPECT_EQ(Screen->GetColumnTitleRows().Num(), 1);
 }

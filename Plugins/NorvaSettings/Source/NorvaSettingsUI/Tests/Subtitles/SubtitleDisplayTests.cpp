@@ -9,6 +9,10 @@
 #include "Features/IModularFeatures.h"
 #include "Model/NorvaSettingsPlayerView.h"
 #include "NorvaSettingsUIViewport.h"
+#include "NorvaSettingsUISubsystem.h"
+#include "Screens/NorvaSettingsCoreUIHost.h"
+#include "Screens/NorvaSettingsCoreUIScreen.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Subtitles/NorvaSettingsSubtitleDisplay.h"
 #include "Subtitles/NorvaSettingsSubtitleDisplaySubsystem.h"
@@ -105,6 +109,26 @@ TEST_F(FSubtitleDisplayTest, LinesAppearReplaceAndLeaveWithTheQueue)
 	EXPECT_FALSE(Display->IsDisplayShown());
 	EXPECT_FALSE(Display->IsTicking()) << "no per-frame refresh without lines";
 	EXPECT_EQ(Display->GetDisplay(), Widget) << "the widget is kept for the next line";
+}
+
+TEST_F(FSubtitleDisplayTest, LinesKeepClearOfAnOpenScreensFooter)
+{
+	ULocalPlayer* Player = GameInstance()->GetFirstGamePlayer();
+	ASSERT_NE(UNorvaSettingsUISubsystem::Get(Player)->OpenSettings(), nullptr);
+	Frames(3);
+	Queue("Keep your head down.", 4.f);
+	Frames(3);
+	ASSERT_EQ(Shown().Num(), 1);
+	const UNorvaSettingsCoreUIHost* Host = UNorvaSettingsCoreUIStackSubsystem::Get(Player)->GetHost();
+	ASSERT_NE(Host, nullptr);
+	TArray<FNorvaSettingsCoreUIScreenPartRect> Rects;
+	Host->CollectScreenRects(Rects);
+	const FNorvaSettingsCoreUIScreenPartRect* Footer = Rects.FindByPredicate(
+		[](const FNorvaSettingsCoreUIScreenPartRect& Part) { return (Part.Flags & FNorvaSettingsCoreUIScreenPartRect::FooterFlag) != 0; });
+	ASSERT_NE(Footer, nullptr) << "the settings screen reports its footer";
+	const FGeometry& Line = Display->GetDisplay()->LineWidgets[0]->GetCachedGeometry();
+	EXPECT_LE(Line.GetAbsolutePosition().Y + Line.GetAbsoluteSize().Y, Footer->Rect.Top) << "the line stands above the prompts";
+	EXPECT_GT(Cast<UVerticalBoxSlot>(Display->GetDisplay()->Lines->Slot)->Padding.Bottom, 64.f);
 }
 
 TEST_F(FSubtitleDisplayTest, HideConditionsCollapseTheDisplayWhileLinesAreQueued)

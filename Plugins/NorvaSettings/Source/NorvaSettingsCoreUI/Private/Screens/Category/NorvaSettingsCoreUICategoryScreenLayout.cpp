@@ -991,6 +991,7 @@ void UNorvaSettingsCoreUICategoryScreen::CollectPartRects(TArray<FNorvaSettingsC
 		Add(PlayerBadge, 1, false);
 	}
 	Add(ActiveNavigation, ActiveNavigation && ActiveNavigation == HubTiles ? 0 : 1, false);
+	Add(FooterBar, FNorvaSettingsCoreUIScreenPartRect::FooterFlag, false);
 	if (Template)
 	{
 		TArray<UWidget*> Widgets;

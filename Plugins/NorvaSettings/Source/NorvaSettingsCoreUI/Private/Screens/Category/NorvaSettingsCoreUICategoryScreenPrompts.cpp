@@ -3,6 +3,7 @@
 // reset and discard questions.
 
 #include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
+#include "Containers/Ticker.h"
 
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
@@ -59,12 +60,12 @@ FKey UNorvaSettingsCoreUICategoryScreen::GetPromptKey(int32 Index, bool bGamepad
 {
 	switch (Index)
 	{
-	case 0: return bGamepad ? EKeys::Virtual_Accept : EKeys::Enter;
+	case 0: return bGamepad ? EKeys::GetGamepadAcceptKey() : EKeys::Enter;
 	case 1: return PickKey(NorvaSettingsCoreUI::ResolveKeySet(Which == 0 ? PreviousTabKeys : NextTabKeys), bGamepad);
 	case 2: return PickKey(NorvaSettingsCoreUI::ResolveKeySet(ApplyKeys), bGamepad);
 	case 3: return PickKey(RevertKeys, bGamepad);
 	case 4: return PickKey(NorvaSettingsCoreUI::ResolveKeySet(ResetKeys), bGamepad);
-	case 5: return bGamepad ? EKeys::Virtual_Back : EKeys::Escape;
+	case 5: return bGamepad ? EKeys::GetGamepadBackKey() : EKeys::Escape;
 	case 6: return bGamepad ? EKeys::Gamepad_FaceButton_Left : EKeys::BackSpace;
 	case 7: return bGamepad ? EKeys::Gamepad_FaceButton_Top : EKeys::SpaceBar;
 	default: return FKey();
@@ -358,7 +359,22 @@ void UNorvaSettingsCoreUICategoryScreen::RequestReset()
 	// category's Id, not its position, and resets nothing when the category is gone.
 	const int32 AskedIndex = SelectedCategory;
 	const FName AskedId = Categories[SelectedCategory].Id;
-	Ask(*Owner, Options, [AskedIndex, AskedId](UNorvaSettingsCoreUICategoryScreen& Screen) { Screen.ConfirmReset(AskedIndex, AskedId); });
+	Ask(*Owner, Options,
+		[AskedIndex, AskedId](UNorvaSettingsCoreUICategoryScreen& Screen)
+		{
+			// A reset may ask a question of its own (keep or revert). It runs once this question has left the
+			// stack, whose leaving would otherwise close the new question with it.
+			TWeakObjectPtr<UNorvaSettingsCoreUICategoryScreen> Weak(&Screen);
+			FTSTicker::GetCoreTicker().AddTicker(TEXT("NorvaSettingsCoreUICategoryReset"), 0.f,
+				[Weak, AskedIndex, AskedId](float)
+				{
+					if (UNorvaSettingsCoreUICategoryScreen* Alive = Weak.Get())
+					{
+						Alive->ConfirmReset(AskedIndex, AskedId);
+					}
+					return false;
+				});
+		});
 }
 
 bool UNorvaSettingsCoreUICategoryScreen::Ask(

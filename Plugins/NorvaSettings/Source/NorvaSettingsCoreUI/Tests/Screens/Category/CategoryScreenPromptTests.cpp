@@ -86,6 +86,30 @@ TEST_F(CategoryScreenPromptTest, PromptsPerState)
 	EXPECT_EQ(Prompts(Screen), FString("Accept:Go to Category:Category- Apply:Apply Revert:Revert Changes Back:Close Search")) << *Prompts(Screen);
 }
 
+TEST_F(CategoryScreenPromptTest, GamepadPromptsShowThePlatformsFaceButtons)
+{
+	struct FRestore
+	{
+		~FRestore() { EKeys::SetGamepadAcceptAndBackSwapped(false); }
+	} Restore;
+	for (const bool bSwapped : {false, true})
+	{
+		SCOPED_TRACE(bSwapped ? "accept on the right face button" : "accept on the bottom face button");
+		EKeys::SetGamepadAcceptAndBackSwapped(bSwapped);
+		UTestCategoryScreen* Screen = Open(MakeWithApply(1));
+		ASSERT_TRUE(Screen->PromptBar);
+		TMap<FName, FKey> Keys;
+		for (const FNorvaSettingsCoreUIPromptEntry& Entry : Screen->PromptBar->GetEntries())
+		{
+			EXPECT_FALSE(Entry.GamepadKey.IsVirtual()) << Entry.Id.ToString();
+			Keys.Add(Entry.Id, Entry.GamepadKey);
+		}
+		EXPECT_EQ(Keys.FindRef(FName("Accept")), EKeys::GetGamepadAcceptKey());
+		EXPECT_EQ(Keys.FindRef(FName("Back")), EKeys::GetGamepadBackKey());
+		Screen->RemoveFromStack();
+	}
+}
+
 TEST_F(CategoryScreenPromptTest, ApplyAndRevertWithNothingPendingPlayError)
 {
 	UTestCategoryScreen* Screen = Open(MakeWithApply(0));
