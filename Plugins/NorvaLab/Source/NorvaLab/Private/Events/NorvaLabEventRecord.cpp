@@ -297,7 +297,8 @@ const TArray<FString>& NorvaLabBackgroundEvents::Get()
 	{
 		return BackgroundOverride().GetValue();
 	}
-	static const TArray<FString> List = ReadList(FPaths::Combine(FPaths::ProjectPluginsDir(), TEXT("NorvaLab"), TEXT("Config")));
+	// Kept until the process ends: an event may still be recorded while an engine shuts down at exit.
+	static const TArray<FString>& List = *new TArray<FString>(ReadList(FPaths::Combine(FPaths::ProjectPluginsDir(), TEXT("NorvaLab"), TEXT("Config"))));
 	return List;
 }
 

@@ -4,9 +4,11 @@
 
 namespace
 {
+// The registry lives until the process ends: modules stop, and engines owned by static objects shut
+// down, after static destructors may have run.
 TArray<TSubclassOf<UNorvaLabProduct>>& RegisteredProducts()
 {
-	static TArray<TSubclassOf<UNorvaLabProduct>> Classes;
+	static TArray<TSubclassOf<UNorvaLabProduct>>& Classes = *new TArray<TSubclassOf<UNorvaLabProduct>>();
 	return Classes;
 }
 } // namespace
@@ -34,7 +36,7 @@ void NorvaLab::UnregisterProduct(TSubclassOf<UNorvaLabProduct> ProductClass)
 
 FNorvaLabOnProductsChanged& NorvaLab::OnProductsChanged()
 {
-	static FNorvaLabOnProductsChanged Event;
+	static FNorvaLabOnProductsChanged& Event = *new FNorvaLabOnProductsChanged();
 	return Event;
 }
 
