@@ -234,6 +234,12 @@ void UNorvaLabEventSubsystem::NoteRepeats(const FNorvaLabEventRecord& Record)
 	}
 	RepeatTimes.Add(Record.Time);
 	RepeatTimes.RemoveAll([&Record](double Time) { return Record.Time - Time > RepeatWindowSeconds; });
+	// A run is noted when it reaches this length, so older times add nothing; an event that fires
+	// every frame must not grow the list (and the cost of each record) without end.
+	if (RepeatTimes.Num() > RepeatsNoted)
+	{
+		RepeatTimes.RemoveAt(0, RepeatTimes.Num() - RepeatsNoted);
+	}
 
 	if (RepeatTimes.Num() < RepeatsNoted || NotedRepeats.Contains(Dotted))
 	{
