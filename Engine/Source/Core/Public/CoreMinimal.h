@@ -3,6 +3,7 @@
 
 #include "CoreTypes.h"
 #include "Containers/Aliases.h"
+#include "Containers/EnumAsByte.h"
 #include "Misc/AssertionMacros.h"
 #include "UObject/NameTypes.h"
 #include "Delegates/Delegate.h"

@@ -163,3 +163,15 @@ TEST(FFloat16Test, RoundsToTheNearestHalfTiesToEven)
 	EXPECT_EQ(NaN.Encoded & 0x7C00, 0x7C00);
 	EXPECT_NE(NaN.Encoded & 0x03FF, 0) << "a NaN never becomes infinity";
 }
+
+TEST(FBoxTest, DefaultIsZeroAndInvalidCornersMakeItValid)
+{
+	const FBox None;
+	EXPECT_EQ(None.IsValid, 0);
+	EXPECT_EQ(None.Min, FVector(0, 0, 0));
+	EXPECT_EQ(None.Max, FVector(0, 0, 0));
+	const FBox Given(FVector(-1, -2, -3), FVector(1, 2, 3));
+	EXPECT_EQ(Given.IsValid, 1);
+	EXPECT_EQ(Given.Min, FVector(-1, -2, -3));
+	EXPECT_EQ(Given.Max, FVector(1, 2, 3));
+}

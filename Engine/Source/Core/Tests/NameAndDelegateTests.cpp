@@ -103,3 +103,28 @@ TEST(DelegateTest, RawBindingAndExecuteIfBound)
 	TDelegate<int32(int32)> Twice = TDelegate<int32(int32)>::CreateLambda([](int32 V) { return V * 2; });
 	EXPECT_EQ(Twice.Execute(21), 42);
 }
+
+TEST(FNameTest, DisplayStringSplitsWordsAsTheEditorShowsThem)
+{
+	const struct
+	{
+		const char* Name;
+		bool bIsBool;
+		const char* Expected;
+	} Cases[] = {
+		{"OnSettingChanged", false, "On Setting Changed"},
+		{"bDone", true, "Done"},
+		{"bDone", false, "B Done"},
+		{"b", true, "B"},
+		{"bx", true, "Bx"},
+		{"HTTPServer", false, "HTTP Server"},
+		{"Volume2D", false, "Volume 2D"},
+		{"player_index", false, "Player Index"},
+		{"X", false, "X"},
+		{"", false, ""},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(FName::NameToDisplayString(Case.Name, Case.bIsBool), Case.Expected) << Case.Name;
+	}
+}

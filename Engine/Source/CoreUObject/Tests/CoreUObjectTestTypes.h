@@ -140,6 +140,7 @@ class UTestDerivedB : public UTestDerivedA
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnTestValueChanged, int32, NewValue, const FString&, Reason);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnTestPing);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnTestFamilyByte, TEnumAsByte<ETestFamily>, Family);
 DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(int32, FTestScaleDelegate, int32, Value);
 
 UCLASS()

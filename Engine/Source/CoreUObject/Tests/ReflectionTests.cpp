@@ -165,6 +165,24 @@ TEST_F(Reflection, EnumerationsHideTheirCountEntry)
 	EXPECT_EQ(Icon->GetPathName(), "/Script/CoreUObjectTests.ETestIcon");
 }
 
+TEST_F(Reflection, AnEnumerationInAByteIsAByteParameterThatKnowsItsEnumeration)
+{
+	const UFunction* Signature = FOnTestFamilyByte::StaticSignature();
+	ASSERT_EQ(Signature->GetParameters().Num(), 1);
+	const FByteProperty* Family = CastField<FByteProperty>(Signature->GetParameters()[0]);
+	ASSERT_TRUE(Family);
+	EXPECT_EQ(Family->GetIntPropertyEnum(), StaticEnum<ETestFamily>());
+	EXPECT_EQ(Family->GetElementSize(), 1);
+
+	const TEnumAsByte<ETestFamily> Value(ETestFamily::PlayStation);
+	EXPECT_EQ(Value.GetIntValue(), 2);
+	EXPECT_EQ(Family->GetSignedIntPropertyValue(&Value), 2);
+	EXPECT_EQ(Family->ExportTextValue(&Value), "PlayStation");
+	TEnumAsByte<ETestFamily> Read;
+	EXPECT_TRUE(Family->ImportTextValue("Switch", &Read));
+	EXPECT_TRUE(Read == ETestFamily::Switch);
+}
+
 TEST_F(Reflection, FunctionsAreFoundThroughSupersAndDescribeTheirParameters)
 {
 	UTestScriptedCalc* Calc = Make<UTestScriptedCalc>();
@@ -319,6 +337,30 @@ TEST_F(Reflection, DynamicEventsReachBoundFunctionsAndGenericListeners)
 	Single.BindDynamic(Target, &UTestCalc::Triple);
 	EXPECT_TRUE(Single.IsBound());
 	EXPECT_EQ(Single.Execute(4), 12);
+}
+
+TEST_F(Reflection, AFunctionWithoutParametersListensThroughReflectionToAnyEvent)
+{
+	UTestCalc* Source = Make<UTestCalc>();
+	UTestCalc* Target = Make<UTestCalc>();
+	FScopedOutputDeviceCapture Log;
+	// As a generic listener that reads the block in its ProcessEvent does; a function of other parameters may not.
+	const FMulticastDelegateProperty* ValueChanged = FindFProperty<FMulticastDelegateProperty>(UTestCalc::StaticClass(), "OnValueChanged");
+	ASSERT_TRUE(ValueChanged);
+	FScriptDelegate ParameterlessPing;
+	ParameterlessPing.BindUFunction(Target, "HandlePing");
+	EXPECT_TRUE(ValueChanged->AddDelegate(ParameterlessPing, Source));
+	FScriptDelegate Tripler;
+	Tripler.BindUFunction(Target, "Triple");
+	EXPECT_FALSE(ValueChanged->AddDelegate(Tripler, Source));
+	EXPECT_EQ(Log.Count("Binding refused"), 1);
+	Source->OnValueChanged.Broadcast(7, "Any");
+	EXPECT_EQ(Target->Pings, 1);
+	EXPECT_TRUE(ValueChanged->RemoveDelegate(ParameterlessPing, Source));
+	Source->OnValueChanged.Broadcast(8, "Gone");
+	EXPECT_EQ(Target->Pings, 1);
+	Source->OnValueChanged.AddDynamic(Target, &UTestCalc::HandlePing);
+	EXPECT_EQ(Log.Count("Binding refused"), 2) << "AddDynamic still wants the event's own parameters";
 }
 
 TEST_F(Reflection, InterfacesAreImplementedAndCast)

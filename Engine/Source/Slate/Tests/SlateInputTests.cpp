@@ -1,5 +1,6 @@
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformKeyboardLayout.h"
+#include "HAL/PlatformTime.h"
 #include "Windows/WindowsApplication.h"
 
 #include <gtest/gtest.h>
@@ -260,3 +261,21 @@ TEST(InputEventTest, PointerAndKeyEventsCarryTheirFacts)
 	Mapper.DisconnectInputDevice(Pad);
 }
 } // namespace
+
+TEST_F(SlateInputTest, UserInputSetsTheLastInteractionTimeAndMotionDoesNot)
+{
+	FScopedTestClock Clock(500.0);
+	FSlateApplication& App = FSlateApplication::Get();
+	EXPECT_EQ(App.GetLastUserInteractionTime(), 0.0);
+	App.ProcessKeyDownEvent(KeyDown(EKeys::A));
+	EXPECT_EQ(App.GetLastUserInteractionTime(), 500.0);
+
+	Clock.Advance(2.0);
+	App.ProcessMotionDetectedEvent(FMotionEvent(0, FVector(3.0, 0.0, 0.0), FVector::ZeroVector, FVector(0.0, 0.0, -1.0), FVector::ZeroVector));
+	EXPECT_EQ(App.GetLastUserInteractionTime(), 500.0) << "a device's motion is not a user's input";
+
+	Clock.Advance(1.0);
+	App.ProcessMouseMoveEvent(FPointerEvent(IPlatformInputDeviceMapper::Get().GetDefaultInputDevice(), 0, FVector2D(4, 4), FVector2D(0, 0), TSet<FKey>(),
+		FKey(), 0.0f, FModifierKeysState()));
+	EXPECT_EQ(App.GetLastUserInteractionTime(), 503.0);
+}

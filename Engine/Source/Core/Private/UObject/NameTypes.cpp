@@ -200,3 +200,48 @@ int32 FName::Compare(const FName& Other) const
 }
 
 bool FName::IsEqualIgnoreCase(std::string_view Text) const { return *this == FName(Text); }
+
+FString FName::NameToDisplayString(const FString& InDisplayName, const bool bIsBool)
+{
+	const auto IsUpper = [](char C) { return C >= 'A' && C <= 'Z'; };
+	const auto IsLower = [](char C) { return C >= 'a' && C <= 'z'; };
+	const auto IsDigit = [](char C) { return C >= '0' && C <= '9'; };
+	const std::string_view In(InDisplayName);
+	size_t Start = 0;
+	if (bIsBool && In.size() > 1 && In[0] == 'b' && IsUpper(In[1]))
+	{
+		Start = 1;
+	}
+	FString Out;
+	for (size_t I = Start; I < In.size(); ++I)
+	{
+		const char C = In[I] == '_' ? ' ' : In[I];
+		if (C == ' ')
+		{
+			if (!Out.empty() && Out.back() != ' ')
+			{
+				Out += ' ';
+			}
+			continue;
+		}
+		if (!Out.empty() && Out.back() != ' ')
+		{
+			const char Prev = In[I - 1];
+			const bool bNextLower = I + 1 < In.size() && IsLower(In[I + 1]);
+			// A new word: an upper-case letter after a lower-case one, the last capital of an
+			// acronym before a lower-case letter ("HTTPServer"), or the first digit after a letter.
+			const bool bWordStart = (IsUpper(C) && (IsLower(Prev) || (IsUpper(Prev) && bNextLower))) ||
+				(IsDigit(C) && (IsLower(Prev) || IsUpper(Prev)));
+			if (bWordStart)
+			{
+				Out += ' ';
+			}
+		}
+		Out += ((Out.empty() || Out.back() == ' ') && IsLower(C)) ? char(C - 'a' + 'A') : C;
+	}
+	while (!Out.empty() && Out.back() == ' ')
+	{
+		Out.pop_back();
+	}
+	return Out;
+}

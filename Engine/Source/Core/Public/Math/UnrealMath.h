@@ -8,6 +8,7 @@
 #include "Math/IntRect.h"
 #include "Math/Vector.h"
 #include "Math/Rotator.h"
+#include "Math/Box.h"
 #include "Math/Box2D.h"
 #include "Math/Color.h"
 #include "Math/Margin.h"

@@ -45,6 +45,13 @@ public:
 	/** Case-insensitive equality with a plain string, number suffix included. */
 	bool IsEqualIgnoreCase(std::string_view Text) const;
 
+	/**
+	 * A property or member name as the editor shows it: words split at case
+	 * changes and before numbers, underscores as spaces, each word's first
+	 * letter upper-case; with bIsBool a leading b before an upper-case letter is dropped.
+	 */
+	static FString NameToDisplayString(const FString& InDisplayName, const bool bIsBool);
+
 	friend uint32 GetTypeHash(const FName& Name) { return Name.Index * 0x9E3779B1u ^ uint32(Name.Number); }
 
 private:

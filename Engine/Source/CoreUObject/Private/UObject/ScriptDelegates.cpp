@@ -76,6 +76,13 @@ FName NorvaUObject::StripFunctionName(const char* QualifiedName)
 	return FName(Name);
 }
 
+bool NorvaUObject::CanReceiveParameters(const UFunction* Function, const UFunction* Signature)
+{
+	// A function without parameters reads nothing of the block, so any event may call it, as on the
+	// engine, where a binding made through reflection is not checked.
+	return Function && (Function->GetParameters().IsEmpty() || Function->IsSignatureCompatibleWith(Signature));
+}
+
 bool NorvaUObject::CheckDynamicBinding(const UObject* Object, FName FunctionName, const UFunction* Signature)
 {
 	if (!Object)
@@ -131,7 +138,7 @@ void FScriptDelegate::ProcessDelegate(void* Parameters, const UFunction* Signatu
 		return;
 	}
 	UFunction* Function = Target->FindFunction(FunctionName);
-	if (Function && Signature && !Function->IsSignatureCompatibleWith(Signature))
+	if (Function && Signature && !NorvaUObject::CanReceiveParameters(Function, Signature))
 	{
 		UE_LOG(LogScript, Error, "%s of %s does not have the parameters of %s; not called", FunctionName.ToString().c_str(),
 			Target->GetFullName().c_str(), Signature->GetName().c_str());
@@ -271,7 +278,7 @@ bool FMulticastDelegateProperty::AddDelegate(FScriptDelegate ScriptDelegate, UOb
 	}
 	if (const UFunction* Function = Target->FindFunction(ScriptDelegate.GetFunctionName()))
 	{
-		if (SignatureFunction && !Function->IsSignatureCompatibleWith(SignatureFunction))
+		if (SignatureFunction && !NorvaUObject::CanReceiveParameters(Function, SignatureFunction))
 		{
 			UE_LOG(LogScript, Error, "Binding refused: %s does not have the parameters of %s", ScriptDelegate.ToString().c_str(),
 				SignatureFunction->GetName().c_str());

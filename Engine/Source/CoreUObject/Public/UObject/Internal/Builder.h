@@ -4,6 +4,7 @@
 // these builders for every marked class, structure and enumeration.
 // Included through "UObject/Object.h".
 
+#include "Containers/EnumAsByte.h"
 #include "UObject/Internal/ScriptDelegates.h"
 
 #include <cstddef>
@@ -35,6 +36,8 @@ template <class T> struct TIsWeakPtr : std::false_type {};
 template <class U> struct TIsWeakPtr<TWeakObjectPtr<U>> : std::true_type { using Element = U; };
 template <class T> struct TIsSoftPtr : std::false_type {};
 template <class U> struct TIsSoftPtr<TSoftObjectPtr<U>> : std::true_type { using Element = U; };
+template <class T> struct TIsEnumAsByte : std::false_type {};
+template <class E> struct TIsEnumAsByte<TEnumAsByte<E>> : std::true_type {};
 template <class T> struct TIsSoftClassPtr : std::false_type {};
 template <class U> struct TIsSoftClassPtr<TSoftClassPtr<U>> : std::true_type { using Element = U; };
 
@@ -245,6 +248,12 @@ std::unique_ptr<FProperty> CreateProperty(FName Name, int32 Offset, EPropertyFla
 	else if constexpr (std::is_same_v<T, FString>) return std::make_unique<FStrProperty>(Name, Offset, Flags, Ops);
 	else if constexpr (std::is_same_v<T, FName>) return std::make_unique<FNameProperty>(Name, Offset, Flags, Ops);
 	else if constexpr (std::is_same_v<T, FText>) return std::make_unique<FTextProperty>(Name, Offset, Flags, Ops);
+	else if constexpr (TIsEnumAsByte<T>::value)
+	{
+		std::unique_ptr<FByteProperty> Byte = std::make_unique<FByteProperty>(Name, Offset, Flags, Ops);
+		Byte->Enum = StaticEnum<typename T::EnumType>();
+		return Byte;
+	}
 	else if constexpr (std::is_enum_v<T>)
 	{
 		std::unique_ptr<FProperty> Underlying = CreateProperty<std::underlying_type_t<T>>(MakeInnerName(Name, "UnderlyingType"), 0, CPF_None);

@@ -653,7 +653,7 @@ public:
 	UFunction* SignatureFunction = nullptr;
 	const FMulticastScriptDelegate* GetMulticastDelegate(const void* PropertyValue) const;
 	FMulticastScriptDelegate* GetMulticastDelegate(void* PropertyValue) const;
-	/** Binds by object and function name (add-unique); refuses a function of another signature. */
+	/** Binds by object and function name (add-unique); refuses a function of other parameters (one without any may listen to every event). */
 	bool AddDelegate(FScriptDelegate ScriptDelegate, UObject* Parent, void* PropertyValue = nullptr) const;
 	bool RemoveDelegate(const FScriptDelegate& ScriptDelegate, UObject* Parent, void* PropertyValue = nullptr) const;
 	void ClearDelegate(UObject* Parent, void* PropertyValue = nullptr) const;

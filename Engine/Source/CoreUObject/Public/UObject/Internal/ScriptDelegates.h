@@ -258,7 +258,8 @@ public:
 	/**
 	 * Runs the bound function with the block Parameters. When the object's
 	 * class has no function of that name, ProcessEvent gets the signature
-	 * function itself, so a generic listener can read any event.
+	 * function itself, so a generic listener can read any event. A function
+	 * without parameters runs with the event's block too (its ProcessEvent may read it).
 	 */
 	void ProcessDelegate(void* Parameters, const UFunction* Signature) const;
 	bool operator==(const FScriptDelegate& Other) const { return Object == Other.Object && FunctionName == Other.FunctionName; }
@@ -302,6 +303,8 @@ template <class Sig>
 UFunction* MakeDelegateSignature(const char* DelegateTypeName, std::initializer_list<const char*> ParamNames, bool bMulticast);
 
 FName StripFunctionName(const char* QualifiedName);
+/** Whether an event of Signature may call Function by reflection: same parameters, or none at all. */
+bool CanReceiveParameters(const UFunction* Function, const UFunction* Signature);
 bool CheckDynamicBinding(const UObject* Object, FName FunctionName, const UFunction* Signature);
 } // namespace NorvaUObject
 

@@ -3,6 +3,8 @@
 
 #include "Windows/WindowsApplication.h"
 #include "HAL/IConsoleManager.h"
+#include "HAL/PlatformTime.h"
+#include "Templates/UnrealTemplate.h"
 
 #include <algorithm>
 
@@ -234,6 +236,7 @@ bool FSlateApplication::RouteInput(F&& PreProcessorHandler, W&& WidgetHandler, G
 {
 	// A pre-processor may shut Slate down: then the event goes no further.
 	const TSharedPtr<FSlateApplication> KeepAlive = weak_from_this().lock();
+	LastUserInteractionTime = FPlatformTime::Seconds();
 	if (RunPreProcessors(PreProcessorHandler))
 	{
 		return true;
@@ -274,6 +277,8 @@ bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalo
 
 bool FSlateApplication::ProcessMotionDetectedEvent(const FMotionEvent& MotionEvent)
 {
+	// A device's motion is not a user's doing.
+	const TGuardValue<double> KeepInteraction(LastUserInteractionTime, LastUserInteractionTime);
 	return RouteInput([&](IInputProcessor& P) { return P.HandleMotionDetectedEvent(*this, MotionEvent); }, [] { return false; },
 		[](ISlateViewport&) { return false; });
 }

@@ -238,6 +238,8 @@ public:
 	// Time, sound, accessibility
 	double GetCurrentTime() const override { return CurrentTime; }
 	float GetDeltaTime() const { return LastDeltaTime; }
+	/** Platform seconds of the last key, analog, pointer or touch input a user gave (0 before any). */
+	double GetLastUserInteractionTime() const { return LastUserInteractionTime; }
 	/** Plays a widget sound for a user; recorded in GetPlayedSounds. */
 	void PlaySound(const FSlateSound& SoundToPlay, int32 UserIndex = 0);
 	const TArray<FSlatePlayedSound>& GetPlayedSounds() const { return PlayedSounds; }
@@ -296,6 +298,7 @@ private:
 	TSharedRef<GenericAccessibleMessageHandler> AccessibleMessageHandler = std::make_shared<GenericAccessibleMessageHandler>();
 	TArray<FSlatePlayedSound> PlayedSounds;
 	double CurrentTime = 0.0;
+	double LastUserInteractionTime = 0.0;
 	float LastDeltaTime = 0.f;
 	uint64 PaintedSerial = 0;
 	int32 PaintCount = 0;

@@ -1,0 +1,3 @@
+#include "Guide/NorvaLabGuideTarget.h"
+
+bool UNorvaLabGuideTarget::Resolve(const FNorvaLabConditionContext&, FNorvaLabTargetPlacement&) const { return false; }

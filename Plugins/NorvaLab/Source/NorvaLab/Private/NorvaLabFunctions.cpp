@@ -1,0 +1,22 @@
+#include "NorvaLabFunctions.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+
+int32 NorvaLab::GetLocalPlayerIndex(const TWeakObjectPtr<ULocalPlayer>& LocalPlayer)
+{
+	const ULocalPlayer* Player = LocalPlayer.Get();
+	const UGameInstance* GameInstance = Player ? Player->GetGameInstance() : nullptr;
+	if (!GameInstance)
+	{
+		return INDEX_NONE;
+	}
+	return GameInstance->GetLocalPlayers().Find(const_cast<ULocalPlayer*>(Player));
+}
+
+bool NorvaLab::IsWorldClosing(const UObject* Object)
+{
+	const UWorld* World = Object ? Object->GetWorld() : nullptr;
+	return World && World->IsTearingDown();
+}

@@ -1,0 +1,197 @@
+#pragma once
+// Conditions, an object with events of every parameter kind, card sources and
+// products for the showcase module's tests.
+
+#include "CoreMinimal.h"
+#include "Events/NorvaLabCardSource.h"
+#include "GameplayTagContainer.h"
+#include "Guide/NorvaLabGuideCondition.h"
+#include "Guide/NorvaLabPolledCondition.h"
+#include "Products/NorvaLabProduct.h"
+#include "UObject/Object.h"
+#include "UObject/ScriptDelegates.h"
+#include "UObject/SoftObjectPtr.h"
+#include "NorvaLabTestTypes.generated.h"
+
+UCLASS()
+class UNorvaLabTestCondition : public UNorvaLabGuideCondition
+{
+	GENERATED_BODY()
+
+public:
+	void Begin(const FNorvaLabConditionContext&) override
+	{
+		End();
+		++Begins;
+		if (bReachAtBegin)
+		{
+			MarkReached();
+		}
+	}
+	void End() override { ++Ends; }
+	FText GetLine() const override { return Line; }
+	int32 GetScriptVariant() const override { return Variant; }
+
+	bool bReachAtBegin = false;
+	FText Line;
+	int32 Variant = 0;
+	int32 Begins = 0;
+	int32 Ends = 0;
+};
+
+UCLASS()
+class UNorvaLabTestPolledCondition : public UNorvaLabPolledCondition
+{
+	GENERATED_BODY()
+
+public:
+	bool IsReachedNow(const FNorvaLabConditionContext&) override
+	{
+		++Asked;
+		return bHolds;
+	}
+	bool bHolds = false;
+	int32 Asked = 0;
+};
+
+/** A polled condition that forgot to answer. */
+UCLASS()
+class UNorvaLabUnansweredPolledCondition : public UNorvaLabPolledCondition
+{
+	GENERATED_BODY()
+};
+
+UENUM()
+enum class ENorvaLabTestMode : uint8
+{
+	Calm,
+	Storm,
+};
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_SixParams(FNorvaLabTestOnScalars, bool, bDone, int32, Count, uint8, Level, TEnumAsByte<ENorvaLabTestMode>, LegacyMode,
+	float, Ratio, double, Precise);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_SixParams(FNorvaLabTestOnWords, const FString&, Label, const FText&, Caption, FName, Tag, ENorvaLabTestMode, Mode,
+	int64, Big, FGameplayTag, GameplayTag);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_SixParams(FNorvaLabTestOnReferences, UObject*, Target, UClass*, Kind, TSoftObjectPtr<UObject>, Soft,
+	TWeakObjectPtr<UObject>, Weak, FVector, Where, const TArray<int32>&, Numbers);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(FNorvaLabTestOnFour, const FString&, Setting, float, Value, bool, bApplied, int32, Player);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FNorvaLabTestOnDone, bool, bDone);
+
+UCLASS()
+class UNorvaLabTestFirer : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(BlueprintAssignable)
+	FNorvaLabTestOnScalars OnScalars;
+
+	UPROPERTY(BlueprintAssignable)
+	FNorvaLabTestOnWords OnWords;
+
+	UPROPERTY(BlueprintAssignable)
+	FNorvaLabTestOnReferences OnReferences;
+
+	UPROPERTY(BlueprintAssignable)
+	FNorvaLabTestOnFour OnFour;
+
+	/** Not for Blueprints: never watched. */
+	UPROPERTY()
+	FNorvaLabTestOnDone OnHidden;
+};
+
+UCLASS()
+class UNorvaLabTestFirerChild : public UNorvaLabTestFirer
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(BlueprintAssignable)
+	FNorvaLabTestOnDone OnChildDone;
+};
+
+/** What the test card sources did, shared by every instance. */
+struct FNorvaLabTestSourceLog
+{
+	int32 Starts = 0;
+	int32 Stops = 0;
+	TArray<UObject*> PlayerObjects;
+	/** Members whose records count as a player's value change. */
+	TArray<FName> ValueChanges;
+	FText EventsHintA;
+	FText EventsHintB;
+	static FNorvaLabTestSourceLog& Get()
+	{
+		static FNorvaLabTestSourceLog Log;
+		return Log;
+	}
+};
+
+UCLASS()
+class UNorvaLabTestCardSourceA : public UNorvaLabCardSource
+{
+	GENERATED_BODY()
+
+public:
+	void Start() override { ++FNorvaLabTestSourceLog::Get().Starts; }
+	void Stop() override { ++FNorvaLabTestSourceLog::Get().Stops; }
+	void AddPlayerObjects(ULocalPlayer*, TArray<UObject*>& OutObjects) override { OutObjects.Append(FNorvaLabTestSourceLog::Get().PlayerObjects); }
+	void AddCards(TArray<FNorvaLabCard>& Catalog) override;
+	bool IsValueChangeEvent(const FNorvaLabEventRecord& Record) const override { return FNorvaLabTestSourceLog::Get().ValueChanges.Contains(Record.Member); }
+	FText GetEventsHint() const override { return FNorvaLabTestSourceLog::Get().EventsHintA; }
+};
+
+UCLASS()
+class UNorvaLabTestCardSourceB : public UNorvaLabCardSource
+{
+	GENERATED_BODY()
+
+public:
+	void AddCards(TArray<FNorvaLabCard>& Catalog) override;
+	FText GetEventsHint() const override { return FNorvaLabTestSourceLog::Get().EventsHintB; }
+	bool GetEventNotes(const FNorvaLabEventRecord& Record, FNorvaLabCardNotes& OutNotes) const override
+	{
+		OutNotes.WhatHappened = FText::FromName(Record.Member);
+		return true;
+	}
+};
+
+UCLASS(Abstract)
+class UNorvaLabTestAbstractCardSource : public UNorvaLabCardSource
+{
+	GENERATED_BODY()
+};
+
+UCLASS()
+class UNorvaLabTestProductA : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestCardSourceA::StaticClass(); }
+};
+
+UCLASS()
+class UNorvaLabTestProductB : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestCardSourceB::StaticClass(); }
+};
+
+/** A product whose source class cannot be made, and one without a source. */
+UCLASS()
+class UNorvaLabTestProductWithAbstractSource : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestAbstractCardSource::StaticClass(); }
+};
+
+UCLASS()
+class UNorvaLabTestProductWithoutSource : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+};
