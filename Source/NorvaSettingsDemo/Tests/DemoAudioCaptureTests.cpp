@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <string>
 #include <unistd.h>
 
 namespace
@@ -58,10 +57,13 @@ double CapturedRun(const char* Name, TArray<FString> Arguments)
 	Arguments.Insert("NorvaSettingsDemo", 0);
 	Arguments.Add("-SavedDir=" + Saved);
 	Arguments.Add("-AudioCapture=" + File);
-	TArray<std::string> Storage;
+	// The program's own argument vector: one writable, terminated buffer per argument.
+	TArray<TArray<char>> Storage;
 	for (const FString& Argument : Arguments)
 	{
-		Storage.Add(std::string(*Argument));
+		TArray<char>& Bytes = Storage.AddDefaulted_GetRef();
+		Bytes.Append(*Argument, Argument.Len());
+		Bytes.Add('\0');
 	}
 	// A run with a frame limit reads a terminal's lines too; these runs are told everything by their arguments.
 	if (isatty(STDIN_FILENO) && !std::freopen("/dev/null", "r", stdin))
@@ -69,9 +71,9 @@ double CapturedRun(const char* Name, TArray<FString> Arguments)
 		return -1.0;
 	}
 	TArray<char*> Argv;
-	for (std::string& Each : Storage)
+	for (TArray<char>& Each : Storage)
 	{
-		Argv.Add(Each.data());
+		Argv.Add(Each.GetData());
 	}
 	Argv.Add(nullptr);
 	if (NorvaDemo::Run(Argv.Num() - 1, Argv.GetData()) != 0)
