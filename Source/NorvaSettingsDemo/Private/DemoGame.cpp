@@ -201,7 +201,9 @@ bool IsCapturedAudioPending()
 	}
 	const UNorvaSettingsCoreUINarrationSubsystem* Narration = UNorvaSettingsCoreUINarrationSubsystem::Get(GetEngineLoop().GetWorld());
 	const FAudioDevice* Device = FAudioDeviceManager::Get()->GetAudioDeviceRaw(AudioCaptureDevice);
-	return (Narration && Narration->IsSpeaking()) || (Device && Device->GetNumActiveSounds() > 0);
+	// A line waits in the queue between two others while neither is being made nor played.
+	const bool bSpeech = Narration && (Narration->IsSpeaking() || Narration->GetState().Queue.Num() > 0);
+	return bSpeech || (Device && Device->GetNumActiveSounds() > 0);
 }
 
 // One engine frame: game-thread tasks and the core ticker, console variable

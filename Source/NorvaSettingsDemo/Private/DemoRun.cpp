@@ -179,25 +179,24 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 		++Frames;
 	}
 
-	// A captured run ends with what it asked to hear: speech being made or playing is let finish (at most 30 s).
-	double Waited = 0.0;
-	LastTime = FPlatformTime::Seconds();
-	while (NorvaDemo::IsCapturedAudioPending() && Waited < 30.0)
+	// A captured run ends with what it asked to hear: speech being made, queued or playing is let finish.
+	// Speech is made and played in real time, so the wait is paced and bounded (30 s) by the real clock,
+	// also with fixed steps: game time would pass in milliseconds while a line is still being made.
+	const double WaitStart = FPlatformTime::Seconds();
+	LastTime = WaitStart;
+	while (NorvaDemo::IsCapturedAudioPending() && FPlatformTime::Seconds() - WaitStart < 30.0)
 	{
-		double Delta = FixedDeltaTime;
-		if (!bFixedStep)
+		// Fixed steps still move the run's clock by whole frames, so fades and countdowns stay the same.
+		FPlatformProcess::Sleep(float(bFixedStep ? FixedDeltaTime : RealTimeFrame));
+		const double After = FPlatformTime::Seconds();
+		double Delta = After - LastTime;
+		if (bFixedStep)
 		{
-			FPlatformProcess::Sleep(float(RealTimeFrame));
-			const double After = FPlatformTime::Seconds();
-			Delta = After - LastTime;
-			LastTime = After;
-		}
-		else
-		{
+			Delta = FixedDeltaTime;
 			FixedClock->Advance(Delta);
 		}
+		LastTime = After;
 		NorvaDemo::TickFrame(Delta);
-		Waited += Delta;
 	}
 
 	NorvaDemo::StopGame();

@@ -170,6 +170,23 @@ TEST_F(UMGTest, DesignerTreeReplacesTheCodeTree)
 	EXPECT_FALSE(W->Initialize()) << "only once";
 }
 
+TEST_F(UMGTest, ADesignerTreesWidgetsAreBoundToThePropertiesOfTheirNamesAndClasses)
+{
+	UUserWidget::SetDesignerTreeForClass(UTestLoggingWidget::StaticClass(), [](UWidgetTree& Tree) {
+		UVerticalBox* Root = Tree.ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("Box"));
+		Tree.RootWidget = Root;
+		Root->AddChildToVerticalBox(Tree.ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("Title")));
+		// Named like a property of another class: left unbound.
+		Root->AddChildToVerticalBox(Tree.ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("Value")));
+	});
+	UTestLoggingWidget* W = MakeWidget(FirstController());
+	UUserWidget::SetDesignerTreeForClass(UTestLoggingWidget::StaticClass(), nullptr);
+	EXPECT_EQ(W->Box, W->GetRootWidget());
+	ASSERT_NE(W->Title, nullptr);
+	EXPECT_EQ(W->Title->GetFName(), FName("Title"));
+	EXPECT_EQ(W->Value, nullptr);
+}
+
 TEST_F(UMGTest, UserWidgetHandsFocusToItsDesiredFocusWidget)
 {
 	UTestLoggingWidget* Outer = MakeWidget(FirstController(), "Outer");

@@ -9,6 +9,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
+#include "UObject/UnrealType.h"
 #include "Slate/SObjectWidget.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogUMG, Log, All);
@@ -78,6 +79,24 @@ UWidget* UWidgetTree::FindWidget(const FName& Name) const
 
 // --- User widget ---
 
+namespace
+{
+/**
+ * As a widget blueprint's variables: each object property of the widget's class named like a widget of
+ * its designer layout, of a class that widget is, refers to that widget.
+ */
+void BindDesignedWidgets(UUserWidget& Owner)
+{
+	Owner.WidgetTree->ForEachWidget([&Owner](UWidget* Widget) {
+		const FObjectProperty* Property = Widget ? CastField<FObjectProperty>(Owner.GetClass()->FindPropertyByName(Widget->GetFName())) : nullptr;
+		if (Property && Property->PropertyClass && Widget->IsA(Property->PropertyClass))
+		{
+			Property->SetObjectPropertyValue_InContainer(&Owner, Widget);
+		}
+	});
+}
+} // namespace
+
 UUserWidget::UUserWidget() = default;
 
 void UUserWidget::SetDesignerTreeForClass(UClass* Class, TFunction<void(UWidgetTree&)> Builder)
@@ -111,6 +130,7 @@ bool UUserWidget::Initialize()
 	if (It != DesignerTrees().end() && !WidgetTree->RootWidget)
 	{
 		It->second(*WidgetTree);
+		BindDesignedWidgets(*this);
 	}
 	for (UUserWidgetExtension* Extension : TArray<UUserWidgetExtension*>(Extensions))
 	{

@@ -235,13 +235,17 @@ void FNorvaSettingsCoreUITweens::Tick(float DeltaSeconds)
 			Apply(NorvaSettingsCoreUI::Ease(Entry.Curve, Progress));
 		}
 	}
+	// Moved out before they are destroyed: a callback's teardown may start tweens of its own.
+	TArray<TFunction<void(float)>> Dropped;
 	for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
 	{
 		if (!Entries[Index].Target.IsValid())
 		{
+			Dropped.Add(MoveTemp(Entries[Index].Apply));
 			RemoveAt(Index);
 		}
 	}
+	Dropped.Empty();
 	UpdateTicker();
 }
 

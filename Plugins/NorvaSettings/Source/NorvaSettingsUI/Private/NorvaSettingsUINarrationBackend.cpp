@@ -2,8 +2,6 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
-#include "Internationalization/Culture.h"
-#include "Internationalization/Internationalization.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsUISubsystem.h"
@@ -12,9 +10,8 @@ namespace NorvaSettingsUI
 {
 namespace
 {
-/** The voice in use as the voice list names it: the entry of its Id, or for a Windows voice the installed voice that speaks. */
-FNorvaSettingsCoreUINarrationVoice DescribeVoiceInUse(
-	const UNorvaSettingsCoreUINarrationSubsystem& Narration, const FNorvaSettingsCoreUIVoiceBackend& Voice, const TArray<FNorvaSettingsCoreUINarrationVoice>& Voices)
+/** The voice in use: the source's Id and the name narration gives it; no culture (the voice list has those). */
+FNorvaSettingsCoreUINarrationVoice DescribeVoiceInUse(const UNorvaSettingsCoreUINarrationSubsystem& Narration, const FNorvaSettingsCoreUIVoiceBackend& Voice)
 {
 	FNorvaSettingsCoreUINarrationVoice InUse;
 	InUse.Id = Voice.GetId().ToString();
@@ -22,17 +19,6 @@ FNorvaSettingsCoreUINarrationVoice DescribeVoiceInUse(
 	InUse.bOwnVoice = Voice.HasOwnVoice();
 	InUse.bHasRate = Voice.HasRate();
 	InUse.bHasVolume = Voice.HasVolume();
-	const FString WindowsToken =
-		InUse.Id == TEXT("Windows") ? Narration.ResolveWindowsToken(FInternationalization::Get().GetCurrentCulture()->GetName()) : FString();
-	const FNorvaSettingsCoreUINarrationVoice* Listed = Voices.FindByPredicate([&](const FNorvaSettingsCoreUINarrationVoice& Entry) {
-		return WindowsToken.IsEmpty() ? Entry.Id.Equals(InUse.Id, ESearchCase::IgnoreCase)
-									  : Entry.Id.StartsWith(TEXT("Windows:"), ESearchCase::IgnoreCase) && Entry.Id.EndsWith(WindowsToken, ESearchCase::IgnoreCase);
-	});
-	if (Listed)
-	{
-		InUse.Id = Listed->Id;
-		InUse.Culture = Listed->Culture;
-	}
 	return InUse;
 }
 } // namespace
@@ -47,7 +33,7 @@ bool QueryNarration(UGameInstance* GameInstance, FNorvaSettingsNarrationStatus& 
 	OutStatus.Voices = Narration->GetVoices();
 	if (const TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> Active = Narration->GetActiveVoice())
 	{
-		OutStatus.VoiceInUse = DescribeVoiceInUse(*Narration, *Active, OutStatus.Voices);
+		OutStatus.VoiceInUse = DescribeVoiceInUse(*Narration, *Active);
 	}
 	OutStatus.bScreenReaderRunning = Narration->IsScreenReaderRunning();
 	OutStatus.bHasOwnVoice = Narration->HasOwnVoice();

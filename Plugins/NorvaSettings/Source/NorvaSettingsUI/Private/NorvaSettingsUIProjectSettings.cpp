@@ -1,6 +1,8 @@
 #include "NorvaSettingsUIProjectSettings.h"
 
+#include "Misc/PackageName.h"
 #include "NorvaSettingsCoreUISettings.h"
+#include "UObject/Package.h"
 
 UNorvaSettingsUIProjectSettings::UNorvaSettingsUIProjectSettings() { CategoryName = FName(TEXT("Plugins")); }
 
@@ -14,7 +16,13 @@ UClass* ResolveWidgetClass(const TSoftClassPtr<UUserWidget>& Setting, UClass* Bu
 	{
 		return BuiltIn;
 	}
-	UClass* Loaded = Setting.LoadSynchronous();
+	// Loaded only when it can be: a path whose package is gone is reported without a failed load.
+	UClass* Loaded = Setting.Get();
+	const FString Package = Setting.ToSoftObjectPath().GetLongPackageName();
+	if (!Loaded && !Package.IsEmpty() && (FindPackage(nullptr, Package) || FPackageName::DoesPackageExist(Package)))
+	{
+		Loaded = Setting.LoadSynchronous();
+	}
 	if (Loaded && BuiltIn && Loaded->IsChildOf(BuiltIn))
 	{
 		return Loaded;

@@ -627,11 +627,15 @@ UNorvaSettingsScreen* UNorvaSettingsUISubsystem::OpenSettingsAboveGame(FGameplay
 		}
 		Screen->bShowAboveGameWidgets = true;
 		Screens->PushScreenInstance(Screen);
+		if (Screens->GetScreenIndex(Screen) != INDEX_NONE)
+		{
+			// Open, even when something opened over it at once: a later OpenSettings must find this one.
+			SettingsScreen = Screen;
+		}
 		if (Screens->GetTopScreen() != Screen)
 		{
 			return nullptr;
 		}
-		SettingsScreen = Screen;
 	}
 	Screen->OpenCategoryWithTag(CategoryTag);
 	return Screen;

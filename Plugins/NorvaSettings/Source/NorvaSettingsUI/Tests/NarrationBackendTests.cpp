@@ -147,6 +147,8 @@ TEST_F(FNarrationBackendTest, TheScreenReaderInUseAsTheSettingsSeeIt)
 	if (Status.VoiceInUse.IsSet())
 	{
 		EXPECT_TRUE(Status.VoiceInUse.GetValue().bOwnVoice);
+		EXPECT_EQ(Status.VoiceInUse.GetValue().Id, Narration->GetActiveVoice()->GetId().ToString()) << "the source's Id";
+		EXPECT_TRUE(Status.VoiceInUse.GetValue().Culture.IsEmpty());
 	}
 }
 

@@ -396,14 +396,21 @@ void UNorvaSettingsCoreUINarrationSubsystem::UpdateScreenReaderSwitch()
 	}
 	if (bWanted)
 	{
-		// Narration writes at the framework's own layer: a value the project's console-variable ini
-		// gave sits above it and stays in effect; a value already held at this layer is put back later.
+		// Narration writes at the framework's own layer, and a value already held there is put back later.
+		// A higher layer in effect (the project's console-variable ini) decides anyway: the framework's layer
+		// is left alone then, so that what it may hold under that value is never lost.
 		AccessibilityEarlierValue.Reset();
-		if ((Variable->GetFlags() & ECVF_SetByMask) == ECVF_SetByGameOverride)
+		bAccessibilityLayerWritten = false;
+		const uint32 InEffect = uint32(Variable->GetFlags() & ECVF_SetByMask);
+		if (InEffect <= uint32(ECVF_SetByGameOverride))
 		{
-			AccessibilityEarlierValue = Variable->GetString();
+			if (InEffect == uint32(ECVF_SetByGameOverride))
+			{
+				AccessibilityEarlierValue = Variable->GetString();
+			}
+			Variable->Set(int32(1), ECVF_SetByGameOverride);
+			bAccessibilityLayerWritten = true;
 		}
-		Variable->Set(int32(1), ECVF_SetByGameOverride);
 	}
 	else
 	{
@@ -415,10 +422,11 @@ void UNorvaSettingsCoreUINarrationSubsystem::UpdateScreenReaderSwitch()
 void UNorvaSettingsCoreUINarrationSubsystem::WithdrawAccessibility()
 {
 	IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(AccessibilityVariable, false);
-	if (!Variable)
+	if (!Variable || !bAccessibilityLayerWritten)
 	{
 		return;
 	}
+	bAccessibilityLayerWritten = false;
 	if (AccessibilityEarlierValue.IsSet())
 	{
 		Variable->Set(*AccessibilityEarlierValue.GetValue(), ECVF_SetByGameOverride);

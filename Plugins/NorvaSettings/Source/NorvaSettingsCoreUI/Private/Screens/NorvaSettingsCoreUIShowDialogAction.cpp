@@ -22,13 +22,31 @@ void UNorvaSettingsCoreUIShowDialogAction::Activate()
 {
 	APlayerController* Controller = PlayerController.Get();
 	UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Controller ? Controller->GetLocalPlayer() : nullptr);
-	UNorvaSettingsCoreUIDialog* Dialog = Stack ? Stack->ShowDialog(Options) : nullptr;
+	UNorvaSettingsCoreUIDialog* Dialog = Stack ? Stack->CreateDialog(Options) : nullptr;
 	if (!Dialog)
 	{
 		Finish(ENorvaSettingsCoreUIDialogResult::Cancelled);
 		return;
 	}
+	// Listening before the push: a dialog may be answered while it is being shown.
 	Dialog->OnDialogResultNative.AddWeakLambda(this, [this](ENorvaSettingsCoreUIDialogResult Result) { Finish(Result); });
+	ShownDialog = Dialog;
+	Stack->OnScreenClosed.AddDynamic(this, &UNorvaSettingsCoreUIShowDialogAction::HandleScreenClosed);
+	Stack->PushScreenInstance(Dialog);
+	if (Stack->GetScreenIndex(Dialog) == INDEX_NONE)
+	{
+		// Refused, or answered and gone during the push.
+		Finish(ENorvaSettingsCoreUIDialogResult::Cancelled);
+	}
+}
+
+void UNorvaSettingsCoreUIShowDialogAction::HandleScreenClosed(UNorvaSettingsCoreUIScreen* Screen)
+{
+	// A dialog that leaves without an answer (dismissed) still ends the node, by Cancelled.
+	if (Screen && Screen == ShownDialog.Get())
+	{
+		Finish(ENorvaSettingsCoreUIDialogResult::Cancelled);
+	}
 }
 
 void UNorvaSettingsCoreUIShowDialogAction::Finish(ENorvaSettingsCoreUIDialogResult Result)
@@ -38,6 +56,12 @@ void UNorvaSettingsCoreUIShowDialogAction::Finish(ENorvaSettingsCoreUIDialogResu
 		return;
 	}
 	bFinished = true;
+	APlayerController* Controller = PlayerController.Get();
+	if (UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Controller ? Controller->GetLocalPlayer() : nullptr))
+	{
+		Stack->OnScreenClosed.RemoveDynamic(this, &UNorvaSettingsCoreUIShowDialogAction::HandleScreenClosed);
+	}
+	ShownDialog.Reset();
 	(Result == ENorvaSettingsCoreUIDialogResult::Confirmed ? Confirmed : Cancelled).Broadcast();
 	SetReadyToDestroy();
 }

@@ -731,6 +731,11 @@ UNorvaSettingsCoreUIToast* UNorvaSettingsCoreUIStackSubsystem::ShowToast(const F
 	}
 	UNorvaSettingsCoreUIToastLayer* Layer = Host->GetToastLayer();
 	UNorvaSettingsCoreUIToast* Toast = Layer ? Layer->AddToast(Options) : nullptr;
+	if (!Toast && Screens.Num() == 0 && CloseDepth == 0)
+	{
+		// A host made for this toast alone has nothing to show and no toast whose end would take it down.
+		ReleaseHostUnlessToasts();
+	}
 	ULocalPlayer* Player = GetLocalPlayer();
 	UNorvaSettingsCoreUINarrationSubsystem* Narration = Player ? UNorvaSettingsCoreUINarrationSubsystem::Get(Player) : nullptr;
 	if (!Toast || !Narration || !Narration->IsNarrating())

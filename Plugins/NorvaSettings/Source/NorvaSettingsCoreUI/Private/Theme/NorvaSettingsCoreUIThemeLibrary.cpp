@@ -162,6 +162,34 @@ void PlayEnterFromBelow(UWidget* Widget) { PlayEnterFrom(Widget, 16.f); }
 
 void PlayEnterFromAbove(UWidget* Widget) { PlayEnterFrom(Widget, -16.f); }
 
+namespace
+{
+/** Runs the exit's callback once: at the end of the fade, or when the tween is dropped because its widget went. */
+struct FExitCallback
+{
+	TWeakObjectPtr<UWidget> Widget;
+	TFunction<void()> Callback;
+
+	void Run()
+	{
+		if (Callback)
+		{
+			const TFunction<void()> Once = MoveTemp(Callback);
+			Callback = nullptr;
+			Once();
+		}
+	}
+	~FExitCallback()
+	{
+		// A fade stopped or replaced on a live widget did not exit it; one whose widget is gone did.
+		if (!Widget.IsValid())
+		{
+			Run();
+		}
+	}
+};
+} // namespace
+
 void PlayExitThen(UWidget* Widget, TFunction<void()> Callback)
 {
 	if (!Widget)
@@ -174,16 +202,18 @@ void PlayExitThen(UWidget* Widget, TFunction<void()> Callback)
 	}
 	const FNorvaSettingsCoreUIMotion& Motion = UNorvaSettingsCoreUIThemeSubsystem::ResolveThemeView(Widget).GetMotion();
 	const float StartOpacity = Widget->GetRenderOpacity();
-	TWeakObjectPtr<UWidget> WeakWidget(Widget);
+	const TSharedRef<FExitCallback> Exit = MakeShared<FExitCallback>();
+	Exit->Widget = Widget;
+	Exit->Callback = MoveTemp(Callback);
 	FNorvaSettingsCoreUITweens::Play(Widget, FName("ToastLeave"), ENorvaSettingsCoreUITweenKind::Fade, Motion.DurationStandard * 0.7f, Motion.EaseExit,
-		[WeakWidget, StartOpacity, Callback = MoveTemp(Callback)](float Progress) {
-			if (UWidget* Target = WeakWidget.Get())
+		[Exit, StartOpacity](float Progress) {
+			if (UWidget* Target = Exit->Widget.Get())
 			{
 				Target->SetRenderOpacity(StartOpacity - StartOpacity * Progress);
 			}
-			if (Progress >= 1.f && Callback)
+			if (Progress >= 1.f)
 			{
-				Callback();
+				Exit->Run();
 			}
 		});
 }

@@ -166,4 +166,6 @@ private:
 	bool bAccessibilityEnabledByNarration = false;
 	/** What the framework's layer held before narration wrote it, to be put back. */
 	TOptional<FString> AccessibilityEarlierValue;
+	/** Narration's 1 is at the framework's layer (not written while a higher layer was in effect). */
+	bool bAccessibilityLayerWritten = false;
 };

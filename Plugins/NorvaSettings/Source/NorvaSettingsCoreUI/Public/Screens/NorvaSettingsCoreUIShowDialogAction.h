@@ -9,6 +9,8 @@
 #include "NorvaSettingsCoreUIShowDialogAction.generated.h"
 
 class APlayerController;
+class UNorvaSettingsCoreUIDialog;
+class UNorvaSettingsCoreUIScreen;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FNorvaSettingsCoreUIDialogAnswerPin);
 
@@ -32,8 +34,11 @@ public:
 
 private:
 	void Finish(ENorvaSettingsCoreUIDialogResult Result);
+	UFUNCTION()
+	void HandleScreenClosed(UNorvaSettingsCoreUIScreen* Screen);
 
 	TWeakObjectPtr<APlayerController> PlayerController;
 	FNorvaSettingsCoreUIDialogOptions Options;
+	TWeakObjectPtr<UNorvaSettingsCoreUIDialog> ShownDialog;
 	bool bFinished = false;
 };

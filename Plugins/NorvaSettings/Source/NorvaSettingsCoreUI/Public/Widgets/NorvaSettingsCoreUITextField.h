@@ -61,6 +61,8 @@ public:
 	void DescribeForNarration(FNorvaSettingsCoreUINarrationItem& OutItem) const override;
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override;
+	/** The fill follows the pointer. */
+	void OnHoverChanged(bool /*bInHovered*/) override { RefreshTheme(); }
 	void OnInputMethodChanged() override;
 	void HandleClicked() override;
 

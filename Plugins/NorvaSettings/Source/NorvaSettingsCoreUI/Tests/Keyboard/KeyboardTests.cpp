@@ -5,6 +5,7 @@
 
 #include "Widgets/TextEntryTestSupport.h"
 
+#include "Components/Border.h"
 #include "Containers/Ticker.h"
 #include "GenericPlatform/GenericAccessibleInterfaces.h"
 #include "HAL/IConsoleManager.h"
@@ -87,6 +88,59 @@ TEST_F(FKeyboardTest, NameModeCapitalisesAtTheStartAndAfterASpaceAndShiftInverts
 	EXPECT_EQ(KeyOf("a")->Character, "a") << "Search mode is lower case";
 	EXPECT_FALSE(Keyboard->FindFunctionKey(EKind::Shift));
 	EXPECT_EQ(Edits, 4);
+}
+
+TEST_F(FKeyboardTest, AKeyboardTakenOffScreenAndShownAgainStillFollowsItsField)
+{
+	Build(ENorvaSettingsCoreUIKeyboardMode::Name);
+	UNorvaSettingsCoreUIKeyboardKey* A = KeyOf("a");
+	ASSERT_TRUE(A);
+	A->Activate();
+	EXPECT_EQ(A->Character, "a");
+	Keyboard->ReleaseSlateResources(true);
+	ASSERT_FALSE(Keyboard->IsConstructed());
+	Show(SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[Field->TakeWidget()] + SVerticalBox::Slot().AutoHeight()[Keyboard->TakeWidget()],
+		FVector2D(1200.0, 700.0));
+	ASSERT_TRUE(Keyboard->IsConstructed());
+	Field->SetText(FText::GetEmpty());
+	EXPECT_EQ(A->Character, "A") << "the field's changes reach the keyboard again";
+	Field->SetText(FText::FromString("B"));
+	EXPECT_EQ(A->Character, "a");
+}
+
+TEST_F(FKeyboardTest, AKeyAndTheFieldShowTheHoverFillWhileThePointerRestsOnThem)
+{
+	UNorvaSettingsCoreUITheme* Asset = ThemeTesting::NewTheme();
+	Asset->Behaviour.bHoverMovesFocus = false;
+	Theme->SetTheme(Asset);
+	Build(ENorvaSettingsCoreUIKeyboardMode::Search);
+	SetInputMethod(ENorvaSettingsCoreInputMethod::KeyboardMouse, true);
+	UNorvaSettingsCoreUIKeyboardKey* A = KeyOf("a");
+	ASSERT_TRUE(A);
+	const UBorder* KeyFill = Cast<UBorder>(A->WidgetTree->FindWidget(FName("Background")));
+	const UBorder* FieldFill = Cast<UBorder>(Field->WidgetTree->FindWidget(FName("Box")));
+	ASSERT_TRUE(KeyFill && FieldFill);
+	const FNorvaSettingsCoreUIThemeView View = A->GetThemeView();
+	const FLinearColor Hover = View.GetColor(ENorvaSettingsCoreUIColorRole::HoverFill);
+	const auto FillOf = [](const UBorder* Border) { return Border->Background.TintColor.GetSpecifiedColor(); };
+	struct FCase
+	{
+		const char* Name;
+		UNorvaSettingsCoreUIUserWidget* Widget;
+		const UBorder* Fill;
+	};
+	const FCase Cases[] = {{"key", A, KeyFill}, {"field", Field, FieldFill}};
+	for (const FCase& Case : Cases)
+	{
+		const FLinearColor Before = FillOf(Case.Fill);
+		ASSERT_NE(Before, Hover) << Case.Name;
+		const FVector2D Centre = Case.Widget->GetCachedGeometry().GetAbsolutePositionAtCoordinates(FVector2D(0.5, 0.5));
+		FSlateApplication::Get().ProcessMouseMoveEvent(WidgetTesting::Mouse(Centre));
+		ASSERT_TRUE(Case.Widget->bHovered) << Case.Name;
+		EXPECT_EQ(FillOf(Case.Fill), Hover) << Case.Name;
+		FSlateApplication::Get().ProcessMouseMoveEvent(WidgetTesting::Mouse(FVector2D(1190.0, 690.0)));
+		EXPECT_EQ(FillOf(Case.Fill), Before) << Case.Name << ": back when the pointer leaves";
+	}
 }
 
 TEST_F(FKeyboardTest, TheFieldsLimitRefusesAKeyAndDeleteOrClearOnNothingDoesNothing)

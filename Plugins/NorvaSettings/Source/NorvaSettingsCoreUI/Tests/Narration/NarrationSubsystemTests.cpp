@@ -270,6 +270,19 @@ TEST_F(FNarrationSubsystemTest, TheScreenReaderSwitchIsPutBackAndNeverOverridesT
 	EXPECT_EQ(Layer(), uint32(ECVF_SetByConsoleVariablesIni));
 	Accessibility->Unset(ECVF_SetByConsoleVariablesIni);
 	EXPECT_EQ(Layer(), uint32(ECVF_SetByConstructor));
+
+	// A value at the framework's layer under the ini's is still there when the ini's goes.
+	Accessibility->Set(int32(2), ECVF_SetByGameOverride);
+	Accessibility->Set(int32(0), ECVF_SetByConsoleVariablesIni);
+	StartEngine();
+	SetPreference(TEXT("norva.ui.narration"), TEXT("1"));
+	EXPECT_EQ(Accessibility->GetInt(), 0);
+	SetPreference(TEXT("norva.ui.narration"), TEXT("0"));
+	Loop.Exit();
+	Accessibility->Unset(ECVF_SetByConsoleVariablesIni);
+	EXPECT_EQ(Accessibility->GetInt(), 2);
+	EXPECT_EQ(Layer(), uint32(ECVF_SetByGameOverride));
+	Accessibility->Unset(ECVF_SetByGameOverride);
 }
 
 TEST_F(FNarrationSubsystemTest, TheInputProcessorIsRegisteredWhileNarrationHasAVoiceOrAToggleHandlerIsSet)

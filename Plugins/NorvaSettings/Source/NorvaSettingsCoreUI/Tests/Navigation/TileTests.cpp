@@ -152,3 +152,25 @@ TEST_F(FTileTest, SummariesFillLinesGreedilyAndDropWhatDoesNotFit)
 	EXPECT_EQ(ComposeTileSummary({Wide}, Font, One + 1.f, 2).ToString(), Wide.ToString()) << "every part too wide: the first";
 	EXPECT_EQ(ComposeTileSummary({A, B}, Font, 0.f, 2).ToString(), FString("Vsync") + Sep + "120 Hz") << "no width: one joined line";
 }
+
+TEST_F(FTileTest, ATilesBoxHoldsBothLinesOfItsSummaryAsTheLayoutMeasuresThem)
+{
+	TArray<FNorvaSettingsCoreUICategory> List = Categories(1);
+	List[0].Icon = ENorvaSettingsCoreUIIcon::None;
+	List[0].Summary = FText::FromString("Subtitles on\nLarge text");
+	for (const ENorvaSettingsCoreUIDensity Density : {ENorvaSettingsCoreUIDensity::Compact, ENorvaSettingsCoreUIDensity::Standard, ENorvaSettingsCoreUIDensity::Large})
+	{
+		Theme->SetDensity(Density);
+		UNorvaSettingsCoreUITiles* Tiles = MakeTiles(1, 1);
+		Tiles->SetCategories(List);
+		UNorvaSettingsCoreUITile* Tile = Tiles->Tiles[0];
+		Show(Tiles->TakeWidget(), FVector2D(800.0, 600.0));
+		FSlateApplication::Get().Tick(0.f);
+		ASSERT_EQ(Tile->GetSummaryLines(Tile->GetThemeView()), 2) << int32(Density);
+		const TSharedPtr<SWidget> Summary = Tile->SummaryText->GetCachedWidget();
+		ASSERT_TRUE(Summary);
+		const double Needed = Summary->GetDesiredSize().Y;
+		const double Given = Tile->SummaryText->GetCachedGeometry().GetLocalSize().Y;
+		EXPECT_GE(Given + 0.01, Needed) << int32(Density) << ": both lines fit in " << Given << " of " << Needed;
+	}
+}

@@ -44,6 +44,20 @@ class UTestAbstractDialog : public UNorvaSettingsCoreUIDialog
 	GENERATED_BODY()
 };
 
+/** Answers Confirmed as soon as it is shown, so the answer comes while it is being pushed. */
+UCLASS()
+class UTestAnsweringDialog : public UNorvaSettingsCoreUIDialog
+{
+	GENERATED_BODY()
+
+public:
+	void OnShown() override
+	{
+		Super::OnShown();
+		Answer(ENorvaSettingsCoreUIDialogResult::Confirmed);
+	}
+};
+
 UCLASS()
 class UTestContentScreen : public UTestScreen
 {

@@ -501,6 +501,7 @@ TEST_F(DialogTest, TheAsyncNodeLeavesByTheAnswersOutputAndIsHeldOnlyWhileItWaits
 		{"cancel button", [](UNorvaSettingsCoreUIDialog& Dialog) { Dialog.GetCancelButton()->Activate(); }, "action Cancelled"},
 		{"Back", [](UNorvaSettingsCoreUIDialog& Dialog) { Dialog.HandleBack(); }, "action Cancelled"},
 		{"close all", [this](UNorvaSettingsCoreUIDialog&) { Stack->CloseAllScreens(); }, "action Cancelled"},
+		{"dismissed", [](UNorvaSettingsCoreUIDialog& Dialog) { Dialog.Dismiss(); }, "action Cancelled"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -519,6 +520,21 @@ TEST_F(DialogTest, TheAsyncNodeLeavesByTheAnswersOutputAndIsHeldOnlyWhileItWaits
 		CollectGarbage();
 		EXPECT_FALSE(Weak.IsValid()) << *Case.Path << ": done, let go";
 	}
+}
+
+TEST_F(DialogTest, AnAnswerGivenWhileTheAsyncNodesDialogIsPushedLeavesByItsOutput)
+{
+	Start();
+	Config()->DialogClass = UTestAnsweringDialog::StaticClass();
+	UNorvaSettingsCoreUIShowDialogAction* Action =
+		UNorvaSettingsCoreUIShowDialogAction::ShowDialog(Loop.GetGameInstance()->GetFirstLocalPlayerController(), Question());
+	const TWeakObjectPtr<UNorvaSettingsCoreUIShowDialogAction> Weak(Action);
+	Listening()->Listen(Action);
+	Action->Activate();
+	EXPECT_EQ(Answers(), TArray<FString>{"action Confirmed"});
+	EXPECT_FALSE(Stack->IsAnyScreenOpen());
+	CollectGarbage();
+	EXPECT_FALSE(Weak.IsValid()) << "done, let go";
 }
 
 TEST_F(DialogTest, WithoutAControllerOrADialogTheAsyncNodeCancelsAtOnce)

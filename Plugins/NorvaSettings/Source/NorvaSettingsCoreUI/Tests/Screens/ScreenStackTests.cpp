@@ -229,7 +229,16 @@ TEST_F(ScreenStackTest, AnAboveGameScreenMovesTheHostToTheTopLayerAndBack)
 	Stack->PopScreen();
 	EXPECT_EQ(Stack->GetHost(), Host);
 	EXPECT_EQ(Viewport->GetWidgetPlayer(Host), Loop.GetGameInstance()->GetFirstGamePlayer());
-	EXPECT_EQ(Events().Num() > 0, true);
+	// The screen below is shown again once the one above the game has closed, on the moved host.
+	const TArray<FString>& Seen = Events();
+	const int32 Closed = Seen.Find(FString("Closed Above"));
+	ASSERT_NE(Closed, INDEX_NONE);
+	bool bShownAfter = false;
+	for (int32 Index = Closed + 1; Index < Seen.Num(); ++Index)
+	{
+		bShownAfter |= Seen[Index] == "Shown Normal";
+	}
+	EXPECT_TRUE(bShownAfter);
 }
 
 TEST_F(ScreenStackTest, LosingTheHostClosesEveryScreenAfterTellingListeners)

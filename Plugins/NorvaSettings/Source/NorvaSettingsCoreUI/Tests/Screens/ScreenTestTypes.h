@@ -124,6 +124,13 @@ class UTestToast : public UNorvaSettingsCoreUIToast
 	GENERATED_BODY()
 };
 
+/** A toast class that can be loaded but never made. */
+UCLASS(Abstract)
+class UTestAbstractToast : public UNorvaSettingsCoreUIToast
+{
+	GENERATED_BODY()
+};
+
 UCLASS(Abstract)
 class UTestAbstractScreen : public UNorvaSettingsCoreUIScreen
 {

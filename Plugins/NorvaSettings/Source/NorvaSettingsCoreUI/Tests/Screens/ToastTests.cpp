@@ -147,6 +147,21 @@ TEST_F(ToastTest, TheHostStaysForToastsAndGoesWhenTheLastOneIsRemoved)
 	EXPECT_FALSE(Stack->GetHost());
 }
 
+TEST_F(ToastTest, AHostMadeForAToastThatCouldNotBeMadeIsReleased)
+{
+	Start();
+	TGuardValue<TSoftClassPtr<UNorvaSettingsCoreUIToast>> Configured(
+		Config()->ToastClass, TSoftClassPtr<UNorvaSettingsCoreUIToast>(UTestAbstractToast::StaticClass()));
+	EXPECT_FALSE(Stack->ShowToast(Toast("Saved")));
+	EXPECT_FALSE(Stack->GetHost()) << "no screen and no toast: nothing holds the host";
+
+	Push("A");
+	UNorvaSettingsCoreUIHost* Host = Stack->GetHost();
+	ASSERT_TRUE(Host);
+	EXPECT_FALSE(Stack->ShowToast(Toast("Saved")));
+	EXPECT_EQ(Stack->GetHost(), Host) << "the open screen keeps its host";
+}
+
 TEST_F(ToastTest, AWarningToastIsSpokenWithTheWarningWordFirstOnlyWhileNarrationIsOn)
 {
 	Start();

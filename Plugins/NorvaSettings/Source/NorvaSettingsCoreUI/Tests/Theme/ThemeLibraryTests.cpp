@@ -156,6 +156,16 @@ TEST_F(FThemeLibraryTest, EntranceAndExitAnimationsAreTimedByTheTheme)
 	Loop.RunFrames(1, 0.05);
 	EXPECT_EQ(Calls, 1);
 	EXPECT_FLOAT_EQ(Widget->GetRenderOpacity(), 0.f);
+
+	// A widget that goes during its exit still runs the callback, once.
+	UTestThemedWidget* Leaving = CreateWidget<UTestThemedWidget>(Loop.GetGameInstance());
+	NorvaSettingsCoreUI::PlayExitThen(Leaving, [&Calls] { ++Calls; });
+	Loop.RunFrames(1, 0.02);
+	Leaving->MarkAsGarbage();
+	CollectGarbage();
+	Loop.RunFrames(3, 0.1);
+	EXPECT_EQ(Calls, 2) << "the callback outlives the widget";
+	EXPECT_EQ(FNorvaSettingsCoreUITweens::Get().Num(), 0);
 }
 
 TEST(NorvaSettingsCoreUIThemeFonts, CoverageIsAskedOfTheFontOnlyOnceSlateRuns)

@@ -145,7 +145,13 @@ TEST(NorvaSettingsCoreUIThemePresets, EachPresetWritesItsPaletteAndHighContrastS
 		ASSERT_NE(Theme, nullptr) << Sample.Id;
 		ExpectColor(Theme->Colors.GetColor(Sample.Role), NorvaSettingsCoreUI::MakeColorFromHex(Sample.Hex, Sample.Alpha), Sample.Id);
 		EXPECT_EQ(Theme->GetOuter(), GetTransientPackage());
-		EXPECT_EQ(DifferingFields(*Theme, *Theme), TArray<FString>());
+		// Each call makes a theme of its own with the same values.
+		const UNorvaSettingsCoreUITheme* Again = UNorvaSettingsCoreUIThemeSubsystem::MakePresetTheme(FName(Sample.Id));
+		ASSERT_NE(Again, nullptr) << Sample.Id;
+		EXPECT_NE(Again, Theme) << Sample.Id;
+		EXPECT_EQ(DifferingFields(*Theme, *Again), TArray<FString>()) << Sample.Id;
+		EXPECT_NE(DifferingFields(*Theme, *UNorvaSettingsCoreUIThemeSubsystem::MakePresetTheme(FName("Ember"))), TArray<FString>())
+			<< Sample.Id << " is a preset of its own";
 	}
 	const UNorvaSettingsCoreUITheme* HighContrast = UNorvaSettingsCoreUIThemeSubsystem::MakePresetTheme(FName("HighContrast"));
 	const UNorvaSettingsCoreUITheme* Neon = UNorvaSettingsCoreUIThemeSubsystem::MakePresetTheme(FName("Neon"));

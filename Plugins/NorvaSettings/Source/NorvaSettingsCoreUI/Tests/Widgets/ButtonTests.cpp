@@ -4,7 +4,10 @@
 // repeats, the square size, and the colours of the variants.
 
 #include "Widgets/ControlTestSupport.h"
+#include "Widgets/ControlTestTypes.h"
 
+#include "Blueprint/WidgetTree.h"
+#include "Components/Border.h"
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
@@ -36,6 +39,24 @@ protected:
 	}
 };
 } // namespace
+
+TEST_F(FButtonTest, ADesignedLayoutsNamedPartsAreTheButtonsOwn)
+{
+	UUserWidget::SetDesignerTreeForClass(UTestDesignedButton::StaticClass(), [](UWidgetTree& Tree) {
+		UBorder* Background = Tree.ConstructWidget<UBorder>(UBorder::StaticClass(), FName("Background"));
+		Tree.RootWidget = Background;
+		Background->SetContent(Tree.ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("LabelText")));
+	});
+	UTestDesignedButton* Designed = Create<UTestDesignedButton>();
+	UUserWidget::SetDesignerTreeForClass(UTestDesignedButton::StaticClass(), nullptr);
+	ASSERT_FALSE(Designed->bTreeBuilt) << "the designed layout stands";
+	const UTextBlock* Label = Cast<UTextBlock>(Designed->WidgetTree->FindWidget(FName("LabelText")));
+	ASSERT_NE(Label, nullptr);
+	Designed->SetLabel(FText::FromString("Apply"));
+	EXPECT_EQ(Label->GetText().ToString(), "Apply");
+	EXPECT_EQ(Designed->Background, Designed->GetRootWidget());
+	EXPECT_EQ(Designed->IconImage, nullptr) << "a part the layout lacks stays empty";
+}
 
 TEST_F(FButtonTest, LinkedColumnNavigatesUpAndDownAndWrapsOnlyWhenTheThemeSays)
 {

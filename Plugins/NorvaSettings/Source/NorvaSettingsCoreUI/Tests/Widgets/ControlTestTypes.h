@@ -5,6 +5,7 @@
 
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
+#include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIPrompt.h"
 #include "Widgets/NorvaSettingsCoreUIRow.h"
 #include "ControlTestTypes.generated.h"
@@ -61,4 +62,11 @@ public:
 	static inline float Width = 100.f;
 	void BuildDefaultWidgetTree() override;
 	void ApplyTheme(const FNorvaSettingsCoreUIThemeView& View) override {}
+};
+
+/** A button class that tests give a designed layout of their own. */
+UCLASS()
+class UTestDesignedButton : public UNorvaSettingsCoreUIButton
+{
+	GENERATED_BODY()
 };

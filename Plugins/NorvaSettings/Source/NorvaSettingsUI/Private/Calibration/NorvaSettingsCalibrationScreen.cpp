@@ -376,8 +376,9 @@ bool UNorvaSettingsCalibrationScreen::RowTakesAccept() const
 	// A toggle flips, and a setting with a value test plays it, when Accept reaches its focused row, as on
 	// the settings screen. Every other value is stepped by the screen itself, so Accept stays Done there.
 	const FNorvaSettingsPlayerView* View = GetPlayerView();
-	const UNorvaSetting* Setting = Row ? Row->GetShownSetting() : nullptr;
-	if (!View || !Setting || (!Row->HasUserFocusedDescendants(GetOwningPlayer()) && !Row->HasUserFocus(GetOwningPlayer())))
+	const UNorvaSettingsSettingRow* AcceptRow = GetAcceptRow();
+	const UNorvaSetting* Setting = AcceptRow ? AcceptRow->GetShownSetting() : nullptr;
+	if (!View || !Setting || (!AcceptRow->HasUserFocusedDescendants(GetOwningPlayer()) && !AcceptRow->HasUserFocus(GetOwningPlayer())))
 	{
 		return false;
 	}

@@ -399,13 +399,14 @@ void UNorvaSettingsStickTestScreen::HandleStickInput()
 
 void UNorvaSettingsStickTestScreen::HandleRowFocused(UNorvaSettingsCoreUIRow* FocusedRow)
 {
+	// Up and Down already moved the index, refreshed and spoke; only a row focused another way (the pointer) is news.
 	const int32 Index = Rows.IndexOfByKey(FocusedRow);
 	if (Index != INDEX_NONE && Index != FocusedIndex)
 	{
 		FocusedIndex = Index;
+		RefreshCalibration();
+		NarrateFocus();
 	}
-	RefreshCalibration();
-	NarrateFocus();
 }
 
 void UNorvaSettingsStickTestScreen::MoveFocus(int32 Delta)
@@ -424,6 +425,7 @@ void UNorvaSettingsStickTestScreen::MoveFocus(int32 Delta)
 	{
 		FocusDesiredTarget();
 	}
+	RefreshCalibration();
 	PlayThemeSound(ENorvaSettingsCoreUISoundRole::Navigate);
 	NarrateFocus();
 }

@@ -607,6 +607,13 @@ UWidget* UNorvaSettingsFirstLaunchScreen::GetFocusTarget() const
 	return Super::GetFocusTarget();
 }
 
+UNorvaSettingsSettingRow* UNorvaSettingsFirstLaunchScreen::GetAcceptRow() const
+{
+	// The step's focused row, so that Accept flips a focused toggle here as on the settings screen.
+	const int32 Focus = StepFocus.IsValidIndex(CurrentStep) ? StepFocus[CurrentStep] : INDEX_NONE;
+	return Rows.IsValidIndex(Focus) ? Rows[Focus] : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Layout
 
@@ -631,6 +638,11 @@ void UNorvaSettingsFirstLaunchScreen::OnRefresh()
 		}
 	}
 	RefreshNarrationOffer();
+	// The sample shows the values as they are edited.
+	if (Preview)
+	{
+		Preview->RefreshPreview();
+	}
 	LayoutForArea(Area, GetThemeView());
 }
 
@@ -676,7 +688,9 @@ void UNorvaSettingsFirstLaunchScreen::LayoutForArea(const FNorvaSettingsCoreUIAr
 	{
 		if (EachRow)
 		{
-			EachRow->SetValueLayout(RowsWidth > 0.f && RowsWidth < 640.f, RowsWidth * 0.4f);
+			// Under the name at four tenths of the rows; beside it at the theme's value width.
+			const bool bStacked = RowsWidth > 0.f && RowsWidth < 640.f;
+			EachRow->SetValueLayout(bStacked, bStacked ? RowsWidth * 0.4f : 0.f);
 		}
 	}
 	if (PromptBar)

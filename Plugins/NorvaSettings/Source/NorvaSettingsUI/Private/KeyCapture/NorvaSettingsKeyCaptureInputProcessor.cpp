@@ -71,8 +71,8 @@ void FNorvaSettingsKeyCaptureInputProcessor::Activate()
 	{
 		return;
 	}
-	// First among the game's pre-processors: the capture sees input before every other handler.
-	if (FSlateApplication::Get().RegisterInputPreProcessor(AsShared(), EInputPreProcessorType::Game, 0))
+	// Before the game's pre-processors, with the stick test's key: the capture sees input before the game does.
+	if (FSlateApplication::Get().RegisterInputPreProcessor(AsShared(), FInputPreprocessorRegistrationKey(EInputPreProcessorType::PreGame, 0)))
 	{
 		bRegistered = true;
 		TWeakPtr<FNorvaSettingsKeyCaptureInputProcessor> Weak = AsWeak();

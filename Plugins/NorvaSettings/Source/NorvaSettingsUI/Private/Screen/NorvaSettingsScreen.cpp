@@ -21,6 +21,7 @@
 #include "NorvaSettingsCoreKeyNames.h"
 #include "NorvaSettingsCoreKeyboardLayout.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "NorvaSettingsCoreUISettings.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "NorvaSettingsUISubsystem.h"
 #include "Previews/NorvaSettingsPreview.h"
@@ -298,6 +299,11 @@ void UNorvaSettingsScreen::BuildDefaultWidgetTree()
 	}
 }
 
+UNorvaSettingsSubsystem* UNorvaSettingsScreen::GetSettingsSubsystem() const
+{
+	return UNorvaSettingsSubsystem::Get(GetOwningLocalPlayer());
+}
+
 UNorvaSettingsSubsystem* UNorvaSettingsScreen::FindSettingsSubsystem() const
 {
 	if (UNorvaSettingsSubsystem* Bound = SettingsSubsystem.Get())
@@ -451,6 +457,19 @@ void UNorvaSettingsScreen::RefreshValues()
 	{
 		UpdateChangedCategories();
 	}
+}
+
+void UNorvaSettingsScreen::RefreshCategoriesAfterRowChange(UNorvaSettingsCoreUIRow* Row)
+{
+	// A changed value can only move the pending counts and summaries of the categories that hold it.
+	const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Row);
+	if (!SettingRow || !SettingRow->GetShownSetting())
+	{
+		Super::RefreshCategoriesAfterRowChange(Row);
+		return;
+	}
+	ChangedSettings.AddUnique(SettingRow->GetShownSetting());
+	UpdateChangedCategories();
 }
 
 void UNorvaSettingsScreen::UpdateChangedCategories()
@@ -720,13 +739,14 @@ void UNorvaSettingsScreen::BindRowRequests(UNorvaSettingsRow* Row)
 			TArray<FText> Hints;
 			UNorvaSettingsScreen* Screen = Weak.Get();
 			const UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Asking);
-			if (!Screen || !SettingRow || !SettingRow->GetShownSetting() || SettingRow->GetShownSetting()->PreviewWidget.IsNull())
+			if (!Screen || !SettingRow || !SettingRow->GetShownSetting())
 			{
 				return Hints;
 			}
+			const bool bHasPreview = !SettingRow->GetShownSetting()->PreviewWidget.IsNull();
 			for (const FNorvaSettingsScreenPreviewGroup& Group : Screen->PreviewGroups)
 			{
-				const bool bListed = Group.Entries.ContainsByPredicate(
+				const bool bListed = bHasPreview && Group.Entries.ContainsByPredicate(
 					[Asking](const FNorvaSettingsScreenPreviewGroup::FEntry& Entry) { return Entry.Row.Get() == Asking; });
 				if (bListed)
 				{
@@ -739,6 +759,17 @@ void UNorvaSettingsScreen::BindRowRequests(UNorvaSettingsRow* Row)
 						}
 					}
 					break;
+				}
+			}
+			// The video memory the focused setting would use, while the meter shows it.
+			const UNorvaSettingsVideoMemoryMeter* Meter = Screen->VideoMemoryMeter;
+			if (Meter && Meter->GetVisibility() != ESlateVisibility::Collapsed && Screen->FocusedRow.Get() == Asking)
+			{
+				const FNorvaSettingsVideoMemoryMeter& Shown = Meter->GetMeter();
+				Hints.Add(FText::Format(LOCTEXT("MeterLine", "{0}: {1}"), Shown.Title, Shown.AmountText));
+				if (!Shown.DetailText.IsEmpty())
+				{
+					Hints.Add(Shown.DetailText);
 				}
 			}
 			return Hints;
@@ -1016,7 +1047,7 @@ void UNorvaSettingsScreen::UpdatePreviewRooms()
 	}
 }
 
-void UNorvaSettingsScreen::HandlePreviewRowFocused(UNorvaSettingsCoreUIRow* /*Row*/)
+void UNorvaSettingsScreen::HandlePreviewRowFocused(UNorvaSettingsCoreUIRow* Row)
 {
 	if (PreviewGroups.IsEmpty())
 	{
@@ -1026,6 +1057,11 @@ void UNorvaSettingsScreen::HandlePreviewRowFocused(UNorvaSettingsCoreUIRow* /*Ro
 	const UWidget* Before = Preview ? Preview->GetParent() : nullptr;
 	PlacePreviews();
 	if (!Preview || Preview->GetParent() == Before || !ContentList)
+	{
+		return;
+	}
+	// A row the pointer moved onto scrolls the list only when the project asks lists to follow hover.
+	if (Row && Row->bFocusedByMouse && !UNorvaSettingsCoreUISettings::Get()->bScrollListsOnHover)
 	{
 		return;
 	}

@@ -151,6 +151,8 @@ public:
 	virtual void HandlePrompt(FName PromptId);
 	/** The menu button, the reset keys and Accept; true when the key was used. */
 	virtual bool HandleKey(const FKeyEvent& KeyEvent);
+	/** The row that Accept may belong to: the focused one; the base's single row here. */
+	virtual UNorvaSettingsSettingRow* GetAcceptRow() const { return Row; }
 	virtual FText GetStepText() const { return FText::GetEmpty(); }
 	virtual FText GetTitleText() const { return FText::GetEmpty(); }
 	virtual FText GetInstructionText() const { return FText::GetEmpty(); }

@@ -104,6 +104,7 @@ public:
 
 	void BuildDefaultWidgetTree() override;
 	UWidget* GetFocusTarget() const override;
+	UNorvaSettingsSettingRow* GetAcceptRow() const override;
 	void OnClosed() override;
 
 	/** The preview of the focused step's first setting that has one; null when none has. */

@@ -111,8 +111,12 @@ public:
 	const TArray<FNorvaSettingsScreenPreviewGroup>& GetPreviewGroups() const { return PreviewGroups; }
 	/** Per shown category, the index of its collection category. */
 	const TArray<int32>& GetCategoryIndices() const { return CategoryIndices; }
+	/** The owning player's settings subsystem, looked up at each call. */
+	UNorvaSettingsSubsystem* GetSettingsSubsystem() const;
 	/** The bound subsystem, else the owning player's. */
 	UNorvaSettingsSubsystem* FindSettingsSubsystem() const;
+	/** The settings screen's list is its own. */
+	FName GetListName() const override { return FName("SettingsList"); }
 	bool IsBound() const { return SettingsSubsystem.IsValid(); }
 
 	// Category screen hooks.
@@ -120,6 +124,8 @@ public:
 	void BuildCategories(TArray<FNorvaSettingsCoreUICategory>& OutCategories) override;
 	void BuildRows(int32 CategoryIndex, UPanelWidget* List, TArray<UNorvaSettingsCoreUIRow*>& OutRows) override;
 	void RefreshRows() override;
+	/** Only the categories that hold the row's setting. */
+	void RefreshCategoriesAfterRowChange(UNorvaSettingsCoreUIRow* Row) override;
 	void OnRowsBuilt() override { OnListRebuilt(); }
 	UWidget* GetScrollAnchor(UNorvaSettingsCoreUIRow* Row) const override;
 	void OnShown() override;

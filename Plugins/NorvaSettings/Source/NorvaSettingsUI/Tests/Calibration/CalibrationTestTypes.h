@@ -4,6 +4,7 @@
 // and a sound object for the theme's sound roles.
 
 #include "Calibration/NorvaSettingsCalibrationScreen.h"
+#include "Calibration/NorvaSettingsStickTestScreen.h"
 #include "GameplayTagContainer.h"
 #include "UObject/Object.h"
 #include "CalibrationTestTypes.generated.h"
@@ -40,4 +41,26 @@ public:
 	int32 ActiveIndex = 0;
 	FText Tip = FText::FromString("A tip.");
 	int32 EndedCount = 0;
+};
+
+/** The stick test screen, counting its refreshes and the focus descriptions narration asks of it. */
+UCLASS()
+class UCalibrationTestStickScreen : public UNorvaSettingsStickTestScreen
+{
+	GENERATED_BODY()
+
+public:
+	void OnRefresh() override
+	{
+		++Refreshes;
+		Super::OnRefresh();
+	}
+	bool DescribeFocus(FNorvaSettingsCoreUINarrationItem& OutItem) const override
+	{
+		++Descriptions;
+		return Super::DescribeFocus(OutItem);
+	}
+
+	int32 Refreshes = 0;
+	mutable int32 Descriptions = 0;
 };

@@ -20,7 +20,10 @@
 #include "EnhancedInputSubsystems.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "Engine/LocalPlayer.h"
+#include "GenericPlatform/GenericAccessibleInterfaces.h"
+#include "HAL/PlatformAccessibility.h"
 #include "HAL/PlatformMisc.h"
+#include "NorvaSettingsCoreUIPreferences.h"
 #include "Icons/NorvaSettingsCoreUIIcon.h"
 #include "Input/NorvaSettingsHoldOrToggle.h"
 #include "Input/NorvaSettingsInputModifiers.h"
@@ -273,6 +276,48 @@ TEST_F(FStickTestScreenTest, UpAndDownWrapOverTheRowsAndLeftRightStepTheFocusedO
 	EXPECT_EQ(Value(Controls_MoveOuterDeadZone), "0.01");
 	EXPECT_EQ(Value(Controls_MoveDeadZone), "0.2");
 	EXPECT_EQ(Screen->GetMovementShape().OuterDeadZone, 0.01f) << "the view follows the live value";
+}
+
+TEST_F(FStickTestScreenTest, EachUpOrDownRefreshesAndDescribesTheNewRowOnce)
+{
+	// Narration on, so that focus is described for it.
+	NorvaSettingsCore::RegisterUIPreferences();
+	FPlatformAccessibility::SetScreenReaderRunning(true);
+	FSlateApplication::Get().GetAccessibleMessageHandler()->SetActive(true);
+	SetVariable(TEXT("norva.ui.narration"), TEXT("1"));
+	SetVariable(TEXT("norva.ui.narration.voice"), TEXT("ScreenReader"));
+	struct FNarrationOffAfter
+	{
+		~FNarrationOffAfter()
+		{
+			FPlatformAccessibility::ResetToSystemDefaults();
+			for (const TCHAR* Variable : {TEXT("norva.ui.narration"), TEXT("norva.ui.narration.voice")})
+			{
+				IConsoleManager::Get().FindConsoleVariable(Variable)->Unset(ECVF_SetByConsole);
+			}
+		}
+	} NarrationOffAfter;
+	MapSticks();
+	UCalibrationTestStickScreen* Screen = Open<UCalibrationTestStickScreen>();
+	ASSERT_NE(Screen, nullptr);
+	Frames(2);
+	// By the screen's own Up and Down (the focus it moves reaches the row too) and by keys through Slate.
+	const TPair<FString, TFunction<void()>> Moves[] = {
+		{"MoveFocus(1)", [Screen] { Screen->MoveFocus(1); }},
+		{"MoveFocus(-1)", [Screen] { Screen->MoveFocus(-1); }},
+		{"Down key", [this] { Navigate(EKeys::Down); }},
+		{"Up key", [this] { Navigate(EKeys::Up); }},
+	};
+	for (const auto& [Name, Move] : Moves)
+	{
+		Screen->Refreshes = 0;
+		Screen->Descriptions = 0;
+		Move();
+		Frames(2);
+		EXPECT_EQ(Screen->Refreshes, 1) << *Name;
+		EXPECT_EQ(Screen->Descriptions, 1) << *Name << ": the row that took focus is spoken once";
+	}
+	EXPECT_EQ(Screen->GetFocusedIndex(), 0);
 }
 
 TEST_F(FStickTestScreenTest, FinishKeepsTheSteppedDeadZonesAndCancelPutsThemBack)

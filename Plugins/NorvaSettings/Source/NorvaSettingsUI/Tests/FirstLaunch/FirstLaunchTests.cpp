@@ -7,8 +7,10 @@
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
 #include "Bindings/NorvaSettingsConsoleVariables.h"
+#include "Components/SizeBox.h"
 #include "NorvaSettingsCoreUIPreferences.h"
 #include "Previews/NorvaSettingsSubtitlePreview.h"
+#include "Subtitles/NorvaSettingsSubtitleLine.h"
 #include "Screens/NorvaSettingsCoreUIArea.h"
 #include "Screen/NorvaSettingsScreen.h"
 #include "NorvaSettingsUISubsystem.h"
@@ -440,6 +442,73 @@ TEST_F(FFirstLaunchTest, LeftAndRightStepByTheStepsSize)
 	EXPECT_TRUE(Key(EKeys::Left));
 	EXPECT_NEAR(FCString::Atod(*Value(Master)), Before - 0.1, 1e-6);
 	EXPECT_TRUE(IsPending(Master)) << "edited live: pending until the setup finishes";
+}
+
+TEST_F(FFirstLaunchTest, AcceptOnAFocusedToggleFlipsItAndNextOtherwise)
+{
+	const FGameplayTag Contrast = FGameplayTag(NorvaSettingsTags::Accessibility_HighContrast);
+	ASSERT_TRUE(Run());
+	ASSERT_TRUE(SetValue(Contrast, "false"));
+	UNorvaSettingsFirstLaunchScreen* Screen = Show();
+	ASSERT_NE(Screen, nullptr);
+	const int32 ToggleIndex = Screen->GetRows().IndexOfByPredicate(
+		[this, &Contrast](const UNorvaSettingsSettingRow* Row) { return Row && Row->GetShownSetting() == Find(Contrast); });
+	ASSERT_GT(ToggleIndex, 0);
+	Screen->MoveFocus(ToggleIndex);
+	Frames(2);
+	EXPECT_TRUE(Key(EKeys::Enter));
+	Frames(2);
+	EXPECT_EQ(Screen->GetCurrentStep(), 0) << "the focused toggle takes Accept";
+	EXPECT_EQ(Value(Contrast), "true");
+	EXPECT_TRUE(IsPending(Contrast)) << "edited live like every other row of the setup";
+
+	Screen->MoveFocus(-ToggleIndex);
+	Frames(2);
+	ASSERT_FALSE(Screen->GetRows()[0]->GetShownSetting()->IsToggle());
+	EXPECT_TRUE(Key(EKeys::Enter));
+	Frames(2);
+	EXPECT_EQ(Screen->GetCurrentStep(), 1) << "Accept on any other row is Next";
+	EXPECT_EQ(Value(Contrast), "true");
+	Stack->CloseAllScreens();
+	SetValue(Contrast, "false");
+	View().ApplySettingsOf({Find(Contrast)});
+}
+
+TEST_F(FFirstLaunchTest, TheSampleFollowsTheEditedValues)
+{
+	const FGameplayTag Size = FGameplayTag(NorvaSettingsTags::Accessibility_SubtitleSize);
+	ASSERT_TRUE(Run());
+	const FString Before = Value(Size);
+	UNorvaSettingsFirstLaunchScreen* Screen = Show();
+	ASSERT_NE(Screen, nullptr);
+	Screen->GoToStep(1, false);
+	const UNorvaSettingsSubtitlePreview* Subtitles = Cast<UNorvaSettingsSubtitlePreview>(Screen->GetPreview());
+	ASSERT_NE(Subtitles, nullptr);
+	const int32 SizeIndex = Screen->GetRows().IndexOfByPredicate(
+		[this, &Size](const UNorvaSettingsSettingRow* Row) { return Row && Row->GetShownSetting() == Find(Size); });
+	ASSERT_GE(SizeIndex, 0);
+	Screen->MoveFocus(SizeIndex);
+	const float SizeBefore = Subtitles->GetSample()->GetStyle().Size;
+	EXPECT_TRUE(Key(EKeys::Right));
+	Frames(2);
+	ASSERT_NE(Value(Size), Before);
+	EXPECT_FLOAT_EQ(Subtitles->GetSample()->GetStyle().Size, View().GetSubtitleStyle().Size);
+	EXPECT_NE(Subtitles->GetSample()->GetStyle().Size, SizeBefore) << "the sample is drawn at the new size";
+	Stack->CloseAllScreens();
+	SetValue(Size, Before);
+	View().ApplySettingsOf({Find(Size)});
+}
+
+TEST_F(FFirstLaunchTest, RowsBesideTheirNamesUseTheThemesValueWidth)
+{
+	ASSERT_TRUE(Run());
+	UNorvaSettingsFirstLaunchScreen* Screen = Show();
+	ASSERT_NE(Screen, nullptr);
+	const FNorvaSettingsCoreUIThemeView ThemeView = Screen->GetThemeView();
+	const USizeBox* ValueBox = Cast<USizeBox>(Screen->GetRows()[0]->WidgetTree->FindWidget(FName("ValueBox")));
+	ASSERT_NE(ValueBox, nullptr);
+	ASSERT_TRUE(ValueBox->bOverride_WidthOverride) << "1920 x 1080: the value stands beside the name";
+	EXPECT_FLOAT_EQ(ValueBox->WidthOverride, ThemeView.GetSizes().ValueWidth * ThemeView.DensityScale);
 }
 
 TEST_F(FFirstLaunchTest, EndingsKeepOrRestoreTheValues)

@@ -426,6 +426,7 @@ TEST_F(FKeyCaptureTest, TheWheelMouseButtonsAndTouchesReachTheCapture)
 	TSharedPtr<FNorvaSettingsKeyCaptureInputProcessor> Processor = MakeShared<FNorvaSettingsKeyCaptureInputProcessor>();
 	Processor->Activate();
 	FSlateApplication& App = FSlateApplication::Get();
+	EXPECT_NE(App.FindInputPreProcessor(Processor, EInputPreProcessorType::PreGame), INDEX_NONE) << "before the game's pre-processors";
 	EXPECT_FALSE(Processor->HandleMouseButtonDownEvent(App, Touch(0, true)));
 	EXPECT_TRUE(Processor->HandleMouseButtonDownEvent(App, Touch(1, true)));
 	EXPECT_TRUE(Processor->HandleMouseButtonUpEvent(App, Touch(1, false)));

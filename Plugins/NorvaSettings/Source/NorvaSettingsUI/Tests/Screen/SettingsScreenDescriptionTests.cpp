@@ -193,6 +193,31 @@ TEST_F(FSettingsScreenDescriptionTest, TheMeterFollowsTheMemoryOnceASecondOnlyWh
 	EXPECT_FALSE(Watch.IsRunning());
 }
 
+TEST_F(FSettingsScreenDescriptionTest, TheFocusedRowSpeaksTheMetersLineAmongItsHints)
+{
+	UNorvaSettingsScreen* Screen = OpenAt(NorvaSettingsTags::Category_Graphics);
+	ASSERT_NE(Screen, nullptr);
+	UNorvaSettingsSettingRow* Shadows = RowFor(Screen, NorvaSettingsTags::Graphics_Shadows);
+	ASSERT_NE(Shadows, nullptr);
+	Screen->FocusRow(Shadows, EFocusCause::SetDirectly);
+	const UNorvaSettingsVideoMemoryMeter* Meter = Screen->VideoMemoryMeter;
+	ASSERT_NE(Meter->GetVisibility(), ESlateVisibility::Collapsed);
+	const FString Line = Meter->GetMeter().Title.ToString() + ": 1.0 of 4.0 GB";
+	const auto Speaks = [&Line](const UNorvaSettingsSettingRow* Row) {
+		FNorvaSettingsCoreUINarrationItem Item;
+		Row->DescribeForNarration(Item);
+		return Item.Hints.ContainsByPredicate([&Line](const FText& Hint) { return Hint.ToString() == Line; });
+	};
+	EXPECT_TRUE(Speaks(Shadows));
+	const UNorvaSettingsSettingRow* Other = nullptr;
+	for (UNorvaSettingsRow* Row : Screen->GetSettingsRows())
+	{
+		Other = Other ? Other : (Row != Shadows ? Cast<UNorvaSettingsSettingRow>(Row) : nullptr);
+	}
+	ASSERT_NE(Other, nullptr);
+	EXPECT_FALSE(Speaks(Other)) << "only the focused row";
+}
+
 TEST_F(FSettingsScreenDescriptionTest, AfterApplyTheMeterSettlesUntilTwoSamplesAgreeOrTenSecondsPass)
 {
 	FNorvaSettingsVideoMemoryWatch Watch;

@@ -7,6 +7,7 @@
 #include "SettingsScreenTestTypes.h"
 #include "../ControlsTestSupport.h"
 
+#include "Components/ScrollBox.h"
 #include "Definitions/NorvaSettingKinds.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Definitions/NorvaSettingsTags.h"
@@ -213,8 +214,14 @@ TEST_F(FSettingsScreenTest, OpenSettingsReturnsTheOpenScreenAndANewOneAfterClosi
 	EXPECT_EQ(UNorvaSettingsUILibrary::OpenSettingsAt(Controller, FGameplayTag()), First);
 	Frames(1);
 
+	EXPECT_EQ(First->GetListName(), FName("SettingsList"));
+	ASSERT_NE(First->ContentList, nullptr);
+	EXPECT_EQ(First->ContentList->GetFName(), FName("SettingsList"));
+
 	EXPECT_TRUE(UNorvaSettingsUILibrary::CloseSettings(Controller));
 	EXPECT_FALSE(UI()->IsSettingsOpen());
+	EXPECT_FALSE(First->IsBound());
+	EXPECT_EQ(First->GetSettingsSubsystem(), UNorvaSettingsSubsystem::Get(Player())) << "looked up, not the bound pointer";
 	EXPECT_EQ(UI()->GetSettingsScreen(), nullptr);
 	EXPECT_FALSE(UI()->CloseSettings());
 	Frames(1);
@@ -229,6 +236,43 @@ TEST_F(FSettingsScreenTest, OpenSettingsReturnsTheOpenScreenAndANewOneAfterClosi
 	EXPECT_EQ(UNorvaSettingsUILibrary::OpenSettings(nullptr), nullptr);
 	EXPECT_FALSE(UNorvaSettingsUILibrary::IsSettingsOpen(nullptr));
 	EXPECT_FALSE(UNorvaSettingsUILibrary::CloseSettings(nullptr));
+}
+
+TEST_F(FSettingsScreenTest, ARowsChangeRefreshesOnlyItsCategoryWithoutBuildingTheCategoriesAgain)
+{
+	UNorvaSetting* Bloom = WaitingBloom();
+	SetScreenClass(USettingsScreenCountingTestScreen::StaticClass()->GetPathName());
+	USettingsScreenCountingTestScreen* Screen = Cast<USettingsScreenCountingTestScreen>(UI()->OpenSettingsAt(NorvaSettingsTags::Category_Graphics));
+	ASSERT_TRUE(Bloom && Screen);
+	Frames(2);
+	const int32 Graphics = Screen->GetSelectedTab();
+	UNorvaSettingsSettingRow* BloomRow = nullptr;
+	for (UNorvaSettingsRow* Row : Screen->GetSettingsRows())
+	{
+		UNorvaSettingsSettingRow* SettingRow = Cast<UNorvaSettingsSettingRow>(Row);
+		BloomRow = SettingRow && SettingRow->GetShownSetting() == Bloom ? SettingRow : BloomRow;
+	}
+	ASSERT_NE(BloomRow, nullptr);
+	const int32 Builds = Screen->Builds;
+	BloomRow->TryActivate();
+	EXPECT_TRUE(View().HasPendingChange(Bloom)) << "the row changed the value";
+	EXPECT_EQ(Screen->Categories[Graphics].PendingCount, 1) << "its category's badge";
+	EXPECT_EQ(Screen->TabStrip->Categories[Graphics].PendingCount, 1);
+	EXPECT_EQ(Screen->Builds, Builds) << "no category built again";
+}
+
+TEST_F(FSettingsScreenTest, ASettingsScreenOpenedAboveTheGameAndCoveredAtOnceIsStillTheOneOpen)
+{
+	SetScreenClass(USettingsScreenCoveredTestScreen::StaticClass()->GetPathName());
+	const int32 Start = Stack()->GetScreenCount();
+	EXPECT_EQ(UI()->OpenSettingsAboveGame(NorvaSettingsTags::Category_Accessibility), nullptr) << "not the top screen";
+	ASSERT_EQ(Stack()->GetScreenCount(), Start + 2) << "the screen and the dialog over it";
+	UNorvaSettingsScreen* Open = UI()->GetSettingsScreen();
+	ASSERT_NE(Open, nullptr);
+	EXPECT_EQ(Open->GetClass(), USettingsScreenCoveredTestScreen::StaticClass());
+	EXPECT_EQ(UI()->OpenSettings(), Open) << "never a second settings screen";
+	EXPECT_EQ(Stack()->GetScreenCount(), Start + 2);
+	Stack()->CloseAllScreens();
 }
 
 TEST_F(FSettingsScreenTest, AScreenClassThatCannotBeUsedOpensTheBuiltInScreenWithASetupProblem)

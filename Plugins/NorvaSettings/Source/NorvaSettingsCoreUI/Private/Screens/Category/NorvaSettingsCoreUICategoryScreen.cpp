@@ -720,7 +720,7 @@ void UNorvaSettingsCoreUICategoryScreen::HandleRowValueChanged(UNorvaSettingsCor
 {
 	RefreshDescription();
 	RefreshPendingCounter();
-	RefreshCategories();
+	RefreshCategoriesAfterRowChange(Row);
 	if (Row)
 	{
 		NarrateValueAfterRest(Row);

@@ -264,7 +264,8 @@ void UNorvaSettingsCoreUICategoryScreen::EnterSearchTyping(bool bFocusField)
 		if (!bWasShown)
 		{
 			const FNorvaSettingsCoreUIThemeView View = GetThemeView();
-			const float Duration = View.ScaleDuration(View.GetMotion().DurationStandard);
+			// The tweens scale the time by the motion setting themselves.
+			const float Duration = View.GetMotion().DurationStandard;
 			FNorvaSettingsCoreUITweens::TweenOpacity(Keyboard, 0.f, 1.f, Duration, View.GetMotion().EaseEnter);
 			FNorvaSettingsCoreUITweens::TweenTranslation(Keyboard, FVector2D(0.0, 16.0 * View.DensityScale), FVector2D::ZeroVector, Duration,
 				View.GetMotion().EaseEnter);

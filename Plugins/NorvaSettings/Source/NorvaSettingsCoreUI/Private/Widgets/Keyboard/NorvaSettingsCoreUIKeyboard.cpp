@@ -447,6 +447,18 @@ FReply UNorvaSettingsCoreUIKeyboard::NativeOnKeyUp(const FGeometry& InGeometry, 
 	return Super::NativeOnKeyUp(InGeometry, InKeyEvent);
 }
 
+void UNorvaSettingsCoreUIKeyboard::NativeConstruct()
+{
+	Super::NativeConstruct();
+	// Shown again after leaving the screen: the field is still the target, so it is followed again.
+	UNorvaSettingsCoreUITextField* Field = Target.Get();
+	if (Field && !TargetHandle.IsValid())
+	{
+		TargetHandle = Field->OnTextChanged.AddUObject(this, &UNorvaSettingsCoreUIKeyboard::HandleTargetTextChanged);
+		UpdateLetterCase();
+	}
+}
+
 void UNorvaSettingsCoreUIKeyboard::NativeDestruct()
 {
 	StopDeleteRepeat();
@@ -454,6 +466,7 @@ void UNorvaSettingsCoreUIKeyboard::NativeDestruct()
 	{
 		Old->OnTextChanged.Remove(TargetHandle);
 	}
+	TargetHandle.Reset();
 	Super::NativeDestruct();
 }
 

@@ -185,6 +185,8 @@ public:
 	/** Creates the rows of one category, adds them to List and returns them in order. */
 	virtual void BuildRows(int32 /*CategoryIndex*/, UPanelWidget* /*List*/, TArray<UNorvaSettingsCoreUIRow*>& /*OutRows*/) {}
 	virtual void RefreshRows();
+	/** After a row changed its value: the categories' pending counts and summaries (here all of them are built again). */
+	virtual void RefreshCategoriesAfterRowChange(UNorvaSettingsCoreUIRow* /*Row*/) { RefreshCategories(); }
 	/** A row's description, or the category's when Row is none. */
 	virtual void DescribeItem(UNorvaSettingsCoreUIRow* Row, int32 CategoryIndex, FNorvaSettingsCoreUIItemDescription& OutDescription);
 	/** Changes waiting for Apply (counter, Apply and Revert, the discard question). */

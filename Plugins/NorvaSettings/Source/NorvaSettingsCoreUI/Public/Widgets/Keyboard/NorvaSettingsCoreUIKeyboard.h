@@ -91,6 +91,7 @@ public:
 	FSimpleMulticastDelegate OnEdited;
 
 protected:
+	void NativeConstruct() override;
 	void NativeDestruct() override;
 	FReply NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
 	FReply NativeOnKeyUp(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;

@@ -5,6 +5,10 @@
 
 #include "CategoryScreenTestSupport.h"
 
+#include "Blueprint/WidgetTree.h"
+#include "Components/ScrollBox.h"
+#include "Widgets/NorvaSettingsCoreUIPromptBar.h"
+
 using namespace CategoryScreenTesting;
 
 class CategoryScreenModelTest : public FCategoryScreenTest
@@ -219,4 +223,28 @@ TEST_F(CategoryScreenModelTest, ShowingACategoryOutOfRangeDoesNothingAndGetTabsN
 	EXPECT_EQ(Empty->GetSelectedCategory(), 0);
 	EXPECT_FALSE(Empty->TabStrip) << "the rail layout makes no tab strip";
 	EXPECT_EQ(Empty->GetTabs().Num(), 0);
+}
+
+TEST_F(CategoryScreenModelTest, ADesignedLayoutsNamedPartsServeTheScreen)
+{
+	UUserWidget::SetDesignerTreeForClass(UTestCategoryScreen::StaticClass(), [](UWidgetTree& Tree) {
+		UVerticalBox* Root = Tree.ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("Root"));
+		Tree.RootWidget = Root;
+		Root->AddChildToVerticalBox(Tree.ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("TitleText")));
+		Root->AddChildToVerticalBox(Tree.ConstructWidget<UScrollBox>(UScrollBox::StaticClass(), FName("ContentList")));
+		Root->AddChildToVerticalBox(Tree.ConstructWidget<UNorvaSettingsCoreUIPromptBar>(UNorvaSettingsCoreUIPromptBar::StaticClass(), FName("PromptBar")));
+	});
+	UTestCategoryScreen* Screen = Make(3);
+	UUserWidget::SetDesignerTreeForClass(UTestCategoryScreen::StaticClass(), nullptr);
+	ASSERT_NE(Screen->TitleText, nullptr);
+	ASSERT_NE(Screen->PromptBar, nullptr);
+	EXPECT_EQ(Screen->TitleText->GetFName(), FName("TitleText"));
+	EXPECT_EQ(Screen->PromptBar->GetFName(), FName("PromptBar"));
+	EXPECT_EQ(Screen->TabStrip, nullptr) << "a part the layout lacks is skipped";
+	Screen->ScreenTitle = FText::FromString("Settings");
+	Open(Screen);
+	EXPECT_EQ(Screen->ListRows.Num(), 3) << "the designed list holds the rows";
+	const FString Title = Screen->TitleText->GetText().ToString();
+	EXPECT_TRUE(Title == "Settings" || Title == "A") << "the designed title shows the screen's or the category's title";
+	EXPECT_GT(Screen->PromptBar->GetPromptWidgets().Num(), 0) << "the designed prompt bar shows the prompts";
 }

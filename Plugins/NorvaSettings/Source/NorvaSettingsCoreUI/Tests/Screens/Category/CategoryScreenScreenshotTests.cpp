@@ -15,6 +15,7 @@
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformMisc.h"
 #include "Navigation/NorvaSettingsCoreUICategoryNav.h"
+#include "Navigation/NorvaSettingsCoreUITiles.h"
 #include "Widgets/Layout/SDPIScaler.h"
 
 namespace
@@ -145,6 +146,45 @@ TEST_P(FCategoryScreenShot, ASearchInProgressListsItsResultsWithTheirPlaces)
 	ExpectInside(Screen->ListRows[0], Shot, "search", "first result");
 	ExpectInside(Screen->ListRows[0]->CaptionText, Shot, "search", "first caption");
 	EXPECT_EQ(Screen->SearchCount->GetText().ToString(), FString("6 results"));
+}
+
+TEST_P(FCategoryScreenShot, TheHubsTilesShowTwoLinesOfSummary)
+{
+	const FShot Shot = GetParam();
+	const FString Kept = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_SCREENSHOT_DIR"));
+	Theme->SetLayout(FName("Hub"));
+	UTestCategoryScreen* Screen = MakeScreen();
+	const char* Parts[][4] = {{"Fullscreen", "1920 x 1080", "144 fps", "Vsync off"}, {"High textures", "Medium shadows", "Temporal AA", "Far view"},
+		{"Master 80%", "Music 60%", "Effects 90%", "Voice 100%"}};
+	for (int32 Index = 0; Index < Screen->Given.Num(); ++Index)
+	{
+		for (const char* Part : Parts[Index])
+		{
+			Screen->Given[Index].SummaryParts.Add(FText::FromString(Part));
+		}
+	}
+	Screen->AreaSize = FVector2D(1920.0, 1080.0);
+	Show(SNew(SDPIScaler).DPIScale(Shot.Height / 1080.f)[Screen->TakeWidget()], FVector2D(Shot.Width, Shot.Height));
+	Screen->OnShown();
+	for (int32 Frame = 0; Frame < 3; ++Frame)
+	{
+		FSlateApplication::Get().Tick(0.f);
+	}
+	ASSERT_EQ(Screen->LayoutName, FName("Hub"));
+	ASSERT_TRUE(Screen->HubTiles && Screen->HubTiles->Tiles.Num() == 3);
+	if (!Kept.IsEmpty())
+	{
+		ASSERT_TRUE(Renderer->SaveScreenshot(FString::Printf(TEXT("%s/category-screen-hub-%dx%d.png"), *Kept, Shot.Width, Shot.Height)));
+	}
+	for (const UNorvaSettingsCoreUITile* Tile : Screen->HubTiles->Tiles)
+	{
+		ExpectInside(Tile, Shot, "hub", "tile");
+		const FString Summary = Tile->SummaryText->GetText().ToString();
+		EXPECT_TRUE(Summary.Contains(TEXT("\n"))) << "two lines: " << *Summary;
+		const TSharedPtr<SWidget> Text = Tile->SummaryText->GetCachedWidget();
+		ASSERT_TRUE(Text);
+		EXPECT_GE(Tile->SummaryText->GetCachedGeometry().GetLocalSize().Y + 0.01, Text->GetDesiredSize().Y) << "both lines fit in the tile";
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(NorvaSettingsCoreUI, FCategoryScreenShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);

@@ -258,5 +258,30 @@ TEST_F(CategoryScreenSearchTest, AnOpenKeyboardStaysWhileThePlayerUsesTheMousePo
 	Tick();
 	EXPECT_FALSE(Screen->bKeyboardShown);
 	EXPECT_TRUE(Screen->SearchField->IsTyping());
+}
 
+TEST_F(CategoryScreenSearchTest, TheKeyboardFadesInOverTheStandardDurationScaledOnceByMotion)
+{
+	struct FMotionAfter
+	{
+		~FMotionAfter() { ThemeTesting::ResetPreferences(); }
+	} MotionAfter;
+	ThemeTesting::Preference(TEXT("norva.ui.motion")).Set(TEXT("0.5"), ECVF_SetByConsole);
+	UNorvaSettingsCoreInputDeviceSubsystem* Devices = UNorvaSettingsCoreInputDeviceSubsystem::Get(Loop.GetFirstLocalPlayer());
+	ASSERT_NE(Devices, nullptr);
+	Devices->GetTracker()->SetInputMethod(ENorvaSettingsCoreInputMethod::Gamepad, INPUTDEVICEID_NONE, false);
+	UTestCategoryScreen* Screen = Open(MakeSearchable());
+	ASSERT_NE(Screen->Keyboard, nullptr);
+	const FNorvaSettingsCoreUIThemeView View = Screen->GetThemeView();
+	ASSERT_FLOAT_EQ(View.MotionScale, 0.5f);
+	const float Seconds = View.GetMotion().DurationStandard * 0.5f;
+	ASSERT_GT(Seconds, 0.02f);
+	Screen->OpenSearch();
+	ASSERT_TRUE(Screen->bKeyboardShown);
+	EXPECT_FLOAT_EQ(Screen->Keyboard->GetRenderOpacity(), 0.f);
+	Loop.Tick(Seconds * 0.6);
+	EXPECT_LT(Screen->Keyboard->GetRenderOpacity(), 1.f) << "still fading after half the scaled time";
+	EXPECT_GT(Screen->Keyboard->GetRenderOpacity(), 0.f);
+	Loop.Tick(Seconds * 0.5);
+	EXPECT_FLOAT_EQ(Screen->Keyboard->GetRenderOpacity(), 1.f);
 }
