@@ -421,7 +421,9 @@ void UNorvaSettingsCoreUIDialog::Answer(ENorvaSettingsCoreUIDialogResult Result)
 	// Off the stack first: a listener may open a follow-up screen or dialog, which must stay.
 	bAnswered = true;
 	StopCountdownTicker();
+	bLeavingToReport = true;
 	Leave();
+	bLeavingToReport = false;
 	Report(Result);
 }
 

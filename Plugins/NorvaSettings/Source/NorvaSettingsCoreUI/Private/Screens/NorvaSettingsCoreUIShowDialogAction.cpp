@@ -33,17 +33,18 @@ void UNorvaSettingsCoreUIShowDialogAction::Activate()
 	ShownDialog = Dialog;
 	Stack->OnScreenClosed.AddDynamic(this, &UNorvaSettingsCoreUIShowDialogAction::HandleScreenClosed);
 	Stack->PushScreenInstance(Dialog);
-	if (Stack->GetScreenIndex(Dialog) == INDEX_NONE)
+	if (Stack->GetScreenIndex(Dialog) == INDEX_NONE && !Dialog->IsAnswered())
 	{
-		// Refused, or answered and gone during the push.
+		// Refused; an answer given during the push has already ended the node by its output.
 		Finish(ENorvaSettingsCoreUIDialogResult::Cancelled);
 	}
 }
 
 void UNorvaSettingsCoreUIShowDialogAction::HandleScreenClosed(UNorvaSettingsCoreUIScreen* Screen)
 {
-	// A dialog that leaves without an answer (dismissed) still ends the node, by Cancelled.
-	if (Screen && Screen == ShownDialog.Get())
+	// A dialog that leaves without an answer (dismissed) still ends the node, by Cancelled. An answered
+	// dialog leaves the stack before it reports, and its answer ends the node.
+	if (Screen && Screen == ShownDialog.Get() && !ShownDialog->IsLeavingToReport())
 	{
 		Finish(ENorvaSettingsCoreUIDialogResult::Cancelled);
 	}

@@ -63,6 +63,8 @@ public:
 	void Dismiss();
 
 	bool IsAnswered() const { return bAnswered; }
+	/** True while an answered dialog leaves the stack: its answer is reported right after. */
+	bool IsLeavingToReport() const { return bLeavingToReport; }
 	bool IsCountdownTicking() const { return CountdownTicker.IsValid(); }
 	float GetBarLength() const { return BarLength; }
 	UNorvaSettingsCoreUIButton* GetConfirmButton() const { return ConfirmButton; }
@@ -151,5 +153,6 @@ private:
 	FTSTicker::FDelegateHandle CountdownTicker;
 	bool bButtonsBound = false;
 	bool bAnswered = false;
+	bool bLeavingToReport = false;
 	int32 LastSpokenSeconds = -1;
 };
