@@ -1,10 +1,16 @@
 #include "NorvaSettingsUIProjectSettings.h"
 
+#include "NorvaSettingsCoreSetupProblem.h"
 #include "NorvaSettingsCoreUISettings.h"
 
 UNorvaSettingsUIProjectSettings::UNorvaSettingsUIProjectSettings() { CategoryName = FName(TEXT("Plugins")); }
 
 const UNorvaSettingsUIProjectSettings* UNorvaSettingsUIProjectSettings::Get() { return GetDefault<UNorvaSettingsUIProjectSettings>(); }
+
+float UNorvaSettingsUIProjectSettings::GetKeyCaptureTimeoutSeconds() const
+{
+	return NorvaSettingsCore::ClampProjectSetting(this, TEXT("KeyCaptureTimeoutSeconds"), KeyCaptureTimeoutSeconds, 1.0f, 3600.0f, 10.0f);
+}
 
 namespace NorvaSettingsUI
 {
