@@ -47,8 +47,8 @@ void CheckZOrder(const char* Key, int32 Raw, int32 Used)
 
 void CheckSeconds(const char* Key, float Raw, float Used, float Default)
 {
-	FUZZ_CHECK(Used >= 1.f && Used <= 3600.f, std::string(Key) + " used as " + std::to_string(Used));
-	if (Raw >= 1.f && Raw <= 3600.f)
+	FUZZ_CHECK(Used >= 0.f && Used <= 3600.f, std::string(Key) + " used as " + std::to_string(Used));
+	if (Raw >= 0.f && Raw <= 3600.f)
 	{
 		FUZZ_CHECK(Used == Raw, std::string(Key) + " " + std::to_string(Raw) + " changed to " + std::to_string(Used));
 	}
@@ -58,7 +58,7 @@ void CheckSeconds(const char* Key, float Raw, float Used, float Default)
 	}
 	else
 	{
-		FUZZ_CHECK(Used == (Raw < 1.f ? 1.f : 3600.f), std::string(Key) + " " + std::to_string(Raw) + " used as " + std::to_string(Used));
+		FUZZ_CHECK(Used == (Raw < 0.f ? 0.f : 3600.f), std::string(Key) + " " + std::to_string(Raw) + " used as " + std::to_string(Used));
 	}
 }
 } // namespace
@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	CheckSeconds("ConfirmationTimeoutSeconds", Settings->ConfirmationTimeoutSeconds, Settings->GetConfirmationTimeoutSeconds(), 15.f);
 	CheckSeconds("KeyCaptureTimeoutSeconds", Screens->KeyCaptureTimeoutSeconds, Screens->GetKeyCaptureTimeoutSeconds(), 10.f);
 	// The countdown text counts whole seconds.
-	FUZZ_CHECK(FMath::CeilToInt(Settings->GetConfirmationTimeoutSeconds()) >= 1, "countdown");
+	FUZZ_CHECK(FMath::CeilToInt(Settings->GetConfirmationTimeoutSeconds()) >= 0, "countdown");
 	return 0;
 }

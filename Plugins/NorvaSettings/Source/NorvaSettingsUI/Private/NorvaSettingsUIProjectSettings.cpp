@@ -9,7 +9,7 @@ const UNorvaSettingsUIProjectSettings* UNorvaSettingsUIProjectSettings::Get() { 
 
 float UNorvaSettingsUIProjectSettings::GetKeyCaptureTimeoutSeconds() const
 {
-	return NorvaSettingsCore::ClampProjectSetting(this, TEXT("KeyCaptureTimeoutSeconds"), KeyCaptureTimeoutSeconds, 1.0f, 3600.0f, 10.0f);
+	return NorvaSettingsCore::ClampProjectSetting(this, TEXT("KeyCaptureTimeoutSeconds"), KeyCaptureTimeoutSeconds, 0.0f, 3600.0f, 10.0f);
 }
 
 namespace NorvaSettingsUI

@@ -177,5 +177,5 @@ INSTANTIATE_TEST_SUITE_P(ProjectValues, FHostileProjectSettingsTest,
 		FHostileCase{SettingsSection, "ConfirmationTimeoutSeconds=1e10", "ConfirmationTimeoutSeconds", "3600.0"},
 		FHostileCase{SettingsSection, "ConfirmationTimeoutSeconds=inf", "ConfirmationTimeoutSeconds", "3600.0"},
 		FHostileCase{SettingsSection, "ConfirmationTimeoutSeconds=nan", "ConfirmationTimeoutSeconds", "15.0"},
-		FHostileCase{SettingsSection, "ConfirmationTimeoutSeconds=-3", "ConfirmationTimeoutSeconds", "1.0"},
+		FHostileCase{SettingsSection, "ConfirmationTimeoutSeconds=-3", "ConfirmationTimeoutSeconds", "0.0"},
 		FHostileCase{ScreensSection, "KeyCaptureTimeoutSeconds=inf", "KeyCaptureTimeoutSeconds", "3600.0"}));

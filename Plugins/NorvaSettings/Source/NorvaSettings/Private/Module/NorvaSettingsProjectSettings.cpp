@@ -55,7 +55,7 @@ const UNorvaSettingsProjectSettings* UNorvaSettingsProjectSettings::Get()
 float UNorvaSettingsProjectSettings::GetConfirmationTimeoutSeconds() const
 {
 	// Finite and short enough that its whole seconds count in an int.
-	return NorvaSettingsCore::ClampProjectSetting(this, TEXT("ConfirmationTimeoutSeconds"), ConfirmationTimeoutSeconds, 1.0f, 3600.0f, 15.0f);
+	return NorvaSettingsCore::ClampProjectSetting(this, TEXT("ConfirmationTimeoutSeconds"), ConfirmationTimeoutSeconds, 0.0f, 3600.0f, 15.0f);
 }
 
 int32 UNorvaSettingsProjectSettings::GetSubtitleZOrder() const
