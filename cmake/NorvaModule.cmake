@@ -124,7 +124,10 @@ function(norva_module NAME)
       # The tests reach into Private/, so they see the module's private modules.
       target_link_libraries(${NAME}Tests PRIVATE
         $<TARGET_OBJECTS:${NAME}> ${NAME} ${ARG_DEPS} ${_support} ${ARG_TEST_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
-      add_test(NAME ${NAME}Tests COMMAND ${NAME}Tests)
+      # Shuffled with a fresh seed each run (the program prints it), so that a
+      # test leaning on another's leftovers fails where it was written;
+      # --gtest_random_seed=<seed> replays an order.
+      add_test(NAME ${NAME}Tests COMMAND ${NAME}Tests --gtest_shuffle)
       set_tests_properties(${NAME}Tests PROPERTIES
         ENVIRONMENT "NORVA_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     endif()

@@ -36,7 +36,24 @@ public:
 		return !(FailFor && FailFor(To)) && FForwardingPlatformFile::MoveFile(To, From);
 	}
 
+	/** Records each lock taken; one BusyFor picks is held by someone else. */
+	TUniquePtr<IFileLock> LockFile(const FString& LockFilename, double TimeoutSeconds, FFileLockError* OutError) override
+	{
+		if (BusyFor && BusyFor(LockFilename))
+		{
+			if (OutError)
+			{
+				OutError->Kind = EFileLockError::Busy;
+			}
+			return nullptr;
+		}
+		Locked.push_back(LockFilename);
+		return FForwardingPlatformFile::LockFile(LockFilename, TimeoutSeconds, OutError);
+	}
+
 	TFunction<bool(const FString& Target)> FailFor;
+	TFunction<bool(const FString& LockFilename)> BusyFor;
+	TArray<FString> Locked;
 };
 
 /** A project of its own per test, removed afterwards; the command line, paths and config are put back. */
@@ -782,13 +799,14 @@ TEST_F(FConfigCacheTest, LayersProjectDefaultsUnderThePlayersFile)
 	FString Unused;
 	EXPECT_FALSE(GConfig->GetString(S, "Title", Unused, GEngineIni)) << "other files are apart";
 
-	// Changing nothing writes nothing.
+	// Changing nothing writes nothing (a write would fail here).
 	GConfig->SetString(S, "Title", "Player Title", GGameIni);
-	std::filesystem::remove(SavedIni("Game"));
+	Faults.FailFor = [](const FString&) { return true; };
 	EXPECT_TRUE(GConfig->Flush(false, GGameIni));
-	EXPECT_FALSE(FPaths::FileExists(SavedIni("Game")));
+	Faults.FailFor = nullptr;
 
-	// The player's file holds what differs from the defaults.
+	// The player's file gets the changed keys as they differ from the
+	// defaults, at the end of their sections; its other lines stay as they are.
 	GConfig->SetString(S, "Volume", "0.3", GGameIni);
 	GConfig->SetString(S, "Untouched", "same", GGameIni);
 	EXPECT_TRUE(GConfig->RemoveKey(S, "bEnabled", GGameIni));
@@ -798,11 +816,11 @@ TEST_F(FConfigCacheTest, LayersProjectDefaultsUnderThePlayersFile)
 	EXPECT_EQ(Written,
 		"[/Script/NorvaLab.Settings]\n"
 		"Title=Player Title\n"
+		"-Maps=/Game/A\n"
+		"+Maps=/Game/C\n"
 		"Volume=0.3\n"
-		"Maps=/Game/B\n"
-		"Maps=/Game/C\n"
 		"!bEnabled=ClearArray\n"
-		"\n[PlayerOnly]\n"
+		"[PlayerOnly]\n"
 		"Key=Value\n"
 		"\n[Events]\n"
 		"!Background=ClearArray\n");
@@ -877,7 +895,7 @@ TEST_F(FConfigCacheTest, FirstSaveClearsTemporaryFilesOfEndedProcesses)
 
 	GConfig->SetInt("/Script/Engine.GameUserSettings", "ResolutionSizeX", 1920, GGameUserSettingsIni);
 	ASSERT_TRUE(GConfig->Flush(false, GGameUserSettingsIni));
-	TArray<FString> Expected = {"GameUserSettings.ini"};
+	TArray<FString> Expected = {"GameUserSettings.ini", "GameUserSettings.ini.lock"};
 	for (const FLeftover& Leftover : Leftovers)
 	{
 		if (Leftover.bStays)
@@ -891,7 +909,58 @@ TEST_F(FConfigCacheTest, FirstSaveClearsTemporaryFilesOfEndedProcesses)
 	// Holding a lock that keeps other saves out, every leftover of the file goes.
 	EXPECT_EQ(NorvaFile::RemoveStaleTemporaryFiles(Folder + "GameUserSettings.ini", NorvaFile::EStaleTemporaryFiles::All), 1);
 	EXPECT_EQ(FilesIn(Folder), (TArray<FString>{"Engine.ini.tmp" + std::to_string(Ended) + "_1", "GameUserSettings.ini",
-								   Stem + std::to_string(Ended) + "_", Stem + "note"}));
+								   "GameUserSettings.ini.lock", Stem + std::to_string(Ended) + "_", Stem + "note"}));
+}
+
+// Two copies of the game on one saved folder: a flush writes the keys its own
+// process changed over the file as the other copy left it, under the file's lock.
+TEST_F(FConfigCacheTest, TwoProcessesChangingDifferentKeysOfOneFileKeepBoth)
+{
+	WriteText("Saved/Config/Windows/GameUserSettings.ini",
+		"; by hand\n"
+		"[ScalabilityGroups]\n"
+		"sg.ShadowQuality=3\n"
+		"sg.TextureQuality=3\n"
+		"\n"
+		"[/Script/Engine.GameUserSettings]\n"
+		"bUseVSync=False\n");
+	InitProject();
+	const char* Groups = "ScalabilityGroups";
+	// Both copies have read the file; the other one saves first.
+	const pid_t Other = ::fork();
+	ASSERT_GE(Other, 0);
+	if (Other == 0)
+	{
+		GConfig->SetInt(Groups, "sg.TextureQuality", 1, GGameUserSettingsIni);
+		GConfig->SetBool("/Script/Engine.GameUserSettings", "bUseVSync", true, GGameUserSettingsIni);
+		::_exit(GConfig->Flush(false, GGameUserSettingsIni) ? 0 : 1);
+	}
+	int Status = -1;
+	ASSERT_EQ(::waitpid(Other, &Status, 0), Other);
+	ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+
+	GConfig->SetInt(Groups, "sg.ShadowQuality", 0, GGameUserSettingsIni);
+	// What this copy still has of the other key is no change of its own: the other copy's value stays.
+	GConfig->SetInt(Groups, "sg.TextureQuality", 3, GGameUserSettingsIni);
+	ASSERT_TRUE(GConfig->Flush(false, GGameUserSettingsIni));
+	EXPECT_EQ(ReadText(SavedIni("GameUserSettings")),
+		"; by hand\n"
+		"[ScalabilityGroups]\n"
+		"sg.TextureQuality=1\n"
+		"sg.ShadowQuality=0\n"
+		"\n"
+		"[/Script/Engine.GameUserSettings]\n"
+		"bUseVSync=True\n");
+	EXPECT_EQ(Faults.Locked, TArray<FString>{SavedIni("GameUserSettings") + ".lock"});
+
+	// A lock another program holds for the whole wait: nothing is written, the change waits for the next flush.
+	GConfig->SetInt(Groups, "sg.ShadowQuality", 2, GGameUserSettingsIni);
+	Faults.BusyFor = [](const FString&) { return true; };
+	EXPECT_FALSE(GConfig->Flush(false, GGameUserSettingsIni));
+	EXPECT_EQ(ReadText(SavedIni("GameUserSettings")).find("sg.ShadowQuality=2"), FString::npos);
+	Faults.BusyFor = nullptr;
+	EXPECT_TRUE(GConfig->Flush(false, GGameUserSettingsIni));
+	EXPECT_NE(ReadText(SavedIni("GameUserSettings")).find("sg.ShadowQuality=2\n"), FString::npos);
 }
 
 TEST_F(FConfigCacheTest, FilesByPathAreReadAndWrittenWhole)

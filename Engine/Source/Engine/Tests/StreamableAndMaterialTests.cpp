@@ -27,6 +27,12 @@ protected:
 	{
 		FCoreFrame::BeginFrame(0.0);
 		FCoreFrame::EndFrame();
+		// What a test loaded goes, so that the next one starts with nothing loaded.
+		if (UObject* Loaded = FSoftObjectPath("/EngineTests/Streamed/Picture.Picture").ResolveObject())
+		{
+			Loaded->MarkAsGarbage();
+		}
+		CollectGarbage();
 		FAssetStore::Get().Unregister("/EngineTests/Streamed/Picture");
 	}
 	static void Frame()

@@ -5,9 +5,15 @@
 // layered on load: the project's <ProjectConfigDir>Default<Base>.ini, then
 // the player's file at GetDestIniFilename(Base) (the player's file wins;
 // its array operations apply). G<Base>Ini holds each file's key: the path of
-// the player's file. Flush writes the player's file with what differs from
-// the defaults layer. Other ini files given by path are read whole on first
-// use and written whole.
+// the player's file. Other ini files given by path are read whole on first
+// use.
+//
+// Flush writes the keys this process changed over the file as it is on disk
+// at that moment (for a layered file, what differs from the defaults layer),
+// holding the advisory lock <file>.lock from the read to the rename, so that
+// two programs saving into one folder keep each other's keys. The file's
+// other lines stay as they are. A file handed to the cache whole (Add) is
+// written whole.
 //
 // Every function takes the configuration lock (shared for look-ups,
 // exclusive for changes and for loading a file met for the first time). A
@@ -114,9 +120,9 @@ private:
 	FEntry* FindEntry(const FString& Filename);
 	const FEntry* FindEntry(const FString& Filename) const;
 	FEntry* FindOrLoadEntry(const FString& Filename, bool bCreateIfMissing);
-	/** Runs Change on the file (made when missing) under the exclusive lock. */
+	/** Runs Change on the key of the file (made when missing) under the exclusive lock, noting the key when it changed. */
 	template <class FChange>
-	void ChangeFile(const FString& Filename, FChange&& Change);
+	void ChangeFile(const FString& Filename, std::string_view Section, std::string_view Key, FChange&& Change);
 	/** The file to read, with the lock held by ReadScope, or by WriteScope when it had to be loaded. */
 	const FConfigFile* FindForRead(const FString& Filename, FConfigReadScopeLock& ReadScope, FConfigWriteScopeLock& WriteScope);
 	bool WriteEntry(const FString& Filename, FEntry& Entry);

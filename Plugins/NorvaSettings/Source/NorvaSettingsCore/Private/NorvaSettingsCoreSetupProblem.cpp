@@ -179,4 +179,47 @@ FName GetMessageLogName()
 }
 } // namespace NorvaSettingsCore
 
+namespace
+{
+void ReportOutOfRange(const UObject* Settings, const TCHAR* Key, const FString& Value, const FString& Min, const FString& Max, const FString& Used)
+{
+	FFormatNamedArguments Arguments;
+	Arguments.Add(TEXT("Key"), FText::FromString(Key));
+	Arguments.Add(TEXT("Value"), FText::FromString(Value));
+	Arguments.Add(TEXT("Min"), FText::FromString(Min));
+	Arguments.Add(TEXT("Max"), FText::FromString(Max));
+	Arguments.Add(TEXT("Used"), FText::FromString(Used));
+	NorvaSettingsCore::ReportSetupProblem(Settings, EMessageSeverity::Warning,
+		FText::Format(NSLOCTEXT("NorvaSettingsCoreSetupProblem", "ProjectSettingOutOfRange",
+						  "Norva Settings: the project setting {Key} is {Value}, outside the range {Min} to {Max}, so {Used} is used."),
+			Arguments),
+		FText::Format(NSLOCTEXT("NorvaSettingsCoreSetupProblem", "ProjectSettingOutOfRangeFix", "Set {Key} in the project settings to a value from {Min} to {Max}."),
+			Arguments));
+}
+} // namespace
+
+float NorvaSettingsCore::ClampProjectSetting(const UObject* Settings, const TCHAR* Key, float Value, float Min, float Max, float Fallback)
+{
+	if (Value >= Min && Value <= Max)
+	{
+		return Value;
+	}
+	const float Used = FMath::IsNaN(Value) ? Fallback : (Value < Min ? Min : Max);
+	ReportOutOfRange(Settings, Key, FString::SanitizeFloat(Value), FString::SanitizeFloat(Min), FString::SanitizeFloat(Max),
+		FString::SanitizeFloat(Used));
+	return Used;
+}
+
+int32 NorvaSettingsCore::ClampProjectSetting(const UObject* Settings, const TCHAR* Key, int32 Value, int32 Min, int32 Max)
+{
+	if (Value >= Min && Value <= Max)
+	{
+		return Value;
+	}
+	const int32 Used = Value < Min ? Min : Max;
+	ReportOutOfRange(Settings, Key, FString::FromInt(Value), FString::FromInt(Min), FString::FromInt(Max), FString::FromInt(Used));
+	return Used;
+}
+
+
 #undef LOCTEXT_NAMESPACE

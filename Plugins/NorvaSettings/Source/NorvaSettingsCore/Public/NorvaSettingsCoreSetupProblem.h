@@ -102,4 +102,19 @@ void AddSetupWarning(TArray<FNorvaSettingsCoreSetupProblem>& List, const FText& 
 
 /** "NorvaSettingsCore": the message-log listing of the framework. */
 FName GetMessageLogName();
+
+/**
+ * A number of the project settings as the code may use it: Value when it
+ * lies from Min to Max, else the nearest of the two (Fallback for a NaN),
+ * with a warning that names the key. Settings is the settings object, the
+ * context of the report.
+ */
+float ClampProjectSetting(const UObject* Settings, const TCHAR* Key, float Value, float Min, float Max, float Fallback);
+int32 ClampProjectSetting(const UObject* Settings, const TCHAR* Key, int32 Value, int32 Min, int32 Max);
+
+/**
+ * Z orders the project settings give: room is left at either end for the
+ * offsets that the screens, overlays and the viewport add to them.
+ */
+constexpr int32 MaxProjectZOrder = 1000000;
 } // namespace NorvaSettingsCore

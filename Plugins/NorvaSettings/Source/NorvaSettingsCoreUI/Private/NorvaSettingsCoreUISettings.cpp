@@ -8,6 +8,18 @@ UNorvaSettingsCoreUISettings::UNorvaSettingsCoreUISettings() { CategoryName = FN
 
 const UNorvaSettingsCoreUISettings* UNorvaSettingsCoreUISettings::Get() { return GetDefault<UNorvaSettingsCoreUISettings>(); }
 
+int32 UNorvaSettingsCoreUISettings::GetViewportZOrder() const
+{
+	using namespace NorvaSettingsCore;
+	return ClampProjectSetting(this, TEXT("ViewportZOrder"), ViewportZOrder, -MaxProjectZOrder, MaxProjectZOrder);
+}
+
+int32 UNorvaSettingsCoreUISettings::GetAboveGameZOrder() const
+{
+	using namespace NorvaSettingsCore;
+	return ClampProjectSetting(this, TEXT("AboveGameZOrder"), AboveGameZOrder, -MaxProjectZOrder, MaxProjectZOrder);
+}
+
 TArray<FName> UNorvaSettingsCoreUISettings::GetPresetOptions() { return NorvaSettingsCoreUI::GetBuiltInPresetIds(); }
 
 TArray<FName> UNorvaSettingsCoreUISettings::GetLayoutOptions() { return NorvaSettingsCoreUI::GetLayoutOptions(); }

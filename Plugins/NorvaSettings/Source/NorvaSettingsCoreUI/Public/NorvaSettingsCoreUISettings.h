@@ -88,6 +88,14 @@ public:
 	/** The class default object, which the engine loads from the game's configuration. */
 	static const UNorvaSettingsCoreUISettings* Get();
 
+	/**
+	 * ViewportZOrder and AboveGameZOrder as the screens use them: a value out
+	 * of ±NorvaSettingsCore::MaxProjectZOrder, which leaves room for the
+	 * offsets added to it, is held at the bound and reported.
+	 */
+	int32 GetViewportZOrder() const;
+	int32 GetAboveGameZOrder() const;
+
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	ENorvaSettingsCoreUIThemeSource ThemeSource = ENorvaSettingsCoreUIThemeSource::Shared;
 

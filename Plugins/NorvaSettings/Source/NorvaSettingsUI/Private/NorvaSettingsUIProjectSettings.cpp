@@ -1,12 +1,18 @@
 #include "NorvaSettingsUIProjectSettings.h"
 
 #include "Misc/PackageName.h"
+#include "NorvaSettingsCoreSetupProblem.h"
 #include "NorvaSettingsCoreUISettings.h"
 #include "UObject/Package.h"
 
 UNorvaSettingsUIProjectSettings::UNorvaSettingsUIProjectSettings() { CategoryName = FName(TEXT("Plugins")); }
 
 const UNorvaSettingsUIProjectSettings* UNorvaSettingsUIProjectSettings::Get() { return GetDefault<UNorvaSettingsUIProjectSettings>(); }
+
+float UNorvaSettingsUIProjectSettings::GetKeyCaptureTimeoutSeconds() const
+{
+	return NorvaSettingsCore::ClampProjectSetting(this, TEXT("KeyCaptureTimeoutSeconds"), KeyCaptureTimeoutSeconds, 0.0f, 3600.0f, 10.0f);
+}
 
 namespace NorvaSettingsUI
 {

@@ -435,7 +435,7 @@ void UNorvaSettingsUISubsystem::ShowKeepSettingsDialog()
 		const UNorvaSettingsSubsystem* Alive = WeakSettings.Get();
 		return Alive ? Alive->GetConfirmationSecondsRemaining() : 0.f;
 	});
-	Dialog->SetCountdownLength(UNorvaSettingsProjectSettings::Get()->ConfirmationTimeoutSeconds);
+	Dialog->SetCountdownLength(UNorvaSettingsProjectSettings::Get()->GetConfirmationTimeoutSeconds());
 	Dialog->OnDialogResultNative.AddWeakLambda(this, [this, WeakSettings](ENorvaSettingsCoreUIDialogResult Result) {
 		KeepDialog.Reset();
 		if (UNorvaSettingsSubsystem* Alive = WeakSettings.Get())

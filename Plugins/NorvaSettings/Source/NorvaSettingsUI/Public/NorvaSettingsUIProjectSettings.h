@@ -50,6 +50,9 @@ public:
 	/** The class default object, which the engine loads from the game's configuration. */
 	static const UNorvaSettingsUIProjectSettings* Get();
 
+	/** KeyCaptureTimeoutSeconds as the key capture screen uses it: from 0 (ends at once) to an hour (a value outside is held at the bound and reported). */
+	float GetKeyCaptureTimeoutSeconds() const;
+
 	UPROPERTY(Config, EditAnywhere, BlueprintReadOnly)
 	TSoftClassPtr<UNorvaSettingsScreen> SettingsScreenClass;
 

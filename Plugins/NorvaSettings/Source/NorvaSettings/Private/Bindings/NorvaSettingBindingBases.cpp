@@ -16,6 +16,7 @@
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Module/NorvaSettingsModuleState.h"
 #include "Scalability.h"
+#include "Storage/NorvaSettingsFileProblems.h"
 #include "UnrealEngine.h"
 
 namespace
@@ -312,6 +313,42 @@ bool UNorvaSettingGameUserSettingsBinding::HasPendingWork(uint8 Work)
 	return (GameUserSettingsState().PendingWork & Work) != 0;
 }
 
+namespace
+{
+/**
+ * Saves the game user settings. A save whose file is still unwritten after
+ * it is reported as the settings file's failures are; the config cache keeps
+ * the changed values, and the next save writes them.
+ */
+void SaveGameUserSettings(UGameUserSettings& Settings)
+{
+	Settings.SaveSettings();
+	const FString Filename = Settings.GetClass()->GetConfigName();
+	bool bUnwritten = false;
+	{
+		FConfigReadScopeLock Lock(FConfigCacheIni::GetConfigLock());
+		const FConfigFile* File = GConfig ? GConfig->FindConfigFile(Filename) : nullptr;
+		bUnwritten = File && File->Dirty;
+	}
+	GameUserSettingsState().bSaveFailed = bUnwritten;
+	if (bUnwritten)
+	{
+		NorvaSettings::ReportSettingsFileWriteFailure(&Settings, Filename);
+	}
+}
+} // namespace
+
+void UNorvaSettingGameUserSettingsBinding::SaveAgainIfFailed()
+{
+	FNorvaSettingsGameUserSettingsState& State = GameUserSettingsState();
+	UGameUserSettings* Settings = State.bSaveFailed ? UGameUserSettings::GetGameUserSettings() : nullptr;
+	// Not during a live preview: that one leaves the file alone.
+	if (Settings && State.PreviewDepth < 1)
+	{
+		SaveGameUserSettings(*Settings);
+	}
+}
+
 void UNorvaSettingGameUserSettingsBinding::FinishApplying(const FNorvaSettingContext&)
 {
 	using namespace ENorvaSettingsGameUserSettingsWork;
@@ -360,7 +397,7 @@ void UNorvaSettingGameUserSettingsBinding::FinishApplying(const FNorvaSettingCon
 	// A live preview shows the change but leaves the file alone; the real Apply saves.
 	if (State.PreviewDepth < 1)
 	{
-		Settings->SaveSettings();
+		SaveGameUserSettings(*Settings);
 	}
 }
 

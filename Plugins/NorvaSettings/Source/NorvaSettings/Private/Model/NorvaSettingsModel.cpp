@@ -166,7 +166,11 @@ void FNorvaSettingsModel::Load()
 		}
 		else
 		{
-			if (!bHasSaved || !Setting->NormalizeValue(Saved.GetValue(), Options, Loaded))
+			// Options that come from the binding may not be known yet at load (voices
+			// that are listed later): a stored Id they lack is kept, not lost.
+			if (!bHasSaved
+				|| !(Setting->NormalizeValue(Saved.GetValue(), Options, Loaded)
+					|| (Setting->UsesBindingOptions() && Setting->NormalizeValue(Saved.GetValue(), NoOptions(), Loaded))))
 			{
 				Loaded = Entry.DefaultValue;
 			}

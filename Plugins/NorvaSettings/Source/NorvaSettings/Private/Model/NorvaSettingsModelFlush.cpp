@@ -4,6 +4,7 @@
 // that a crash loses little and a slider drag does not write every frame.
 #include "Model/NorvaSettingsModel.h"
 
+#include "Bindings/NorvaSettingBindingBases.h"
 #include "Storage/NorvaSettingsStorage.h"
 
 void FNorvaSettingsModel::FlushStorage()
@@ -13,6 +14,8 @@ void FNorvaSettingsModel::FlushStorage()
 	{
 		Storage->Flush();
 	}
+	// Values the engine's user-settings file could not take at their apply go with this save.
+	UNorvaSettingGameUserSettingsBinding::SaveAgainIfFailed();
 }
 
 void FNorvaSettingsModel::ScheduleImmediateFlush()
@@ -49,6 +52,7 @@ bool FNorvaSettingsModel::TickImmediateFlush()
 	{
 		Storage->Flush();
 	}
+	UNorvaSettingGameUserSettingsBinding::SaveAgainIfFailed();
 	return false;
 }
 

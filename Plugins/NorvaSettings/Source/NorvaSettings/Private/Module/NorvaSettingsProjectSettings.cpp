@@ -3,6 +3,7 @@
 #include "InputMappingContext.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "NorvaSettingsCoreSetupProblem.h"
 
 UNorvaSettingsProjectSettings::UNorvaSettingsProjectSettings()
 {
@@ -49,4 +50,16 @@ UNorvaSettingsProjectSettings::UNorvaSettingsProjectSettings()
 const UNorvaSettingsProjectSettings* UNorvaSettingsProjectSettings::Get()
 {
 	return GetDefault<UNorvaSettingsProjectSettings>();
+}
+
+float UNorvaSettingsProjectSettings::GetConfirmationTimeoutSeconds() const
+{
+	// Finite and short enough that its whole seconds count in an int.
+	return NorvaSettingsCore::ClampProjectSetting(this, TEXT("ConfirmationTimeoutSeconds"), ConfirmationTimeoutSeconds, 0.0f, 3600.0f, 15.0f);
+}
+
+int32 UNorvaSettingsProjectSettings::GetSubtitleZOrder() const
+{
+	using namespace NorvaSettingsCore;
+	return ClampProjectSetting(this, TEXT("SubtitleZOrder"), SubtitleZOrder, -MaxProjectZOrder, MaxProjectZOrder);
 }

@@ -12,6 +12,7 @@
 #include "Misc/Paths.h"
 #include "Misc/StringUtils.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "Storage/NorvaSettingsFileProblems.h"
 
 namespace
 {
@@ -561,11 +562,7 @@ void UNorvaSettingsIniStorage::HandleNewerFormat(int32 Version)
 void UNorvaSettingsIniStorage::ReportWriteFailure()
 {
 	// The write is atomic, so the previous file is still whole; the values stay dirty for the next flush.
-	ReportFileProblem(NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailed",
-						  "Norva Settings: {0} could not be written, so the latest settings are not saved yet. "
-						  "They are kept and written again at the next save."),
-		NSLOCTEXT("NorvaSettingsIniStorage", "WriteFailedFix",
-			"Check that the folder can be written to, that the file is not read-only and that the disk has space."));
+	NorvaSettings::ReportSettingsFileWriteFailure(this, GetFilePath());
 }
 
 void UNorvaSettingsIniStorage::ReportFileProblem(const FText& MessageNamingTheFile, const FText& Fix)

@@ -247,7 +247,7 @@ void UNorvaSettingsSharedSubsystem::Initialize(FSubsystemCollectionBase& Collect
 	Config.Storage = Storage;
 	Config.PlatformName = FName("Windows");
 	Config.DevicePlatformName = ComputeDevicePlatformName();
-	Config.ConfirmationTimeoutSeconds = Project->ConfirmationTimeoutSeconds;
+	Config.ConfirmationTimeoutSeconds = Project->GetConfirmationTimeoutSeconds();
 	Config.bApplyDefaultsWhenUnsaved = !bUsingBuiltInLibrary;
 	SharedModel = MakeShared<FNorvaSettingsModel>(SettingsCollection.Get(), this, Config);
 	SharedModel->Load();

@@ -168,7 +168,7 @@ void UNorvaSettingsSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	Config.Storage = SharedSubsystem->GetStorage();
 	Config.PlatformName = FName("Windows");
 	Config.DevicePlatformName = ComputeDevicePlatformName();
-	Config.ConfirmationTimeoutSeconds = Project->ConfirmationTimeoutSeconds;
+	Config.ConfirmationTimeoutSeconds = Project->GetConfirmationTimeoutSeconds();
 	Config.bApplyDefaultsWhenUnsaved = true;
 	PlayerModel = MakeShared<FNorvaSettingsModel>(SharedSubsystem->GetSettingsCollection(), this, Config);
 	PlayerModel->Load();

@@ -15,7 +15,7 @@ float UNorvaSettingSubtitleSizeBinding::FindSize(FName OptionId) const
 		if (Row.Option == OptionId)
 		{
 			// Only the first row of an Id counts, usable or not.
-			return Row.Size > 0.0f ? Row.Size : NorvaSettings::FallbackSubtitleSize;
+			return NorvaSettings::ClampSubtitleSize(Row.Size);
 		}
 	}
 	return NorvaSettings::FallbackSubtitleSize;
@@ -68,6 +68,16 @@ FNorvaSettingsSubtitleColorPair MakeSubtitleColorPair(const FString& OptionId, c
 	Pair.Text = FLinearColor(FColor::FromHex(TextHex));
 	Pair.Box = FLinearColor(FColor::FromHex(BoxHex));
 	return Pair;
+}
+
+float ClampSubtitleSize(float Size)
+{
+	return Size > 0.0f ? FMath::Min(Size, MaxSubtitleSize) : FallbackSubtitleSize;
+}
+
+float ClampSubtitleScale(float Scale)
+{
+	return FMath::IsNaN(Scale) ? 1.0f : FMath::Clamp(Scale, MinSubtitleScale, MaxSubtitleScale);
 }
 
 int32 GetSubtitleOutlineSize(double FontSize)

@@ -201,6 +201,13 @@ public:
 	static void RemoveApplyCallback();
 	/** The resolution re-request callback waits for the game viewport. */
 	static bool IsApplyCallbackRegistered();
+
+	/**
+	 * Saves the game user settings again when the last save did not reach the
+	 * disk (a full disk, a read-only folder); the settings models call it
+	 * whenever they save, so lost values are written once the disk takes them.
+	 */
+	static void SaveAgainIfFailed();
 };
 
 /** Base of the vendor upscaler, denoiser, frame-generation and latency bindings. */

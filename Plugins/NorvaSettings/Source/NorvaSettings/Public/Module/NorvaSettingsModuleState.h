@@ -26,6 +26,8 @@ struct FNorvaSettingsGameUserSettingsState
 	TOptional<bool> bHasSettingsFile;
 	/** The one-shot resolution re-request waiting for the game viewport; none when invalid. */
 	FDelegateHandle ResolutionReRequestHandle;
+	/** The last save did not reach the disk: the next one writes its values again. */
+	bool bSaveFailed = false;
 };
 
 /** The module-wide half of the frame-rate subsystems. */

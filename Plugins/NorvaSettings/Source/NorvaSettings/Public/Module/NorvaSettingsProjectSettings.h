@@ -69,6 +69,11 @@ public:
 	/** The class default object, created on first use. */
 	static const UNorvaSettingsProjectSettings* Get();
 
+	/** ConfirmationTimeoutSeconds as the code uses it: from 0 to an hour (a value outside is held at the bound and reported). */
+	float GetConfirmationTimeoutSeconds() const;
+	/** SubtitleZOrder within ±NorvaSettingsCore::MaxProjectZOrder, room left for the offsets added to it. */
+	int32 GetSubtitleZOrder() const;
+
 	/** The collection in use; empty means the built-in library. */
 	UPROPERTY(EditAnywhere, Config)
 	TSoftObjectPtr<UNorvaSettingsCollection> Collection;

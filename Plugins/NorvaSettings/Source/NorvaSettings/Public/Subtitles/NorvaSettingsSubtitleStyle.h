@@ -186,6 +186,20 @@ namespace NorvaSettings
 /** The size used when an option has no usable row. */
 inline constexpr float FallbackSubtitleSize = 26.0f;
 
+/**
+ * The largest font size and text scale the subtitle display draws: a line
+ * of a few words still fits a 4K view, and every width derived from them
+ * stays a finite number that fits an int.
+ */
+inline constexpr float MaxSubtitleSize = 200.0f;
+inline constexpr float MinSubtitleScale = 0.01f;
+inline constexpr float MaxSubtitleScale = 10.0f;
+
+/** A font size the display can draw: up to MaxSubtitleSize; the fallback size for one that is not positive (or NaN). */
+float ClampSubtitleSize(float Size);
+/** A text scale the display can draw: from MinSubtitleScale to MaxSubtitleScale; 1 for a NaN. */
+float ClampSubtitleScale(float Scale);
+
 /** The default size table: Small 22, Medium 26, Large 32, ExtraLarge 41. */
 TArray<FNorvaSettingsSubtitleSize> BuildSubtitleSizeOptions();
 

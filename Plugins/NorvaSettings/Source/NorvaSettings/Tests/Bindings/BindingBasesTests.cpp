@@ -6,6 +6,7 @@
 
 #include "Bindings/NorvaSettingBindingBases.h"
 #include "Bindings/BindingBasesTestTypes.h"
+#include "Bindings/NorvaSettingDisplayBindings.h"
 
 #include "ComponentRecreateRenderStateContext.h"
 #include "Engine/Engine.h"
@@ -26,6 +27,7 @@
 #include "Support/SettingsModelTestFixture.h"
 #include "TestSupport/EngineTestState.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
 #include "Misc/FileHelper.h"
 #include "UnrealEngine.h"
 
@@ -46,6 +48,18 @@ FString ReadFile(const FString& Path)
 	FFileHelper::LoadFileToString(Text, Path);
 	return Text;
 }
+
+/** A disk with no space left while bFull: no new file can be made, so no save gets through. */
+class FFullDiskPlatformFile : public FForwardingPlatformFile
+{
+public:
+	FFullDiskPlatformFile() : FForwardingPlatformFile(FPlatformFileManager::Get().GetPlatformFile()) {}
+	TUniquePtr<IFileHandle> OpenWriteNew(const FString& Filename, uint32 Permissions) override
+	{
+		return bFull ? nullptr : FForwardingPlatformFile::OpenWriteNew(Filename, Permissions);
+	}
+	bool bFull = false;
+};
 
 } // namespace
 
@@ -80,6 +94,38 @@ TEST_F(FGameUserSettingsBindingTest, TwoValuesInOneBatchAreAppliedAndSavedOnce)
 	ASSERT_NE(VSync, nullptr);
 	EXPECT_EQ(VSync->GetInt(), 1);
 	EXPECT_EQ(VSync->GetFlags() & ECVF_SetByMask, ECVF_SetByGameSetting);
+}
+
+TEST_F(FGameUserSettingsBindingTest, ASaveTheFullDiskRefusedIsReportedAndWrittenAtTheNextSave)
+{
+	StartEngine();
+	UNorvaSettingToggle* VSync = Collection.AddToggle("Test.Bases.FullDisk.VSync", ENorvaSettingApplyMode::OnApply, false);
+	Bind<UNorvaSettingVSyncBinding>(VSync);
+	UNorvaSettingSlider* Volume = Collection.AddSlider("Test.Bases.FullDisk.Volume", ENorvaSettingApplyMode::OnApply, 0.5f);
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+	ForgetLoadsWork();
+	FFullDiskPlatformFile Disk;
+	FScopedPlatformFile UseDisk(Disk);
+
+	Disk.bFull = true;
+	ASSERT_TRUE(Model->SetValue(VSync, "true"));
+	Model->Apply({}, nullptr, false);
+	EXPECT_FALSE(IFileManager::Get().FileExists(GGameUserSettingsIni));
+	EXPECT_EQ(MessagesOf(Problems.Problems), TArray<FString>({"Norva Settings: " + GGameUserSettingsIni
+												 + " could not be written, so the latest settings are not saved yet. "
+												   "They are kept and written again at the next save."}));
+
+	// Space is back: the next save, of a value the engine's file does not even hold, writes it.
+	Disk.bFull = false;
+	ASSERT_TRUE(Model->SetValue(Volume, "0.7"));
+	Model->Apply({}, nullptr, false);
+	EXPECT_TRUE(ReadFile(GGameUserSettingsIni).Contains("bUseVSync=True", ESearchCase::CaseSensitive));
+	EXPECT_EQ(Problems.Problems.Num(), 1);
+	const int32 Saves = EngineTesting::GetGameUserSettingsCallCounts().SaveSettings;
+	Model->SetValue(Volume, "0.8");
+	Model->Apply({}, nullptr, false);
+	EXPECT_EQ(EngineTesting::GetGameUserSettingsCallCounts().SaveSettings, Saves) << "a save that reached the disk is not repeated";
 }
 
 TEST_F(FGameUserSettingsBindingTest, LivePreviewAppliesWithoutSavingAndApplySaves)

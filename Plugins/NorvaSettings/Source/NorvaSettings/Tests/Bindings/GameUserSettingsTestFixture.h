@@ -9,6 +9,7 @@
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/FileManager.h"
 #include "Bindings/NorvaSettingBindingBases.h"
+#include "Bindings/NorvaSettingFramePacingBindings.h"
 #include "Performance/NorvaSettingsFrameRateSubsystem.h"
 #include "Module/NorvaSettingsModuleState.h"
 #include "Scalability.h"
@@ -23,6 +24,8 @@
 inline void ResetGameUserSettingsState()
 {
 	UNorvaSettingGameUserSettingsBinding::RemoveApplyCallback();
+	// Writes waiting for a viewport belong to the test that made them.
+	NorvaSettings::RemoveDeferredReapplies();
 	FNorvaSettingsModuleState::Get().GameUserSettings = FNorvaSettingsGameUserSettingsState();
 	UNorvaSettingsFrameRateSubsystem::ShutdownModule();
 	FNorvaSettingsModuleState::Get().FrameRate = FNorvaSettingsFrameRateState();

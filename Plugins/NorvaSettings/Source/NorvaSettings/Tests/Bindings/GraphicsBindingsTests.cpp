@@ -6,6 +6,7 @@
 
 #include "Bindings/UpscalerBindingsTestFixture.h"
 #include "Support/EngineTestFixture.h"
+#include "Bindings/NorvaSettingFramePacingBindings.h"
 
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -334,6 +335,8 @@ protected:
 	}
 	void TearDown() override
 	{
+		// A flag applied before the viewport existed waits for it: not for the next test.
+		NorvaSettings::RemoveDeferredReapplies();
 		Binding.Reset();
 		FEngineTestFixture::TearDown();
 	}

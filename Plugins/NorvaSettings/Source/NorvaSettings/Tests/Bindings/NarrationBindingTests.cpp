@@ -290,6 +290,32 @@ TEST_F(FNarrationBindingTest, AChosenVoiceThatIsGoneStaysListedAndOffered)
 	EXPECT_FALSE(Voice->CallIsSupported(ModelContext()));
 }
 
+TEST_F(FNarrationBindingTest, AStoredVoiceNotListedYetAtLoadIsKeptShownAndWrittenBackUnchanged)
+{
+	UNorvaSettingNarrationBinding* Voice = AddNarration("Test.Narration.Voice", ENorvaSettingsNarrationValue::Voice);
+	const UNorvaSetting* Setting = Voice->GetOwningSetting();
+	// At load the installed voices are not listed yet: only Auto is offered.
+	bAnswers = false;
+	Open({{Setting->Tag.GetTagName(), "Windows:eSpeak_gmw_en"}});
+	FString Value;
+	ASSERT_TRUE(Model->GetValue(Setting, Value));
+	EXPECT_EQ(Value, "Windows:eSpeak_gmw_en");
+	EXPECT_EQ(ConsoleValueOf(TEXT("norva.ui.narration.voice")), "Windows:eSpeak_gmw_en") << "and in use";
+	TArray<FNorvaSettingOption> Options;
+	Model->GetOptions(Setting, Options);
+	EXPECT_EQ(OptionIds(Options), (TArray<FString>{"Auto", "Windows:eSpeak_gmw_en"}));
+	EXPECT_EQ(OptionLabels(Options), (TArray<FString>{"Auto", "Windows voice (not installed)"}));
+
+	Model->WriteStorage();
+	EXPECT_EQ(ValueIn(ReadSection(MemoryStorage.Get(), SharedKey()), Setting), "Windows:eSpeak_gmw_en") << "written back unchanged";
+
+	// Once the voices are listed it shows under its own name.
+	bAnswers = true;
+	Scripted.Voices = {MakeVoice("Windows:eSpeak_gmw_en", "eSpeak English", "en")};
+	Model->GetOptions(Setting, Options);
+	EXPECT_EQ(OptionLabels(Options), (TArray<FString>{"Auto", "eSpeak English"}));
+}
+
 TEST_F(FNarrationBindingTest, TheScreenReaderSetsItsOwnSpeed)
 {
 	UNorvaSettingNarrationBinding* Speed = AddNarration("Test.Narration.Speed", ENorvaSettingsNarrationValue::Speed);

@@ -500,6 +500,24 @@ TEST_F(FSettingsModelTest, EngineSideChangesAreAdoptedAfterTheBatch)
 // ---------------------------------------------------------------------------
 // Dependent settings
 
+TEST_F(FSettingsModelTest, AStoredIdTheBindingsOptionsLackAtLoadIsKeptWhereOwnOptionsFallBack)
+{
+	UNorvaSettingChoice* FromBinding = Collection.AddChoice("Test.Model.Load.FromBinding", {}, ENorvaSettingApplyMode::Immediate);
+	FromBinding->bOptionsFromBinding = true;
+	FromBinding->DefaultOption = FName("Standard");
+	B(FromBinding)->Options = TArray<FNorvaSettingOption>{Opt("Standard")};
+	UNorvaSettingChoice* Own = Collection.AddChoice("Test.Model.Load.Own", Quality, ENorvaSettingApplyMode::Immediate);
+	MemoryStorage->WriteSection(SharedKey(), {{FromBinding->Tag.GetTagName(), "Vivid"}, {Own->Tag.GetTagName(), "Ultra"}});
+	TUniquePtr<FNorvaSettingsModel> Model = MakeModel();
+	Model->Load();
+
+	EXPECT_EQ(EntryOf(*Model, FromBinding).Value, "Vivid");
+	EXPECT_EQ(B(FromBinding)->ValuesOf("ApplyValue"), TArray<FString>({"Vivid"})) << "and handed to the binding";
+	EXPECT_EQ(EntryOf(*Model, Own).Value, EntryOf(*Model, Own).DefaultValue) << "an Id its own list lacks is gone for good";
+	Model->WriteStorage();
+	EXPECT_EQ(ReadSection(MemoryStorage.Get(), SharedKey()), (FValues{{FromBinding->Tag.GetTagName(), "Vivid"}}));
+}
+
 TEST_F(FSettingsModelTest, DependentWhoseOptionVanishedIsReset)
 {
 	UNorvaSettingToggle* Hdr = Collection.AddToggle("Test.Model.Depend.Hdr", ENorvaSettingApplyMode::Immediate, true);

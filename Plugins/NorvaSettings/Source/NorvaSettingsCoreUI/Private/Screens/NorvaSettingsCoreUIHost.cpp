@@ -251,13 +251,13 @@ bool FNorvaSettingsCoreUIViewportHostAdapter::AddHost(UNorvaSettingsCoreUIHost* 
 	const UNorvaSettingsCoreUISettings* Settings = UNorvaSettingsCoreUISettings::Get();
 	if (Host->bAboveGame)
 	{
-		return Viewport->AddWidget(Host, PlayerRectSlot(*LocalPlayer, Settings->AboveGameZOrder));
+		return Viewport->AddWidget(Host, PlayerRectSlot(*LocalPlayer, Settings->GetAboveGameZOrder()));
 	}
 	if (Settings->ScreenLayer == ENorvaSettingsCoreUIScreenLayer::Player)
 	{
 		return Viewport->AddWidgetForPlayer(Host, LocalPlayer, FullSlot(0));
 	}
-	return Viewport->AddWidget(Host, FullSlot(Settings->ViewportZOrder));
+	return Viewport->AddWidget(Host, FullSlot(Settings->GetViewportZOrder()));
 }
 
 void FNorvaSettingsCoreUIViewportHostAdapter::RemoveHost(UNorvaSettingsCoreUIHost* Host)
@@ -290,7 +290,7 @@ void FNorvaSettingsCoreUIViewportHostAdapter::UpdatePlacement(UNorvaSettingsCore
 	UGameViewportSubsystem* Viewport = UGameViewportSubsystem::Get();
 	if (Viewport && Host && LocalPlayer && Host->bAboveGame && Viewport->IsWidgetAdded(Host))
 	{
-		Viewport->SetWidgetSlot(Host, PlayerRectSlot(*LocalPlayer, UNorvaSettingsCoreUISettings::Get()->AboveGameZOrder));
+		Viewport->SetWidgetSlot(Host, PlayerRectSlot(*LocalPlayer, UNorvaSettingsCoreUISettings::Get()->GetAboveGameZOrder()));
 	}
 }
 
@@ -326,7 +326,7 @@ bool FNorvaSettingsCoreUICommonUIHostAdapter::AddHost(UNorvaSettingsCoreUIHost* 
 		NewContainer->WidgetTree->RootWidget = Host;
 	}
 	NewContainer->SetDesiredFocusWidget(Host);
-	if (!Viewport->AddWidget(NewContainer, PlayerRectSlot(*LocalPlayer, UNorvaSettingsCoreUISettings::Get()->AboveGameZOrder)))
+	if (!Viewport->AddWidget(NewContainer, PlayerRectSlot(*LocalPlayer, UNorvaSettingsCoreUISettings::Get()->GetAboveGameZOrder())))
 	{
 		return false;
 	}
@@ -376,7 +376,7 @@ void FNorvaSettingsCoreUICommonUIHostAdapter::UpdatePlacement(UNorvaSettingsCore
 	UGameViewportSubsystem* Viewport = UGameViewportSubsystem::Get();
 	if (Viewport && LocalPlayer && IsHostShown(Host))
 	{
-		Viewport->SetWidgetSlot(Container.Get(), PlayerRectSlot(*LocalPlayer, UNorvaSettingsCoreUISettings::Get()->AboveGameZOrder));
+		Viewport->SetWidgetSlot(Container.Get(), PlayerRectSlot(*LocalPlayer, UNorvaSettingsCoreUISettings::Get()->GetAboveGameZOrder()));
 	}
 }
 

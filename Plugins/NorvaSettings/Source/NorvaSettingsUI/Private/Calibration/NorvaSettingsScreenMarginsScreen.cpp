@@ -328,7 +328,7 @@ void UNorvaSettingsScreenMarginsScreen::OnShownFirst()
 		// In split screen the frame shows the whole display's safe zone, over every player's part of it.
 		UPanelWidget* OldParent = Frame->GetParent();
 		Frame->RemoveFromParent();
-		bFrameOnViewport = NorvaSettingsUI::ShowOnScreen(Frame, UNorvaSettingsCoreUISettings::Get()->ViewportZOrder + 10);
+		bFrameOnViewport = NorvaSettingsUI::ShowOnScreen(Frame, UNorvaSettingsCoreUISettings::Get()->GetViewportZOrder() + 10);
 		if (!bFrameOnViewport && OldParent)
 		{
 			if (UOverlay* Overlay = Cast<UOverlay>(OldParent))

@@ -308,7 +308,7 @@ void UNorvaSettingsKeyCaptureScreen::BeginCapture()
 	bStarted = true;
 	if (const UNorvaSettingsUIProjectSettings* Project = UNorvaSettingsUIProjectSettings::Get())
 	{
-		TimeoutSeconds = Project->KeyCaptureTimeoutSeconds;
+		TimeoutSeconds = Project->GetKeyCaptureTimeoutSeconds();
 	}
 	TWeakObjectPtr<UNorvaSettingsKeyCaptureScreen> Weak(this);
 	InputProcessor = MakeShared<FNorvaSettingsKeyCaptureInputProcessor>();

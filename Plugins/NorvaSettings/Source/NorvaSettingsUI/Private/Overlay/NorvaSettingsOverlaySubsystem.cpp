@@ -94,7 +94,7 @@ void UNorvaSettingsOverlaySubsystem::Refresh()
 	Overlay->MeasureColumns(Overlay->GetThemeView());
 	Overlay->SetReadings(Overlay->GetStatistics(), nullptr, Overlay->GetVideoMemory());
 	if (!NorvaSettingsUI::IsOnScreen(Overlay)
-		&& !NorvaSettingsUI::ShowOnScreen(Overlay, UNorvaSettingsCoreUISettings::Get()->ViewportZOrder + ZOrderAboveScreens))
+		&& !NorvaSettingsUI::ShowOnScreen(Overlay, UNorvaSettingsCoreUISettings::Get()->GetViewportZOrder() + ZOrderAboveScreens))
 	{
 		Overlay->UnbindSampler();
 		return;

@@ -410,7 +410,7 @@ void UNorvaSettingsSettingRow::CollectSettingFacts(const FNorvaSettingsPlayerVie
 	}
 	else if (ShownSetting->bNeedsConfirmation && ShownSetting->ApplyMode == ENorvaSettingApplyMode::OnApply && !bUnconfirmed)
 	{
-		const int32 Seconds = FMath::CeilToInt(UNorvaSettingsProjectSettings::Get()->ConfirmationTimeoutSeconds);
+		const int32 Seconds = FMath::CeilToInt(UNorvaSettingsProjectSettings::Get()->GetConfirmationTimeoutSeconds());
 		OutFacts.Add(MakeFact(EIcon::Info, ERole::Accent, FText::Format(LOCTEXT("Confirm", "After you apply, you have {0} seconds to keep the new value."), Seconds),
 			ERole::Text));
 	}

@@ -13,6 +13,7 @@
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Logging/MessageLog.h"
 #include "Module/NorvaSettingsProjectSettings.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "NorvaSettingsUIViewport.h"
 #include "Subtitles/NorvaSettingsSubtitleLine.h"
@@ -67,8 +68,12 @@ void UNorvaSettingsSubtitleDisplay::BuildDefaultWidgetTree()
 	WidgetTree->RootWidget = Root;
 }
 
-void UNorvaSettingsSubtitleDisplay::LayoutSubtitleLines(const TArray<FNorvaSettingsSubtitleDisplayLine>& InLines, const FNorvaSettingsSubtitleStyle& Style, float Scale)
+void UNorvaSettingsSubtitleDisplay::LayoutSubtitleLines(const TArray<FNorvaSettingsSubtitleDisplayLine>& InLines, const FNorvaSettingsSubtitleStyle& InStyle, float InScale)
 {
+	// Paddings and the layout key derive from these: within what the display draws.
+	FNorvaSettingsSubtitleStyle Style = InStyle;
+	Style.Size = NorvaSettings::ClampSubtitleSize(Style.Size);
+	const float Scale = NorvaSettings::ClampSubtitleScale(InScale);
 	if (!Lines && WidgetTree)
 	{
 		Lines = WidgetTree->FindWidget<UPanelWidget>(FName("Lines"));

@@ -183,7 +183,7 @@ bool UNorvaSettingsSubtitleDisplaySubsystem::EnsureDisplay()
 	{
 		return true;
 	}
-	return NorvaSettingsUI::ShowOnScreen(Display, UNorvaSettingsProjectSettings::Get()->SubtitleZOrder);
+	return NorvaSettingsUI::ShowOnScreen(Display, UNorvaSettingsProjectSettings::Get()->GetSubtitleZOrder());
 }
 
 void UNorvaSettingsSubtitleDisplaySubsystem::UpdateTicker()

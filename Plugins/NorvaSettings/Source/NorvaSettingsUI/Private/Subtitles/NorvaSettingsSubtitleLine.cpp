@@ -52,8 +52,12 @@ FNorvaSettingsSubtitleStyle GetSubtitleStyleFor(const UObject* Widget)
 	return View ? View->GetSubtitleStyle() : FNorvaSettingsSubtitleStyle();
 }
 
-FSlateFontInfo MakeSubtitleFont(const FNorvaSettingsSubtitleStyle& Style, float Scale, bool bBold, const UFont* FontObject)
+FSlateFontInfo MakeSubtitleFont(const FNorvaSettingsSubtitleStyle& InStyle, float InScale, bool bBold, const UFont* FontObject)
 {
+	// A style or scale from anywhere (a Blueprint, the engine's scale) is drawn within the display's range.
+	FNorvaSettingsSubtitleStyle Style = InStyle;
+	Style.Size = NorvaSettings::ClampSubtitleSize(Style.Size);
+	const float Scale = NorvaSettings::ClampSubtitleScale(InScale);
 	const FName Typeface(bBold ? "Bold" : "Regular");
 	const float Size = FMath::Max(1.f, Scale * Style.Size);
 	FSlateFontInfo Font = !FontObject || Style.bPlainFont ? FCoreStyle::GetDefaultFontStyle(Typeface, Size) : FSlateFontInfo(FontObject, Size, Typeface);
@@ -89,12 +93,14 @@ FString UNorvaSettingsSubtitleLine::MakeMarkup(const FText& InSpeaker, const FTe
 
 void UNorvaSettingsSubtitleLine::SetLineStyle(const FNorvaSettingsSubtitleStyle& InStyle, float InScale)
 {
-	const float NewScale = FMath::Max(InScale, 0.01f);
-	if (SameStyle(InStyle, Style) && NewScale == Scale && RichText)
+	const float NewScale = NorvaSettings::ClampSubtitleScale(InScale);
+	FNorvaSettingsSubtitleStyle NewStyle = InStyle;
+	NewStyle.Size = NorvaSettings::ClampSubtitleSize(NewStyle.Size);
+	if (SameStyle(NewStyle, Style) && NewScale == Scale && RichText)
 	{
 		return;
 	}
-	Style = InStyle;
+	Style = NewStyle;
 	Scale = NewScale;
 	ApplyLineStyle();
 }

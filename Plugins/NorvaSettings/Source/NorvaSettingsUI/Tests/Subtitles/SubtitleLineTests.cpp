@@ -11,10 +11,13 @@
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Subtitles/NorvaSettingsSubtitleLine.h"
+#include "Subtitles/NorvaSettingsSubtitleStyle.h"
 #include "Subtitles/NorvaSettingsSubtitleTextBlock.h"
 #include "UObject/StrongObjectPtr.h"
 #include "Widgets/SBoxWidgets.h"
 #include "Widgets/Text/SRichTextBlock.h"
+
+#include <limits>
 
 namespace
 {
@@ -99,6 +102,58 @@ TEST_F(FSubtitleLineTest, StyleGivesSizesWrapOutlineAndBox)
 	Style.Size = 13.f;
 	Line->SetLineStyle(Style, 2.f);
 	EXPECT_FLOAT_EQ(Rich->GetTextStyle().Font.Size, 26.f) << "size times scale";
+}
+
+// Sizes a project's size rows may give, and scales, that the display cannot
+// draw as they stand: each line is drawn within the display's range, with a
+// finite font, outline, wrap width and measure.
+TEST_F(FSubtitleLineTest, SizesAndScalesBeyondWhatTheDisplayDrawsAreHeldWithinIt)
+{
+	const float Infinity = std::numeric_limits<float>::infinity();
+	const float NaN = std::numeric_limits<float>::quiet_NaN();
+	struct FCase
+	{
+		float Size;
+		float Scale;
+		float FontSize;
+	};
+	const FCase Cases[] = {
+		{3e38f, 1.f, 200.f},
+		{26.f, 6e8f, 260.f},
+		{Infinity, 1.f, 200.f},
+		{26.f, Infinity, 260.f},
+		{Infinity, Infinity, 2000.f},
+		{NaN, 1.f, 26.f},
+		{26.f, NaN, 26.f},
+		{-4.f, 1.f, 26.f},
+		{26.f, 0.f, 1.f},
+	};
+	FNorvaSettingsSubtitleStyle Style;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(FString::Printf("size %g scale %g", double(Case.Size), double(Case.Scale)));
+		Style.Size = Case.Size;
+		Line->SetLineStyle(Style, Case.Scale);
+		Line->SetLineContent(FText::FromString("Mara"), FText::FromString("Keep your head down."), FLinearColor(0.f, 0.f, 0.f, 0.f));
+		const TSharedPtr<SRichTextBlock> Rich = Line->GetRichText();
+		ASSERT_TRUE(Rich);
+		const FSlateFontInfo& Font = Rich->GetTextStyle().Font;
+		EXPECT_FLOAT_EQ(Font.Size, Case.FontSize);
+		EXPECT_GE(Font.OutlineSettings.OutlineSize, 1);
+		EXPECT_LE(Font.OutlineSettings.OutlineSize, 200);
+		EXPECT_TRUE(FMath::IsFinite(Rich->GetWrapTextAt()));
+		Line->GetCachedWidget()->SlatePrepass(1.f);
+		const FVector2D Measured = Line->GetCachedWidget()->GetDesiredSize();
+		EXPECT_TRUE(FMath::IsFinite(Measured.X) && FMath::IsFinite(Measured.Y)) << Measured.X << " x " << Measured.Y;
+	}
+
+	// The project's size rows: any positive size is taken, and held at what the display draws.
+	UNorvaSettingSubtitleSizeBinding* Sizes = NewObject<UNorvaSettingSubtitleSizeBinding>();
+	Sizes->Sizes = {{FName("Huge"), 3e38f}, {FName("Endless"), Infinity}, {FName("Large"), 32.f}};
+	EXPECT_FLOAT_EQ(Sizes->FindSize(FName("Huge")), NorvaSettings::MaxSubtitleSize);
+	EXPECT_FLOAT_EQ(Sizes->FindSize(FName("Endless")), NorvaSettings::MaxSubtitleSize);
+	EXPECT_FLOAT_EQ(Sizes->FindSize(FName("Large")), 32.f);
+	Sizes->MarkAsGarbage();
 }
 
 TEST_F(FSubtitleLineTest, ContentThatChangesOnlyInLetterCaseStillShows)
