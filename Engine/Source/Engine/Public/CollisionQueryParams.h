@@ -7,6 +7,11 @@
 class AActor;
 class UPrimitiveComponent;
 
+/** The name of a query (for logs), as the engine's query statistics give it. */
+#define SCENE_QUERY_STAT(Name) FName(TEXT(#Name))
+/** An object type as a bit of FCollisionObjectQueryParams::ObjectTypesToQuery. */
+#define ECC_TO_BITFIELD(x) (1 << (x))
+
 struct FCollisionQueryParams
 {
 	/** Names the query in logs and profiles. */
@@ -40,7 +45,7 @@ struct FCollisionQueryParams
 	const TArray<uint32>& GetIgnoredActors() const { return IgnoreActors; }
 
 private:
-	// Unique ids, as the engine keeps them: an ignored actor that dies is never mistaken for a new one.
+	// By object id (the slot in the object array), as the engine keeps unique ids; parameters live for a query or two.
 	TArray<uint32> IgnoreActors;
 	TArray<uint32> IgnoreComponents;
 };
@@ -68,6 +73,8 @@ struct FCollisionObjectQueryParams
 
 	FCollisionObjectQueryParams() = default;
 	FCollisionObjectQueryParams(ECollisionChannel QueryChannel) { AddObjectTypesToQuery(QueryChannel); }
+	/** From bits made with ECC_TO_BITFIELD. */
+	explicit FCollisionObjectQueryParams(int32 InObjectTypesToQuery) : ObjectTypesToQuery(uint32(InObjectTypesToQuery)) {}
 	FCollisionObjectQueryParams(std::initializer_list<ECollisionChannel> Channels)
 	{
 		for (ECollisionChannel Channel : Channels)

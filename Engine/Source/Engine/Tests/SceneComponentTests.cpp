@@ -150,6 +150,12 @@ TEST(ActorComponentTest, InitializeBeforeBeginPlayAndTickSwitch)
 	Fixture.Step(10);
 	EXPECT_LT(Character->GetActorLocation().Z, 500.0);
 
+	// Ticking switched on in InitializeComponent outlasts the start of play.
+	ATestTickWhenReadyActor* Ready = World->SpawnActor<ATestTickWhenReadyActor>();
+	EXPECT_TRUE(Ready->Ready->bInitializedBeforePlay);
+	Fixture.Step(3);
+	EXPECT_EQ(Ready->Ready->Ticks, 3);
+
 	// A component registered later initialises when it registers.
 	UCharacterMovementComponent* Late = NewObject<UCharacterMovementComponent>(Character, UCharacterMovementComponent::StaticClass(), FName("Late"));
 	EXPECT_FALSE(Late->HasBeenInitialized());

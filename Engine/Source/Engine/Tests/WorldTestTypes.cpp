@@ -54,6 +54,28 @@ ATestSprintCharacter::ATestSprintCharacter(const FObjectInitializer& ObjectIniti
 {
 }
 
+UTestTickWhenReadyComponent::UTestTickWhenReadyComponent()
+{
+	PrimaryComponentTick.bCanEverTick = true;
+	PrimaryComponentTick.bStartWithTickEnabled = false;
+	bWantsInitializeComponent = true;
+}
+
+void UTestTickWhenReadyComponent::InitializeComponent()
+{
+	Super::InitializeComponent();
+	bInitializedBeforePlay = !HasBegunPlay();
+	SetComponentTickEnabled(true);
+}
+
+void UTestTickWhenReadyComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+{
+	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	++Ticks;
+}
+
+ATestTickWhenReadyActor::ATestTickWhenReadyActor() { Ready = CreateDefaultSubobject<UTestTickWhenReadyComponent>(FName("Ready")); }
+
 namespace WorldTest
 {
 FWorldFixture::FWorldFixture()

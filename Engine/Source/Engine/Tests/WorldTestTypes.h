@@ -55,6 +55,31 @@ public:
 	explicit ATestSprintCharacter(const FObjectInitializer& ObjectInitializer);
 };
 
+/** Can tick, does not start ticking, and switches its ticking on when it is initialised. */
+UCLASS()
+class UTestTickWhenReadyComponent : public UActorComponent
+{
+	GENERATED_BODY()
+
+public:
+	UTestTickWhenReadyComponent();
+	void InitializeComponent() override;
+	void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+	int32 Ticks = 0;
+	bool bInitializedBeforePlay = false;
+};
+
+UCLASS()
+class ATestTickWhenReadyActor : public AActor
+{
+	GENERATED_BODY()
+
+public:
+	ATestTickWhenReadyActor();
+	UPROPERTY()
+	UTestTickWhenReadyComponent* Ready = nullptr;
+};
+
 namespace WorldTest
 {
 /** An engine loop with its game world in play, in a test project of its own. */

@@ -81,7 +81,9 @@ void UActorComponent::OnUnregister() {}
 void UActorComponent::BeginPlay()
 {
 	bHasBegunPlay = true;
-	PrimaryComponentTick.SetTickFunctionEnable(PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.bStartWithTickEnabled);
+	// Ticking switched on before play (in InitializeComponent, say) stays on.
+	PrimaryComponentTick.SetTickFunctionEnable(
+		PrimaryComponentTick.bCanEverTick && (PrimaryComponentTick.bStartWithTickEnabled || PrimaryComponentTick.IsTickFunctionEnabled()));
 }
 
 void UActorComponent::EndPlay(const EEndPlayReason::Type)

@@ -13,6 +13,26 @@
 
 #include <algorithm>
 
+namespace
+{
+/** Whether the actor's tick or one of its begun components' ticks is enabled. */
+bool HasAnyTickEnabled(const AActor& Actor)
+{
+	if (Actor.PrimaryActorTick.IsTickFunctionEnabled())
+	{
+		return true;
+	}
+	for (const UActorComponent* Component : Actor.GetComponents())
+	{
+		if (Component && Component->HasBegunPlay() && Component->IsComponentTickEnabled())
+		{
+			return true;
+		}
+	}
+	return false;
+}
+} // namespace
+
 UWorld::UWorld() : TimerManager(std::make_unique<FTimerManager>()) {}
 
 UWorld::~UWorld() = default;
@@ -146,7 +166,11 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		TArray<TWeakObjectPtr<AActor>> ToTick;
 		for (AActor* Actor : Actors)
 		{
-			ToTick.emplace_back(Actor);
+			// Most of a level never ticks (its static meshes): only what has a tick enabled is visited.
+			if (Actor && HasAnyTickEnabled(*Actor))
+			{
+				ToTick.emplace_back(Actor);
+			}
 		}
 		for (const TWeakObjectPtr<AActor>& Weak : ToTick)
 		{
@@ -287,6 +311,7 @@ UGameInstance* UWorld::GetGameInstance() const { return OwningGameInstance.Get()
 void UWorld::SetGameInstance(UGameInstance* NewGI) { OwningGameInstance = NewGI; }
 
 AGameModeBase* UWorld::GetAuthGameMode() const { return AuthorityGameMode; }
+
 
 AActor* UWorld::SpawnActor(UClass* Class, const FActorSpawnParameters& SpawnParameters)
 {

@@ -243,7 +243,9 @@ void AActor::DispatchBeginPlay()
 		return;
 	}
 	PlayState = EPlayState::BeginningPlay;
-	PrimaryActorTick.SetTickFunctionEnable(PrimaryActorTick.bCanEverTick && PrimaryActorTick.bStartWithTickEnabled);
+	// Ticking switched on before play stays on.
+	PrimaryActorTick.SetTickFunctionEnable(
+		PrimaryActorTick.bCanEverTick && (PrimaryActorTick.bStartWithTickEnabled || PrimaryActorTick.IsTickFunctionEnabled()));
 	BeginPlay();
 	if (PlayState == EPlayState::BeginningPlay)
 	{
