@@ -187,6 +187,7 @@ TEST(CameraComponentTest, FollowsThePawnsControlRotationWhenAsked)
 	Controller->SetControlRotation(FRotator(-20, 30, 0));
 	Character->PossessedBy(Controller);
 	EXPECT_EQ(Character->GetController(), Controller);
+	EXPECT_EQ(Character->GetOwner(), Controller);
 	EXPECT_TRUE(Character->IsLocallyControlled());
 	Character->CalcCamera(0.f, View);
 	EXPECT_TRUE(View.Rotation.Equals(FRotator(0, 0, 0), 1e-6)) << "not following until asked";
@@ -212,6 +213,16 @@ TEST(CameraComponentTest, FollowsThePawnsControlRotationWhenAsked)
 
 	Character->UnPossessed();
 	EXPECT_EQ(Character->GetController(), nullptr);
-	EXPECT_EQ(Character->GetPreviousController(), Controller);
+	EXPECT_EQ(Character->GetOwner(), nullptr);
 	EXPECT_FALSE(Character->IsLocallyControlled());
+	const FString Name = Controller->GetName();
+	TArray<FString> ControllerCalls;
+	for (const FString& Call : Character->Calls)
+	{
+		if (Call.rfind("Controller:", 0) == 0)
+		{
+			ControllerCalls.push_back(Call);
+		}
+	}
+	EXPECT_EQ(ControllerCalls, (TArray<FString>{"Controller:None>" + Name, "Controller:" + Name + ">None"}));
 }

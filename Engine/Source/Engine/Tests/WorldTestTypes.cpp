@@ -1,5 +1,6 @@
 #include "WorldTestTypes.h"
 
+#include "GameFramework/Controller.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
 
 #include <cstdio>
@@ -47,6 +48,12 @@ void ATestCharacter::OnEndCrouch(float HalfHeightAdjust, float ScaledHalfHeightA
 {
 	Super::OnEndCrouch(HalfHeightAdjust, ScaledHalfHeightAdjust);
 	Calls.push_back(CrouchCall("EndCrouch", HalfHeightAdjust, ScaledHalfHeightAdjust, GetActorLocation().Z));
+}
+
+void ATestCharacter::NotifyControllerChanged()
+{
+	Calls.push_back("Controller:" + GetNameSafe(GetPreviousController()) + ">" + GetNameSafe(GetController()));
+	Super::NotifyControllerChanged();
 }
 
 ATestSprintCharacter::ATestSprintCharacter(const FObjectInitializer& ObjectInitializer)

@@ -28,8 +28,9 @@ public:
 	void OnMovementModeChanged(EMovementMode PrevMovementMode, uint8 PreviousCustomMode) override;
 	void OnStartCrouch(float HalfHeightAdjust, float ScaledHalfHeightAdjust) override;
 	void OnEndCrouch(float HalfHeightAdjust, float ScaledHalfHeightAdjust) override;
+	void NotifyControllerChanged() override;
 
-	/** "Landed", "Mode:<previous>><new>", "StartCrouch:<adjust>:<scaled>:<actor z>", "EndCrouch:..." in order. */
+	/** "Landed", "Mode:<previous>><new>", "StartCrouch:<adjust>:<scaled>:<actor z>", "EndCrouch:...", "Controller:<previous>><new>" in order. */
 	TArray<FString> Calls;
 	FHitResult LastLandedHit;
 };

@@ -167,7 +167,8 @@ bool LineQuery(const UWorld& World, FHitResult& OutHit, const FVector& Start, co
 	const UPrimitiveComponent* BestPrimitive = nullptr;
 	for (const UPrimitiveComponent* Primitive : World.GetCollisionPrimitives())
 	{
-		if (!Filter.Accepts(Primitive) || !Primitive->Bounds.GetBox().ExpandBy(0.01).Intersect(LineBounds))
+		// The bounds first: they reject nearly everything, and cheaply.
+		if (!Primitive->Bounds.GetBox().ExpandBy(0.01).Intersect(LineBounds) || !Filter.Accepts(Primitive))
 		{
 			continue;
 		}
@@ -197,7 +198,7 @@ bool SweepQuery(const UWorld& World, FHitResult& OutHit, const FSolid& Moving, c
 	const UPrimitiveComponent* BestPrimitive = nullptr;
 	for (const UPrimitiveComponent* Primitive : World.GetCollisionPrimitives())
 	{
-		if (!Filter.Accepts(Primitive) || !Primitive->Bounds.GetBox().Intersect(SweptBounds))
+		if (!Primitive->Bounds.GetBox().Intersect(SweptBounds) || !Filter.Accepts(Primitive))
 		{
 			continue;
 		}
@@ -252,7 +253,7 @@ bool OverlapQuery(const UWorld& World, const FSolid& Query, const FQueryFilter& 
 	const FBox QueryBounds = Query.GetBounds();
 	for (const UPrimitiveComponent* Primitive : World.GetCollisionPrimitives())
 	{
-		if (!Filter.Accepts(Primitive) || !Primitive->Bounds.GetBox().Intersect(QueryBounds))
+		if (!Primitive->Bounds.GetBox().Intersect(QueryBounds) || !Filter.Accepts(Primitive))
 		{
 			continue;
 		}

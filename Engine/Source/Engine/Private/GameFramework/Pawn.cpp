@@ -20,7 +20,6 @@ void APawn::PossessedBy(AController* NewController)
 	}
 	if (OldController != NewController)
 	{
-		PreviousController = OldController;
 		NotifyControllerChanged();
 	}
 }
@@ -34,12 +33,15 @@ void APawn::UnPossessed()
 	ControlInputVector = FVector::ZeroVector;
 	if (OldController)
 	{
-		PreviousController = OldController;
 		NotifyControllerChanged();
 	}
 }
 
-void APawn::NotifyControllerChanged() {}
+void APawn::NotifyControllerChanged()
+{
+	// Until here PreviousController is the controller before the change (overrides read it before calling Super).
+	PreviousController = Controller;
+}
 
 FRotator APawn::GetControlRotation() const { return Controller ? Controller->GetControlRotation() : FRotator::ZeroRotator; }
 

@@ -35,7 +35,7 @@ public:
 	virtual void PossessedBy(AController* NewController);
 	/** The controller let go of this pawn (AController::UnPossess calls it); override and call Super. */
 	virtual void UnPossessed();
-	/** After the controller changed (possessed, released or replaced); PreviousController holds the one before. */
+	/** After the controller changed (possessed, released or replaced); PreviousController holds the one before until Super runs. */
 	virtual void NotifyControllerChanged();
 	AController* GetController() const { return Controller; }
 	template <class T>
