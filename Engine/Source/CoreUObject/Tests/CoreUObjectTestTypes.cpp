@@ -19,6 +19,16 @@ void UTestNode::BeginDestroy()
 	Super::BeginDestroy();
 }
 
+UTestSpecialOwner::UTestSpecialOwner(const FObjectInitializer& ObjectInitializer)
+	: UTestOwner(ObjectInitializer.SetDefaultSubobjectClass<UTestSpecialNode>(FName("Child")))
+{
+}
+
+UTestWrongOwner::UTestWrongOwner(const FObjectInitializer& ObjectInitializer)
+	: UTestOwner(ObjectInitializer.SetDefaultSubobjectClass<UTestDerivedB>(FName("Child")))
+{
+}
+
 UTestOwner::UTestOwner(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	ClassSeenInConstructor = GetClass();

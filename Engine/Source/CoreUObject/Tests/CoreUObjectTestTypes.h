@@ -103,11 +103,40 @@ UCLASS()
 class UTestOwner : public UObject
 {
 	GENERATED_BODY()
+
+public:
 	explicit UTestOwner(const FObjectInitializer& ObjectInitializer);
 	UPROPERTY()
 	TObjectPtr<UTestNode> Child;
 	UClass* ClassSeenInConstructor = nullptr;
 	FString NameSeenInConstructor;
+};
+
+/** A node of its own kind, for an owner that asks for it in place of its base's. */
+UCLASS()
+class UTestSpecialNode : public UTestNode
+{
+	GENERATED_BODY()
+};
+
+/** Asks its base for the special node as its child. */
+UCLASS()
+class UTestSpecialOwner : public UTestOwner
+{
+	GENERATED_BODY()
+
+public:
+	explicit UTestSpecialOwner(const FObjectInitializer& ObjectInitializer);
+};
+
+/** Asks its base for a child of a class that is no node. */
+UCLASS()
+class UTestWrongOwner : public UTestOwner
+{
+	GENERATED_BODY()
+
+public:
+	explicit UTestWrongOwner(const FObjectInitializer& ObjectInitializer);
 };
 
 UCLASS(Abstract)

@@ -288,6 +288,20 @@ TEST_F(ObjectLifetime, SubobjectsMadeInConstructorsAndRename)
 	CollectGarbage();
 	EXPECT_TRUE(Child.IsValid()) << "kept through the owner's property";
 
+	// A subclass picks another class for its base's sub-object by name; one that is no node is refused.
+	UTestSpecialOwner* Special = NewObject<UTestSpecialOwner>(Holder, FName("Special"));
+	ASSERT_NE(Special->Child, nullptr);
+	EXPECT_EQ(Special->Child->GetClass(), UTestSpecialNode::StaticClass());
+	EXPECT_EQ(Special->Child->GetName(), "Child");
+	EXPECT_EQ(NewObject<UTestOwner>(Holder, FName("Plain"))->Child->GetClass(), UTestNode::StaticClass()) << "only for that subclass";
+	{
+		FScopedOutputDeviceCapture WrongLog;
+		UTestWrongOwner* Wrong = NewObject<UTestWrongOwner>(Holder, FName("Wrong"));
+		ASSERT_NE(Wrong->Child, nullptr);
+		EXPECT_EQ(Wrong->Child->GetClass(), UTestNode::StaticClass());
+		EXPECT_EQ(WrongLog.Count("is not a TestNode"), 1);
+	}
+
 	UTestNode* Outer = NewObject<UTestNode>(Holder, FName("RenameOuter"));
 	UTestNode* Moved = NewObject<UTestNode>(Holder, FName("Movable"));
 	ASSERT_TRUE(Moved->Rename("Moved", Outer));

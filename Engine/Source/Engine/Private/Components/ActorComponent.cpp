@@ -23,9 +23,16 @@ void UActorComponent::RegisterComponent()
 	}
 	bRegistered = true;
 	Owner->AddOwnedComponent(this);
+	OnRegister();
 	if (bAutoActivate && !bIsActive)
 	{
 		Activate();
+	}
+	// Registered after its actor's components were initialised: it initialises now.
+	if (bWantsInitializeComponent && !bHasBeenInitialized && Owner->bComponentsInitialized)
+	{
+		bHasBeenInitialized = true;
+		InitializeComponent();
 	}
 	if (Owner->HasActorBegunPlay() && !bHasBegunPlay)
 	{
@@ -43,6 +50,12 @@ void UActorComponent::UnregisterComponent()
 	{
 		EndPlay(EEndPlayReason::RemovedFromWorld);
 	}
+	if (bHasBeenInitialized)
+	{
+		UninitializeComponent();
+		bHasBeenInitialized = false;
+	}
+	OnUnregister();
 	bRegistered = false;
 	if (AActor* Owner = GetOwner())
 	{
@@ -60,10 +73,17 @@ void UActorComponent::DestroyComponent(bool)
 	MarkAsGarbage();
 }
 
+void UActorComponent::InitializeComponent() { bHasBeenInitialized = true; }
+void UActorComponent::UninitializeComponent() { bHasBeenInitialized = false; }
+void UActorComponent::OnRegister() {}
+void UActorComponent::OnUnregister() {}
+
 void UActorComponent::BeginPlay()
 {
 	bHasBegunPlay = true;
-	PrimaryComponentTick.SetTickFunctionEnable(PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.bStartWithTickEnabled);
+	// Ticking switched on before play (in InitializeComponent, say) stays on.
+	PrimaryComponentTick.SetTickFunctionEnable(
+		PrimaryComponentTick.bCanEverTick && (PrimaryComponentTick.bStartWithTickEnabled || PrimaryComponentTick.IsTickFunctionEnabled()));
 }
 
 void UActorComponent::EndPlay(const EEndPlayReason::Type)

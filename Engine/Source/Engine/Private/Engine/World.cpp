@@ -1,6 +1,7 @@
 #include "Engine/World.h"
 
 #include "Components/ActorComponent.h"
+#include "Components/SceneComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/NetDriver.h"
@@ -11,6 +12,26 @@
 #include "GameFramework/WorldSettings.h"
 
 #include <algorithm>
+
+namespace
+{
+/** Whether the actor's tick or one of its begun components' ticks is enabled. */
+bool HasAnyTickEnabled(const AActor& Actor)
+{
+	if (Actor.PrimaryActorTick.IsTickFunctionEnabled())
+	{
+		return true;
+	}
+	for (const UActorComponent* Component : Actor.GetComponents())
+	{
+		if (Component && Component->HasBegunPlay() && Component->IsComponentTickEnabled())
+		{
+			return true;
+		}
+	}
+	return false;
+}
+} // namespace
 
 UWorld::UWorld() : TimerManager(std::make_unique<FTimerManager>()) {}
 
@@ -145,7 +166,11 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		TArray<TWeakObjectPtr<AActor>> ToTick;
 		for (AActor* Actor : Actors)
 		{
-			ToTick.emplace_back(Actor);
+			// Most of a level never ticks (its static meshes): only what has a tick enabled is visited.
+			if (Actor && HasAnyTickEnabled(*Actor))
+			{
+				ToTick.emplace_back(Actor);
+			}
 		}
 		for (const TWeakObjectPtr<AActor>& Weak : ToTick)
 		{
@@ -287,7 +312,23 @@ void UWorld::SetGameInstance(UGameInstance* NewGI) { OwningGameInstance = NewGI;
 
 AGameModeBase* UWorld::GetAuthGameMode() const { return AuthorityGameMode; }
 
+
 AActor* UWorld::SpawnActor(UClass* Class, const FActorSpawnParameters& SpawnParameters)
+{
+	return SpawnActor(Class, static_cast<const FTransform*>(nullptr), SpawnParameters);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters)
+{
+	if (!Location && !Rotation)
+	{
+		return SpawnActor(Class, static_cast<const FTransform*>(nullptr), SpawnParameters);
+	}
+	const FTransform Transform(Rotation ? *Rotation : FRotator::ZeroRotator, Location ? *Location : FVector::ZeroVector);
+	return SpawnActor(Class, &Transform, SpawnParameters);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters)
 {
 	if (!Class || !Class->IsChildOf(AActor::StaticClass()))
 	{
@@ -318,21 +359,67 @@ AActor* UWorld::SpawnActor(UClass* Class, const FActorSpawnParameters& SpawnPara
 	{
 		Actor->SetOwner(SpawnParameters.Owner);
 	}
-	// Components the constructor made join the actor.
+	// The root takes the spawn's transform (scale included) before anything registers.
+	if (Transform && Actor->GetRootComponent())
+	{
+		Actor->GetRootComponent()->SetWorldTransform(*Transform);
+	}
+	// Components the constructor made join the actor, parents before their children.
+	TArray<UActorComponent*> Made;
 	ForEachObjectWithOuter(
 		Actor,
-		[](UObject* Object) {
+		[&Made](UObject* Object) {
 			if (UActorComponent* Component = Cast<UActorComponent>(Object))
 			{
-				Component->RegisterComponent();
+				Made.push_back(Component);
 			}
 		},
 		false);
+	std::stable_sort(Made.begin(), Made.end(), [](const UActorComponent* A, const UActorComponent* B) {
+		auto Depth = [](const UActorComponent* C) {
+			int32 D = 0;
+			const USceneComponent* Scene = Cast<USceneComponent>(C);
+			for (const USceneComponent* Above = Scene ? Scene->GetAttachParent() : nullptr; Above; Above = Above->GetAttachParent())
+			{
+				++D;
+			}
+			return D;
+		};
+		return Depth(A) < Depth(B);
+	});
+	for (UActorComponent* Component : Made)
+	{
+		Component->RegisterComponent();
+	}
+	// Where the new actor would stand in something blocking, the spawn's handling (or its class's) decides.
+	ESpawnActorCollisionHandlingMethod Handling = SpawnParameters.SpawnCollisionHandlingOverride;
+	if (Handling == ESpawnActorCollisionHandlingMethod::Undefined)
+	{
+		Handling = Actor->SpawnCollisionHandlingMethod;
+	}
+	if (Handling != ESpawnActorCollisionHandlingMethod::AlwaysSpawn && Handling != ESpawnActorCollisionHandlingMethod::Undefined)
+	{
+		FVector Location = Actor->GetActorLocation();
+		bool bBlocked = EncroachingBlockingGeometry(Actor, Location, Actor->GetActorRotation());
+		if (bBlocked && Handling != ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding && FindTeleportSpot(Actor, Location, Actor->GetActorRotation()))
+		{
+			Actor->SetActorLocation(Location, false, nullptr, ETeleportType::TeleportPhysics);
+			bBlocked = false;
+		}
+		if (bBlocked && Handling != ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn)
+		{
+			UE_LOG(LogSpawn, Warning, "SpawnActor failed because of collision at the spawn location [%s] for [%s]",
+				Location.ToString().c_str(), Class->GetName().c_str());
+			DestroyActor(Actor);
+			return nullptr;
+		}
+	}
 	if (SpawnParameters.IsRemoteOwned())
 	{
 		Actor->Role = ROLE_SimulatedProxy;
 		Actor->RemoteRole = ROLE_Authority;
 	}
+	Actor->InitializeComponents();
 	Actor->PostInitializeComponents();
 	OnActorSpawned.Broadcast(Actor);
 	if (bBegunPlay && !Actor->IsActorBeingDestroyed())
@@ -357,10 +444,13 @@ bool UWorld::DestroyActor(AActor* Actor, bool, bool)
 	Actor->Destroyed();
 	Actor->RouteEndPlay(EEndPlayReason::Destroyed);
 	RemoveActor(Actor);
-	for (UActorComponent* Component : Actor->GetComponents())
+	Actor->UninitializeComponents();
+	const TArray<UActorComponent*> Components = Actor->GetComponents();
+	for (UActorComponent* Component : Components)
 	{
 		if (Component)
 		{
+			Component->UnregisterComponent();
 			Component->MarkAsGarbage();
 		}
 	}

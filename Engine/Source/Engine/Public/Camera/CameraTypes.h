@@ -29,6 +29,8 @@ enum Type : uint8
 /** One view: the field of view (horizontal, degrees), the aspect ratio and how the view fits the screen. */
 struct FMinimalViewInfo
 {
+	FVector Location;
+	FRotator Rotation;
 	float FOV = 90.0f;
 	float DesiredFOV = 90.0f;
 	float OrthoWidth = 512.0f;
