@@ -107,6 +107,14 @@ void APlayerController::InitInputSystem()
 	PlayerInput = NewObject<UPlayerInput>(this, InputClass);
 }
 
+void APlayerController::UpdateCameraManager(float DeltaSeconds)
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->UpdateCamera(DeltaSeconds);
+	}
+}
+
 void APlayerController::SpawnPlayerCameraManager()
 {
 	UWorld* World = GetWorld();

@@ -113,6 +113,15 @@ public:
 	/** Ticks the actor (and then its components) for the world. */
 	void TickActor(float DeltaSeconds, ELevelTick TickType);
 
+	// View -------------------------------------------------------------------
+	/** A view target's view: its first active camera component's (when it looks for one), else its eyes. */
+	virtual void CalcCamera(float DeltaTime, struct FMinimalViewInfo& OutResult);
+	/** Where the actor sees from and where it looks. */
+	virtual void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+	/** CalcCamera uses the actor's camera component. */
+	UPROPERTY(EditAnywhere)
+	bool bFindCameraComponentWhenViewTarget = true;
+
 private:
 	enum class EPlayState : uint8
 	{

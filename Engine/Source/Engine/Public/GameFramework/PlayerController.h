@@ -136,6 +136,12 @@ public:
 	virtual void InitInputSystem();
 	/** Spawns the camera manager when there is none. */
 	virtual void SpawnPlayerCameraManager();
+	/** UGameplayStatics::ProjectWorldToScreen for this controller. */
+	bool ProjectWorldLocationToScreen(FVector WorldLocation, FVector2D& ScreenLocation, bool bPlayerViewportRelative = false) const;
+	/** UGameplayStatics::DeprojectScreenToWorld for this controller, at viewport pixel (ScreenX, ScreenY). */
+	bool DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation, FVector& WorldDirection) const;
+	/** The world calls it each frame after the actors and timers: the camera computes this frame's view. */
+	virtual void UpdateCameraManager(float DeltaSeconds);
 
 	void Destroyed() override;
 
