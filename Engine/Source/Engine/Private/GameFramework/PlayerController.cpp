@@ -1,6 +1,7 @@
 #include "GameFramework/PlayerController.h"
 
 #include "Camera/PlayerCameraManager.h"
+#include "Components/InputComponent.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/NetConnection.h"
@@ -86,25 +87,46 @@ void APlayerController::ReceivedPlayer() {}
 
 void APlayerController::InitInputSystem()
 {
-	if (PlayerInput)
+	if (!PlayerInput)
+	{
+		UClass* InputClass = OverridePlayerInputClass.Get();
+		if (!InputClass)
+		{
+			// The project's input class, as the Input config names it (an input plug-in's, usually).
+			FString ClassPath;
+			if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultPlayerInputClass", ClassPath, GInputIni))
+			{
+				InputClass = FSoftClassPath(ClassPath).TryLoadClass<UPlayerInput>();
+			}
+		}
+		if (!InputClass)
+		{
+			InputClass = UPlayerInput::StaticClass();
+		}
+		PlayerInput = NewObject<UPlayerInput>(this, InputClass);
+	}
+	SetupInputComponent();
+}
+
+void APlayerController::SetupInputComponent()
+{
+	if (InputComponent)
 	{
 		return;
 	}
-	UClass* InputClass = OverridePlayerInputClass.Get();
-	if (!InputClass)
+	UClass* ComponentClass = nullptr;
+	FString ClassPath;
+	// The input plug-in's component class, as the Input config names it.
+	if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultInputComponentClass", ClassPath, GInputIni) && !ClassPath.IsEmpty())
 	{
-		// The project's input class, as the Input config names it (an input plug-in's, usually).
-		FString ClassPath;
-		if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultPlayerInputClass", ClassPath, GInputIni))
-		{
-			InputClass = FSoftClassPath(ClassPath).TryLoadClass<UPlayerInput>();
-		}
+		ComponentClass = FSoftClassPath(ClassPath).TryLoadClass<UInputComponent>();
 	}
-	if (!InputClass)
+	if (!ComponentClass)
 	{
-		InputClass = UPlayerInput::StaticClass();
+		ComponentClass = UInputComponent::StaticClass();
 	}
-	PlayerInput = NewObject<UPlayerInput>(this, InputClass);
+	InputComponent = NewObject<UInputComponent>(this, ComponentClass, TEXT("PC_InputComponent0"));
+	InputComponent->RegisterComponent();
 }
 
 void APlayerController::UpdateCameraManager(float DeltaSeconds)
@@ -255,8 +277,49 @@ void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGa
 {
 	if (PlayerInput)
 	{
-		PlayerInput->ProcessInputStack(DeltaTime, bGamePaused);
+		TArray<UInputComponent*> InputStack;
+		BuildInputStack(InputStack);
+		PlayerInput->ProcessInputStack(InputStack, DeltaTime, bGamePaused);
 	}
+}
+
+void APlayerController::BuildInputStack(TArray<UInputComponent*>& InputStack)
+{
+	InputStack.Reset();
+	if (InputComponent)
+	{
+		InputStack.push_back(InputComponent);
+	}
+	CurrentInputStack.RemoveAll([](const TObjectPtr<UInputComponent>& Input) { return !IsValid(Input.Get()); });
+	for (UInputComponent* Input : CurrentInputStack)
+	{
+		InputStack.push_back(Input);
+	}
+}
+
+void APlayerController::PushInputComponent(UInputComponent* Input)
+{
+	if (!Input || CurrentInputStack.Contains(Input))
+	{
+		return;
+	}
+	// By priority, a later push of equal priority above the earlier ones.
+	int32 Index = CurrentInputStack.Num();
+	while (Index > 0 && CurrentInputStack[Index - 1] && CurrentInputStack[Index - 1]->Priority > Input->Priority)
+	{
+		--Index;
+	}
+	CurrentInputStack.Insert(Input, Index);
+}
+
+bool APlayerController::PopInputComponent(UInputComponent* Input)
+{
+	return CurrentInputStack.RemoveSingle(Input) > 0;
+}
+
+bool APlayerController::IsInputKeyDown(FKey Key) const
+{
+	return PlayerInput && PlayerInput->IsPressed(Key);
 }
 
 // --- Input modes and the cursor ---

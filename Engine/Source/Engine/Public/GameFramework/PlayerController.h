@@ -23,6 +23,7 @@ class FReply;
 class SViewport;
 class SWidget;
 class UGameViewportClient;
+class UInputComponent;
 
 /**
  * How the game and the UI share input. A mode sets the game viewport
@@ -132,8 +133,26 @@ public:
 	virtual void SetPlayer(UPlayer* InPlayer);
 	/** Called after SetPlayer. */
 	virtual void ReceivedPlayer();
-	/** Makes the input object when there is none. */
+	/** Makes the input object when there is none, then sets up the input component. */
 	virtual void InitInputSystem();
+	/** Makes the controller's input component (of the Input config's DefaultInputComponentClass) when there is none. */
+	virtual void SetupInputComponent();
+
+	/** The controller's own input component, made by SetupInputComponent. */
+	UPROPERTY(Transient)
+	TObjectPtr<UInputComponent> InputComponent;
+	/** Adds an input component above the others (once). */
+	void PushInputComponent(UInputComponent* Input);
+	/** False when it was not pushed. */
+	bool PopInputComponent(UInputComponent* Input);
+	/**
+	 * The components whose bindings run this frame, lowest first: the
+	 * pawn's, the controller's own, then those pushed (by priority, equal
+	 * ones in push order).
+	 */
+	virtual void BuildInputStack(TArray<UInputComponent*>& InputStack);
+	/** Whether the key is down for this player. */
+	bool IsInputKeyDown(FKey Key) const;
 	/** Spawns the camera manager when there is none. */
 	virtual void SpawnPlayerCameraManager();
 	/** UGameplayStatics::ProjectWorldToScreen for this controller. */
@@ -215,4 +234,6 @@ protected:
 
 private:
 	bool bDisableHaptics = false;
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UInputComponent>> CurrentInputStack;
 };
