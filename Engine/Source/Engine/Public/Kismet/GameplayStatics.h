@@ -42,7 +42,7 @@ public:
 	static bool SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, const int32 UserIndex);
 	UFUNCTION(BlueprintCallable)
 	static bool DoesSaveGameExist(const FString& SlotName, const int32 UserIndex);
-	/** A new object of the saved class with the saved values; null when there is none or it does not read. */
+	/** A new object of the saved class with the saved values; null when there is none, or (logged) when the file is damaged or no save game. */
 	UFUNCTION(BlueprintCallable)
 	static USaveGame* LoadGameFromSlot(const FString& SlotName, const int32 UserIndex);
 	UFUNCTION(BlueprintCallable)
