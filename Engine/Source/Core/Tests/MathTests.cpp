@@ -163,3 +163,55 @@ TEST(FFloat16Test, RoundsToTheNearestHalfTiesToEven)
 	EXPECT_EQ(NaN.Encoded & 0x7C00, 0x7C00);
 	EXPECT_NE(NaN.Encoded & 0x03FF, 0) << "a NaN never becomes infinity";
 }
+
+TEST(FRotatorTest, AxesQuaternionsAndRoundTrips)
+{
+	// The engine's conventions: yaw turns forward towards +Y, pitch raises it, roll turns right downwards.
+	struct FCase
+	{
+		FRotator Rotation;
+		FVector Forward;
+		FVector Right;
+	} Cases[] = {
+		{FRotator(0, 0, 0), FVector(1, 0, 0), FVector(0, 1, 0)},
+		{FRotator(0, 90, 0), FVector(0, 1, 0), FVector(-1, 0, 0)},
+		{FRotator(90, 0, 0), FVector(0, 0, 1), FVector(0, 1, 0)},
+		{FRotator(0, 0, 90), FVector(1, 0, 0), FVector(0, 0, -1)},
+		{FRotator(0, -180, 0), FVector(-1, 0, 0), FVector(0, -1, 0)},
+	};
+	for (const FCase& C : Cases)
+	{
+		const FQuat Q = C.Rotation.Quaternion();
+		EXPECT_TRUE(Q.GetForwardVector().Equals(C.Forward, 1e-9)) << C.Rotation.ToString() << " " << Q.GetForwardVector().ToString();
+		EXPECT_TRUE(C.Rotation.Vector().Equals(C.Forward, 1e-9)) << C.Rotation.ToString();
+		EXPECT_TRUE(FRotationMatrix(C.Rotation).GetUnitAxis(EAxis::Y).Equals(C.Right, 1e-9)) << C.Rotation.ToString();
+		EXPECT_TRUE(C.Rotation.UnrotateVector(C.Rotation.RotateVector(FVector(3, -4, 5))).Equals(FVector(3, -4, 5), 1e-9));
+	}
+	for (const FRotator& R : {FRotator(30, 45, 60), FRotator(-80, 170, -20), FRotator(10, -135, 0)})
+	{
+		EXPECT_TRUE(R.Quaternion().Rotator().Equals(R, 1e-6)) << R.ToString() << " came back as " << R.Quaternion().Rotator().ToString();
+	}
+	// A rotation applied after another: yaw 90 after pitch 90 still points up.
+	EXPECT_TRUE((FRotator(0, 90, 0).Quaternion() * FRotator(90, 0, 0).Quaternion()).GetForwardVector().Equals(FVector(0, 0, 1), 1e-9));
+	EXPECT_DOUBLE_EQ(FVector(1, 1, 0).Rotation().Yaw, 45.0);
+	EXPECT_DOUBLE_EQ(FVector(0, 0, -2).Rotation().Pitch, -90.0);
+}
+
+TEST(FTransformTest, ComposesChildThenParentAndInverts)
+{
+	const FTransform Parent(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2.0));
+	const FTransform Child(FRotator(0, 0, 0), FVector(10, 0, 0));
+	const FTransform World = Child * Parent;
+	EXPECT_TRUE(World.GetLocation().Equals(FVector(100, 20, 0), 1e-9)) << World.GetLocation().ToString();
+	EXPECT_TRUE(World.GetScale3D().Equals(FVector(2.0), 1e-12));
+	EXPECT_TRUE(World.GetRelativeTransform(Parent).Equals(Child, 1e-9));
+	EXPECT_TRUE(Parent.InverseTransformPosition(Parent.TransformPosition(FVector(1, 2, 3))).Equals(FVector(1, 2, 3), 1e-9));
+	EXPECT_TRUE((Parent * Parent.Inverse()).Equals(FTransform::Identity, 1e-9));
+
+	// A box turned 45 degrees is wider along the world's axes.
+	const FBox Turned = FBox(FVector(-1.0), FVector(1.0)).TransformBy(FTransform(FRotator(0, 45, 0), FVector(0, 0, 10)));
+	EXPECT_NEAR(Turned.Max.X, FMath::Sqrt(2.0), 1e-9);
+	EXPECT_NEAR(Turned.Min.Z, 9.0, 1e-9);
+	EXPECT_FALSE(FBox().IsValid);
+	EXPECT_FALSE(FBox().TransformBy(FTransform::Identity).IsValid) << "an empty box stays empty";
+}

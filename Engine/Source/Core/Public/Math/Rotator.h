@@ -4,9 +4,12 @@
 #include "CoreTypes.h"
 #include "Containers/UnrealString.h"
 #include "Math/UnrealMathUtility.h"
+#include "Math/Vector.h"
 
 #include <cstdio>
 #include <string>
+
+struct FQuat;
 
 struct FRotator
 {
@@ -19,6 +22,18 @@ struct FRotator
 	explicit constexpr FRotator(double InF) : Pitch(InF), Yaw(InF), Roll(InF) {}
 
 	static const FRotator ZeroRotator;
+
+	/** The unit vector this rotation points the forward axis at. */
+	FVector Vector() const
+	{
+		const double P = FMath::DegreesToRadians(Pitch);
+		const double Y = FMath::DegreesToRadians(Yaw);
+		const double CP = FMath::Cos(P);
+		return FVector(CP * FMath::Cos(Y), CP * FMath::Sin(Y), FMath::Sin(P));
+	}
+	FQuat Quaternion() const;
+	FVector RotateVector(const FVector& V) const;
+	FVector UnrotateVector(const FVector& V) const;
 
 	constexpr FRotator operator+(const FRotator& R) const { return {Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll}; }
 	constexpr FRotator operator-(const FRotator& R) const { return {Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll}; }
@@ -73,3 +88,13 @@ struct FRotator
 };
 
 inline constexpr FRotator FRotator::ZeroRotator{0.0, 0.0, 0.0};
+
+inline FRotator FVector::Rotation() const
+{
+	FRotator R;
+	R.Yaw = FMath::RadiansToDegrees(FMath::Atan2(Y, X));
+	R.Pitch = FMath::RadiansToDegrees(FMath::Atan2(Z, FMath::Sqrt(X * X + Y * Y)));
+	return R;
+}
+
+inline FRotator FVector::ToOrientationRotator() const { return Rotation(); }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+struct FRotator;
+
 struct FVector
 {
 	double X = 0.0;
@@ -66,6 +68,36 @@ struct FVector
 	double GetMin() const { return FMath::Min3(X, Y, Z); }
 	FVector GetAbs() const { return {FMath::Abs(X), FMath::Abs(Y), FMath::Abs(Z)}; }
 	FVector2D XY() const { return {X, Y}; }
+	constexpr double SizeSquared2D() const { return X * X + Y * Y; }
+	static double Dist2D(const FVector& A, const FVector& B) { return (B - A).Size2D(); }
+	static constexpr double DistSquared2D(const FVector& A, const FVector& B) { return (B - A).SizeSquared2D(); }
+	/** The rotation that points the forward axis along this vector (no roll). */
+	FRotator Rotation() const;
+	FRotator ToOrientationRotator() const;
+	/** Unit vector in the horizontal plane (Z dropped), or zero when too short. */
+	FVector GetSafeNormal2D(double Tolerance = UE_SMALL_NUMBER) const
+	{
+		const double SquareSum = X * X + Y * Y;
+		if (SquareSum <= Tolerance)
+		{
+			return FVector(0.0, 0.0, 0.0);
+		}
+		const double Scale = FMath::InvSqrt(SquareSum);
+		return FVector(X * Scale, Y * Scale, 0.0);
+	}
+	FVector GetClampedToMaxSize(double MaxSize) const
+	{
+		if (MaxSize < UE_KINDA_SMALL_NUMBER)
+		{
+			return FVector(0.0, 0.0, 0.0);
+		}
+		const double SquareSum = SizeSquared();
+		if (SquareSum > MaxSize * MaxSize)
+		{
+			return *this * (MaxSize * FMath::InvSqrt(SquareSum));
+		}
+		return *this;
+	}
 
 	bool Normalize(double Tolerance = UE_SMALL_NUMBER)
 	{

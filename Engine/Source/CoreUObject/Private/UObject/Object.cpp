@@ -533,6 +533,24 @@ UObject* UObject::CreateDefaultSubobject(FName SubobjectName, UClass* ReturnType
 			GetNameSafe(ClassToCreate).c_str(), GetNameSafe(ReturnType).c_str());
 		return nullptr;
 	}
+	// A derived class may have asked, up its constructor chain, for another class of this sub-object.
+	if (std::deque<FConstructionContext>& Stack = ConstructionStack(); !Stack.empty() && Stack.back().Initializer
+		&& Stack.back().Initializer->GetObj() == this)
+	{
+		if (UClass* Override = Stack.back().Initializer->GetDefaultSubobjectClassOverride(SubobjectName))
+		{
+			if (Override->IsChildOf(ClassToCreate) && !Override->HasAnyClassFlags(CLASS_Abstract))
+			{
+				ClassToCreate = Override;
+			}
+			else
+			{
+				UE_LOG(LogUObjectGlobals, Error, "CreateDefaultSubobject %s: the class asked for, %s, is not a %s; made a %s",
+					SubobjectName.ToString().c_str(), Override->GetName().c_str(), ClassToCreate->GetName().c_str(),
+					ClassToCreate->GetName().c_str());
+			}
+		}
+	}
 	EObjectFlags Flags = RF_Public | RF_DefaultSubObject;
 	if (bIsTransient)
 	{
@@ -557,6 +575,31 @@ FObjectInitializer& FObjectInitializer::Get()
 }
 
 UClass* FObjectInitializer::GetClass() const { return Obj ? Obj->GetClass() : nullptr; }
+
+void FObjectInitializer::SetDefaultSubobjectClassByName(FName SubobjectName, UClass* Class) const
+{
+	for (FSubobjectOverride& Entry : SubobjectOverrides)
+	{
+		// The most derived constructor runs its initializer expression first, so its choice stands.
+		if (Entry.Name == SubobjectName)
+		{
+			return;
+		}
+	}
+	SubobjectOverrides.push_back({SubobjectName, Class});
+}
+
+UClass* FObjectInitializer::GetDefaultSubobjectClassOverride(FName SubobjectName) const
+{
+	for (const FSubobjectOverride& Entry : SubobjectOverrides)
+	{
+		if (Entry.Name == SubobjectName)
+		{
+			return Entry.Class;
+		}
+	}
+	return nullptr;
+}
 
 bool IsValid(const UObject* Test)
 {

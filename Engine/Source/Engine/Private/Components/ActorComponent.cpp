@@ -23,9 +23,16 @@ void UActorComponent::RegisterComponent()
 	}
 	bRegistered = true;
 	Owner->AddOwnedComponent(this);
+	OnRegister();
 	if (bAutoActivate && !bIsActive)
 	{
 		Activate();
+	}
+	// Registered after its actor's components were initialised: it initialises now.
+	if (bWantsInitializeComponent && !bHasBeenInitialized && Owner->bComponentsInitialized)
+	{
+		bHasBeenInitialized = true;
+		InitializeComponent();
 	}
 	if (Owner->HasActorBegunPlay() && !bHasBegunPlay)
 	{
@@ -43,6 +50,12 @@ void UActorComponent::UnregisterComponent()
 	{
 		EndPlay(EEndPlayReason::RemovedFromWorld);
 	}
+	if (bHasBeenInitialized)
+	{
+		UninitializeComponent();
+		bHasBeenInitialized = false;
+	}
+	OnUnregister();
 	bRegistered = false;
 	if (AActor* Owner = GetOwner())
 	{
@@ -59,6 +72,11 @@ void UActorComponent::DestroyComponent(bool)
 	UnregisterComponent();
 	MarkAsGarbage();
 }
+
+void UActorComponent::InitializeComponent() { bHasBeenInitialized = true; }
+void UActorComponent::UninitializeComponent() { bHasBeenInitialized = false; }
+void UActorComponent::OnRegister() {}
+void UActorComponent::OnUnregister() {}
 
 void UActorComponent::BeginPlay()
 {

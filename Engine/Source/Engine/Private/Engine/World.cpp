@@ -2,6 +2,7 @@
 
 #include "Camera/PlayerCameraManager.h"
 #include "Components/ActorComponent.h"
+#include "Components/SceneComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/NetDriver.h"
@@ -306,6 +307,21 @@ AGameModeBase* UWorld::GetAuthGameMode() const { return AuthorityGameMode; }
 
 AActor* UWorld::SpawnActor(UClass* Class, const FActorSpawnParameters& SpawnParameters)
 {
+	return SpawnActor(Class, static_cast<const FTransform*>(nullptr), SpawnParameters);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters)
+{
+	if (!Location && !Rotation)
+	{
+		return SpawnActor(Class, static_cast<const FTransform*>(nullptr), SpawnParameters);
+	}
+	const FTransform Transform(Rotation ? *Rotation : FRotator::ZeroRotator, Location ? *Location : FVector::ZeroVector);
+	return SpawnActor(Class, &Transform, SpawnParameters);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters)
+{
 	if (!Class || !Class->IsChildOf(AActor::StaticClass()))
 	{
 		UE_LOG(LogSpawn, Warning, "SpawnActor failed because %s is not an actor class", GetNameSafe(Class).c_str());
@@ -335,21 +351,67 @@ AActor* UWorld::SpawnActor(UClass* Class, const FActorSpawnParameters& SpawnPara
 	{
 		Actor->SetOwner(SpawnParameters.Owner);
 	}
-	// Components the constructor made join the actor.
+	// The root takes the spawn's transform (scale included) before anything registers.
+	if (Transform && Actor->GetRootComponent())
+	{
+		Actor->GetRootComponent()->SetWorldTransform(*Transform);
+	}
+	// Components the constructor made join the actor, parents before their children.
+	TArray<UActorComponent*> Made;
 	ForEachObjectWithOuter(
 		Actor,
-		[](UObject* Object) {
+		[&Made](UObject* Object) {
 			if (UActorComponent* Component = Cast<UActorComponent>(Object))
 			{
-				Component->RegisterComponent();
+				Made.push_back(Component);
 			}
 		},
 		false);
+	std::stable_sort(Made.begin(), Made.end(), [](const UActorComponent* A, const UActorComponent* B) {
+		auto Depth = [](const UActorComponent* C) {
+			int32 D = 0;
+			const USceneComponent* Scene = Cast<USceneComponent>(C);
+			for (const USceneComponent* Above = Scene ? Scene->GetAttachParent() : nullptr; Above; Above = Above->GetAttachParent())
+			{
+				++D;
+			}
+			return D;
+		};
+		return Depth(A) < Depth(B);
+	});
+	for (UActorComponent* Component : Made)
+	{
+		Component->RegisterComponent();
+	}
+	// Where the new actor would stand in something blocking, the spawn's handling (or its class's) decides.
+	ESpawnActorCollisionHandlingMethod Handling = SpawnParameters.SpawnCollisionHandlingOverride;
+	if (Handling == ESpawnActorCollisionHandlingMethod::Undefined)
+	{
+		Handling = Actor->SpawnCollisionHandlingMethod;
+	}
+	if (Handling != ESpawnActorCollisionHandlingMethod::AlwaysSpawn && Handling != ESpawnActorCollisionHandlingMethod::Undefined)
+	{
+		FVector Location = Actor->GetActorLocation();
+		bool bBlocked = EncroachingBlockingGeometry(Actor, Location, Actor->GetActorRotation());
+		if (bBlocked && Handling != ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding && FindTeleportSpot(Actor, Location, Actor->GetActorRotation()))
+		{
+			Actor->SetActorLocation(Location, false, nullptr, ETeleportType::TeleportPhysics);
+			bBlocked = false;
+		}
+		if (bBlocked && Handling != ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn)
+		{
+			UE_LOG(LogSpawn, Warning, "SpawnActor failed because of collision at the spawn location [%s] for [%s]",
+				Location.ToString().c_str(), Class->GetName().c_str());
+			DestroyActor(Actor);
+			return nullptr;
+		}
+	}
 	if (SpawnParameters.IsRemoteOwned())
 	{
 		Actor->Role = ROLE_SimulatedProxy;
 		Actor->RemoteRole = ROLE_Authority;
 	}
+	Actor->InitializeComponents();
 	Actor->PostInitializeComponents();
 	OnActorSpawned.Broadcast(Actor);
 	if (bBegunPlay && !Actor->IsActorBeingDestroyed())
@@ -374,10 +436,13 @@ bool UWorld::DestroyActor(AActor* Actor, bool, bool)
 	Actor->Destroyed();
 	Actor->RouteEndPlay(EEndPlayReason::Destroyed);
 	RemoveActor(Actor);
-	for (UActorComponent* Component : Actor->GetComponents())
+	Actor->UninitializeComponents();
+	const TArray<UActorComponent*> Components = Actor->GetComponents();
+	for (UActorComponent* Component : Components)
 	{
 		if (Component)
 		{
+			Component->UnregisterComponent();
 			Component->MarkAsGarbage();
 		}
 	}

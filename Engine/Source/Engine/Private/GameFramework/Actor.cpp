@@ -1,6 +1,10 @@
 #include "GameFramework/Actor.h"
 
+#include "Camera/CameraTypes.h"
 #include "Components/ActorComponent.h"
+#include "Components/CameraComponent.h"
+#include "Components/PrimitiveComponent.h"
+#include "Components/SceneComponent.h"
 #include "Engine/GameInstance.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
@@ -11,6 +15,193 @@
 #include <algorithm>
 
 AActor::AActor() = default;
+
+AActor::AActor(const FObjectInitializer& ObjectInitializer) : UObject(ObjectInitializer) {}
+
+bool AActor::SetRootComponent(USceneComponent* NewRootComponent)
+{
+	if (NewRootComponent && NewRootComponent->GetOwner() != this)
+	{
+		return false;
+	}
+	RootComponent = NewRootComponent;
+	return true;
+}
+
+FVector AActor::GetActorLocation() const { return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector; }
+FRotator AActor::GetActorRotation() const { return RootComponent ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator; }
+FQuat AActor::GetActorQuat() const { return RootComponent ? RootComponent->GetComponentQuat() : FQuat::Identity; }
+FVector AActor::GetActorScale3D() const { return RootComponent ? RootComponent->GetComponentScale() : FVector::OneVector; }
+FTransform AActor::GetActorTransform() const { return RootComponent ? RootComponent->GetComponentTransform() : FTransform::Identity; }
+FVector AActor::GetActorForwardVector() const { return GetActorQuat().GetForwardVector(); }
+FVector AActor::GetActorRightVector() const { return GetActorQuat().GetRightVector(); }
+FVector AActor::GetActorUpVector() const { return GetActorQuat().GetUpVector(); }
+
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+{
+	if (!RootComponent)
+	{
+		if (OutSweepHitResult)
+		{
+			*OutSweepHitResult = FHitResult();
+		}
+		return false;
+	}
+	const FVector Delta = NewLocation - GetActorLocation();
+	return RootComponent->MoveComponent(Delta, GetActorQuat(), bSweep, OutSweepHitResult, Teleport);
+}
+
+bool AActor::SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport)
+{
+	return SetActorRotation(NewRotation.Quaternion(), Teleport);
+}
+
+bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
+{
+	if (!RootComponent)
+	{
+		return false;
+	}
+	RootComponent->MoveComponent(FVector::ZeroVector, NewRotation, false, nullptr, Teleport);
+	return true;
+}
+
+bool AActor::SetActorLocationAndRotation(
+	const FVector& NewLocation, const FRotator& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+{
+	return SetActorLocationAndRotation(NewLocation, NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
+}
+
+bool AActor::SetActorLocationAndRotation(
+	const FVector& NewLocation, const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+{
+	if (!RootComponent)
+	{
+		if (OutSweepHitResult)
+		{
+			*OutSweepHitResult = FHitResult();
+		}
+		return false;
+	}
+	return RootComponent->MoveComponent(NewLocation - GetActorLocation(), NewRotation, bSweep, OutSweepHitResult, Teleport);
+}
+
+void AActor::SetActorScale3D(const FVector& NewScale3D)
+{
+	if (RootComponent)
+	{
+		RootComponent->SetWorldScale3D(NewScale3D);
+	}
+}
+
+bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+{
+	if (!RootComponent)
+	{
+		return false;
+	}
+	RootComponent->SetWorldTransform(NewTransform, bSweep, OutSweepHitResult, Teleport);
+	return true;
+}
+
+bool AActor::TeleportTo(const FVector& DestLocation, const FRotator& DestRotation, bool bIsATest, bool bNoCheck)
+{
+	UWorld* World = GetWorld();
+	if (!RootComponent || !World || bActorIsBeingDestroyed)
+	{
+		return false;
+	}
+	FVector NewLocation = DestLocation;
+	const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(RootComponent);
+	if (!bNoCheck && Primitive && Primitive->IsQueryCollisionEnabled() && !World->FindTeleportSpot(this, NewLocation, DestRotation))
+	{
+		return false;
+	}
+	if (!bIsATest)
+	{
+		RootComponent->MoveComponent(NewLocation - GetActorLocation(), DestRotation.Quaternion(), false, nullptr, ETeleportType::TeleportPhysics);
+	}
+	return true;
+}
+
+FBox AActor::GetComponentsBoundingBox(bool bNonColliding, bool bIncludeFromChildActors) const
+{
+	(void)bIncludeFromChildActors; // This layer has no child actors.
+	FBox Box(ForceInit);
+	for (const UActorComponent* Component : OwnedComponents)
+	{
+		const UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component);
+		if (Primitive && Primitive->IsRegistered() && (bNonColliding || Primitive->IsCollisionEnabled()))
+		{
+			Box += Primitive->Bounds.GetBox();
+		}
+	}
+	return Box;
+}
+
+void AActor::GetActorBounds(bool bOnlyCollidingComponents, FVector& Origin, FVector& BoxExtent, bool bIncludeFromChildActors) const
+{
+	const FBox Box = GetComponentsBoundingBox(!bOnlyCollidingComponents, bIncludeFromChildActors);
+	if (Box.IsValid)
+	{
+		Box.GetCenterAndExtents(Origin, BoxExtent);
+	}
+	else
+	{
+		Origin = FVector::ZeroVector;
+		BoxExtent = FVector::ZeroVector;
+	}
+}
+
+void AActor::GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+	OutLocation = GetActorLocation();
+	OutRotation = GetActorRotation();
+}
+
+void AActor::CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult)
+{
+	if (bFindCameraComponentWhenViewTarget)
+	{
+		for (UActorComponent* Component : OwnedComponents)
+		{
+			UCameraComponent* Camera = Cast<UCameraComponent>(Component);
+			if (Camera && Camera->IsActive())
+			{
+				Camera->GetCameraView(DeltaTime, OutResult);
+				return;
+			}
+		}
+	}
+	GetActorEyesViewPoint(OutResult.Location, OutResult.Rotation);
+}
+
+void AActor::InitializeComponents()
+{
+	bComponentsInitialized = true;
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (Component && Component->IsRegistered() && Component->bWantsInitializeComponent && !Component->HasBeenInitialized())
+		{
+			Component->bHasBeenInitialized = true;
+			Component->InitializeComponent();
+		}
+	}
+}
+
+void AActor::UninitializeComponents()
+{
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (Component && Component->HasBeenInitialized())
+		{
+			Component->UninitializeComponent();
+			Component->bHasBeenInitialized = false;
+		}
+	}
+}
 
 void AActor::BeginPlay()
 {

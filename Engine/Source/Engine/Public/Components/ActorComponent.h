@@ -21,6 +21,8 @@ public:
 	FActorComponentTickFunction PrimaryComponentTick;
 	/** Activates itself when registered. */
 	bool bAutoActivate = true;
+	/** InitializeComponent runs for it when its actor's components are initialised (spawn, or registering later). */
+	bool bWantsInitializeComponent = false;
 
 	/** The actor this component belongs to (its outer). */
 	AActor* GetOwner() const;
@@ -32,6 +34,14 @@ public:
 	bool IsRegistered() const { return bRegistered; }
 	/** Unregisters the component and lets the collector take it. */
 	void DestroyComponent(bool bPromoteChildren = false);
+
+	/** Once, after registration, for components that want it (before BeginPlay). */
+	virtual void InitializeComponent();
+	virtual void UninitializeComponent();
+	bool HasBeenInitialized() const { return bHasBeenInitialized; }
+	/** Joined (or left) its owner's components in the world. */
+	virtual void OnRegister();
+	virtual void OnUnregister();
 
 	virtual void BeginPlay();
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
@@ -61,6 +71,7 @@ public:
 private:
 	friend class AActor;
 	bool bRegistered = false;
+	bool bHasBeenInitialized = false;
 	bool bHasBegunPlay = false;
 	bool bIsActive = false;
 	bool bReplicates = false;

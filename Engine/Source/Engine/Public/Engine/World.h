@@ -9,12 +9,20 @@
 #include "Subsystems/WorldSubsystem.h"
 #include "TimerManager.h"
 #include "AudioDeviceHandle.h"
+#include "CollisionQueryParams.h"
 
 #include <memory>
 #include "World.generated.h"
 
 class AActor;
+class APawn;
 class AWorldSettings;
+class UPrimitiveComponent;
+struct FHitResult;
+struct FCollisionShape;
+struct FCollisionQueryParams;
+struct FCollisionResponseParams;
+struct FCollisionObjectQueryParams;
 class AGameModeBase;
 class APlayerController;
 class UGameInstance;
@@ -27,7 +35,11 @@ struct FActorSpawnParameters
 	FName Name;
 	/** The spawned actor's owner. */
 	AActor* Owner = nullptr;
+	/** The pawn responsible for what the actor does. */
+	APawn* Instigator = nullptr;
 	EObjectFlags ObjectFlags = RF_NoFlags;
+	/** What happens when the actor would stand in something blocking; Undefined takes the class's setting. */
+	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
 
 	/** A client's copy of a server actor: it spawns as a proxy of the server's. */
 	bool IsRemoteOwned() const { return bRemoteOwned; }
@@ -139,6 +151,35 @@ public:
 	{
 		return Cast<T>(SpawnActor(T::StaticClass(), SpawnParameters));
 	}
+	/**
+	 * Spawns an actor whose root is placed at the transform (at Location and
+	 * Rotation; either may be null for none). Where its collision would stand
+	 * in something blocking, the spawn's (or the class's) handling decides:
+	 * spawn anyway, move to a free spot near by, or no actor (null).
+	 */
+	AActor* SpawnActor(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	AActor* SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
+		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	template <class T>
+	T* SpawnActor(const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return Cast<T>(SpawnActor(T::StaticClass(), &Location, &Rotation, SpawnParameters));
+	}
+	template <class T>
+	T* SpawnActor(UClass* Class, const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return Cast<T>(SpawnActor(Class ? Class : T::StaticClass(), &Location, &Rotation, SpawnParameters));
+	}
+	template <class T>
+	T* SpawnActor(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return Cast<T>(SpawnActor(Class ? Class : T::StaticClass(), &Transform, SpawnParameters));
+	}
+	template <class T>
+	T* SpawnActor(const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return Cast<T>(SpawnActor(T::StaticClass(), &Transform, SpawnParameters));
+	}
 	/** Destroyed, EndPlay, out of the world; collected at the next collection. False for an actor of another world. */
 	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
 	/** Tells of every actor the world spawns (after its components are initialised, before it begins play). */
@@ -158,6 +199,50 @@ public:
 	}
 	/** Player controllers in the order they joined. */
 	TArray<APlayerController*> GetPlayerControllers() const;
+
+	// Collision queries --------------------------------------------------------------
+	// They see the registered primitives whose collision answers queries:
+	// the level's static meshes and the pawns' capsules. A channel query
+	// stops at a primitive that blocks the channel (and that the query's own
+	// responses block); an object query at a primitive of one of the object
+	// types asked for. Ignored actors and components are skipped.
+
+	/** The first blocking hit along the line; false when nothing blocks it. */
+	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	/** Whether anything blocks the line. */
+	bool LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	/** The first hit along the line on a primitive of the object types asked for. */
+	bool LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
+		const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	/** The first blocking hit of the shape moved from Start to End (a line when the shape is one). */
+	bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	/** Whether the shape at Pos overlaps anything that blocks the channel. */
+	bool OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	/** Whether the shape at Pos overlaps anything of the object types asked for. */
+	bool OverlapAnyTestByObjectType(const FVector& Pos, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+	/** Whether the shape at Pos overlaps anything that blocks it or that it overlaps (ignoring only what ignores the channel). */
+	bool OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	/** Whether the actor's collision at that place and rotation would stand in something blocking it. */
+	bool EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation, const FRotator& TestRotation,
+		FVector* ProposedAdjustment = nullptr) const;
+	/** Moves TestLocation to the nearest free spot near by for the actor; false when there is none (TestLocation unchanged). */
+	bool FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, FRotator TestRotation) const;
+	/** The world's registered primitives that queries may see (registration order). */
+	const TArray<UPrimitiveComponent*>& GetCollisionPrimitives() const { return CollisionPrimitives; }
+	/** Registration of primitives (their OnRegister and OnUnregister call these). */
+	void AddCollisionPrimitive(UPrimitiveComponent* Primitive);
+	void RemoveCollisionPrimitive(UPrimitiveComponent* Primitive);
 
 	// Subsystems ----------------------------------------------------------------
 	template <class TSubsystemClass>
@@ -207,6 +292,8 @@ private:
 	FAudioDeviceHandle AudioDeviceHandle;
 	UPROPERTY(Transient)
 	TArray<APlayerController*> PlayerControllers;
+	// Not owning: every primitive leaves the list when it unregisters or is destroyed.
+	TArray<UPrimitiveComponent*> CollisionPrimitives;
 	TWeakObjectPtr<UGameInstance> OwningGameInstance;
 	std::unique_ptr<FTimerManager> TimerManager;
 	FSubsystemCollection<UWorldSubsystem> SubsystemCollection;

@@ -6,9 +6,13 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "Engine/EngineTypes.h"
+#include "Engine/HitResult.h"
 #include "Actor.generated.h"
 
 class UActorComponent;
+class USceneComponent;
+class UPrimitiveComponent;
+struct FMinimalViewInfo;
 class UGameInstance;
 class UNetConnection;
 class FTimerManager;
@@ -21,6 +25,7 @@ class AActor : public UObject
 
 public:
 	AActor();
+	explicit AActor(const FObjectInitializer& ObjectInitializer);
 
 	/** Ticking of this actor: off unless a subclass sets bCanEverTick. */
 	FActorTickFunction PrimaryActorTick;
@@ -94,6 +99,53 @@ public:
 	virtual void SetOwner(AActor* NewOwner) { Owner = NewOwner; }
 	bool ActorHasTag(FName Tag) const;
 
+	// Place in the world ----------------------------------------------------------
+	/** The component that gives the actor its transform (null: the actor has no place; its location is zero). */
+	USceneComponent* GetRootComponent() const { return RootComponent; }
+	/** False when the component belongs to another actor. */
+	bool SetRootComponent(USceneComponent* NewRootComponent);
+	FVector GetActorLocation() const;
+	FRotator GetActorRotation() const;
+	FQuat GetActorQuat() const;
+	FVector GetActorScale3D() const;
+	FTransform GetActorTransform() const;
+	FVector GetActorForwardVector() const;
+	FVector GetActorRightVector() const;
+	FVector GetActorUpVector() const;
+	/** Moves the root; with bSweep it stops at the first blocking primitive (OutSweepHitResult). False without a root. */
+	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+		ETeleportType Teleport = ETeleportType::None);
+	bool SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport = ETeleportType::None);
+	bool SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport = ETeleportType::None);
+	bool SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
+		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	bool SetActorLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
+		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	void SetActorScale3D(const FVector& NewScale3D);
+	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+		ETeleportType Teleport = ETeleportType::None);
+	/**
+	 * Moves the actor to DestLocation, turned to DestRotation. Where its
+	 * collision would stand inside something blocking, the nearest free spot
+	 * close by is taken; false (and the actor stays) when there is none.
+	 * bIsATest only finds out; bNoCheck skips the check.
+	 */
+	virtual bool TeleportTo(const FVector& DestLocation, const FRotator& DestRotation, bool bIsATest = false, bool bNoCheck = false);
+	/** The box around the actor's primitives (only colliding ones unless bNonColliding); child actors never count. */
+	virtual FBox GetComponentsBoundingBox(bool bNonColliding = false, bool bIncludeFromChildActors = false) const;
+	/** Origin and half size of GetComponentsBoundingBox (zero when it holds nothing). */
+	void GetActorBounds(bool bOnlyCollidingComponents, FVector& Origin, FVector& BoxExtent, bool bIncludeFromChildActors = false) const;
+	/** Where the actor sees from: its location and rotation (a pawn: its eyes and control rotation). */
+	virtual void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
+	/** The view of the actor as a view target: its first active camera component's, else its eyes'. */
+	virtual void CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult);
+	/** As a view target, look through the first camera component (when there is one). */
+	bool bFindCameraComponentWhenViewTarget = true;
+	/** What a spawn of this class does when the actor would stand in something blocking (a spawn's own setting wins). */
+	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	/** The actor this one is a child actor of (a child actor component's); never so here. */
+	AActor* GetParentActor() const { return nullptr; }
+
 	// Components -------------------------------------------------------------
 	/** Components of this actor, in the order they were added. */
 	const TArray<UActorComponent*>& GetComponents() const { return OwnedComponents; }
@@ -103,6 +155,22 @@ public:
 	{
 		return static_cast<T*>(FindComponentByClass(T::StaticClass()));
 	}
+	template <class T>
+	void GetComponents(TArray<T*>& OutComponents, bool bIncludeFromChildActors = false) const
+	{
+		(void)bIncludeFromChildActors;
+		OutComponents.clear();
+		for (UActorComponent* Component : OwnedComponents)
+		{
+			if (T* Typed = Cast<T>(Component))
+			{
+				OutComponents.push_back(Typed);
+			}
+		}
+	}
+	/** Runs InitializeComponent on the registered components that want it and have not had it. */
+	void InitializeComponents();
+	void UninitializeComponents();
 	/** Called by UActorComponent::RegisterComponent and the world's spawn for default components. */
 	void AddOwnedComponent(UActorComponent* Component);
 	void RemoveOwnedComponent(UActorComponent* Component);
@@ -112,15 +180,6 @@ public:
 
 	/** Ticks the actor (and then its components) for the world. */
 	void TickActor(float DeltaSeconds, ELevelTick TickType);
-
-	// View -------------------------------------------------------------------
-	/** A view target's view: its first active camera component's (when it looks for one), else its eyes. */
-	virtual void CalcCamera(float DeltaTime, struct FMinimalViewInfo& OutResult);
-	/** Where the actor sees from and where it looks. */
-	virtual void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
-	/** CalcCamera uses the actor's camera component. */
-	UPROPERTY(EditAnywhere)
-	bool bFindCameraComponentWhenViewTarget = true;
 
 private:
 	enum class EPlayState : uint8
@@ -139,7 +198,15 @@ private:
 	TArray<UActorComponent*> OwnedComponents;
 	UPROPERTY(Transient)
 	TArray<UActorComponent*> InstanceComponents;
+
+protected:
+	UPROPERTY()
+	USceneComponent* RootComponent = nullptr;
+
+private:
 	EPlayState PlayState = EPlayState::NotBegun;
+	friend class UActorComponent;
+	bool bComponentsInitialized = false;
 	bool bActorIsBeingDestroyed = false;
 	bool bReplicates = false;
 	ENetRole Role = ROLE_Authority;

@@ -33,4 +33,23 @@ public:
 	bool IsLocalPlayerController() const;
 
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+
+	/** Where the controller looks; its pawn follows it on the axes the pawn chooses. */
+	virtual FRotator GetControlRotation() const { return ControlRotation; }
+	virtual void SetControlRotation(const FRotator& NewRotation) { ControlRotation = NewRotation; }
+	/** Move and look input are ignored while a count of requests to ignore them is above zero. */
+	virtual bool IsMoveInputIgnored() const { return IgnoreMoveInput > 0; }
+	virtual bool IsLookInputIgnored() const { return IgnoreLookInput > 0; }
+	virtual void SetIgnoreMoveInput(bool bNewMoveInput) { IgnoreMoveInput = bNewMoveInput ? IgnoreMoveInput + 1 : FMath::Max(IgnoreMoveInput - 1, 0); }
+	virtual void SetIgnoreLookInput(bool bNewLookInput) { IgnoreLookInput = bNewLookInput ? IgnoreLookInput + 1 : FMath::Max(IgnoreLookInput - 1, 0); }
+	virtual void ResetIgnoreMoveInput() { IgnoreMoveInput = 0; }
+	virtual void ResetIgnoreLookInput() { IgnoreLookInput = 0; }
+
+protected:
+	UPROPERTY()
+	FRotator ControlRotation;
+
+private:
+	int32 IgnoreMoveInput = 0;
+	int32 IgnoreLookInput = 0;
 };

@@ -226,11 +226,31 @@ public:
 	{
 		return Outer ? Outer->CreateDefaultSubobject<T>(SubobjectName, bTransient) : nullptr;
 	}
+	/**
+	 * Makes the default sub-object of that name (created by a base class's
+	 * constructor) of class T instead; T must derive from the class the base
+	 * asks for. Passed up the constructor chain: Super(ObjectInitializer.SetDefaultSubobjectClass<T>(Name)).
+	 */
+	template <class T>
+	const FObjectInitializer& SetDefaultSubobjectClass(FName SubobjectName) const
+	{
+		SetDefaultSubobjectClassByName(SubobjectName, T::StaticClass());
+		return *this;
+	}
+	/** The class set for that sub-object, or null. */
+	UClass* GetDefaultSubobjectClassOverride(FName SubobjectName) const;
 
 private:
 	friend struct NorvaUObject::FObjectInternals;
 	FObjectInitializer() = default;
+	void SetDefaultSubobjectClassByName(FName SubobjectName, UClass* Class) const;
+	struct FSubobjectOverride
+	{
+		FName Name;
+		UClass* Class = nullptr;
+	};
 	UObject* Obj = nullptr;
+	mutable TArray<FSubobjectOverride> SubobjectOverrides;
 };
 
 /** Not null and not marked as garbage (nor being destroyed). */

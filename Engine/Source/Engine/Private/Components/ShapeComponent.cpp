@@ -1,0 +1,3 @@
+#include "Components/ShapeComponent.h"
+
+UShapeComponent::UShapeComponent() = default;
