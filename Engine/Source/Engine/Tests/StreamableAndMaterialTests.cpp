@@ -28,6 +28,8 @@ protected:
 		FCoreFrame::BeginFrame(0.0);
 		FCoreFrame::EndFrame();
 		FAssetStore::Get().Unregister("/EngineTests/Streamed/Picture");
+		// The loaded picture goes, so the next test loads it afresh whatever ran before.
+		CollectGarbage();
 	}
 	static void Frame()
 	{

@@ -6,6 +6,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
+#include "GameFramework/Pawn.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerInput.h"
 #include "GameFramework/TouchInterface.h"
@@ -108,25 +109,130 @@ void APlayerController::InitInputSystem()
 	SetupInputComponent();
 }
 
+UClass* APlayerController::GetDefaultInputComponentClass()
+{
+	FString ClassPath;
+	// The input plug-in's component class, as the Input config names it.
+	if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultInputComponentClass", ClassPath, GInputIni) && !ClassPath.IsEmpty())
+	{
+		if (UClass* Class = FSoftClassPath(ClassPath).TryLoadClass<UInputComponent>())
+		{
+			return Class;
+		}
+	}
+	return UInputComponent::StaticClass();
+}
+
 void APlayerController::SetupInputComponent()
 {
 	if (InputComponent)
 	{
 		return;
 	}
-	UClass* ComponentClass = nullptr;
-	FString ClassPath;
-	// The input plug-in's component class, as the Input config names it.
-	if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultInputComponentClass", ClassPath, GInputIni) && !ClassPath.IsEmpty())
-	{
-		ComponentClass = FSoftClassPath(ClassPath).TryLoadClass<UInputComponent>();
-	}
-	if (!ComponentClass)
-	{
-		ComponentClass = UInputComponent::StaticClass();
-	}
-	InputComponent = NewObject<UInputComponent>(this, ComponentClass, TEXT("PC_InputComponent0"));
+	InputComponent = NewObject<UInputComponent>(this, GetDefaultInputComponentClass(), TEXT("PC_InputComponent0"));
 	InputComponent->RegisterComponent();
+}
+
+void APlayerController::OnPossess(APawn* InPawn)
+{
+	if (!InPawn)
+	{
+		return;
+	}
+	Super::OnPossess(InPawn);
+	if (InPawn->PrimaryActorTick.bStartWithTickEnabled)
+	{
+		InPawn->SetActorTickEnabled(true);
+	}
+	ClientRestart(InPawn);
+	if (bAutoManageActiveCameraTarget)
+	{
+		AutoManageActiveCameraTarget(InPawn);
+	}
+}
+
+void APlayerController::OnUnPossess()
+{
+	APawn* Old = GetPawn();
+	Super::OnUnPossess();
+	if (Old && AcknowledgedPawn == Old)
+	{
+		AcknowledgedPawn = nullptr;
+	}
+	// The view stays where it was unless it was on the pawn, which has gone from the controller.
+	if (Old && bAutoManageActiveCameraTarget && GetViewTarget() == Old)
+	{
+		AutoManageActiveCameraTarget(this);
+	}
+}
+
+void APlayerController::ClientRestart(APawn* NewPawn)
+{
+	AcknowledgedPawn = nullptr;
+	if (!NewPawn || NewPawn != GetPawn())
+	{
+		return;
+	}
+	NewPawn->PawnClientRestart();
+	if (IsLocalController() && GetLocalPlayer())
+	{
+		AcknowledgePossession(NewPawn);
+	}
+}
+
+void APlayerController::AcknowledgePossession(APawn* P)
+{
+	if (GetLocalPlayer())
+	{
+		AcknowledgedPawn = P;
+		if (P)
+		{
+			P->RecalculateBaseEyeHeight();
+		}
+	}
+}
+
+void APlayerController::AutoManageActiveCameraTarget(AActor* SuggestedTarget)
+{
+	if (bAutoManageActiveCameraTarget)
+	{
+		SetViewTarget(SuggestedTarget);
+	}
+}
+
+void APlayerController::SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams)
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->SetViewTarget(NewViewTarget, TransitionParams);
+	}
+}
+
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime, EViewTargetBlendFunction BlendFunc, float BlendExp,
+	bool bLockOutgoing)
+{
+	FViewTargetTransitionParams Params;
+	Params.BlendTime = BlendTime;
+	Params.BlendFunction = BlendFunc;
+	Params.BlendExp = BlendExp;
+	Params.bLockOutgoing = bLockOutgoing;
+	SetViewTarget(NewViewTarget, Params);
+}
+
+AActor* APlayerController::GetViewTarget() const
+{
+	AActor* Target = PlayerCameraManager ? PlayerCameraManager->GetViewTarget() : nullptr;
+	return Target ? Target : const_cast<APlayerController*>(this);
+}
+
+void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->GetCameraViewPoint(OutLocation, OutRotation);
+		return;
+	}
+	GetActorEyesViewPoint(OutLocation, OutRotation);
 }
 
 void APlayerController::UpdateCameraManager(float DeltaSeconds)
@@ -286,6 +392,10 @@ void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGa
 void APlayerController::BuildInputStack(TArray<UInputComponent*>& InputStack)
 {
 	InputStack.Reset();
+	if (GetPawn() && GetPawn()->InputComponent)
+	{
+		InputStack.push_back(GetPawn()->InputComponent);
+	}
 	if (InputComponent)
 	{
 		InputStack.push_back(InputComponent);

@@ -1,6 +1,10 @@
 #include "Kismet/GameplayStatics.h"
 
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
 #include "EngineLogs.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/StringUtils.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "UObject/UnrealType.h"
@@ -147,4 +151,25 @@ USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, const int
 bool UGameplayStatics::DeleteGameInSlot(const FString& SlotName, const int32 UserIndex)
 {
 	return IPlatformFeaturesModule::Get().GetSaveGameSystem()->DeleteGame(false, SlotName.c_str(), UserIndex);
+}
+
+void UGameplayStatics::RemovePlayer(APlayerController* Player, bool bDestroyPawn)
+{
+	if (!Player || Player->IsActorBeingDestroyed())
+	{
+		return;
+	}
+	if (bDestroyPawn)
+	{
+		if (APawn* PlayerPawn = Player->GetPawn())
+		{
+			PlayerPawn->Destroy();
+		}
+	}
+	ULocalPlayer* LocalPlayer = Player->GetLocalPlayer();
+	UGameInstance* GameInstance = LocalPlayer ? LocalPlayer->GetGameInstance() : nullptr;
+	if (GameInstance)
+	{
+		GameInstance->RemoveLocalPlayer(LocalPlayer);
+	}
 }

@@ -5,6 +5,7 @@
 // whether the mouse cursor shows over the game.
 
 #include "GameFramework/Controller.h"
+#include "Camera/PlayerCameraManager.h"
 #include "Engine/EngineBaseTypes.h"
 #include "GameFramework/ForceFeedbackEffect.h"
 #include "GenericPlatform/GenericApplication.h"
@@ -138,9 +139,6 @@ public:
 	/** Makes the controller's input component (of the Input config's DefaultInputComponentClass) when there is none. */
 	virtual void SetupInputComponent();
 
-	/** The controller's own input component, made by SetupInputComponent. */
-	UPROPERTY(Transient)
-	TObjectPtr<UInputComponent> InputComponent;
 	/** Adds an input component above the others (once). */
 	void PushInputComponent(UInputComponent* Input);
 	/** False when it was not pushed. */
@@ -153,6 +151,30 @@ public:
 	virtual void BuildInputStack(TArray<UInputComponent*>& InputStack);
 	/** Whether the key is down for this player. */
 	bool IsInputKeyDown(FKey Key) const;
+	/** The class of input component a pawn makes for this player (the Input config's DefaultInputComponentClass). */
+	static UClass* GetDefaultInputComponentClass();
+
+	// Possession and the view -------------------------------------------------------
+	/** Possession puts the view on the pawn (AutoManageActiveCameraTarget). */
+	UPROPERTY(EditAnywhere)
+	bool bAutoManageActiveCameraTarget = true;
+	/** The pawn this player's machine acknowledged it controls. */
+	UPROPERTY(Transient)
+	TObjectPtr<APawn> AcknowledgedPawn;
+	/** With bAutoManageActiveCameraTarget: the view goes to the suggested target at once. */
+	virtual void AutoManageActiveCameraTarget(AActor* SuggestedTarget);
+	/** The camera manager's view target change (nothing without one). */
+	virtual void SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams = FViewTargetTransitionParams());
+	void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime = 0, EViewTargetBlendFunction BlendFunc = VTBlend_Linear, float BlendExp = 0,
+		bool bLockOutgoing = false);
+	/** The camera manager's view target; the controller itself without a camera manager. */
+	AActor* GetViewTarget() const;
+	/** The restart of a possessed pawn on the player's machine: the pawn's input is set up, possession acknowledged. */
+	virtual void ClientRestart(APawn* NewPawn);
+	/** The player's machine takes the pawn as its own. */
+	virtual void AcknowledgePossession(APawn* P);
+	/** Where the player sees from: the camera's last view, else the controller's eyes. */
+	virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
 	/** Spawns the camera manager when there is none. */
 	virtual void SpawnPlayerCameraManager();
 	/** UGameplayStatics::ProjectWorldToScreen for this controller. */
@@ -227,6 +249,8 @@ public:
 	virtual void PlayerTick(float DeltaTime);
 
 protected:
+	void OnPossess(APawn* InPawn) override;
+	void OnUnPossess() override;
 	/** Lets the input object evaluate this frame's input. */
 	virtual void ProcessPlayerInput(const float DeltaTime, const bool bGamePaused);
 	/** Advances the playing effects (only those that play while paused when paused) and mixes the motor values. */

@@ -35,6 +35,10 @@ public:
 	static bool DeprojectScreenToWorld(APlayerController const* Player, const FVector2D& ScreenPosition, FVector& WorldPosition,
 		FVector& WorldDirection);
 
+	/** Takes a local player out of the game: its pawn is destroyed first when asked, then the game instance removes the player. */
+	UFUNCTION(BlueprintCallable)
+	static void RemovePlayer(APlayerController* Player, bool bDestroyPawn);
+
 	UFUNCTION(BlueprintCallable)
 	static USaveGame* CreateSaveGameObject(TSubclassOf<USaveGame> SaveGameClass);
 	/** False for a null object or when the platform could not write it. */
