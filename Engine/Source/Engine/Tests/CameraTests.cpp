@@ -7,7 +7,9 @@
 #include "CameraTestTypes.h"
 #include "EngineTestTypes.h"
 
+#include "Camera/CameraActor.h"
 #include "Camera/CameraModifier_CameraShake.h"
+#include "Components/CameraComponent.h"
 #include "Camera/CameraModularFeature.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/GameViewportClient.h"
@@ -255,6 +257,20 @@ TEST_F(CameraViewTest, ACutOrANewBlendCancelsTheRunningBlendsNotice)
 	EXPECT_EQ(Camera->GetViewTarget(), Controller);
 	Camera->SetViewTarget(nullptr);
 	EXPECT_EQ(Camera->GetViewTarget(), Controller);
+}
+
+TEST_F(CameraViewTest, APlacedCameraShowsItsComponentsView)
+{
+	ACameraActor* Placed = Loop.GetWorld()->SpawnActor<ACameraActor>(FVector(10.0, 20.0, 30.0), FRotator(-15.0, 120.0, 0.0));
+	ASSERT_NE(Placed, nullptr);
+	ASSERT_NE(Placed->GetCameraComponent(), nullptr);
+	Placed->GetCameraComponent()->SetFieldOfView(55.0f);
+	Controller->SetViewTarget(Placed);
+	Step(0.1);
+	EXPECT_EQ(Controller->GetViewTarget(), Placed);
+	EXPECT_TRUE(Camera->GetCameraLocation().Equals(FVector(10.0, 20.0, 30.0), 1e-6));
+	EXPECT_TRUE(Camera->GetCameraRotation().Equals(FRotator(-15.0, 120.0, 0.0), 1e-6));
+	EXPECT_FLOAT_EQ(Camera->GetFOVAngle(), 55.0f);
 }
 
 TEST_F(CameraViewTest, FadesRunToTheirEndAmountOrHoldThere)
