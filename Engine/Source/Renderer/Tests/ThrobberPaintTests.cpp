@@ -33,11 +33,14 @@ TEST_F(RendererTest, AThrobberDrawsItsRoundedPiecesOnItsCircleAndTurns)
 	EXPECT_TRUE(IsPiece(50, 50));
 	EXPECT_TRUE(IsPiece(112, 24));
 	EXPECT_FALSE(IsPiece(112, 112)) << "the middle is the backdrop";
-	EXPECT_FALSE(IsPiece(40, 112)) << "a small piece there is narrower than the place probed";
+	EXPECT_TRUE(IsPiece(200, 112)) << "the third piece, on the right";
+	EXPECT_FALSE(IsPiece(214, 112)) << "which is still small";
 
-	// A quarter turn later the largest piece is up right.
+	// A quarter turn later the largest piece is up right and the smallest on the right.
 	FSlateApplication::Get().Tick(0.225f);
 	Keep("quarter");
 	EXPECT_TRUE(IsPiece(174, 50));
-	EXPECT_FALSE(IsPiece(50, 50));
+	EXPECT_TRUE(IsPiece(200, 112));
+	EXPECT_FALSE(IsPiece(206, 112));
+	EXPECT_FALSE(IsPiece(112, 200 - 14)) << "the piece at the bottom is a small one now";
 }
