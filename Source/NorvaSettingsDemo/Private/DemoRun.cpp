@@ -200,13 +200,16 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 	}
 
 	NorvaDemo::StopGame();
+	// A run that asked to end with a status (an unattended run's result) ends with it.
+	const TOptional<NorvaCore::FRequestedExit> RequestedExit = NorvaCore::GetRequestedExit();
+	const int ExitStatus = RequestedExit.IsSet() ? int(RequestedExit->ReturnCode) : 0;
 	Terminal.PrintLine(FString::Printf(TEXT("NorvaSettingsDemo: exited after %d frames"), Frames));
 	Terminal.Detach();
 	std::fflush(stdout);
 	if (Reader && !Reader->IsDone())
 	{
 		// The reader is still blocked in a read of the terminal; leave without it.
-		std::_Exit(0);
+		std::_Exit(ExitStatus);
 	}
-	return 0;
+	return ExitStatus;
 }

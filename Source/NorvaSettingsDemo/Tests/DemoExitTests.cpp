@@ -11,7 +11,10 @@
 
 #include "Calibration/NorvaSettingsBrightnessCalibrationScreen.h"
 #include "Calibration/NorvaSettingsScreenMarginsScreen.h"
+#include "CoreGlobals.h"
 #include "Engine/Engine.h"
+#include "HAL/IConsoleManager.h"
+#include "HAL/PlatformMisc.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
@@ -38,6 +41,19 @@ TEST(DemoExit, AListenServerThatCannotStartStopsTheGame)
 	EXPECT_EQ(NorvaDemo::Run(4, Args), 1);
 	EXPECT_EQ(GEngine, nullptr) << "the engine was left running";
 	FWorldDelegates::OnPostWorldInitialization.Remove(EarlyDriver);
+}
+
+TEST(DemoExit, AnExitWithAStatusEndsTheRunWithThatStatus)
+{
+	FAutoConsoleCommand EndWithStatus(TEXT("demotest.EndWithStatus"), TEXT("Ends the run with status 2"),
+		FConsoleCommandDelegate::CreateLambda([] { FPlatformMisc::RequestExitWithStatus(true, 2, TEXT("DemoTest")); }));
+	char Program[] = "NorvaSettingsDemo", Exec[] = "-ExecCmds=demotest.EndWithStatus", Frames[] = "-Frames=50",
+		 Saved[] = "-SavedDir=" NORVA_DEMO_TEST_SAVED_DIR;
+	char* Args[] = {Program, Exec, Frames, Saved, nullptr};
+
+	EXPECT_EQ(NorvaDemo::Run(4, Args), 2);
+	EXPECT_EQ(GEngine, nullptr) << "the game stopped before the run returned";
+	NorvaCore::ResetEngineExitRequest();
 }
 
 // Runs last: its engine goes only when the program's statics do.

@@ -4,7 +4,10 @@
 #include "HAL/PlatformTLS.h"
 #include "Logging/LogMacros.h"
 
+#include "HAL/PlatformMisc.h"
+
 #include <atomic>
+#include <mutex>
 
 DEFINE_LOG_CATEGORY_STATIC(LogCore, Log, All)
 
@@ -19,6 +22,9 @@ uint32 GGameThreadId = 0;
 namespace
 {
 std::atomic<bool> GIsEngineExitRequested{false};
+std::atomic<bool> GIsRunningCommandlet{false};
+std::mutex GRequestedExitMutex;
+TOptional<NorvaCore::FRequestedExit> GRequestedExit;
 
 struct FMainThreadAsGameThread
 {
@@ -61,5 +67,44 @@ bool IsEngineExitRequested()
 
 void NorvaCore::ResetEngineExitRequest()
 {
+	{
+		std::lock_guard Lock(GRequestedExitMutex);
+		GRequestedExit.Reset();
+	}
 	GIsEngineExitRequested.store(false);
+}
+
+void FPlatformMisc::RequestExitWithStatus(bool Force, uint8 ReturnCode, const TCHAR* CallSite)
+{
+	UE_LOG(LogCore, Log, "Exit requested with status %d (%s, call site: %s)", int32(ReturnCode), Force ? "forced" : "not forced",
+		CallSite ? CallSite : "");
+	{
+		std::lock_guard Lock(GRequestedExitMutex);
+		if (!GRequestedExit.IsSet())
+		{
+			GRequestedExit = NorvaCore::FRequestedExit{ReturnCode, Force, CallSite ? FString(CallSite) : FString()};
+		}
+	}
+	GIsEngineExitRequested.store(true);
+}
+
+void FPlatformMisc::RequestExit(bool Force, const TCHAR* CallSite)
+{
+	RequestExitWithStatus(Force, 0, CallSite);
+}
+
+TOptional<NorvaCore::FRequestedExit> NorvaCore::GetRequestedExit()
+{
+	std::lock_guard Lock(GRequestedExitMutex);
+	return GRequestedExit;
+}
+
+bool IsRunningCommandlet()
+{
+	return GIsRunningCommandlet.load();
+}
+
+void NorvaCore::SetRunningCommandlet(bool bRunning)
+{
+	GIsRunningCommandlet.store(bRunning);
 }

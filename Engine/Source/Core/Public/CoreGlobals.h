@@ -29,10 +29,26 @@ void RequestEngineExit(const TCHAR* ReasonString);
 void RequestEngineExit(const FString& ReasonString);
 bool IsEngineExitRequested();
 
+/** Whether this process runs a commandlet (a tool run without a game); false unless a test says so. */
+bool IsRunningCommandlet();
+
 namespace NorvaCore
 {
 /** Operating-system id of the calling thread (the value GGameThreadId holds for the game thread). */
 uint32 GetCurrentThreadId();
-/** Clears an exit request, so that a test can run the loop again. */
+/** Clears an exit request (and its status), so that a test can run the loop again. */
 void ResetEngineExitRequest();
+
+/** The exit asked for through FPlatformMisc::RequestExitWithStatus: its status, forced flag and call site. */
+struct FRequestedExit
+{
+	uint8 ReturnCode = 0;
+	bool bForce = false;
+	FString CallSite;
+};
+/** The first exit with a status asked for since the last reset; unset when none was. */
+TOptional<FRequestedExit> GetRequestedExit();
+
+/** Makes IsRunningCommandlet answer as a tool run would. */
+void SetRunningCommandlet(bool bRunning);
 } // namespace NorvaCore

@@ -1,6 +1,8 @@
+#include "CoreGlobals.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/CommandLine.h"
+#include "Misc/DateTime.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
@@ -335,4 +337,55 @@ TEST(FPlatformMiscTest, EnvironmentVariables)
 	EXPECT_EQ(FPlatformMisc::GetEnvironmentVariable("NORVA_H4_TEST_VAR"), "");
 	EXPECT_EQ(std::getenv("NORVA_H4_TEST_VAR"), nullptr);
 	EXPECT_EQ(FPlatformMisc::GetEnvironmentVariable(nullptr), "");
+}
+
+TEST(FPlatformMiscTest, ExitWithStatusIsRecordedAndStopsTheLoop)
+{
+	NorvaCore::ResetEngineExitRequest();
+	EXPECT_FALSE(NorvaCore::GetRequestedExit().IsSet());
+
+	FPlatformMisc::RequestExitWithStatus(true, 2, TEXT("Tester"));
+	FPlatformMisc::RequestExitWithStatus(false, 0, TEXT("Later"));
+	EXPECT_TRUE(IsEngineExitRequested());
+	const TOptional<NorvaCore::FRequestedExit> Exit = NorvaCore::GetRequestedExit();
+	ASSERT_TRUE(Exit.IsSet());
+	EXPECT_EQ(Exit->ReturnCode, 2) << "the first status asked for is the one the process ends with";
+	EXPECT_TRUE(Exit->bForce);
+	EXPECT_EQ(Exit->CallSite, "Tester");
+
+	NorvaCore::ResetEngineExitRequest();
+	EXPECT_FALSE(IsEngineExitRequested());
+	EXPECT_FALSE(NorvaCore::GetRequestedExit().IsSet());
+	RequestEngineExit(TEXT("plain"));
+	EXPECT_FALSE(NorvaCore::GetRequestedExit().IsSet()) << "a plain exit request carries no status";
+	NorvaCore::ResetEngineExitRequest();
+}
+
+TEST(FDateTimeTest, CalendarPartsAndFormats)
+{
+	struct FCase
+	{
+		FDateTime Date;
+		const char* Format;
+		const char* Expected;
+	};
+	const FCase Cases[] = {
+		{FDateTime(2026, 12, 27, 9, 5, 7, 42), "%Y-%m-%d %H:%M:%S", "2026-12-27 09:05:07"},
+		{FDateTime(2024, 2, 29, 23, 59, 59, 999), "%y/%j %s%%", "24/060 999%"},
+		{FDateTime(1, 1, 1), "%Y.%m.%d %q", "0001.01.01 q"},
+		{FDateTime(2023, 2, 29), "%Y", "0001"}, // no such day: the zero date
+		{FDateTime(1970, 1, 1), "%Y-%m-%d", "1970-01-01"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(Case.Date.ToString(Case.Format), Case.Expected) << Case.Format;
+	}
+	EXPECT_EQ(FDateTime(1970, 1, 1).GetTicks(), 621355968000000000LL);
+	EXPECT_EQ(FDateTime(2000, 3, 1, 12).ToString(), "2000.03.01-12.00.00");
+
+	const FDateTime Now = FDateTime::Now();
+	const FDateTime Utc = FDateTime::UtcNow();
+	EXPECT_GE(Now.GetYear(), 2024);
+	EXPECT_LE(std::llabs(Now.GetTicks() - Utc.GetTicks()), FDateTime::TicksPerDay) << "local time lies within a day of universal time";
+	EXPECT_TRUE(FDateTime::Validate(Now.GetYear(), Now.GetMonth(), Now.GetDay(), Now.GetHour(), Now.GetMinute(), Now.GetSecond(), Now.GetMillisecond()));
 }

@@ -97,6 +97,11 @@ void FEngineLoop::Tick(double DeltaSeconds)
 	FCoreFrame::BeginFrame(Delta);
 	IConsoleManager::Get().CallAllConsoleVariableSinks();
 	GEngine->Tick(float(Delta), false);
+	// Split screen follows the players and the layout settings of this frame.
+	if (GEngine->GameViewport)
+	{
+		GEngine->GameViewport->LayoutPlayers();
+	}
 	// Slate: input pre-processors, widget timers and ticks, then layout and paint of what changed.
 	if (FSlateApplication::IsInitialized())
 	{

@@ -34,6 +34,8 @@ protected:
 		}
 		CollectGarbage();
 		FAssetStore::Get().Unregister("/EngineTests/Streamed/Picture");
+		// The loaded picture goes, so the next test loads it afresh whatever ran before.
+		CollectGarbage();
 	}
 	static void Frame()
 	{

@@ -21,16 +21,20 @@ namespace
  * Hands each trigger of the rebuilt mappings the state of the one it
  * replaces: a mapping of the same action to the same key (the n-th such
  * mapping the n-th old one), the trigger at the same place, of the same class.
+ * A replaced mapping still ignoring its held key goes on ignoring it. Tells
+ * which of the rebuilt mappings replace one.
  */
-void CarryTriggerStates(const TArray<FEnhancedActionKeyMapping>& Old, const TArray<FEnhancedActionKeyMapping>& Built)
+std::vector<bool> CarryTriggerStates(const TArray<FEnhancedActionKeyMapping>& Old, TArray<FEnhancedActionKeyMapping>& Built)
 {
+	std::vector<bool> Replaces(Built.size(), false);
 	std::unordered_map<const UInputAction*, std::vector<size_t>> OldByAction;
 	for (size_t I = 0; I < Old.size(); ++I)
 	{
 		OldByAction[Old[I].Action.Get()].push_back(I);
 	}
-	for (const FEnhancedActionKeyMapping& Mapping : Built)
+	for (size_t BuiltIndex = 0; BuiltIndex < Built.size(); ++BuiltIndex)
 	{
+		FEnhancedActionKeyMapping& Mapping = Built[BuiltIndex];
 		const auto Candidates = OldByAction.find(Mapping.Action.Get());
 		if (Candidates == OldByAction.end())
 		{
@@ -44,6 +48,8 @@ void CarryTriggerStates(const TArray<FEnhancedActionKeyMapping>& Old, const TArr
 		}
 		const FEnhancedActionKeyMapping& Previous = Old[*Match];
 		Indices.erase(Match);
+		Replaces[BuiltIndex] = true;
+		Mapping.bShouldBeIgnored = Previous.bShouldBeIgnored;
 		for (size_t T = 0; T < std::min(Previous.Triggers.size(), Mapping.Triggers.size()); ++T)
 		{
 			const UInputTrigger* From = Previous.Triggers[T].Get();
@@ -54,6 +60,7 @@ void CarryTriggerStates(const TArray<FEnhancedActionKeyMapping>& Old, const TArr
 			}
 		}
 	}
+	return Replaces;
 }
 } // namespace
 
@@ -200,9 +207,10 @@ TArray<const UInputMappingContext*> UEnhancedInputLocalPlayerSubsystem::GetAppli
 	return Out;
 }
 
-void UEnhancedInputLocalPlayerSubsystem::RequestRebuildControlMappings(const FModifyContextOptions&)
+void UEnhancedInputLocalPlayerSubsystem::RequestRebuildControlMappings(const FModifyContextOptions& Options)
 {
 	bMappingRebuildPending = true;
+	bIgnorePressedKeysOnRebuild = bIgnorePressedKeysOnRebuild || Options.bIgnoreAllPressedKeysUntilRelease;
 	// Building at once keeps queries answering what was just asked for.
 	RebuildControlMappingsIfPending();
 }
@@ -281,7 +289,19 @@ void UEnhancedInputLocalPlayerSubsystem::RebuildControlMappings()
 		TakenByHigherContext.insert(UsedHere.begin(), UsedHere.end());
 	}
 	// A press or a hold in progress goes on in the new trigger objects.
-	CarryTriggerStates(PlayerInput->GetEnhancedActionMappings(), Built);
+	const std::vector<bool> Replaces = CarryTriggerStates(PlayerInput->GetEnhancedActionMappings(), Built);
+	if (bIgnorePressedKeysOnRebuild)
+	{
+		// A key already held when its mapping came in acts only from its next press.
+		for (size_t Index = 0; Index < Built.size(); ++Index)
+		{
+			if (!Replaces[Index] && PlayerInput->IsPressed(Built[Index].Key))
+			{
+				Built[Index].bShouldBeIgnored = true;
+			}
+		}
+	}
+	bIgnorePressedKeysOnRebuild = false;
 	PlayerInput->SetEnhancedActionMappings(std::move(Built));
 }
 

@@ -1,5 +1,7 @@
 #include "EnhancedPlayerInput.h"
 
+#include "EnhancedInputComponent.h"
+
 #include "EnhancedInputDeveloperSettings.h"
 #include "EnhancedInputSubsystems.h"
 #include "Engine/LocalPlayer.h"
@@ -221,9 +223,9 @@ ETriggerEvent MainEvent(uint8 Events)
 }
 } // namespace
 
-void UEnhancedPlayerInput::EvaluateInputDelegates(const float DeltaTime, const bool bGamePaused)
+void UEnhancedPlayerInput::EvaluateInputDelegates(const TArray<UInputComponent*>& InputComponentStack, const float DeltaTime, const bool bGamePaused)
 {
-	Super::EvaluateInputDelegates(DeltaTime, bGamePaused);
+	Super::EvaluateInputDelegates(InputComponentStack, DeltaTime, bGamePaused);
 	if (APlayerController* Controller = GetOuterAPlayerController())
 	{
 		if (ULocalPlayer* Player = Controller->GetLocalPlayer())
@@ -252,12 +254,21 @@ void UEnhancedPlayerInput::EvaluateInputDelegates(const float DeltaTime, const b
 		Frame.State = std::max(Frame.State, State);
 	};
 
-	for (const FEnhancedActionKeyMapping& Mapping : EnhancedActionMappings)
+	for (FEnhancedActionKeyMapping& Mapping : EnhancedActionMappings)
 	{
 		const UInputAction* Action = Mapping.Action.Get();
 		if (!Action)
 		{
 			continue;
+		}
+		if (Mapping.bShouldBeIgnored)
+		{
+			const FKeyState* State = GetKeyState(Mapping.Key);
+			if (State && (State->bDown || State->PressesThisFrame > 0))
+			{
+				continue;
+			}
+			Mapping.bShouldBeIgnored = false; // released: from the next press on it counts
 		}
 		FInputActionValue Value(Action->ValueType, GetKeyValueThisFrame(Mapping.Key));
 		Value = ApplyModifiers(Raw(Mapping.Modifiers), this, Value, DeltaTime);
@@ -299,5 +310,52 @@ void UEnhancedPlayerInput::EvaluateInputDelegates(const float DeltaTime, const b
 		Instance.Value = Frame.Value;
 	}
 	std::erase_if(ActionInstanceData, [](const auto& Entry) { return !Entry.second.SourceAction; });
+
+	// The bindings of this frame's events, from the top of the stack down; run after all are found,
+	// so a handler that changes bindings changes them for the next frame.
+	struct FQueued
+	{
+		TWeakObjectPtr<UEnhancedInputComponent> Component;
+		uint32 Handle;
+		const UInputAction* Action;
+	};
+	TArray<FQueued> Queued;
+	for (int32 Index = InputComponentStack.Num() - 1; Index >= 0; --Index)
+	{
+		UEnhancedInputComponent* Component = Cast<UEnhancedInputComponent>(InputComponentStack[Index]);
+		if (Component)
+		{
+			for (const TUniquePtr<FEnhancedInputActionEventBinding>& Binding : Component->GetActionEventBindings())
+			{
+				const UInputAction* Action = Binding->GetAction();
+				const FInputActionInstance* Instance = Action ? FindActionInstanceData(Action) : nullptr;
+				if (Instance && Instance->HasTriggerEvent(Binding->GetTriggerEvent()) && (!bGamePaused || Action->bTriggerWhenPaused))
+				{
+					Queued.push_back(FQueued{Component, Binding->GetHandle(), Action});
+				}
+			}
+		}
+		if (InputComponentStack[Index] && InputComponentStack[Index]->bBlockInput)
+		{
+			break;
+		}
+	}
+	for (const FQueued& Entry : Queued)
+	{
+		UEnhancedInputComponent* Component = Entry.Component.Get();
+		if (!Component)
+		{
+			continue;
+		}
+		const TUniquePtr<FEnhancedInputActionEventBinding>* Binding = Component->GetActionEventBindings().FindByPredicate(
+			[&Entry](const TUniquePtr<FEnhancedInputActionEventBinding>& Candidate) { return Candidate->GetHandle() == Entry.Handle; });
+		const FInputActionInstance* Instance = FindActionInstanceData(Entry.Action);
+		if (Binding && Instance)
+		{
+			// A copy: the handler may change what the player input holds.
+			const FInputActionInstance Data = *Instance;
+			(*Binding)->Execute(Data);
+		}
+	}
 	OnInputEvaluated.Broadcast();
 }

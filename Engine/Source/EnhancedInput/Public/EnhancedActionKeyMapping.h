@@ -56,5 +56,8 @@ struct FEnhancedActionKeyMapping
 	FName GetMappingName() const;
 	bool IsPlayerMappable() const { return GetPlayerMappableKeySettings() != nullptr; }
 
+	/** Its key was held as the mapping came in and has not been released since: it gives nothing. */
+	bool bShouldBeIgnored = false;
+
 	bool operator==(const FEnhancedActionKeyMapping& Other) const;
 };

@@ -120,5 +120,7 @@ private:
 	TObjectPtr<UEnhancedInputUserSettings> UserSettings;
 	TArray<FAppliedContext> AppliedContexts;
 	bool bMappingRebuildPending = false;
+	/** The next rebuild marks mappings of keys held now as ignored until released. */
+	bool bIgnorePressedKeysOnRebuild = false;
 	FGameplayTagContainer InputMode;
 };

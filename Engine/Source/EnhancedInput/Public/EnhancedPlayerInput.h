@@ -5,7 +5,11 @@
 // copies per mapping); the mapping with the strongest value gives the
 // action's value, the highest trigger state its state, and the change from
 // last frame's state its trigger event. Injected values take part like one
-// more mapping, for one frame.
+// more mapping, for one frame. Then the Enhanced Input components of the
+// controller's input stack run their bindings of the frame's events (while
+// paused only those of actions that trigger when paused). A mapping whose
+// key was held when its context came in with "ignore pressed keys" gives
+// nothing until that key is released.
 
 #include "CoreMinimal.h"
 #include "EnhancedActionKeyMapping.h"
@@ -94,7 +98,7 @@ public:
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 protected:
-	void EvaluateInputDelegates(const float DeltaTime, const bool bGamePaused) override;
+	void EvaluateInputDelegates(const TArray<UInputComponent*>& InputComponentStack, const float DeltaTime, const bool bGamePaused) override;
 
 private:
 	struct FInjectedInput

@@ -26,6 +26,10 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	EInputActionValueType ValueType = EInputActionValueType::Boolean;
 
+	/** Its bindings run while the game is paused too. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly)
+	bool bTriggerWhenPaused = false;
+
 	/** Applied to every mapping of the action, after the mapping's own. */
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Instanced)
 	TArray<TObjectPtr<UInputTrigger>> Triggers;

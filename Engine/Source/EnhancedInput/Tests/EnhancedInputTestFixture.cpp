@@ -12,6 +12,7 @@ void FEnhancedInputTest::SetUp()
 	Project.emplace(TArray<TPair<FString, FString>>{{"Project/Config/DefaultInput.ini",
 		"[/Script/Engine.InputSettings]\n"
 		"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
+		"DefaultInputComponentClass=/Script/EnhancedInput.EnhancedInputComponent\n"
 		"[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
 		"bEnableUserSettings=True\n"}});
 	GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();

@@ -58,4 +58,5 @@ void EngineTestState::Reset()
 	FRHIFacts::ResetToDefaults();
 	EngineTesting::ResetUserInterfaceSettings();
 	GIsEditor = false;
+	NorvaCore::SetRunningCommandlet(false);
 }

@@ -1,5 +1,7 @@
 #include "Math/UnrealMath.h"
 
+#include "Math/RandomStream.h"
+
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -217,3 +219,22 @@ bool FLinearColor::InitFromString(const FString& Source)
 	*this = FLinearColor(float(InR), float(InG), float(InB), float(InA));
 	return true;
 }
+
+namespace
+{
+FRandomStream& ProcessRandomStream()
+{
+	static FRandomStream Stream(int32(0x5EED));
+	return Stream;
+}
+} // namespace
+
+void FMath::RandInit(int32 Seed) { ProcessRandomStream().Initialize(Seed); }
+
+int32 FMath::Rand() { return int32(ProcessRandomStream().GetUnsignedInt() >> 17); }
+
+float FMath::FRand() { return ProcessRandomStream().GetFraction(); }
+
+int32 FMath::RandRange(int32 Min, int32 Max) { return ProcessRandomStream().RandRange(Min, Max); }
+
+int32 FMath::RandHelper(int32 A) { return ProcessRandomStream().RandHelper(A); }

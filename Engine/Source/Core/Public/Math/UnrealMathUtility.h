@@ -171,6 +171,17 @@ struct FMath
 		const float Divisor = MaxValue - MinValue;
 		return IsNearlyZero(Divisor) ? (Value >= MaxValue ? 1.f : 0.f) : (Value - MinValue) / Divisor;
 	}
+
+	// Random numbers of the process (one stream, game thread): RandInit seeds it, so a test repeats a draw.
+	static void RandInit(int32 Seed);
+	/** Uniform in [0, 32767]. */
+	static int32 Rand();
+	/** Uniform in [0, 1). */
+	static float FRand();
+	/** Uniform in [Min, Max], both included. */
+	static int32 RandRange(int32 Min, int32 Max);
+	/** Uniform in [0, A); 0 when A is 0 or less. */
+	static int32 RandHelper(int32 A);
 };
 
 // The range helpers above take FVector2D; make it complete for their callers.

@@ -290,3 +290,14 @@ ULocalPlayer* UGameInstance::FindLocalPlayerFromPlatformUserId(const FPlatformUs
 	}
 	return nullptr;
 }
+
+ULocalPlayer* UGameInstance::CreateLocalPlayer(FPlatformUserId UserId, FString& OutError, bool bSpawnPlayerController)
+{
+	if (!UserId.IsValid())
+	{
+		OutError = "Cannot create a local player for an invalid platform user";
+		return nullptr;
+	}
+	// Platform user N plays with controller index N, as the input-device mapper numbers them.
+	return CreateLocalPlayer(UserId.GetInternalId(), OutError, bSpawnPlayerController);
+}

@@ -1,5 +1,7 @@
 #include "Engine/GameViewportClient.h"
 
+#include "GameMapsSettings.h"
+
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
@@ -327,9 +329,14 @@ void UGameViewportClient::LayoutPlayers()
 	{
 		return;
 	}
-	// Split screen: one player has the view, two share it top and bottom, more take quarters.
+	// Split screen as the project's maps settings lay it out (read each time: a game may change them for the run).
+	const UGameMapsSettings* Maps = GetDefault<UGameMapsSettings>();
 	const TArray<ULocalPlayer*>& Players = Owner->GetLocalPlayers();
 	const int32 Count = int32(Players.size());
+	auto Place = [](ULocalPlayer* Player, double X, double Y, double W, double H) {
+		Player->Origin = FVector2D(X, Y);
+		Player->Size = FVector2D(W, H);
+	};
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		ULocalPlayer* Player = Players[size_t(Index)];
@@ -337,20 +344,57 @@ void UGameViewportClient::LayoutPlayers()
 		{
 			continue;
 		}
-		if (Count <= 1)
+		if (Count <= 1 || !Maps->bUseSplitscreen)
 		{
-			Player->Origin = FVector2D(0.0, 0.0);
-			Player->Size = FVector2D(1.0, 1.0);
+			Place(Player, 0.0, 0.0, 1.0, 1.0);
 		}
 		else if (Count == 2)
 		{
-			Player->Origin = FVector2D(0.0, Index == 0 ? 0.0 : 0.5);
-			Player->Size = FVector2D(1.0, 0.5);
+			if (Maps->TwoPlayerSplitscreenLayout == ETwoPlayerSplitScreenType::Vertical)
+			{
+				Place(Player, Index * 0.5, 0.0, 0.5, 1.0);
+			}
+			else
+			{
+				Place(Player, 0.0, Index * 0.5, 1.0, 0.5);
+			}
+		}
+		else if (Count == 3)
+		{
+			switch (Maps->ThreePlayerSplitscreenLayout)
+			{
+			case EThreePlayerSplitScreenType::FavorTop:
+				Index == 0 ? Place(Player, 0.0, 0.0, 1.0, 0.5) : Place(Player, (Index - 1) * 0.5, 0.5, 0.5, 0.5);
+				break;
+			case EThreePlayerSplitScreenType::FavorBottom:
+				Index == 2 ? Place(Player, 0.0, 0.5, 1.0, 0.5) : Place(Player, Index * 0.5, 0.0, 0.5, 0.5);
+				break;
+			case EThreePlayerSplitScreenType::Vertical:
+				Place(Player, Index / 3.0, 0.0, 1.0 / 3.0, 1.0);
+				break;
+			case EThreePlayerSplitScreenType::Horizontal:
+			default:
+				Place(Player, 0.0, Index / 3.0, 1.0, 1.0 / 3.0);
+				break;
+			}
 		}
 		else
 		{
-			Player->Origin = FVector2D(double(Index % 2) * 0.5, double(Index / 2 % 2) * 0.5);
-			Player->Size = FVector2D(0.5, 0.5);
+			// Four players; any beyond share the last quarter's place.
+			const int32 Slot = FMath::Min(Index, 3);
+			switch (Maps->FourPlayerSplitscreenLayout)
+			{
+			case EFourPlayerSplitScreenType::Vertical:
+				Place(Player, Slot * 0.25, 0.0, 0.25, 1.0);
+				break;
+			case EFourPlayerSplitScreenType::Horizontal:
+				Place(Player, 0.0, Slot * 0.25, 1.0, 0.25);
+				break;
+			case EFourPlayerSplitScreenType::Grid:
+			default:
+				Place(Player, double(Slot % 2) * 0.5, double(Slot / 2) * 0.5, 0.5, 0.5);
+				break;
+			}
 		}
 	}
 }

@@ -1,5 +1,6 @@
 #include "Engine/World.h"
 
+#include "Camera/PlayerCameraManager.h"
 #include "Components/ActorComponent.h"
 #include "Components/SceneComponent.h"
 #include "Engine/Engine.h"
@@ -148,6 +149,14 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	{
 		NetDriver->TickDispatch(DeltaSeconds);
 	}
+	// The last frame was drawn: its camera cuts are over.
+	for (APlayerController* Controller : PlayerControllers)
+	{
+		if (Controller && Controller->PlayerCameraManager)
+		{
+			Controller->PlayerCameraManager->bGameCameraCutThisFrame = false;
+		}
+	}
 	const float RealDelta = DeltaSeconds > 0.f ? DeltaSeconds : 0.f;
 	const float Dilation = WorldSettings ? WorldSettings->GetEffectiveTimeDilation() : 1.f;
 	const float GameDelta = RealDelta * Dilation;
@@ -192,6 +201,14 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		if (Subsystem->IsInitialized() && Subsystem->IsTickable() && (!bIsPaused || Subsystem->IsTickableWhenPaused()))
 		{
 			Subsystem->Tick(GameDelta);
+		}
+	}
+	// The views follow what the frame moved.
+	for (const TWeakObjectPtr<APlayerController>& Controller : TArray<TWeakObjectPtr<APlayerController>>(PlayerControllers.begin(), PlayerControllers.end()))
+	{
+		if (Controller.IsValid() && !Controller->IsActorBeingDestroyed())
+		{
+			Controller->UpdateCameraManager(GameDelta);
 		}
 	}
 	// What the frame changed goes to the clients.

@@ -1,5 +1,6 @@
 #include "GameFramework/Pawn.h"
 
+#include "Components/InputComponent.h"
 #include "Components/PrimitiveComponent.h"
 #include "GameFramework/Controller.h"
 #include "GameFramework/PawnMovementComponent.h"
@@ -30,6 +31,7 @@ void APawn::UnPossessed()
 	SetPlayerState(nullptr);
 	SetOwner(nullptr);
 	Controller = nullptr;
+	DestroyPlayerInputComponent();
 	ControlInputVector = FVector::ZeroVector;
 	if (OldController)
 	{
@@ -77,7 +79,41 @@ void APawn::FaceRotation(FRotator NewControlRotation, float)
 
 void APawn::SetupPlayerInputComponent(UInputComponent*) {}
 void APawn::Restart() { ControlInputVector = FVector::ZeroVector; }
-void APawn::PawnClientRestart() { Restart(); }
+void APawn::PawnClientRestart()
+{
+	Restart();
+	APlayerController* PC = Cast<APlayerController>(Controller);
+	if (PC && PC->IsLocalController())
+	{
+		if (PC->bAutoManageActiveCameraTarget)
+		{
+			PC->AutoManageActiveCameraTarget(this);
+		}
+		if (!InputComponent)
+		{
+			InputComponent = CreatePlayerInputComponent();
+			if (InputComponent)
+			{
+				SetupPlayerInputComponent(InputComponent);
+				InputComponent->RegisterComponent();
+			}
+		}
+	}
+}
+
+UInputComponent* APawn::CreatePlayerInputComponent()
+{
+	return NewObject<UInputComponent>(this, APlayerController::GetDefaultInputComponentClass(), TEXT("PawnInputComponent0"));
+}
+
+void APawn::DestroyPlayerInputComponent()
+{
+	if (InputComponent)
+	{
+		InputComponent->DestroyComponent();
+		InputComponent = nullptr;
+	}
+}
 
 void APawn::AddMovementInput(FVector WorldDirection, float ScaleValue, bool bForce)
 {
@@ -173,7 +209,11 @@ void APawn::Destroyed()
 {
 	if (Controller)
 	{
-		// The controller keeps no dead pawn (its own unpossess runs where the controller handles it).
+		// The controller lets go, so it keeps no dead pawn.
+		Controller->PawnPendingDestroy(this);
+	}
+	if (Controller)
+	{
 		UnPossessed();
 	}
 	Super::Destroyed();

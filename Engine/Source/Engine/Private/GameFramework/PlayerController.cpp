@@ -1,10 +1,12 @@
 #include "GameFramework/PlayerController.h"
 
 #include "Camera/PlayerCameraManager.h"
+#include "Components/InputComponent.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
+#include "GameFramework/Pawn.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerInput.h"
 #include "GameFramework/TouchInterface.h"
@@ -86,25 +88,159 @@ void APlayerController::ReceivedPlayer() {}
 
 void APlayerController::InitInputSystem()
 {
-	if (PlayerInput)
+	if (!PlayerInput)
+	{
+		UClass* InputClass = OverridePlayerInputClass.Get();
+		if (!InputClass)
+		{
+			// The project's input class, as the Input config names it (an input plug-in's, usually).
+			FString ClassPath;
+			if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultPlayerInputClass", ClassPath, GInputIni))
+			{
+				InputClass = FSoftClassPath(ClassPath).TryLoadClass<UPlayerInput>();
+			}
+		}
+		if (!InputClass)
+		{
+			InputClass = UPlayerInput::StaticClass();
+		}
+		PlayerInput = NewObject<UPlayerInput>(this, InputClass);
+	}
+	SetupInputComponent();
+}
+
+UClass* APlayerController::GetDefaultInputComponentClass()
+{
+	FString ClassPath;
+	// The input plug-in's component class, as the Input config names it.
+	if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultInputComponentClass", ClassPath, GInputIni) && !ClassPath.IsEmpty())
+	{
+		if (UClass* Class = FSoftClassPath(ClassPath).TryLoadClass<UInputComponent>())
+		{
+			return Class;
+		}
+	}
+	return UInputComponent::StaticClass();
+}
+
+void APlayerController::SetupInputComponent()
+{
+	if (InputComponent)
 	{
 		return;
 	}
-	UClass* InputClass = OverridePlayerInputClass.Get();
-	if (!InputClass)
+	InputComponent = NewObject<UInputComponent>(this, GetDefaultInputComponentClass(), TEXT("PC_InputComponent0"));
+	InputComponent->RegisterComponent();
+}
+
+void APlayerController::OnPossess(APawn* InPawn)
+{
+	if (!InPawn)
 	{
-		// The project's input class, as the Input config names it (an input plug-in's, usually).
-		FString ClassPath;
-		if (GConfig && GConfig->GetString("/Script/Engine.InputSettings", "DefaultPlayerInputClass", ClassPath, GInputIni))
+		return;
+	}
+	Super::OnPossess(InPawn);
+	if (InPawn->PrimaryActorTick.bStartWithTickEnabled)
+	{
+		InPawn->SetActorTickEnabled(true);
+	}
+	ClientRestart(InPawn);
+	if (bAutoManageActiveCameraTarget)
+	{
+		AutoManageActiveCameraTarget(InPawn);
+	}
+}
+
+void APlayerController::OnUnPossess()
+{
+	APawn* Old = GetPawn();
+	Super::OnUnPossess();
+	if (Old && AcknowledgedPawn == Old)
+	{
+		AcknowledgedPawn = nullptr;
+	}
+	// The view stays where it was unless it was on the pawn, which has gone from the controller.
+	if (Old && bAutoManageActiveCameraTarget && GetViewTarget() == Old)
+	{
+		AutoManageActiveCameraTarget(this);
+	}
+}
+
+void APlayerController::ClientRestart(APawn* NewPawn)
+{
+	AcknowledgedPawn = nullptr;
+	if (!NewPawn || NewPawn != GetPawn())
+	{
+		return;
+	}
+	NewPawn->PawnClientRestart();
+	if (IsLocalController() && GetLocalPlayer())
+	{
+		AcknowledgePossession(NewPawn);
+	}
+}
+
+void APlayerController::AcknowledgePossession(APawn* P)
+{
+	if (GetLocalPlayer())
+	{
+		AcknowledgedPawn = P;
+		if (P)
 		{
-			InputClass = FSoftClassPath(ClassPath).TryLoadClass<UPlayerInput>();
+			P->RecalculateBaseEyeHeight();
 		}
 	}
-	if (!InputClass)
+}
+
+void APlayerController::AutoManageActiveCameraTarget(AActor* SuggestedTarget)
+{
+	if (bAutoManageActiveCameraTarget)
 	{
-		InputClass = UPlayerInput::StaticClass();
+		SetViewTarget(SuggestedTarget);
 	}
-	PlayerInput = NewObject<UPlayerInput>(this, InputClass);
+}
+
+void APlayerController::SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams)
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->SetViewTarget(NewViewTarget, TransitionParams);
+	}
+}
+
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime, EViewTargetBlendFunction BlendFunc, float BlendExp,
+	bool bLockOutgoing)
+{
+	FViewTargetTransitionParams Params;
+	Params.BlendTime = BlendTime;
+	Params.BlendFunction = BlendFunc;
+	Params.BlendExp = BlendExp;
+	Params.bLockOutgoing = bLockOutgoing;
+	SetViewTarget(NewViewTarget, Params);
+}
+
+AActor* APlayerController::GetViewTarget() const
+{
+	AActor* Target = PlayerCameraManager ? PlayerCameraManager->GetViewTarget() : nullptr;
+	return Target ? Target : const_cast<APlayerController*>(this);
+}
+
+void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->GetCameraViewPoint(OutLocation, OutRotation);
+		return;
+	}
+	GetActorEyesViewPoint(OutLocation, OutRotation);
+}
+
+void APlayerController::UpdateCameraManager(float DeltaSeconds)
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->UpdateCamera(DeltaSeconds);
+	}
 }
 
 void APlayerController::SpawnPlayerCameraManager()
@@ -247,8 +383,53 @@ void APlayerController::ProcessPlayerInput(const float DeltaTime, const bool bGa
 {
 	if (PlayerInput)
 	{
-		PlayerInput->ProcessInputStack(DeltaTime, bGamePaused);
+		TArray<UInputComponent*> InputStack;
+		BuildInputStack(InputStack);
+		PlayerInput->ProcessInputStack(InputStack, DeltaTime, bGamePaused);
 	}
+}
+
+void APlayerController::BuildInputStack(TArray<UInputComponent*>& InputStack)
+{
+	InputStack.Reset();
+	if (GetPawn() && GetPawn()->InputComponent)
+	{
+		InputStack.push_back(GetPawn()->InputComponent);
+	}
+	if (InputComponent)
+	{
+		InputStack.push_back(InputComponent);
+	}
+	CurrentInputStack.RemoveAll([](const TObjectPtr<UInputComponent>& Input) { return !IsValid(Input.Get()); });
+	for (UInputComponent* Input : CurrentInputStack)
+	{
+		InputStack.push_back(Input);
+	}
+}
+
+void APlayerController::PushInputComponent(UInputComponent* Input)
+{
+	if (!Input || CurrentInputStack.Contains(Input))
+	{
+		return;
+	}
+	// By priority, a later push of equal priority above the earlier ones.
+	int32 Index = CurrentInputStack.Num();
+	while (Index > 0 && CurrentInputStack[Index - 1] && CurrentInputStack[Index - 1]->Priority > Input->Priority)
+	{
+		--Index;
+	}
+	CurrentInputStack.Insert(Input, Index);
+}
+
+bool APlayerController::PopInputComponent(UInputComponent* Input)
+{
+	return CurrentInputStack.RemoveSingle(Input) > 0;
+}
+
+bool APlayerController::IsInputKeyDown(FKey Key) const
+{
+	return PlayerInput && PlayerInput->IsPressed(Key);
 }
 
 // --- Input modes and the cursor ---

@@ -53,9 +53,9 @@ bool UPlayerInput::InputKey(const FInputKeyParams& Params)
 	return true;
 }
 
-void UPlayerInput::ProcessInputStack(const float DeltaTime, const bool bGamePaused)
+void UPlayerInput::ProcessInputStack(const TArray<UInputComponent*>& InputComponentStack, const float DeltaTime, const bool bGamePaused)
 {
-	EvaluateInputDelegates(DeltaTime, bGamePaused);
+	EvaluateInputDelegates(InputComponentStack, DeltaTime, bGamePaused);
 	for (auto& [Key, State] : KeyStateMap)
 	{
 		State.PressesThisFrame = 0;
@@ -63,7 +63,7 @@ void UPlayerInput::ProcessInputStack(const float DeltaTime, const bool bGamePaus
 	}
 }
 
-void UPlayerInput::EvaluateInputDelegates(const float, const bool) {}
+void UPlayerInput::EvaluateInputDelegates(const TArray<UInputComponent*>&, const float, const bool) {}
 
 const FKeyState* UPlayerInput::GetKeyState(const FKey& Key) const
 {

@@ -1,5 +1,8 @@
 #include "GameFramework/PlayerState.h"
 
+#include "Engine/World.h"
+#include "GameFramework/GameStateBase.h"
+
 #include "GameFramework/PlayerController.h"
 #include "Net/UnrealNetwork.h"
 
@@ -16,3 +19,27 @@ void APlayerState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLife
 AController* APlayerState::GetOwningController() const { return Cast<AController>(GetOwner()); }
 
 APlayerController* APlayerState::GetPlayerController() const { return Cast<APlayerController>(GetOwner()); }
+
+void APlayerState::PostInitializeComponents()
+{
+	Super::PostInitializeComponents();
+	if (UWorld* World = GetWorld())
+	{
+		if (AGameStateBase* GameState = World->GetGameState())
+		{
+			GameState->AddPlayerState(this);
+		}
+	}
+}
+
+void APlayerState::Destroyed()
+{
+	if (UWorld* World = GetWorld())
+	{
+		if (AGameStateBase* GameState = World->GetGameState())
+		{
+			GameState->RemovePlayerState(this);
+		}
+	}
+	Super::Destroyed();
+}

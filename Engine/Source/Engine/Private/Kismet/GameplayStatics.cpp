@@ -1,5 +1,10 @@
 #include "Kismet/GameplayStatics.h"
 
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "EngineLogs.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/StringUtils.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "UObject/UnrealType.h"
@@ -82,32 +87,60 @@ USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, const int
 	{
 		return nullptr;
 	}
-	TArray<FString> Lines;
-	FString(Data.begin(), Data.end()).ParseIntoArray(Lines, "\n", true);
-	if (Lines.empty() || !Lines[0].starts_with(ClassLinePrefix))
-	{
+	// A file that is not all a save game gives nothing: half of a game is worse than none.
+	auto Refuse = [&SlotName, UserIndex](const char* Reason) -> USaveGame* {
+		UE_LOG(LogSaveGame, Warning, "The save game in slot %s (user %d) cannot be read: %s", SlotName.c_str(), UserIndex, Reason);
 		return nullptr;
+	};
+	const FString Text(Data.begin(), Data.end());
+	if (Text.find('\0') != FString::npos)
+	{
+		return Refuse("it holds binary data");
 	}
-	UClass* Class = FSoftClassPath(Lines[0].substr(std::char_traits<char>::length(ClassLinePrefix))).TryLoadClass<USaveGame>();
+	if (!Text.starts_with(ClassLinePrefix))
+	{
+		return Refuse("it does not start with its class");
+	}
+	if (!Text.ends_with("\n"))
+	{
+		return Refuse("it ends in the middle of a line (cut short)");
+	}
+	TArray<FString> Lines;
+	Text.ParseIntoArray(Lines, "\n", true);
+	const FString ClassPath = Lines[0].substr(std::char_traits<char>::length(ClassLinePrefix));
+	UClass* Class = FSoftClassPath(ClassPath).TryLoadClass<UObject>();
+	if (!Class)
+	{
+		return Refuse("its class does not exist in this game");
+	}
+	if (!Class->IsChildOf(USaveGame::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract))
+	{
+		return Refuse("its class is no save game");
+	}
 	USaveGame* Loaded = CreateSaveGameObject(Class);
 	if (!Loaded)
 	{
-		return nullptr;
+		return Refuse("its object cannot be made");
 	}
 	for (size_t I = 1; I < Lines.size(); ++I)
 	{
 		const size_t Equals = Lines[I].find('=');
-		if (Equals == FString::npos)
+		if (Equals == FString::npos || Equals == 0)
 		{
-			continue;
+			Loaded->MarkAsGarbage();
+			return Refuse("a line holds no value");
 		}
 		const FName Name(Lines[I].substr(0, Equals));
 		for (TFieldIterator<FProperty> It(Class); It; ++It)
 		{
-			// A value that does not read keeps the object's default.
+			// A property the class no longer has (an older save) is left out.
 			if (It->GetFName() == Name && It->HasAnyPropertyFlags(CPF_SaveGame))
 			{
-				It->ImportTextValue(UnescapeLine(Lines[I].substr(Equals + 1)), It->ContainerPtrToValuePtr<void>(Loaded), Loaded);
+				if (!It->ImportTextValue(UnescapeLine(Lines[I].substr(Equals + 1)), It->ContainerPtrToValuePtr<void>(Loaded), Loaded))
+				{
+					Loaded->MarkAsGarbage();
+					return Refuse("a value does not read");
+				}
 				break;
 			}
 		}
@@ -118,4 +151,25 @@ USaveGame* UGameplayStatics::LoadGameFromSlot(const FString& SlotName, const int
 bool UGameplayStatics::DeleteGameInSlot(const FString& SlotName, const int32 UserIndex)
 {
 	return IPlatformFeaturesModule::Get().GetSaveGameSystem()->DeleteGame(false, SlotName.c_str(), UserIndex);
+}
+
+void UGameplayStatics::RemovePlayer(APlayerController* Player, bool bDestroyPawn)
+{
+	if (!Player || Player->IsActorBeingDestroyed())
+	{
+		return;
+	}
+	if (bDestroyPawn)
+	{
+		if (APawn* PlayerPawn = Player->GetPawn())
+		{
+			PlayerPawn->Destroy();
+		}
+	}
+	ULocalPlayer* LocalPlayer = Player->GetLocalPlayer();
+	UGameInstance* GameInstance = LocalPlayer ? LocalPlayer->GetGameInstance() : nullptr;
+	if (GameInstance)
+	{
+		GameInstance->RemoveLocalPlayer(LocalPlayer);
+	}
 }

@@ -26,11 +26,26 @@ enum Type : uint8
 };
 }
 
-/** One view: the field of view (horizontal, degrees), the aspect ratio and how the view fits the screen. */
+/** Where a camera shake's offsets are expressed. */
+UENUM()
+enum class ECameraShakePlaySpace : uint8
+{
+	/** Relative to the camera: forward is the view's forward. */
+	CameraLocal,
+	/** In world axes. */
+	World,
+	/** In the axes of a rotation the caller gives. */
+	UserDefined,
+};
+
+/**
+ * One view: where the camera is, where it looks, the field of view
+ * (horizontal, degrees), the aspect ratio and how the view fits the screen.
+ */
 struct FMinimalViewInfo
 {
-	FVector Location;
-	FRotator Rotation;
+	FVector Location = FVector::ZeroVector;
+	FRotator Rotation = FRotator::ZeroRotator;
 	float FOV = 90.0f;
 	float DesiredFOV = 90.0f;
 	float OrthoWidth = 512.0f;
@@ -39,4 +54,12 @@ struct FMinimalViewInfo
 	/** The view's own axis constraint; empty: the local player's. */
 	TOptional<EAspectRatioAxisConstraint> AspectRatioAxisConstraint;
 	ECameraProjectionMode::Type ProjectionMode = ECameraProjectionMode::Perspective;
+
+	/**
+	 * Moves this view towards the other by OtherWeight (0 keeps this one, 1
+	 * takes the other): location, field of view, ortho width and aspect
+	 * ratio linearly, rotation along the shortest way of each axis; the
+	 * aspect ratio stays constrained when either view constrains it.
+	 */
+	void BlendViewInfo(const FMinimalViewInfo& OtherInfo, float OtherWeight);
 };

@@ -52,6 +52,8 @@ public:
 	 * OutError set, when the id is taken, the screen is full or the login fails.
 	 */
 	ULocalPlayer* CreateLocalPlayer(int32 ControllerId, FString& OutError, bool bSpawnPlayerController);
+	/** The same for a platform user: its primary controller id (the input-device mapper's); an invalid user gets none. */
+	ULocalPlayer* CreateLocalPlayer(FPlatformUserId UserId, FString& OutError, bool bSpawnPlayerController);
 	/** The first player (controller id 0), without a controller yet (StartGameInstance logs it in). */
 	ULocalPlayer* CreateInitialPlayer(FString& OutError);
 	/** Adds a player made elsewhere; returns its index (its existing index when already added), INDEX_NONE for null. */

@@ -24,6 +24,7 @@ struct FCollisionQueryParams;
 struct FCollisionResponseParams;
 struct FCollisionObjectQueryParams;
 class AGameModeBase;
+class AGameStateBase;
 class APlayerController;
 class UGameInstance;
 class UPlayer;
@@ -117,6 +118,14 @@ public:
 	}
 	void SetGameInstance(UGameInstance* NewGI);
 	AGameModeBase* GetAuthGameMode() const;
+	/** The game state (the game mode spawns it); null before. */
+	AGameStateBase* GetGameState() const { return GameState; }
+	template <class T>
+	T* GetGameState() const
+	{
+		return Cast<T>(GameState);
+	}
+	void SetGameState(AGameStateBase* NewGameState) { GameState = NewGameState; }
 	template <class T>
 	T* GetAuthGameMode() const
 	{
@@ -287,6 +296,8 @@ private:
 	AWorldSettings* WorldSettings = nullptr;
 	UPROPERTY(Transient)
 	AGameModeBase* AuthorityGameMode = nullptr;
+	UPROPERTY(Transient)
+	AGameStateBase* GameState = nullptr;
 	UPROPERTY(Transient)
 	UNetDriver* NetDriver = nullptr;
 	FAudioDeviceHandle AudioDeviceHandle;

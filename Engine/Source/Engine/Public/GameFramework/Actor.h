@@ -10,6 +10,7 @@
 #include "Actor.generated.h"
 
 class UActorComponent;
+class UInputComponent;
 class USceneComponent;
 class UPrimitiveComponent;
 struct FMinimalViewInfo;
@@ -180,6 +181,10 @@ public:
 
 	/** Ticks the actor (and then its components) for the world. */
 	void TickActor(float DeltaSeconds, ELevelTick TickType);
+
+	/** The actor's input bindings: a player controller's own, or a possessed pawn's (made for its local player). */
+	UPROPERTY(Transient)
+	TObjectPtr<UInputComponent> InputComponent;
 
 private:
 	enum class EPlayState : uint8

@@ -63,8 +63,17 @@ public:
 	virtual void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent);
 	/** The pawn was (re)started by its controller; override and call Super. */
 	virtual void Restart();
-	/** On the owning client after the pawn was restarted for its player; override and call Super. */
+	/**
+	 * On the owning client after the pawn was restarted for its player:
+	 * for a local player controller the view comes to the pawn (when the
+	 * controller manages it) and the pawn makes its input component and
+	 * gives it its bindings (SetupPlayerInputComponent). Override and call Super.
+	 */
 	virtual void PawnClientRestart();
+	/** An input component of the player's default class, not yet registered. */
+	virtual UInputComponent* CreatePlayerInputComponent();
+	/** Drops the pawn's input component (when it is let go). */
+	virtual void DestroyPlayerInputComponent();
 
 	// Movement input ---------------------------------------------------------------
 	/** Adds world-space movement input for the movement component, scaled; ignored while the controller ignores move input (unless bForce). */

@@ -5,6 +5,7 @@
 // whether the mouse cursor shows over the game.
 
 #include "GameFramework/Controller.h"
+#include "Camera/PlayerCameraManager.h"
 #include "Engine/EngineBaseTypes.h"
 #include "GameFramework/ForceFeedbackEffect.h"
 #include "GenericPlatform/GenericApplication.h"
@@ -23,6 +24,7 @@ class FReply;
 class SViewport;
 class SWidget;
 class UGameViewportClient;
+class UInputComponent;
 
 /**
  * How the game and the UI share input. A mode sets the game viewport
@@ -132,10 +134,55 @@ public:
 	virtual void SetPlayer(UPlayer* InPlayer);
 	/** Called after SetPlayer. */
 	virtual void ReceivedPlayer();
-	/** Makes the input object when there is none. */
+	/** Makes the input object when there is none, then sets up the input component. */
 	virtual void InitInputSystem();
+	/** Makes the controller's input component (of the Input config's DefaultInputComponentClass) when there is none. */
+	virtual void SetupInputComponent();
+
+	/** Adds an input component above the others (once). */
+	void PushInputComponent(UInputComponent* Input);
+	/** False when it was not pushed. */
+	bool PopInputComponent(UInputComponent* Input);
+	/**
+	 * The components whose bindings run this frame, lowest first: the
+	 * pawn's, the controller's own, then those pushed (by priority, equal
+	 * ones in push order).
+	 */
+	virtual void BuildInputStack(TArray<UInputComponent*>& InputStack);
+	/** Whether the key is down for this player. */
+	bool IsInputKeyDown(FKey Key) const;
+	/** The class of input component a pawn makes for this player (the Input config's DefaultInputComponentClass). */
+	static UClass* GetDefaultInputComponentClass();
+
+	// Possession and the view -------------------------------------------------------
+	/** Possession puts the view on the pawn (AutoManageActiveCameraTarget). */
+	UPROPERTY(EditAnywhere)
+	bool bAutoManageActiveCameraTarget = true;
+	/** The pawn this player's machine acknowledged it controls. */
+	UPROPERTY(Transient)
+	TObjectPtr<APawn> AcknowledgedPawn;
+	/** With bAutoManageActiveCameraTarget: the view goes to the suggested target at once. */
+	virtual void AutoManageActiveCameraTarget(AActor* SuggestedTarget);
+	/** The camera manager's view target change (nothing without one). */
+	virtual void SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams = FViewTargetTransitionParams());
+	void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime = 0, EViewTargetBlendFunction BlendFunc = VTBlend_Linear, float BlendExp = 0,
+		bool bLockOutgoing = false);
+	/** The camera manager's view target; the controller itself without a camera manager. */
+	AActor* GetViewTarget() const;
+	/** The restart of a possessed pawn on the player's machine: the pawn's input is set up, possession acknowledged. */
+	virtual void ClientRestart(APawn* NewPawn);
+	/** The player's machine takes the pawn as its own. */
+	virtual void AcknowledgePossession(APawn* P);
+	/** Where the player sees from: the camera's last view, else the controller's eyes. */
+	virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
 	/** Spawns the camera manager when there is none. */
 	virtual void SpawnPlayerCameraManager();
+	/** UGameplayStatics::ProjectWorldToScreen for this controller. */
+	bool ProjectWorldLocationToScreen(FVector WorldLocation, FVector2D& ScreenLocation, bool bPlayerViewportRelative = false) const;
+	/** UGameplayStatics::DeprojectScreenToWorld for this controller, at viewport pixel (ScreenX, ScreenY). */
+	bool DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation, FVector& WorldDirection) const;
+	/** The world calls it each frame after the actors and timers: the camera computes this frame's view. */
+	virtual void UpdateCameraManager(float DeltaSeconds);
 
 	void Destroyed() override;
 
@@ -202,6 +249,8 @@ public:
 	virtual void PlayerTick(float DeltaTime);
 
 protected:
+	void OnPossess(APawn* InPawn) override;
+	void OnUnPossess() override;
 	/** Lets the input object evaluate this frame's input. */
 	virtual void ProcessPlayerInput(const float DeltaTime, const bool bGamePaused);
 	/** Advances the playing effects (only those that play while paused when paused) and mixes the motor values. */
@@ -209,4 +258,6 @@ protected:
 
 private:
 	bool bDisableHaptics = false;
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UInputComponent>> CurrentInputStack;
 };

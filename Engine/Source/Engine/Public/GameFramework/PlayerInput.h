@@ -5,7 +5,8 @@
 // Key events reach it through the controller's InputKey; it keeps each key's
 // state (down or not, its latest analog value, the presses and releases seen
 // since the last frame). Once a frame the controller asks it to process the
-// input (ProcessInputStack), after which the frame's events are cleared.
+// input with the controller's input stack (ProcessInputStack), after which
+// the frame's events are cleared.
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
@@ -16,6 +17,7 @@
 #include "PlayerInput.generated.h"
 
 class APlayerController;
+class UInputComponent;
 
 /** One key event as the controller hands it on. */
 struct FInputKeyParams
@@ -61,20 +63,22 @@ public:
 
 	/** Records one key event; false for an invalid key. */
 	virtual bool InputKey(const FInputKeyParams& Params);
-	/** Evaluates this frame's input, then clears the frame's presses and releases. */
-	virtual void ProcessInputStack(const float DeltaTime, const bool bGamePaused);
+	/** Evaluates this frame's input for the stack (lowest first), then clears the frame's presses and releases. */
+	virtual void ProcessInputStack(const TArray<UInputComponent*>& InputComponentStack, const float DeltaTime, const bool bGamePaused);
 
 	/** The key's state; null for a key never seen. */
 	const FKeyState* GetKeyState(const FKey& Key) const;
 	bool IsPressed(const FKey& Key) const;
 	/** The key's value: for a button 1 while it is down, else its axis value(s). */
 	FVector GetRawVectorKeyValue(const FKey& Key) const;
+	/** The first axis of that value. */
+	float GetRawKeyValue(const FKey& Key) const { return float(GetRawVectorKeyValue(Key).X); }
 	/** Releases every key (focus lost, controller changed). */
 	virtual void FlushPressedKeys();
 
 protected:
-	/** Evaluates the frame's input; the base does nothing. */
-	virtual void EvaluateInputDelegates(const float DeltaTime, const bool bGamePaused);
+	/** Evaluates the frame's input and runs the stack's bindings; the base does nothing. */
+	virtual void EvaluateInputDelegates(const TArray<UInputComponent*>& InputComponentStack, const float DeltaTime, const bool bGamePaused);
 
 	std::unordered_map<FKey, FKeyState> KeyStateMap;
 };

@@ -25,6 +25,10 @@ public:
 	APlayerController* GetPlayerController() const;
 
 	void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+	/** Joins the game state's player list. */
+	void PostInitializeComponents() override;
+	/** Leaves the game state's player list. */
+	void Destroyed() override;
 
 private:
 	UPROPERTY()

@@ -1,11 +1,15 @@
 #pragma once
-// The engine's static helpers that games call; here the save-game ones. A
-// save game is written as its class path and one "Property=Value" line per
-// SaveGame property in the engine's text form.
+// The engine's static helpers that games call: save games, and projection
+// between the world and a player's part of the screen. A save game is
+// written as its class path and one "Property=Value" line per SaveGame
+// property in the engine's text form.
 
 #include "CoreMinimal.h"
 #include "GameFramework/SaveGame.h"
 #include "Templates/SubclassOf.h"
+
+class APlayerController;
+
 #include "GameplayStatics.generated.h"
 
 UCLASS()
@@ -14,6 +18,27 @@ class UGameplayStatics : public UObject
 	GENERATED_BODY()
 
 public:
+	/**
+	 * Where a world point shows on the screen, in viewport pixels (or
+	 * relative to the player's own part of a split screen), through the
+	 * player's last camera view. False, with the position untouched, for a
+	 * point at or behind the camera plane; false with a zero position for a
+	 * controller without a local player, viewport or camera.
+	 */
+	static bool ProjectWorldToScreen(APlayerController const* Player, const FVector& WorldPosition, FVector2D& ScreenPosition,
+		bool bPlayerViewportRelative = false);
+	/**
+	 * The ray under a viewport pixel: its start on the camera's near plane
+	 * and its direction (a unit vector). False, with both zero, when the
+	 * player has no view.
+	 */
+	static bool DeprojectScreenToWorld(APlayerController const* Player, const FVector2D& ScreenPosition, FVector& WorldPosition,
+		FVector& WorldDirection);
+
+	/** Takes a local player out of the game: its pawn is destroyed first when asked, then the game instance removes the player. */
+	UFUNCTION(BlueprintCallable)
+	static void RemovePlayer(APlayerController* Player, bool bDestroyPawn);
+
 	UFUNCTION(BlueprintCallable)
 	static USaveGame* CreateSaveGameObject(TSubclassOf<USaveGame> SaveGameClass);
 	/** False for a null object or when the platform could not write it. */
@@ -21,7 +46,7 @@ public:
 	static bool SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, const int32 UserIndex);
 	UFUNCTION(BlueprintCallable)
 	static bool DoesSaveGameExist(const FString& SlotName, const int32 UserIndex);
-	/** A new object of the saved class with the saved values; null when there is none or it does not read. */
+	/** A new object of the saved class with the saved values; null when there is none, or (logged) when the file is damaged or no save game. */
 	UFUNCTION(BlueprintCallable)
 	static USaveGame* LoadGameFromSlot(const FString& SlotName, const int32 UserIndex);
 	UFUNCTION(BlueprintCallable)

@@ -801,3 +801,27 @@ void FSlotBase::InvalidateOwner(EInvalidateWidgetReason Reason) const
 }
 
 TSharedRef<SWidget> FNoChildren::GetChildAt(int32) const { return SNullWidget::NullWidget; }
+
+void NorvaSlotlessChildren::Attach(SWidget* Owner, const TSharedRef<SWidget>& Child)
+{
+	if (Owner && Child != SNullWidget::NullWidget)
+	{
+		Child->AssignParentWidget(Owner->weak_from_this().lock());
+	}
+}
+
+void NorvaSlotlessChildren::Detach(SWidget* Owner, const TSharedRef<SWidget>& Child)
+{
+	if (Owner && Child != SNullWidget::NullWidget)
+	{
+		Child->ConditionallyDetatchParentWidget(Owner);
+	}
+}
+
+void NorvaSlotlessChildren::Changed(SWidget* Owner, bool bInvalidatePrepass)
+{
+	if (Owner)
+	{
+		Owner->Invalidate(bInvalidatePrepass ? EInvalidateWidgetReason::ChildOrder : EInvalidateWidgetReason::Paint);
+	}
+}

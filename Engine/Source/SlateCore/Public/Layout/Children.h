@@ -189,3 +189,101 @@ public:
 private:
 	TArray<TUniquePtr<SlotType>> Slots;
 };
+
+namespace NorvaSlotlessChildren
+{
+/** The child's parent becomes the owner (nothing for the null widget). */
+void Attach(SWidget* Owner, const TSharedRef<SWidget>& Child);
+/** The child forgets the owner as its parent. */
+void Detach(SWidget* Owner, const TSharedRef<SWidget>& Child);
+/** The owner's child order changed (its paint only, when changes do not touch the prepass). */
+void Changed(SWidget* Owner, bool bInvalidatePrepass);
+} // namespace NorvaSlotlessChildren
+
+/**
+ * Children without slots: a panel that places its children itself keeps
+ * them here, in order. Adding gives a child its parent; removing takes it
+ * back. Changes invalidate the owner's child order (and with it its layout).
+ */
+template <class ChildType = SWidget>
+class TSlotlessChildren : public FChildren
+{
+public:
+	explicit TSlotlessChildren(SWidget* InOwner, bool InbChangesInvalidatePrepass = true)
+		: FChildren(InOwner), bChangesInvalidatePrepass(InbChangesInvalidatePrepass)
+	{
+	}
+	TSlotlessChildren(const TSlotlessChildren&) = delete;
+	TSlotlessChildren& operator=(const TSlotlessChildren&) = delete;
+	~TSlotlessChildren() override
+	{
+		for (const TSharedRef<ChildType>& Child : Children)
+		{
+			NorvaSlotlessChildren::Detach(Owner, Child);
+		}
+	}
+
+	int32 Num() const override { return int32(Children.size()); }
+	TSharedRef<SWidget> GetChildAt(int32 Index) const override { return Children[size_t(Index)]; }
+	TSharedRef<ChildType> operator[](int32 Index) const { return Children[size_t(Index)]; }
+
+	/** Index of the new child. */
+	int32 Add(const TSharedRef<ChildType>& Child) { return Insert(Child, Num()); }
+	int32 Insert(const TSharedRef<ChildType>& Child, int32 Index)
+	{
+		Index = FMath::Clamp(Index, 0, Num());
+		Children.insert(Children.begin() + Index, Child);
+		NorvaSlotlessChildren::Attach(Owner, Child);
+		NorvaSlotlessChildren::Changed(Owner, bChangesInvalidatePrepass);
+		return Index;
+	}
+	/** How many were removed (every occurrence goes). */
+	int32 Remove(const TSharedRef<ChildType>& Child)
+	{
+		int32 Removed = 0;
+		for (int32 Index = Num() - 1; Index >= 0; --Index)
+		{
+			if (Children[size_t(Index)] == Child)
+			{
+				RemoveAt(Index);
+				++Removed;
+			}
+		}
+		return Removed;
+	}
+	void RemoveAt(int32 Index)
+	{
+		if (Index < 0 || Index >= Num())
+		{
+			return;
+		}
+		TSharedRef<ChildType> Child = Children[size_t(Index)];
+		Children.erase(Children.begin() + Index);
+		NorvaSlotlessChildren::Detach(Owner, Child);
+		NorvaSlotlessChildren::Changed(Owner, bChangesInvalidatePrepass);
+	}
+	/** Index of the child; INDEX_NONE when absent. */
+	int32 Find(const TSharedRef<ChildType>& Child) const
+	{
+		for (int32 Index = 0; Index < Num(); ++Index)
+		{
+			if (Children[size_t(Index)] == Child)
+			{
+				return Index;
+			}
+		}
+		return INDEX_NONE;
+	}
+	void Empty()
+	{
+		while (Num() > 0)
+		{
+			RemoveAt(Num() - 1);
+		}
+	}
+	void Reset() { Empty(); }
+
+private:
+	TArray<TSharedRef<ChildType>> Children;
+	bool bChangesInvalidatePrepass;
+};
