@@ -56,7 +56,7 @@ TEST(DemoExit, AnExitWithAStatusEndsTheRunWithThatStatus)
 	NorvaCore::ResetEngineExitRequest();
 }
 
-// Runs last: its engine goes only when the program's statics do.
+// Runs alone (its own CTest entry): its engine goes only when the program's statics do.
 TEST(DemoExit, AnEngineLeftRunningGoesCleanlyWithTheProgram)
 {
 	// The showcase's start, without the run that would stop it again.
