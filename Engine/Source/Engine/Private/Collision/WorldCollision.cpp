@@ -270,6 +270,32 @@ bool OverlapQuery(const UWorld& World, const FSolid& Query, const FQueryFilter& 
 	}
 	return false;
 }
+
+bool OverlapShapeQuery(const UWorld& World, const FCollisionShape& Shape, const FVector& Pos, const FQuat& Rot, const FQueryFilter& Filter)
+{
+	FSolid Query;
+	return MakeSolidOfShape(Shape, Pos, Rot, Query) && OverlapQuery(World, Query, Filter);
+}
+
+FQueryFilter ChannelFilter(const FCollisionQueryParams& Params, ECollisionChannel Channel, const FCollisionResponseParams& Responses, bool bAnyResponse)
+{
+	FQueryFilter Filter;
+	Filter.Params = &Params;
+	Filter.Channel = Channel;
+	Filter.QueryResponses = &Responses.CollisionResponse;
+	Filter.bAnyResponse = bAnyResponse;
+	return Filter;
+}
+
+FQueryFilter ObjectFilter(const FCollisionQueryParams& Params, const FCollisionObjectQueryParams& Objects)
+{
+	FQueryFilter Filter;
+	Filter.Params = &Params;
+	Filter.bByChannel = false;
+	Filter.Objects = &Objects;
+	return Filter;
+}
+
 } // namespace
 
 bool SweepPrimitive(const UWorld& World, const UPrimitiveComponent* Primitive, const FVector& Start, const FVector& End, const FQuat& Rotation,
@@ -296,10 +322,7 @@ using namespace NorvaCollision;
 bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-	FQueryFilter Filter;
-	Filter.Params = &Params;
-	Filter.Channel = TraceChannel;
-	Filter.QueryResponses = &ResponseParam.CollisionResponse;
+	const FQueryFilter Filter = ChannelFilter(Params, TraceChannel, ResponseParam, false);
 	return LineQuery(*this, OutHit, Start, End, Filter);
 }
 
@@ -313,20 +336,14 @@ bool UWorld::LineTraceTestByChannel(const FVector& Start, const FVector& End, EC
 bool UWorld::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End,
 	const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionQueryParams& Params) const
 {
-	FQueryFilter Filter;
-	Filter.Params = &Params;
-	Filter.bByChannel = false;
-	Filter.Objects = &ObjectQueryParams;
+	const FQueryFilter Filter = ObjectFilter(Params, ObjectQueryParams);
 	return LineQuery(*this, OutHit, Start, End, Filter);
 }
 
 bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
 	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-	FQueryFilter Filter;
-	Filter.Params = &Params;
-	Filter.Channel = TraceChannel;
-	Filter.QueryResponses = &ResponseParam.CollisionResponse;
+	const FQueryFilter Filter = ChannelFilter(Params, TraceChannel, ResponseParam, false);
 	FSolid Moving;
 	if (!MakeSolidOfShape(CollisionShape, Start, Rot, Moving))
 	{
@@ -338,47 +355,20 @@ bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, cons
 bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
 	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-	FSolid Query;
-	if (!MakeSolidOfShape(CollisionShape, Pos, Rot, Query))
-	{
-		return false;
-	}
-	FQueryFilter Filter;
-	Filter.Params = &Params;
-	Filter.Channel = TraceChannel;
-	Filter.QueryResponses = &ResponseParam.CollisionResponse;
-	return OverlapQuery(*this, Query, Filter);
+	return OverlapShapeQuery(*this, CollisionShape, Pos, Rot, ChannelFilter(Params, TraceChannel, ResponseParam, false));
 }
 
 bool UWorld::OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
 	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-	FSolid Query;
-	if (!MakeSolidOfShape(CollisionShape, Pos, Rot, Query))
-	{
-		return false;
-	}
-	FQueryFilter Filter;
-	Filter.Params = &Params;
-	Filter.Channel = TraceChannel;
-	Filter.QueryResponses = &ResponseParam.CollisionResponse;
-	Filter.bAnyResponse = true;
-	return OverlapQuery(*this, Query, Filter);
+	return OverlapShapeQuery(*this, CollisionShape, Pos, Rot, ChannelFilter(Params, TraceChannel, ResponseParam, true));
 }
 
 bool UWorld::OverlapAnyTestByObjectType(const FVector& Pos, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
 	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params) const
 {
-	FSolid Query;
-	if (!MakeSolidOfShape(CollisionShape, Pos, Rot, Query))
-	{
-		return false;
-	}
-	FQueryFilter Filter;
-	Filter.Params = &Params;
-	Filter.bByChannel = false;
-	Filter.Objects = &ObjectQueryParams;
-	return OverlapQuery(*this, Query, Filter);
+	const FQueryFilter Filter = ObjectFilter(Params, ObjectQueryParams);
+	return OverlapShapeQuery(*this, CollisionShape, Pos, Rot, Filter);
 }
 
 bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector& TestLocation, const FRotator& TestRotation, FVector* ProposedAdjustment) const
