@@ -15,9 +15,16 @@ constexpr float MaxFloorDist = 2.4f;
 constexpr float BrakeToStopVelocity = 10.f;
 constexpr float BrakingSubStepTime = 1.0f / 33.0f;
 constexpr float MaxSimulationTimeStep = 0.05f;
+
 constexpr int32 MaxSimulationIterations = 8;
 // Hits this close to the capsule's rim do not hold it up.
 constexpr float SweepEdgeRejectDistance = 0.15f;
+
+/** One sub-step of a long frame: at most the maximum, and a long rest is split in halves rather than leaving a sliver. */
+float SimulationTimeStep(float RemainingTime)
+{
+	return RemainingTime > MaxSimulationTimeStep ? FMath::Min(MaxSimulationTimeStep, RemainingTime * 0.5f) : RemainingTime;
+}
 
 bool IsWithinEdgeTolerance(const FVector& CapsuleLocation, const FVector& TestImpactPoint, float CapsuleRadius)
 {
@@ -848,7 +855,7 @@ void UCharacterMovementComponent::PhysWalking(float DeltaTime, int32 Iterations)
 	while (RemainingTime >= MinTickTime && Iterations < MaxSimulationIterations && CharacterOwner && UpdatedComponent)
 	{
 		Iterations++;
-		const float TimeTick = RemainingTime > MaxSimulationTimeStep ? FMath::Min(MaxSimulationTimeStep, RemainingTime * 0.5f) : RemainingTime;
+		const float TimeTick = SimulationTimeStep(RemainingTime);
 		RemainingTime -= TimeTick;
 		const FVector OldLocation = UpdatedComponent->GetComponentLocation();
 		const FFindFloorResult OldFloor = CurrentFloor;
@@ -982,7 +989,7 @@ void UCharacterMovementComponent::PhysFalling(float DeltaTime, int32 Iterations)
 	while (RemainingTime >= MinTickTime && Iterations < MaxSimulationIterations && CharacterOwner && UpdatedComponent)
 	{
 		Iterations++;
-		const float TimeTick = RemainingTime > MaxSimulationTimeStep ? FMath::Min(MaxSimulationTimeStep, RemainingTime * 0.5f) : RemainingTime;
+		const float TimeTick = SimulationTimeStep(RemainingTime);
 		RemainingTime -= TimeTick;
 		const FQuat PawnRotation = UpdatedComponent->GetComponentQuat();
 		const FVector OldVelocity = Velocity;
