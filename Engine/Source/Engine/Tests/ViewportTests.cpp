@@ -5,6 +5,7 @@
 
 #include "Engine/GameViewportClient.h"
 #include "Framework/Application/SlateApplication.h"
+#include "GameFramework/GameUserSettings.h"
 #include "GameFramework/InputDeviceSubsystem.h"
 #include "GameWindowFacts.h"
 #include "InputCoreTypes.h"
@@ -33,6 +34,27 @@ TEST_F(ViewportTest, TheGameViewportComesAfterTheGameInstanceStartedSizedLikeThe
 	EXPECT_EQ(GEngine->GameViewport->Viewport->GetClient(), GEngine->GameViewport.Get());
 	EXPECT_FALSE(GEngine->GameViewport->IsExclusiveFullscreenViewport());
 	UGameViewportClient::OnViewportCreated().Remove(Created);
+}
+
+TEST_F(ViewportTest, AWindowSizedFromTheCommandLineIsTheResolutionTheSettingsReport)
+{
+	struct FCase
+	{
+		const TCHAR* CommandLine;
+		bool bSettingsFollowTheWindow;
+	};
+	for (const FCase& Case : {FCase{TEXT(""), false}, FCase{TEXT("-ResX=800"), true}, FCase{TEXT("-ResY=450"), true},
+			 FCase{TEXT("-ResX=800 -ResY=450"), true}})
+	{
+		FCommandLine::Set(Case.CommandLine);
+		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(800.0, 450.0));
+		ASSERT_TRUE(Loop.Init()) << Case.CommandLine;
+		const UGameUserSettings* Settings = GEngine->GetGameUserSettings();
+		ASSERT_TRUE(Settings);
+		EXPECT_EQ(Settings->GetScreenResolution() == FIntPoint(800, 450), Case.bSettingsFollowTheWindow) << Case.CommandLine;
+		Loop.Exit();
+		EngineTestState::Reset();
+	}
 }
 
 TEST_F(ViewportTest, WithoutAWindowTheViewportWaitsAndResizesAnnounceThemselves)

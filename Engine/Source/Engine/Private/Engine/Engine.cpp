@@ -12,8 +12,10 @@
 #include "GameWindowFacts.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/App.h"
+#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OnScreenDebugMessages.h"
+#include "Misc/Parse.h"
 
 #include <algorithm>
 
@@ -237,6 +239,14 @@ bool UEngine::CreateGameViewport(UGameViewportClient* GameViewportClient)
 	if (GameUserSettings)
 	{
 		GSystemResolution.WindowMode = GameUserSettings->GetFullscreenMode();
+		// A window sized by -ResX=/-ResY= is what runs: the settings report it
+		// rather than the saved size the player does not see.
+		const TCHAR* CommandLine = FCommandLine::Get();
+		int32 Ignored = 0;
+		if (FParse::Value(CommandLine, TEXT("ResX="), Ignored) || FParse::Value(CommandLine, TEXT("ResY="), Ignored))
+		{
+			GameUserSettings->SetScreenResolution(Size);
+		}
 	}
 	GameViewportClient->SetViewport(std::make_unique<FViewport>(GameViewportClient, Size, GSystemResolution.WindowMode));
 	UGameViewportClient::OnViewportCreated().Broadcast();

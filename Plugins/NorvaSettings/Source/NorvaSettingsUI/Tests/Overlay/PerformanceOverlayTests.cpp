@@ -12,10 +12,12 @@
 #include "CoreGlobals.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/UserInterfaceSettings.h"
+#include "HAL/PlatformMemory.h"
 #include "Misc/App.h"
 #include "Overlay/NorvaSettingsFrameGraph.h"
 #include "Overlay/NorvaSettingsOverlaySubsystem.h"
 #include "Overlay/NorvaSettingsPerformanceOverlay.h"
+#include "Performance/NorvaSettingsVideoMemory.h"
 #include "RHI.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -301,4 +303,28 @@ TEST(FrameGraph, TwoSecondsSpanTheWidthAndEachColumnKeepsItsWorstFrame)
 	EXPECT_DOUBLE_EQ(Top, 0.0) << "50 ms or more reach the top";
 	EXPECT_TRUE(UNorvaSettingsFrameGraph::MakePoints({}, FVector2D(100.0, 40.0)).IsEmpty());
 	EXPECT_EQ(UNorvaSettingsFrameGraph::MakePoints({2500.f}, FVector2D(100.0, 40.0)).Num(), 1) << "one long frame fills one column";
+}
+
+TEST_F(FPerformanceOverlayTest, TheMemoryLineShowsWhatTheProcessUses)
+{
+	ASSERT_TRUE(StartOverlay());
+	UNorvaSettingsPerformanceOverlay* Overlay = Show(ELevel::Detailed);
+	ASSERT_NE(Overlay, nullptr);
+	Frames(30);
+	const uint64 Used = FPlatformMemory::GetStats().UsedPhysical;
+	ASSERT_GT(Used, 0u);
+	const FString Shown = Overlay->ValueTexts[6]->GetText().ToString();
+	// The figure is read at most four times a second, so it may trail the process by a little.
+	ASSERT_TRUE(Shown.EndsWith(" GB")) << *Shown;
+	const double ShownGigabytes = FCString::Atod(*Shown.LeftChop(3));
+	EXPECT_NEAR(ShownGigabytes, double(Used) / 1073741824.0, 0.1) << *Shown << " for " << Used << " bytes in use";
+
+	FPlatformMemory::SetStatsSource([] {
+		FPlatformMemoryStats Stats;
+		Stats.UsedPhysical = 3758096384; // 3.5 GiB
+		return Stats;
+	});
+	Frames(30);
+	EXPECT_EQ(Overlay->ValueTexts[6]->GetText().ToString(), "3.5 GB");
+	FPlatformMemory::SetStatsSource(nullptr);
 }
