@@ -22,6 +22,20 @@ UNorvaSettingsCameraSubsystem* FindSubsystem(TWeakObjectPtr<UNorvaSettingsCamera
 	Held = Found;
 	return Found;
 }
+
+bool SameRecord(const FNorvaSettingsFieldOfViewRecord& A, const FNorvaSettingsFieldOfViewRecord& B)
+{
+	return A.FieldOfView == B.FieldOfView && A.DesignFieldOfView == B.DesignFieldOfView &&
+		A.bKeepHorizontalOnNarrowViews == B.bKeepHorizontalOnNarrowViews && A.bApplyToCameraActors == B.bApplyToCameraActors;
+}
+
+bool SameInput(const FNorvaSettingsFieldOfViewInput& A, const FNorvaSettingsFieldOfViewInput& B)
+{
+	return A.CameraFieldOfView == B.CameraFieldOfView && A.ViewAspectRatio == B.ViewAspectRatio &&
+		A.bConstrainAspectRatio == B.bConstrainAspectRatio && A.ScreenAspectRatio == B.ScreenAspectRatio &&
+		A.AxisConstraint == B.AxisConstraint && A.bConstraintOverridden == B.bConstraintOverridden &&
+		A.bLegacyVerticalMatrix == B.bLegacyVerticalMatrix;
+}
 } // namespace
 
 UNorvaSettingsFieldOfViewModifier::UNorvaSettingsFieldOfViewModifier()
@@ -66,7 +80,15 @@ bool UNorvaSettingsFieldOfViewModifier::ModifyCamera(float DeltaTime, FMinimalVi
 	Input.bConstraintOverridden = InOutPOV.AspectRatioAxisConstraint.IsSet();
 	Input.AxisConstraint = InOutPOV.AspectRatioAxisConstraint.Get(Subsystem->GetAspectRatioAxisConstraint());
 	Input.bLegacyVerticalMatrix = LegacyVerticalMatrix && LegacyVerticalMatrix->GetInt() != 0;
-	const FNorvaSettingsFieldOfViewResult Result = NorvaSettings::ComputeFieldOfView(Record, Input);
+	// The tangents cost more than the rest of the frame's camera work: reuse the last answer to the same question.
+	if (!bHasLast || !SameRecord(Record, LastRecord) || !SameInput(Input, LastInput))
+	{
+		LastRecord = Record;
+		LastInput = Input;
+		LastResult = NorvaSettings::ComputeFieldOfView(Record, Input);
+		bHasLast = true;
+	}
+	const FNorvaSettingsFieldOfViewResult& Result = LastResult;
 	InOutPOV.FOV = Result.FieldOfView;
 	if (Result.AxisConstraint)
 	{
@@ -91,14 +113,17 @@ bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalVie
 	}
 	const float Scale = *Subsystem->GetStoredShakeScale();
 	ActiveScratch.Reset();
-	TArray<FActiveCameraShakeInfo> Shakes;
 	for (UCameraModifier* Modifier : Camera->ModifierList)
 	{
 		if (const auto* ShakeModifier = Cast<UCameraModifier_CameraShake>(Modifier))
 		{
-			ShakeModifier->GetActiveCameraShakes(Shakes);
-			ActiveScratch.Append(Shakes);
+			ShakeModifier->GetActiveCameraShakes(ModifierScratch);
+			ActiveScratch.Append(ModifierScratch);
 		}
+	}
+	for (FScaledShake& Known : Scaled)
+	{
+		Known.bActive = false;
 	}
 	for (const FActiveCameraShakeInfo& Info : ActiveScratch)
 	{
@@ -118,12 +143,11 @@ bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalVie
 			Entry->Base = Entry->Applied = Shake->ShakeScale;
 		}
 		Entry->Applied = Scale * Entry->Base;
+		Entry->bActive = true;
 		Shake->ShakeScale = Entry->Applied;
 	}
-	const int32 Removed = Scaled.RemoveAll([this](const FScaledShake& Known) {
-		const UCameraShakeBase* Shake = Known.Shake.Get();
-		return !Shake || !ActiveScratch.ContainsByPredicate([Shake](const FActiveCameraShakeInfo& Info) { return Info.ShakeInstance == Shake; });
-	});
+	// Only a shake matched above is still live and active.
+	const int32 Removed = Scaled.RemoveAll([](const FScaledShake& Known) { return !Known.bActive; });
 	if (Removed > 0)
 	{
 		Scaled.Shrink();

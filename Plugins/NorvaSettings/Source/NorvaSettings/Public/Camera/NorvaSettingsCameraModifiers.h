@@ -5,6 +5,7 @@
 
 #include "Camera/CameraModifier.h"
 #include "Camera/CameraModifier_CameraShake.h"
+#include "Camera/NorvaSettingsFieldOfView.h"
 #include "UObject/WeakObjectPtr.h"
 #include "NorvaSettingsCameraModifiers.generated.h"
 
@@ -25,6 +26,12 @@ private:
 	TWeakObjectPtr<UNorvaSettingsCameraSubsystem> CameraSubsystem;
 	IConsoleVariable* LegacyVerticalMatrix = nullptr;
 	bool bLegacyLookedUp = false;
+
+	/** The last computation: a camera that holds still asks the same every frame. */
+	FNorvaSettingsFieldOfViewRecord LastRecord;
+	FNorvaSettingsFieldOfViewInput LastInput;
+	FNorvaSettingsFieldOfViewResult LastResult;
+	bool bHasLast = false;
 };
 
 /** Scales every active camera shake by the player's shake scale, from the scale the game gave it. */
@@ -48,10 +55,13 @@ private:
 		float Base = 1.0f;
 		/** The scale this modifier last wrote. */
 		float Applied = 1.0f;
+		/** Among this frame's active shakes. */
+		bool bActive = false;
 	};
 
 	TWeakObjectPtr<UNorvaSettingsCameraSubsystem> CameraSubsystem;
 	TArray<FScaledShake> Scaled;
-	/** This frame's active shakes. */
+	/** This frame's active shakes, and one shake modifier's; kept to spare an allocation a frame. */
 	TArray<FActiveCameraShakeInfo> ActiveScratch;
+	TArray<FActiveCameraShakeInfo> ModifierScratch;
 };

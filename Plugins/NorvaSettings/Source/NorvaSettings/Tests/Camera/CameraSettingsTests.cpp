@@ -218,6 +218,43 @@ TEST_F(FCameraSettingsTest, FieldOfViewModifierScalesTheGamesViewsOnly)
 	EXPECT_FLOAT_EQ(Ortho.FOV, 90.0f);
 }
 
+TEST_F(FCameraSettingsTest, FieldOfViewFollowsEachChangeOnTheNextFrame)
+{
+	Player->AspectRatioAxisConstraint = AspectRatio_MaintainYFOV;
+	ASSERT_NE(Player->ViewportClient, nullptr);
+	Player->ViewportClient->SetViewportSize(FVector2D(1920, 1080));
+	Subsystem->SetFieldOfView(110.0f, 90.0f, true, false);
+	Frame();
+	Frame();
+	EXPECT_NEAR(ViewFOV(), 110.0f, 1e-3) << "an unchanged frame";
+	Subsystem->SetFieldOfView(100.0f, 90.0f, true, false);
+	Frame();
+	EXPECT_NEAR(ViewFOV(), 100.0f, 1e-3) << "the player's choice";
+	Subsystem->SetFieldOfView(100.0f, 100.0f, true, false);
+	Frame();
+	EXPECT_NEAR(ViewFOV(), 90.0f, 1e-3) << "the design value";
+	Camera->DefaultFOV = 80.0f;
+	Frame();
+	EXPECT_NEAR(ViewFOV(), 80.0f, 1e-3) << "the game's camera";
+
+	IConsoleVariable* Legacy = IConsoleManager::Get().FindConsoleVariable(TEXT("r.UseLegacyMaintainYFOVViewMatrix"));
+	ASSERT_NE(Legacy, nullptr);
+	Legacy->Set(1);
+	Frame();
+	EXPECT_NEAR(ViewFOV(), Degrees(HalfTangent(80.0) * 0.5625), 1e-3) << "the legacy vertical matrix";
+	Legacy->Set(0);
+	Frame();
+	EXPECT_NEAR(ViewFOV(), 80.0f, 1e-3);
+
+	// A 4:3 split of the screen keeps the horizontal field, and the wide screen again does not.
+	Player->ViewportClient->SetViewportSize(FVector2D(1440, 1080));
+	Frame();
+	EXPECT_EQ(Camera->GetCameraCacheView().AspectRatioAxisConstraint, TOptional<EAspectRatioAxisConstraint>(AspectRatio_MaintainXFOV));
+	Player->ViewportClient->SetViewportSize(FVector2D(1920, 1080));
+	Frame();
+	EXPECT_FALSE(Camera->GetCameraCacheView().AspectRatioAxisConstraint.IsSet());
+}
+
 TEST_F(FCameraSettingsTest, ShakeScaleFollowsTheGamesBaseWithoutCompounding)
 {
 	auto* Shakes = Cast<UCameraModifier_CameraShake>(Camera->FindCameraModifierByClass(UCameraModifier_CameraShake::StaticClass()));
