@@ -84,9 +84,9 @@ public:
 	UNorvaSettingsUISubsystem* UI = nullptr;
 };
 
-void BM_OpenSettingsScreen(benchmark::State& State)
+/** Opening the screen and its first frame; closing it again is not counted. */
+void MeasureOpening(benchmark::State& State, FScreenWorld& World)
 {
-	FScreenWorld World;
 	if (!World.UI)
 	{
 		State.SkipWithError("no settings UI for the first player");
@@ -105,6 +105,12 @@ void BM_OpenSettingsScreen(benchmark::State& State)
 		State.ResumeTiming();
 	}
 	State.counters["rows"] = double(Rows);
+}
+
+void BM_OpenSettingsScreen(benchmark::State& State)
+{
+	FScreenWorld World;
+	MeasureOpening(State, World);
 }
 
 /** The built-in collection, its first category longer by Extra toggles. */
@@ -125,24 +131,7 @@ void BM_OpenSettingsScreenLongCategory(benchmark::State& State)
 {
 	TStrongObjectPtr<UNorvaSettingsCollection> Collection(BuildLongCollection(int32(State.range(0))));
 	FScreenWorld World(Collection.Get());
-	if (!World.UI)
-	{
-		State.SkipWithError("no settings UI for the first player");
-		return;
-	}
-	int64 Rows = 0;
-	for (auto _ : State)
-	{
-		UNorvaSettingsScreen* Screen = World.UI->OpenSettings();
-		World.Frame();
-		State.PauseTiming();
-		Rows = Screen ? Screen->GetSettingsRows().Num() : 0;
-		World.UI->CloseSettings();
-		World.Frame();
-		World.Frame();
-		State.ResumeTiming();
-	}
-	State.counters["rows"] = double(Rows);
+	MeasureOpening(State, World);
 }
 
 void BM_ValueChangeWithRefresh(benchmark::State& State)
