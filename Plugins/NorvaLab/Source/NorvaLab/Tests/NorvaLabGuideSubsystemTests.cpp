@@ -675,3 +675,19 @@ TEST_F(NorvaLabGuideSubsystemTest, SkippingOntoAChapterThatCannotStartStopsAndSa
 	Guide->Continue(Player);
 	EXPECT_NE(Guide->GetActiveChapter(), A) << "the skipped chapter is not resumed";
 }
+
+TEST_F(NorvaLabGuideSubsystemTest, ASavedChapterThatIsGoneLetsContinueStartTheFirstOpenOne)
+{
+	UNorvaLabGuideChapter* A = MakeChapter("A", 2);
+	UNorvaLabGuideChapter* B = MakeChapter("B", 1);
+	Offer({A});
+	ASSERT_TRUE(Guide->StartChapter("A", Player, false));
+
+	FNorvaLabGuideTestLog::Get().Chapters = {B};
+	Relaunch();
+	EXPECT_TRUE(Guide->CanContinue());
+	EXPECT_EQ(Guide->GetContinueChapterNumber(), 1);
+	EXPECT_EQ(Guide->GetContinueCaption().ToString(), "Chapter 1: B · step 1 of 1");
+	ASSERT_TRUE(Guide->Continue(Player));
+	EXPECT_EQ(Guide->GetActiveChapter(), B);
+}
