@@ -243,17 +243,30 @@ void UNorvaLabNodeCard::Rebuild()
 	{
 		return;
 	}
-	TitleText->SetText(Title);
-	CategoryText->SetText(Category);
+	// A designed tree may leave out any of the header's widgets.
+	if (TitleText)
+	{
+		TitleText->SetText(Title);
+	}
+	if (CategoryText)
+	{
+		CategoryText->SetText(Category);
+	}
 	Show(CategoryText, !Category.IsEmpty(), ESlateVisibility::HitTestInvisible);
 	Show(Stripe, bActive, ESlateVisibility::HitTestInvisible);
-	BadgeText->SetText(FText::Format(LOCTEXT("Merged", "\xC3\x97{0}"), FText::AsNumber(RepeatCount)));
+	if (BadgeText)
+	{
+		BadgeText->SetText(FText::Format(LOCTEXT("Merged", "\xC3\x97{0}"), FText::AsNumber(RepeatCount)));
+	}
 	Show(Badge, RepeatCount >= 2, ESlateVisibility::HitTestInvisible);
 	Show(DelegatePin, Kind == ENorvaLabCardKind::Event, ESlateVisibility::HitTestInvisible);
 	Show(NodeIcon, !IsPure(), ESlateVisibility::HitTestInvisible);
-	NodeIcon->Shape = Kind == ENorvaLabCardKind::Event ? ENorvaLabCardShape::EventIcon : ENorvaLabCardShape::FunctionIcon;
-	NodeIcon->Family = ENorvaLabPinFamily::String;
-	NodeIcon->RefreshCanvas();
+	if (NodeIcon)
+	{
+		NodeIcon->Shape = Kind == ENorvaLabCardKind::Event ? ENorvaLabCardShape::EventIcon : ENorvaLabCardShape::FunctionIcon;
+		NodeIcon->Family = ENorvaLabPinFamily::String;
+		NodeIcon->RefreshCanvas();
+	}
 
 	// The old rows leave the tree, and free their names for the new ones.
 	TArray<UWidget*> Dropped;
@@ -418,6 +431,9 @@ void UNorvaLabNodeCard::ApplyTheme(const FNorvaSettingsCoreUIThemeView& View)
 	if (TitleText)
 	{
 		TitleText->SetRoles(ETextRole::Button, ERole::Text);
+	}
+	if (CategoryText)
+	{
 		CategoryText->SetRoles(ETextRole::Caption, ERole::TextMuted);
 	}
 	StyleText(BadgeText, View, ETextRole::Caption, ERole::KeyCapText);
