@@ -500,3 +500,35 @@ TEST_F(NorvaLabInputPlayerTest, DescribeFocusTexts)
 	EXPECT_EQ(NorvaLab::DescribeFocus(Player.Get(), nullptr), "no Slate");
 	FSlateApplication::Create();
 }
+
+TEST(NorvaLabInputStep, BuildersSetTheirFieldsAndRaiseCountsToOne)
+{
+	const auto Describe = [](const FNorvaLabInputStep& Step) {
+		return FString::Printf(TEXT("%d %s '%s' %s f%d %s r%d u%d"), int32(Step.Kind), *Step.Key.ToString(), *Step.Text,
+			*FString::SanitizeFloat(Step.Value), Step.Frames, *Step.Target.ToString(), Step.Repeats, int32(Step.Until));
+	};
+	const struct
+	{
+		FNorvaLabInputStep Step;
+		const char* Expected;
+	} Cases[] = {
+		{FNorvaLabInputStep(), "2 None '' 0.0 f2 None r1 u0"},
+		{FNorvaLabInputStep::Press(EKeys::Enter, 0), "2 Enter '' 0.0 f1 None r1 u0"},
+		{FNorvaLabInputStep::PressRepeated(EKeys::Down, -2), "2 Down '' 0.0 f2 None r1 u0"},
+		{FNorvaLabInputStep::PressRepeated(EKeys::Down, 4), "2 Down '' 0.0 f2 None r4 u0"},
+		{FNorvaLabInputStep::PressUntil(EKeys::Down, ENorvaLabInputUntil::Focused, "Row.Shadows", 0), "7 Down '' 0.0 f2 Row.Shadows r1 u2"},
+		{FNorvaLabInputStep::PressUntilDone(EKeys::Tab, 6), "7 Tab '' 0.0 f2 None r6 u0"},
+		{FNorvaLabInputStep::PressIfShown(EKeys::Escape, "Screen.Top"), "9 Escape '' 0.0 f2 Screen.Top r1 u0"},
+		{FNorvaLabInputStep::HoldUntilDone(EKeys::W, 0), "8 W '' 0.0 f1 None r1 u0"},
+		{FNorvaLabInputStep::HoldAxisUntilDone(EKeys::Gamepad_LeftY, -0.5f, 90), "8 Gamepad_LeftY '' -0.5 f90 None r1 u0"},
+		{FNorvaLabInputStep::WaitUntilDone(-1), "8 None '' 0.0 f1 None r1 u0"},
+		{FNorvaLabInputStep::Analog(EKeys::Gamepad_RightX, 1.f, 0), "3 Gamepad_RightX '' 1.0 f1 None r1 u0"},
+		{FNorvaLabInputStep::Click("Entry.Settings"), "4 None '' 0.0 f2 Entry.Settings r1 u0"},
+		{FNorvaLabInputStep::Type(TEXT("Quiet")), "10 None 'Quiet' 0.0 f2 None r1 u0"},
+		{FNorvaLabInputStep::Wait(0), "6 None '' 0.0 f1 None r1 u0"},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(Describe(Case.Step), Case.Expected);
+	}
+}
