@@ -237,6 +237,9 @@ bool UNorvaLabInputPlayer::PlayScript(const FNorvaLabInputScript& Script, ULocal
 	}
 	Steps = Script.Steps;
 	Player = InPlayer;
+	// Kept for the releases at the end, which still reach the player's Slate user after the player is gone.
+	LastUserIndex = NorvaLab::GetSlateUserIndex(InPlayer);
+	LastDevice = GetInputDevice(InPlayer);
 	OnFinished = MoveTemp(InOnFinished);
 	StepIndex = 0;
 	FramesToWait = 1;
@@ -567,7 +570,9 @@ void UNorvaLabInputPlayer::CancelTicker()
 	TickerHandle.Reset();
 }
 
-int32 UNorvaLabInputPlayer::GetUserIndex() const { return NorvaLab::GetSlateUserIndex(Player.Get()); }
+int32 UNorvaLabInputPlayer::GetUserIndex() const { return Player.IsValid() ? NorvaLab::GetSlateUserIndex(Player.Get()) : LastUserIndex; }
+
+FInputDeviceId UNorvaLabInputPlayer::GetDevice() const { return Player.IsValid() ? GetInputDevice(Player.Get()) : LastDevice; }
 
 void UNorvaLabInputPlayer::SendKey(const FKey& Key, bool bDown) const
 {
@@ -575,7 +580,7 @@ void UNorvaLabInputPlayer::SendKey(const FKey& Key, bool bDown) const
 	{
 		return;
 	}
-	const FKeyEvent Event(Key, FModifierKeysState(), GetInputDevice(Player.Get()), false, 0, 0, uint32(GetUserIndex()));
+	const FKeyEvent Event(Key, FModifierKeysState(), GetDevice(), false, 0, 0, uint32(GetUserIndex()));
 	if (bDown)
 	{
 		FSlateApplication::Get().ProcessKeyDownEvent(Event);
@@ -593,7 +598,7 @@ void UNorvaLabInputPlayer::SendAnalog(const FKey& Key, float InValue) const
 		return;
 	}
 	FSlateApplication::Get().ProcessAnalogInputEvent(
-		FAnalogInputEvent(Key, FModifierKeysState(), GetInputDevice(Player.Get()), false, 0, 0, InValue, uint32(GetUserIndex())));
+		FAnalogInputEvent(Key, FModifierKeysState(), GetDevice(), false, 0, 0, InValue, uint32(GetUserIndex())));
 }
 
 void UNorvaLabInputPlayer::PressKey(const FKey& Key)

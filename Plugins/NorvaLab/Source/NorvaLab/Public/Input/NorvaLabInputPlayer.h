@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Containers/Ticker.h"
+#include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "NorvaLabInputScript.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
@@ -78,6 +79,7 @@ private:
 	void PressKey(const FKey& Key);
 	void ReleaseKey(const FKey& Key);
 	int32 GetUserIndex() const;
+	FInputDeviceId GetDevice() const;
 
 	TArray<FNorvaLabInputStep> Steps;
 	TWeakObjectPtr<ULocalPlayer> Player;
@@ -91,6 +93,8 @@ private:
 	int32 PressCount = 0;
 	int32 HoldFrames = 0;
 	FKey KeyToRelease;
+	int32 LastUserIndex = 0;
+	FInputDeviceId LastDevice;
 };
 
 namespace NorvaLab

@@ -23,6 +23,8 @@ TArray<FString>& Log()
 int32 GFrame = 0;
 
 void Note(const FString& Line) { Log().Add(FString::Printf(TEXT("%d %s"), GFrame, *Line)); }
+/** The Slate user of an event, when it is not the first. */
+FString UserOf(const FInputEvent& Event) { return Event.GetUserIndex() ? FString::Printf(TEXT(" u%d"), Event.GetUserIndex()) : FString(); }
 
 class FRecordingInput : public IInputProcessor
 {
@@ -30,17 +32,17 @@ public:
 	void Tick(const float, FSlateApplication&, TSharedRef<ICursor>) override {}
 	bool HandleKeyDownEvent(FSlateApplication&, const FKeyEvent& Event) override
 	{
-		Note(FString::Printf(TEXT("down %s"), *Event.GetKey().ToString()));
+		Note(FString::Printf(TEXT("down %s%s"), *Event.GetKey().ToString(), *UserOf(Event)));
 		return false;
 	}
 	bool HandleKeyUpEvent(FSlateApplication&, const FKeyEvent& Event) override
 	{
-		Note(FString::Printf(TEXT("up %s"), *Event.GetKey().ToString()));
+		Note(FString::Printf(TEXT("up %s%s"), *Event.GetKey().ToString(), *UserOf(Event)));
 		return false;
 	}
 	bool HandleAnalogInputEvent(FSlateApplication&, const FAnalogInputEvent& Event) override
 	{
-		Note(FString::Printf(TEXT("axis %s %s"), *Event.GetKey().ToString(), *FString::SanitizeFloat(Event.GetAnalogValue())));
+		Note(FString::Printf(TEXT("axis %s %s%s"), *Event.GetKey().ToString(), *FString::SanitizeFloat(Event.GetAnalogValue()), *UserOf(Event)));
 		return false;
 	}
 };
@@ -324,6 +326,17 @@ TEST_F(NorvaLabInputPlayerTest, HeldKeysAndAxesAreReleasedOnEveryEnd)
 		const bool bDestroyed = FString(Case.Why) == "its object destroyed";
 		EXPECT_EQ(Results, bDestroyed ? TArray<bool>() : TArray<bool>{Case.bPlayed}) << Case.Why << ": told once, or not at all when destroyed";
 	}
+}
+
+TEST_F(NorvaLabInputPlayerTest, ASecondPlayersInputGoesToItsSlateUserEvenAfterThePlayerIsGone)
+{
+	Player->SetControllerId(1);
+	ASSERT_TRUE(Play(Script({FNorvaLabInputStep::HoldUntilDone(EKeys::W, 50)})));
+	RunFrames(3);
+	Player.Reset();
+	CollectGarbage();
+	RunFrames(1);
+	EXPECT_EQ(Log(), (TArray<FString>{"1 down W u1", "4 up W u1", "4 failed"}));
 }
 
 TEST_F(NorvaLabInputPlayerTest, ClicksReachShownUncoveredWidgetsAndFailAfter181Tries)
