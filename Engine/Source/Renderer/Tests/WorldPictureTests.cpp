@@ -24,6 +24,7 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "RendererTestSupport.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
 
 namespace
@@ -317,3 +318,86 @@ TEST_F(WorldPictureTest, SplitScreenPlayersSeeTheirOwnViewsInTheirRectangles)
 	EXPECT_NEAR(Tall, 2.0 * 160.0 * 50.0 / 350.0, 2.0);
 	EXPECT_NEAR(Wide, 2.0 * 160.0 * 50.0 / 350.0, 2.0);
 }
+
+namespace
+{
+struct FRoomShot
+{
+	int32 Width, Height;
+};
+
+class WorldRoomShot : public WorldPictureTest, public ::testing::WithParamInterface<FRoomShot>
+{
+};
+} // namespace
+
+// A closed room seen from inside: every pixel is some face of it, so a pixel of the sky
+// or floor colour is a hole between faces. A card of text over it stays crisp.
+TEST_P(WorldRoomShot, AClosedRoomLeavesNoHolesUnderACrispCard)
+{
+	const FRoomShot Shot = GetParam();
+	GEngine->GameViewport->SetViewportSize(FVector2D(Shot.Width, Shot.Height));
+	Frame();
+	ASSERT_EQ(Renderer->GetWidth(), Shot.Width);
+	const FColor Sky = Pixel(Shot.Width / 2, 2), Floor = Pixel(Shot.Width / 2, Shot.Height - 2);
+
+	const FVector Half(600.0, 450.0, 160.0);
+	SpawnBox(FVector(0.0, 0.0, -10.0), FVector(Half.X + 20.0, Half.Y + 20.0, 10.0), MakeMaterial(FLinearColor(0.3f, 0.28f, 0.25f)));
+	SpawnBox(FVector(0.0, 0.0, 2.0 * Half.Z + 10.0), FVector(Half.X + 20.0, Half.Y + 20.0, 10.0), MakeMaterial(FLinearColor(0.7f, 0.7f, 0.7f)));
+	UMaterial* Wall = MakeMaterial(FLinearColor(0.55f, 0.5f, 0.42f));
+	SpawnBox(FVector(Half.X + 10.0, 0.0, Half.Z), FVector(10.0, Half.Y + 20.0, Half.Z), Wall);
+	SpawnBox(FVector(-Half.X - 10.0, 0.0, Half.Z), FVector(10.0, Half.Y + 20.0, Half.Z), Wall);
+	SpawnBox(FVector(0.0, Half.Y + 10.0, Half.Z), FVector(Half.X, 10.0, Half.Z), MakeMaterial(FLinearColor(0.35f, 0.45f, 0.6f)));
+	SpawnBox(FVector(0.0, -Half.Y - 10.0, Half.Z), FVector(Half.X, 10.0, Half.Z), MakeMaterial(FLinearColor(0.35f, 0.45f, 0.6f)));
+	const FLinearColor Crates[] = {FLinearColor(0.8f, 0.3f, 0.1f), FLinearColor(0.2f, 0.6f, 0.2f), FLinearColor(0.7f, 0.6f, 0.1f)};
+	for (int32 I = 0; I < 9; ++I)
+	{
+		const double Size = 30.0 + 10.0 * (I % 3);
+		UStaticMeshComponent* Crate = SpawnBox(FVector(-300.0 + 100.0 * I, -250.0 + 170.0 * (I % 4), Size), FVector(Size), MakeMaterial(Crates[I % 3]))
+										  ->GetStaticMeshComponent();
+		Crate->SetWorldRotation(FRotator(0.0, 17.0 * I, 0.0));
+	}
+	// A ramp up to a ledge along the right wall, and a pillar.
+	SpawnBox(FVector(300.0, 330.0, 40.0), FVector(160.0, 80.0, 10.0), MakeMaterial(FLinearColor(0.5f, 0.5f, 0.55f)))
+		->GetStaticMeshComponent()->SetWorldRotation(FRotator(15.0, 0.0, 0.0));
+	SpawnBox(FVector(520.0, 330.0, 40.0), FVector(80.0, 80.0, 40.0), MakeMaterial(FLinearColor(0.45f, 0.45f, 0.5f)));
+	SpawnBox(FVector(0.0, 0.0, Half.Z), FVector(25.0, 25.0, Half.Z), MakeMaterial(FLinearColor(0.25f, 0.25f, 0.3f)));
+	Camera->SetActorLocationAndRotation(FVector(-560.0, -400.0, 170.0), FRotator(-12.0, 35.0, 0.0));
+
+	static const FSlateRoundedBoxBrush CardBrush(FLinearColor(0.03f, 0.035f, 0.045f, 0.85f), 12.f);
+	GEngine->GameViewport->AddViewportWidgetContent(SNew(SBox).HAlign(HAlign_Right).VAlign(VAlign_Top).Padding(48.f)
+		[SNew(SBorder).BorderImage(&CardBrush).Padding(FMargin(28.f, 20.f))[SNew(SVerticalBox)
+			+ SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(FText::FromString("Field of View")).Font(FSlateFontInfo(nullptr, 30.f))]
+			+ SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(FText::FromString("90 degrees  -  Brightness 2.2"))
+				.Font(FSlateFontInfo(nullptr, 20.f)).ColorAndOpacity(FLinearColor(0.6f, 0.62f, 0.66f))]]]);
+	Frame();
+	const FString Kept = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_SCREENSHOT_DIR"));
+	if (!Kept.IsEmpty())
+	{
+		Renderer->SaveScreenshot(FString::Printf("%s/world-room-%dx%d.png", *Kept, Shot.Width, Shot.Height));
+	}
+
+	int32 Holes = 0;
+	for (int32 Y = 0; Y < Shot.Height; ++Y)
+	{
+		for (int32 X = 0; X < Shot.Width; ++X)
+		{
+			const FColor C = Pixel(X, Y);
+			Holes += C == Sky || C == Floor ? 1 : 0;
+		}
+	}
+	EXPECT_EQ(Holes, 0);
+	// The card's text is drawn at the window's resolution over the world: its ink reaches full white.
+	int32 White = 0;
+	for (int32 Y = 0; Y < Shot.Height / 4; ++Y)
+	{
+		for (int32 X = Shot.Width / 2; X < Shot.Width; ++X)
+		{
+			White += Pixel(X, Y) == FColor(255, 255, 255, 255) ? 1 : 0;
+		}
+	}
+	EXPECT_GT(White, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, WorldRoomShot, ::testing::Values(FRoomShot{1920, 1080}, FRoomShot{1280, 720}),
+	[](const ::testing::TestParamInfo<FRoomShot>& Info) { return std::to_string(Info.param.Width) + "x" + std::to_string(Info.param.Height); });
