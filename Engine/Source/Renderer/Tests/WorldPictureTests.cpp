@@ -287,6 +287,18 @@ TEST_F(WorldPictureTest, AHigherDisplayGammaBrightensTheWorldAndLeavesTheUI)
 	EXPECT_EQ(Pixel(160, 90), Face) << "back to the start";
 }
 
+TEST_F(WorldPictureTest, TheColourVisionFilterActsOnTheWorldToo)
+{
+	SpawnBox(FVector(400.0, 0.0, 0.0), FVector(60.0), MakeMaterial(FLinearColor::Red));
+	Frame();
+	ASSERT_TRUE(IsRed(Pixel(160, 90)));
+	Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency::Protanope, 10, false, true);
+	Frame();
+	const FColor Seen = Pixel(160, 90);
+	Renderer->SetColorVisionDeficiencyType(EColorVisionDeficiency::NormalVision, 0, false, false);
+	EXPECT_GT(Seen.G, 0) << "a protanope sees the red box shifted towards yellow: " << Seen.ToString();
+}
+
 TEST_F(WorldPictureTest, SplitScreenPlayersSeeTheirOwnViewsInTheirRectangles)
 {
 	FString Error;
