@@ -258,6 +258,12 @@ TEST_F(WorldPictureTest, HalfTheScreenPercentageBlursTheWorldButNotTheUI)
 	TArray<FColor> UIAtHalf;
 	Capture(UIAtHalf);
 	EXPECT_EQ(UIAtHalf, SharpUI) << "the UI is drawn at full resolution over it";
+
+	// Above 100 the world is drawn larger and scaled down to the view.
+	SetScreenPercentage(200.f);
+	Frame();
+	EXPECT_EQ(Pixel(300, 10), Sky);
+	EXPECT_EQ(Pixel(160, 70), Box);
 	IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage"))->Unset(ECVF_SetByConsole);
 }
 
