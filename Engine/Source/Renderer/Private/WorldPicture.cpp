@@ -1,5 +1,6 @@
 #include "WorldPicture.h"
 
+#include "Algo/Sort.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Components/StaticMeshComponent.h"
 #include "Engine/Engine.h"
@@ -81,6 +82,7 @@ struct FPainter::FImpl
 	TArray<float> Depth;
 	TArray<FSceneBox> Boxes;
 	TArray<FView> Views;
+	TArray<TPair<double, int32>> Order;
 	int32 Width = 0;
 	int32 Height = 0;
 
@@ -261,9 +263,17 @@ void FPainter::DrawView(const FView& View, const TArray<FSceneBox>& Boxes, const
 	const double Gamma = Settings.DisplayGamma > 0.f ? double(Settings.DisplayGamma) : 2.2;
 	const double Exponent = 2.2 / Gamma;
 	Impl->DrawBackground(View, Encode(SkyColour, Exponent), Encode(FloorColour, Exponent));
-	for (const FSceneBox& Box : Boxes)
+	// Nearest first: the depth test then turns most hidden pixels away before they are written.
+	TArray<TPair<double, int32>>& Order = Impl->Order;
+	Order.Reset();
+	for (int32 Index = 0; Index < Boxes.Num(); ++Index)
 	{
-		Impl->DrawBox(View, Box, Exponent);
+		Order.Add(MakeTuple(FVector::DistSquared((Boxes[Index].Corners[0] + Boxes[Index].Corners[7]) * 0.5, View.Location), Index));
+	}
+	Algo::SortBy(Order, [](const TPair<double, int32>& Entry) { return Entry.Key; });
+	for (const TPair<double, int32>& Entry : Order)
+	{
+		Impl->DrawBox(View, Boxes[Entry.Value], Exponent);
 	}
 
 	if (W == View.Width && H == View.Height)
