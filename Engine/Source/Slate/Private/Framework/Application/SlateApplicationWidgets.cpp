@@ -231,12 +231,19 @@ FWidgetPath FindPathAlongParents(const TArray<TSharedRef<SWindow>>& Windows, con
 		const TSharedRef<const TArray<FArrangedWidget>> Children = Parent.Widget->GetRecordedArrangement(Parent.Geometry, OnlyVisible(VisibilityFilter));
 		const SWidget* Next = Chain[size_t(I)].get();
 		const auto Found = std::find_if(Children->begin(), Children->end(), [Next](const FArrangedWidget& A) { return A.Widget.get() == Next; });
-		if (Found == Children->end())
+		if (Found != Children->end())
+		{
+			Path.push_back(*Found);
+			continue;
+		}
+		// A row a scroll box left out of its arrangement for lying out of view is still where it places it.
+		TOptional<FArrangedWidget> OutOfView = Parent.Widget->ArrangeChildLeftOutOfView(Parent.Geometry, *Next, OnlyVisible(VisibilityFilter));
+		if (!OutOfView)
 		{
 			// Its parent does not show it (collapsed, filtered, or not the switcher's active one).
 			return FWidgetPath();
 		}
-		Path.push_back(*Found);
+		Path.push_back(std::move(*OutOfView));
 	}
 	return FWidgetPath(*Root, std::move(Path));
 }
