@@ -248,7 +248,12 @@ void SScrollBox::OnLayoutMarked(const SWidget* ViaChild)
 	if (!ViaChild)
 	{
 		// A change of the box itself (a slot, its padding, the orientation) may touch any row; the offset touches none.
-		bSlotsStale = bSlotsStale || !bMovingOffset;
+		if (!bMovingOffset)
+		{
+			bSlotsStale = true;
+			// The slots themselves may differ: no epoch of theirs holds.
+			SlotsEpoch = 0;
+		}
 		return;
 	}
 	if (bSlotsStale || ViaChild == ScrollBar.get())
@@ -312,14 +317,11 @@ void SScrollBox::RemeasureAllSlots() const
 	const int32 Num = Children.Num();
 	SlotMeasures.assign(size_t(Num), FSlotMeasure());
 	SlotStarts.assign(size_t(Num) + 1, 0.0);
-	SlotOfWidget.clear();
-	SlotOfWidget.reserve(size_t(Num));
 	MaxAcross = 0.0;
 	for (int32 I = 0; I < Num; ++I)
 	{
 		MeasureSlot(I);
 		SlotStarts[size_t(I) + 1] = SlotStarts[size_t(I)] + SlotMeasures[size_t(I)].Along;
-		SlotOfWidget.emplace(Children[I].GetWidget().get(), I);
 	}
 	RowsWithoutReach.resize(size_t(Num));
 	std::iota(RowsWithoutReach.begin(), RowsWithoutReach.end(), 0);
@@ -359,6 +361,16 @@ void SScrollBox::PrepassChildren(float InLayoutScaleMultiplier)
 	ScrollBar->SlatePrepass(InLayoutScaleMultiplier);
 	if (bSlotsStale || SlotsLayoutScale != InLayoutScaleMultiplier || SlotsEpoch != GetLayoutEpoch() || int32(SlotMeasures.size()) != Children.Num())
 	{
+		// Which slot holds which widget changes only with the slots (not with a new scale or font service).
+		if (SlotsEpoch == 0 || int32(SlotOfWidget.size()) != Children.Num())
+		{
+			SlotOfWidget.clear();
+			SlotOfWidget.reserve(size_t(Children.Num()));
+			for (int32 I = 0; I < Children.Num(); ++I)
+			{
+				SlotOfWidget.emplace(Children[I].GetWidget().get(), I);
+			}
+		}
 		// Cleared first: a row that finds itself changed while measured is noted for the next prepass.
 		bSlotsStale = false;
 		MarkedRows.clear();
