@@ -30,6 +30,7 @@
 #include "Sound/SubtitleAssetUserData.h"
 #include "UObject/Package.h"
 #include "UObject/StrongObjectPtr.h"
+#include "TestLevel/TestLevel.h"
 
 namespace NorvaDemo
 {
@@ -151,9 +152,20 @@ bool StartGame()
 			return false;
 		}
 	}
-	if (!GetEngineLoop().Init())
+	// The game's levels are built in code: until the showcase has its own, it plays in the test level.
+	NorvaTestLevel::Register();
+	FEngineLoop::FInitOptions Options;
+	// -Map= names the level to start in; the game's config names the default one.
+	FParse::Value(CommandLine, TEXT("-Map="), Options.Map);
+	if (!GetEngineLoop().Init(Options))
 	{
 		return false;
+	}
+	if (UWorld* World = GetEngineLoop().GetWorld())
+	{
+		const FWorldContext* Context = GEngine->GetWorldContextFromWorld(World);
+		GetTerminal().PrintLine(Context && !Context->LastURL.IsEmpty() ? "NorvaSettingsDemo: playing in " + Context->LastURL
+																	 : FString("NorvaSettingsDemo: playing in an empty world (no map)"));
 	}
 	if (GEngine && GEngine->GameViewport)
 	{
