@@ -31,6 +31,7 @@
 #include "UObject/Package.h"
 #include "UObject/StrongObjectPtr.h"
 #include "TestLevel/TestLevel.h"
+#include "GameFramework/PlayerController.h"
 
 namespace NorvaDemo
 {
@@ -99,6 +100,30 @@ FAutoConsoleCommand SpeakCommand(
 		}
 		Narration->Speak(FText::FromString(Text), ENorvaSettingsCoreUINarrationClass::Interrupt, 0);
 		GetTerminal().PrintLine("demo.speak: \"" + Text + "\" with " + Narration->GetVoiceInUse().ToString());
+	}));
+// Looks through the level's menu camera (the actor tagged as the showcase's menu camera), cut at once.
+FAutoConsoleCommand MenuCameraCommand(
+	TEXT("demo.menucamera"),
+	TEXT("Puts the first player's view on the level's menu camera (the actor tagged NorvaLabMenuCamera)."),
+	FConsoleCommandDelegate::CreateLambda([] {
+		UWorld* World = GetConsoleWorld();
+		APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+		AActor* Camera = nullptr;
+		for (AActor* Actor : World ? World->GetActorsSnapshot() : TArray<AActor*>())
+		{
+			if (Actor->ActorHasTag(NorvaTestLevel::MenuCameraTag))
+			{
+				Camera = Actor;
+				break;
+			}
+		}
+		if (!Player || !Camera)
+		{
+			GetTerminal().PrintLine("demo.menucamera: the level has no menu camera or the game no player");
+			return;
+		}
+		Player->SetViewTarget(Camera);
+		GetTerminal().PrintLine("demo.menucamera: looking through " + Camera->GetName());
 	}));
 // -AudioCapture=file.wav: what the main output plays, written at exit.
 FString AudioCaptureFile;
