@@ -1,6 +1,11 @@
 #include "Products/NorvaLabProductSubsystem.h"
 
+#include "Guide/NorvaLabGuideSubsystem.h"
+#include "NorvaLab.h"
 #include "Products/NorvaLabProduct.h"
+
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
 
 namespace
 {
@@ -13,7 +18,34 @@ TArray<TSubclassOf<UNorvaLabProduct>>& RegisteredProducts()
 }
 } // namespace
 
+FName UNorvaLabProduct::GetProductId() const
+{
+	// A product that forgot its id still loads; it just cannot be told apart.
+	UE_LOG(LogNorvaLab, Error, "Pure virtual not implemented (%s)", "UNorvaLabProduct::GetProductId");
+	return NAME_None;
+}
+
+FText UNorvaLabProduct::GetProgressText(const UObject* WorldContextObject) const
+{
+	UNorvaLabGuideSubsystem* Guide = UNorvaLabGuideSubsystem::Get(WorldContextObject);
+	return Guide ? Guide->GetProductProgressText(GetProductId()) : FText();
+}
+
+void UNorvaLabProduct::AddChapters(UNorvaLabGuideSubsystem*, TArray<UNorvaLabGuideChapter*>&) {}
+
+void UNorvaLabProduct::HandleChapterStarted(ULocalPlayer*, FName) {}
+
+void UNorvaLabProduct::GetChapterChanges(ULocalPlayer*, FName, TArray<FText>&) {}
+
 TSubclassOf<UNorvaLabCardSource> UNorvaLabProduct::GetCardSourceClass() const { return nullptr; }
+
+FName UNorvaLabExtension::GetExtensionId() const
+{
+	UE_LOG(LogNorvaLab, Error, "Pure virtual not implemented (%s)", "UNorvaLabExtension::GetExtensionId");
+	return NAME_None;
+}
+
+void UNorvaLabExtension::AddChapters(UNorvaLabGuideSubsystem*, TArray<UNorvaLabGuideChapter*>&) {}
 
 void NorvaLab::RegisterProduct(TSubclassOf<UNorvaLabProduct> ProductClass)
 {
@@ -40,6 +72,13 @@ FNorvaLabOnProductsChanged& NorvaLab::OnProductsChanged()
 	return Event;
 }
 
+UNorvaLabProductSubsystem* UNorvaLabProductSubsystem::Get(const UObject* WorldContextObject)
+{
+	const UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
+	const UGameInstance* GameInstance = World ? World->GetGameInstance() : Cast<UGameInstance>(WorldContextObject);
+	return GameInstance ? GameInstance->GetSubsystem<UNorvaLabProductSubsystem>() : nullptr;
+}
+
 void UNorvaLabProductSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
@@ -52,6 +91,7 @@ void UNorvaLabProductSubsystem::Deinitialize()
 	NorvaLab::OnProductsChanged().Remove(ProductsChangedHandle);
 	ProductsChangedHandle.Reset();
 	Products.Reset();
+	Extensions.Reset();
 	Super::Deinitialize();
 }
 
@@ -66,6 +106,18 @@ TArray<UNorvaLabProduct*> UNorvaLabProductSubsystem::GetProducts() const
 		}
 	}
 	return Result;
+}
+
+UNorvaLabProduct* UNorvaLabProductSubsystem::FindProduct(FName ProductId) const
+{
+	for (UNorvaLabProduct* Product : GetProducts())
+	{
+		if (Product->GetProductId() == ProductId)
+		{
+			return Product;
+		}
+	}
+	return nullptr;
 }
 
 void UNorvaLabProductSubsystem::RebuildProducts()

@@ -8,6 +8,7 @@
 #include "Templates/SubclassOf.h"
 #include "NorvaLabProductSubsystem.generated.h"
 
+class UNorvaLabExtension;
 class UNorvaLabProduct;
 
 DECLARE_MULTICAST_DELEGATE(FNorvaLabOnProductsChanged);
@@ -28,6 +29,9 @@ class UNorvaLabProductSubsystem : public UGameInstanceSubsystem
 	GENERATED_BODY()
 
 public:
+	/** The subsystem of the object's game instance (through its world, or the object as a game instance); null when none. */
+	static UNorvaLabProductSubsystem* Get(const UObject* WorldContextObject);
+
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
 
@@ -35,12 +39,22 @@ public:
 	UFUNCTION(BlueprintPure)
 	TArray<UNorvaLabProduct*> GetProducts() const;
 
+	/** The product with this id among GetProducts; null when none. */
+	UFUNCTION(BlueprintPure)
+	UNorvaLabProduct* FindProduct(FName ProductId) const;
+
+	/** The extensions, one instance per registered extension class. */
+	const TArray<TObjectPtr<UNorvaLabExtension>>& GetExtensions() const { return Extensions; }
+
 	/** Makes the instances again from the registered classes. */
 	void RebuildProducts();
 
 private:
 	UPROPERTY(Transient)
 	TArray<TObjectPtr<UNorvaLabProduct>> Products;
+
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UNorvaLabExtension>> Extensions;
 
 	FDelegateHandle ProductsChangedHandle;
 };
