@@ -186,21 +186,22 @@ bool StartGame()
 	{
 		return false;
 	}
+	bool bInLevel = false;
 	if (UWorld* World = GetEngineLoop().GetWorld())
 	{
 		const FWorldContext* Context = GEngine->GetWorldContextFromWorld(World);
-		GetTerminal().PrintLine(Context && !Context->LastURL.IsEmpty() ? "NorvaSettingsDemo: playing in " + Context->LastURL
-																	 : FString("NorvaSettingsDemo: playing in an empty world (no map)"));
+		bInLevel = Context && !Context->LastURL.IsEmpty();
+		GetTerminal().PrintLine(bInLevel ? "NorvaSettingsDemo: playing in " + Context->LastURL : FString("NorvaSettingsDemo: playing in an empty world (no map)"));
 	}
 	if (GEngine && GEngine->GameViewport)
 	{
-		// The welcome panel stands for the game's own picture: it goes under the first player's
-		// screens (the player layers lie below the viewport's own widgets), else on the viewport.
+		// The welcome panel goes under the first player's screens (the player layers lie below the
+		// viewport's own widgets), else on the viewport; over a level it leaves the view to the level.
 		UGameInstance* GameInstance = GetEngineLoop().GetGameInstance();
 		ULocalPlayer* First = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
-		if (!First || !GEngine->GameViewport->AddViewportWidgetForPlayer(First, MakeWelcomePanel(), -1000))
+		if (!First || !GEngine->GameViewport->AddViewportWidgetForPlayer(First, MakeWelcomePanel(bInLevel), -1000))
 		{
-			GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(), 0);
+			GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(bInLevel), 0);
 		}
 	}
 	if (FParse::Param(CommandLine, TEXT("ListenWithClient")))

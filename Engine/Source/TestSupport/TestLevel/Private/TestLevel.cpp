@@ -101,8 +101,8 @@ FVector GetPlayerStartLocation(int32 Index)
 
 FRotator GetMenuCameraRotation()
 {
-	// Towards the room's middle, a little above the floor.
-	const FVector Target(300.0, 200.0, 50.0);
+	// Across the room towards the far corner's floor, with the ramp, the ledge and the starts in view.
+	const FVector Target(250.0, -150.0, 30.0);
 	return (Target - MenuCameraLocation).Rotation();
 }
 

@@ -4,7 +4,7 @@
 // ramp on the wood half climbs along +X to a ledge in the +X +Y corner, a low
 // ceiling hangs over the -X -Y corner, four player starts stand on the stone
 // half facing +X, and a camera tagged as the showcase's menu camera looks into
-// the room from the -X -Y corner. The map names no game mode: the config's
+// the room from the -X +Y corner. The map names no game mode: the config's
 // (or a test's) is used.
 //
 // Engine units and axes (X forward, Y right, Z up): the floor's top is at
@@ -62,7 +62,7 @@ inline constexpr int32 NumPlayerStarts = 4;
 FVector GetPlayerStartLocation(int32 Index);
 inline const FRotator PlayerStartRotation(0.0, 0.0, 0.0);
 /** Where the menu camera stands and how it is turned. */
-inline const FVector MenuCameraLocation(-950.0, -750.0, 300.0);
+inline const FVector MenuCameraLocation(-950.0, 700.0, 320.0);
 FRotator GetMenuCameraRotation();
 
 /** The surfaces' colours (linear), each surface told apart at a glance. */
