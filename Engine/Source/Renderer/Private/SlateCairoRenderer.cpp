@@ -1,6 +1,7 @@
 #include "SlateCairoRenderer.h"
 
 #include "ColorVisionFilter.h"
+#include "DisplayGamma.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/Texture.h"
@@ -362,6 +363,14 @@ void DrawText(cairo_t* Cr, const FFreeTypeFontMeasure& Fonts, const FSlateDrawEl
 		I = J;
 	}
 }
+
+/** These elements are the game window's: the world is drawn under them and the display gamma acts on them. */
+bool IsGameWindow(const FSlateWindowElementList& Elements)
+{
+	UGameViewportClient* Client = GEngine ? GEngine->GameViewport.Get() : nullptr;
+	const TSharedPtr<SWindow> GameWindow = Client ? Client->GetWindow() : nullptr;
+	return GameWindow && &GameWindow->GetElementList() == &Elements;
+}
 } // namespace
 
 struct FSlateCairoRenderer::FImpl
@@ -445,12 +454,11 @@ struct FSlateCairoRenderer::FImpl
 
 void FSlateCairoRenderer::FImpl::DrawWorld(const FSlateWindowElementList& Elements)
 {
-	UGameViewportClient* Client = GEngine ? GEngine->GameViewport.Get() : nullptr;
-	const TSharedPtr<SWindow> GameWindow = Client ? Client->GetWindow() : nullptr;
-	if (!GameWindow || &GameWindow->GetElementList() != &Elements)
+	if (!IsGameWindow(Elements))
 	{
 		return;
 	}
+	UGameViewportClient* Client = GEngine->GameViewport.Get();
 	cairo_surface_flush(Surface);
 	const NorvaWorldPicture::FTarget Target{cairo_image_surface_get_data(Surface), cairo_image_surface_get_width(Surface),
 		cairo_image_surface_get_height(Surface), cairo_image_surface_get_stride(Surface)};
@@ -687,6 +695,11 @@ void FSlateCairoRenderer::DrawWindow(const FSlateWindowElementList& Elements, in
 	}
 	cairo_destroy(Cr);
 	cairo_surface_flush(Impl->Surface);
+	if (GEngine && IsGameWindow(Elements))
+	{
+		NorvaDisplayGamma::ApplyToPixels(cairo_image_surface_get_data(Impl->Surface), Width, Height, cairo_image_surface_get_stride(Impl->Surface),
+			GEngine->DisplayGamma);
+	}
 	NorvaColorVision::ApplyToPixels(cairo_image_surface_get_data(Impl->Surface), Width, Height, cairo_image_surface_get_stride(Impl->Surface),
 		GetColorVisionSettings());
 	cairo_surface_mark_dirty(Impl->Surface);

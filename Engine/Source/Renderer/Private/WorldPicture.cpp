@@ -62,11 +62,11 @@ struct FScreenPoint
 	double X, Y, InvDepth;
 };
 
-uint32 Encode(const FLinearColor& Linear, double Exponent)
+uint32 Encode(const FLinearColor& Linear)
 {
-	auto Channel = [Exponent](float V) {
-		const double Shown = std::pow(FMath::Clamp(double(V), 0.0, 1.0), Exponent);
-		return uint32(FMath::Clamp(int32(std::lround(double(FLinearColor::LinearTosRGB(float(Shown))) * 255.0)), 0, 255));
+	auto Channel = [](float V) {
+		const float Shown = FMath::Clamp(V, 0.f, 1.f);
+		return uint32(FMath::Clamp(int32(std::lround(double(FLinearColor::LinearTosRGB(Shown)) * 255.0)), 0, 255));
 	};
 	return 0xFF000000u | (Channel(Linear.R) << 16) | (Channel(Linear.G) << 8) | Channel(Linear.B);
 }
@@ -174,7 +174,7 @@ struct FPainter::FImpl
 		}
 	}
 
-	void DrawBox(const FView& View, const FSceneBox& Box, double Exponent)
+	void DrawBox(const FView& View, const FSceneBox& Box)
 	{
 		FViewPoint Points[8];
 		int32 InFront = 0;
@@ -214,7 +214,7 @@ struct FPainter::FImpl
 			}
 			Normal = Normal.GetSafeNormal();
 			const double Light = Ambient + Diffuse * FMath::Max(0.0, Normal | TowardsLight);
-			const uint32 Fill = Encode(Box.Colour * float(Light), Exponent);
+			const uint32 Fill = Encode(Box.Colour * float(Light));
 
 			// The face cut at the near plane: an edge that crosses it gets a point on it,
 			// always reckoned from its end in front, so faces sharing the edge agree.
@@ -260,9 +260,7 @@ void FPainter::DrawView(const FView& View, const TArray<FSceneBox>& Boxes, const
 	const int32 W = FMath::Max(1, int32(std::lround(View.Width * Share)));
 	const int32 H = FMath::Max(1, int32(std::lround(View.Height * Share)));
 	Impl->Resize(W, H);
-	const double Gamma = Settings.DisplayGamma > 0.f ? double(Settings.DisplayGamma) : 2.2;
-	const double Exponent = 2.2 / Gamma;
-	Impl->DrawBackground(View, Encode(SkyColour, Exponent), Encode(FloorColour, Exponent));
+	Impl->DrawBackground(View, Encode(SkyColour), Encode(FloorColour));
 	// Nearest first: the depth test then turns most hidden pixels away before they are written.
 	TArray<TPair<double, int32>>& Order = Impl->Order;
 	Order.Reset();
@@ -273,7 +271,7 @@ void FPainter::DrawView(const FView& View, const TArray<FSceneBox>& Boxes, const
 	Algo::SortBy(Order, [](const TPair<double, int32>& Entry) { return Entry.Key; });
 	for (const TPair<double, int32>& Entry : Order)
 	{
-		Impl->DrawBox(View, Boxes[Entry.Value], Exponent);
+		Impl->DrawBox(View, Boxes[Entry.Value]);
 	}
 
 	if (W == View.Width && H == View.Height)
@@ -450,10 +448,7 @@ FPictureSettings GetPictureSettings()
 		// The engine draws at full resolution for a value that is no share.
 		Settings.ScreenPercentage = Value > 0.f ? Value : 100.f;
 	}
-	if (GEngine && GEngine->DisplayGamma > 0.f)
-	{
-		Settings.DisplayGamma = GEngine->DisplayGamma;
-	}
+	// The display gamma acts on the whole game frame, the UI included, after the world is drawn.
 	return Settings;
 }
 } // namespace NorvaWorldPicture

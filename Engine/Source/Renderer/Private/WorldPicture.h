@@ -3,8 +3,8 @@
 // in its part of the viewport, the level's static meshes as flat-shaded solids
 // through a depth buffer (one directional light and an ambient term), over a
 // sky and a floor colour. It shows what the game does to the view (camera,
-// field of view, materials, screen percentage, display gamma); it is not a
-// renderer for anything else.
+// field of view, materials, screen percentage; the display gamma acts on the
+// whole frame after it); it is not a renderer for anything else.
 
 #include "CoreMinimal.h"
 #include "Math/Color.h"
@@ -42,8 +42,6 @@ struct FPictureSettings
 {
 	/** Share of the view's resolution the world is drawn at, in percent (r.ScreenPercentage). */
 	float ScreenPercentage = 100.f;
-	/** The gamma the picture is shown with (the engine's DisplayGamma); 2.2 shows colours as they are. */
-	float DisplayGamma = 2.2f;
 };
 
 /** A 32-bit ARGB image (Cairo's, opaque) the world is drawn into. */

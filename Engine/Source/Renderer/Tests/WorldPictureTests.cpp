@@ -267,30 +267,42 @@ TEST_F(WorldPictureTest, HalfTheScreenPercentageBlursTheWorldButNotTheUI)
 	IConsoleManager::Get().FindConsoleVariable(TEXT("r.ScreenPercentage"))->Unset(ECVF_SetByConsole);
 }
 
-TEST_F(WorldPictureTest, AHigherDisplayGammaBrightensTheWorldAndLeavesTheUI)
+TEST_F(WorldPictureTest, AHigherDisplayGammaBrightensTheWholeFrameAndKeepsWhatIsDrawnForIt)
 {
 	SpawnBox(FVector(400.0, 0.0, 0.0), FVector(60.0), MakeMaterial(FLinearColor(0.6f, 0.4f, 0.2f)));
+	// A plain grey, and a grey pre-corrected for gamma 3 as a brightness calibration draws its marks.
 	static const FSlateColorBrush Grey(FLinearColor(0.2f, 0.2f, 0.2f));
-	GEngine->GameViewport->AddViewportWidgetContent(
-		SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top)[SNew(SBox).WidthOverride(20.f).HeightOverride(20.f)[SNew(SBorder).BorderImage(&Grey)]]);
+	static const float Corrected = FMath::Pow(0.2f, 3.0f / 2.2f);
+	static const FSlateColorBrush ForGamma(FLinearColor(Corrected, Corrected, Corrected));
+	TSharedPtr<SBorder> MarkBorder;
+	GEngine->GameViewport->AddViewportWidgetContent(SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top)[SNew(SHorizontalBox)
+		+ SHorizontalBox::Slot().AutoWidth()[SNew(SBox).WidthOverride(20.f).HeightOverride(20.f)[SNew(SBorder).BorderImage(&Grey)]]
+		+ SHorizontalBox::Slot().AutoWidth()[SNew(SBox).WidthOverride(20.f).HeightOverride(20.f)[SAssignNew(MarkBorder, SBorder).BorderImage(&ForGamma)]]]);
 	const float StartGamma = GEngine->DisplayGamma;
 	Frame();
 	const FColor Face = Pixel(160, 90), Sky = Pixel(300, 10), UI = Pixel(4, 4);
+	EXPECT_EQ(UI, FLinearColor(0.2f, 0.2f, 0.2f).ToFColorSRGB()) << "at 2.2 colours show as they are";
 	GEngine->DisplayGamma = 3.0f;
 	Frame();
 	Keep("gamma-3");
-	const FColor BrighterFace = Pixel(160, 90), BrighterSky = Pixel(300, 10);
+	const FGeometry& MarkGeometry = MarkBorder->GetCachedGeometry();
+	const FVector2D MarkCentre = MarkGeometry.LocalToAbsolute(MarkGeometry.GetLocalSize() / 2.0);
+	const FColor BrighterFace = Pixel(160, 90), BrighterSky = Pixel(300, 10), BrighterUI = Pixel(4, 4),
+				 Mark = Pixel(int32(MarkCentre.X), int32(MarkCentre.Y));
 	GEngine->DisplayGamma = StartGamma;
-	for (const auto& [Before, After] : {std::make_pair(Face, BrighterFace), std::make_pair(Sky, BrighterSky)})
+	for (const auto& [Before, After] : {std::make_pair(Face, BrighterFace), std::make_pair(Sky, BrighterSky), std::make_pair(UI, BrighterUI)})
 	{
 		EXPECT_GT(After.R, Before.R);
 		EXPECT_GT(After.G, Before.G);
 		EXPECT_GT(After.B, Before.B);
 	}
-	EXPECT_EQ(Pixel(4, 4), UI) << "the UI keeps its colours";
-	EXPECT_EQ(UI, FLinearColor(0.2f, 0.2f, 0.2f).ToFColorSRGB());
+	// The engine's game window shows the UI at the display gamma too: each linear value raised to 2.2 / gamma.
+	const FColor Expected = FLinearColor(FMath::Pow(0.2f, 2.2f / 3.0f), FMath::Pow(0.2f, 2.2f / 3.0f), FMath::Pow(0.2f, 2.2f / 3.0f)).ToFColorSRGB();
+	EXPECT_NEAR(BrighterUI.R, Expected.R, 1);
+	EXPECT_NEAR(Mark.R, UI.R, 1) << "a grey drawn for the gamma shows at its level";
 	Frame();
 	EXPECT_EQ(Pixel(160, 90), Face) << "back to the start";
+	EXPECT_EQ(Pixel(4, 4), UI);
 }
 
 TEST_F(WorldPictureTest, TheColourVisionFilterActsOnTheWorldToo)

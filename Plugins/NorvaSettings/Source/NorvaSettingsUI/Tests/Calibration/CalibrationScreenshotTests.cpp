@@ -97,6 +97,33 @@ TEST_P(FCalibrationScreenshot, Brightness)
 	EXPECT_TRUE(ScreenshotTesting::Near(Renderer->GetPixel(4, 4), NorvaSettings::CalibrationLevelToColor(0, Gamma), 1));
 }
 
+TEST_P(FCalibrationScreenshot, BrightnessMarksShowTheirLevelsWhateverTheBrightness)
+{
+	ASSERT_TRUE(StartShot()) << "the Roboto font files (fonts-roboto) are missing";
+	// The marks are drawn for the gamma that is set, and the game window shows the frame at it:
+	// at 110 % they read as they do at 100 % (a renderer that ignored the gamma showed them darker).
+	struct FRestoreGamma
+	{
+		float Gamma = GEngine->DisplayGamma;
+		~FRestoreGamma() { GEngine->DisplayGamma = Gamma; }
+	} Restore;
+	const float StandardGamma = Restore.Gamma;
+	GEngine->DisplayGamma = StandardGamma * 1.1f;
+	UNorvaSettingsBrightnessCalibrationScreen* Screen = Open<UNorvaSettingsBrightnessCalibrationScreen>();
+	ASSERT_NE(Screen, nullptr);
+	Shoot("brightness-110");
+	const UNorvaSettingsBrightnessPattern* Marks = Screen->GetMarks();
+	ASSERT_NE(Marks, nullptr);
+	for (int32 Index = 0; Index < Marks->GetMarks().Num(); ++Index)
+	{
+		const FGeometry& Mark = Marks->GetMarks()[Index]->GetCachedWidget()->GetCachedGeometry();
+		const FVector2D Centre = Mark.LocalToAbsolute(Mark.GetLocalSize() / 2.0);
+		const FColor Shown = Renderer->GetPixel(int32(Centre.X), int32(Centre.Y));
+		const FColor AtStandard = NorvaSettings::CalibrationLevelToColor(Marks->ShownLevels[Index], StandardGamma).ToFColorSRGB();
+		EXPECT_NEAR(Shown.R, AtStandard.R, 1) << "mark " << Index;
+	}
+}
+
 TEST_P(FCalibrationScreenshot, ScreenMargins)
 {
 	ASSERT_TRUE(StartShot()) << "the Roboto font files (fonts-roboto) are missing";
