@@ -458,3 +458,24 @@ TEST_F(NorvaLabGuideAutoplayTest, StoppingOrReplacingAPlayReportsOnlyAScriptCutS
 	EXPECT_EQ(Earlier.Num(), 1);
 	EXPECT_EQ(Reacher->Pressed, TArray<FString>({"B"}));
 }
+
+TEST_F(NorvaLabGuideAutoplayTest, AScriptEndingInTheFrameAfterItsStepWasDoneLeavesTheNextStepToPlay)
+{
+	// A held key of one frame: the step is done on its down, and the script ends as played on the very
+	// next frame, the frame the next step's script is due.
+	FNorvaLabInputStep Hold;
+	Hold.Kind = ENorvaLabInputStepKind::KeyDown;
+	Hold.Key = EKeys::A;
+	Hold.Frames = 1;
+	UNorvaLabGuideChapter* Chapter = MakeChapter("Quick");
+	AddStep(Chapter, EKeys::A, Script({Hold}));
+	AddStep(Chapter, EKeys::B, Script({FNorvaLabInputStep::Press(EKeys::B)}));
+	Offer({Chapter});
+
+	ASSERT_TRUE(Play("Quick"));
+	RunToResult();
+
+	ASSERT_EQ(Results.Num(), 1);
+	EXPECT_TRUE(Results[0].bSucceeded) << *Results[0].Message;
+	EXPECT_EQ(Reacher->Pressed, TArray<FString>({"A", "B"}));
+}
