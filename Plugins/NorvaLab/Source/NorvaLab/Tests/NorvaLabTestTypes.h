@@ -168,6 +168,8 @@ class UNorvaLabTestProductA : public UNorvaLabProduct
 	GENERATED_BODY()
 
 public:
+	FName GetProductId() const override { return "TestA"; }
+	FText GetDisplayName() const override { return INVTEXT("Test A"); }
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestCardSourceA::StaticClass(); }
 };
 
@@ -177,6 +179,8 @@ class UNorvaLabTestProductB : public UNorvaLabProduct
 	GENERATED_BODY()
 
 public:
+	FName GetProductId() const override { return "TestB"; }
+	FText GetDisplayName() const override { return INVTEXT("Test B"); }
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestCardSourceB::StaticClass(); }
 };
 
@@ -187,11 +191,80 @@ class UNorvaLabTestProductWithAbstractSource : public UNorvaLabProduct
 	GENERATED_BODY()
 
 public:
+	FName GetProductId() const override { return "TestAbstractSource"; }
+	FText GetDisplayName() const override { return INVTEXT("Test abstract source"); }
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestAbstractCardSource::StaticClass(); }
 };
 
 UCLASS()
 class UNorvaLabTestProductWithoutSource : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "TestWithoutSource"; }
+	FText GetDisplayName() const override { return INVTEXT("Test without source"); }
+};
+
+/** Products for the registry's sort and visibility: id, order and test flag per class. */
+UCLASS()
+class UNorvaLabTestProductAlpha : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "alpha"; }
+	FText GetDisplayName() const override { return INVTEXT("Alpha"); }
+};
+
+UCLASS()
+class UNorvaLabTestProductBeta : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Beta"; }
+	FText GetDisplayName() const override { return INVTEXT("Beta"); }
+};
+
+UCLASS()
+class UNorvaLabTestProductLate : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Aardvark"; }
+	FText GetDisplayName() const override { return INVTEXT("Late"); }
+	int32 GetSortOrder() const override { return 5; }
+};
+
+UCLASS()
+class UNorvaLabTestProductHidden : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Hidden"; }
+	FText GetDisplayName() const override { return INVTEXT("Hidden"); }
+	bool IsTestProduct() const override { return true; }
+};
+
+/** A product that overrides nothing. */
+UCLASS()
+class UNorvaLabTestProductBare : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+};
+
+UCLASS(Abstract)
+class UNorvaLabTestAbstractProduct : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+};
+
+/** An extension that overrides nothing. */
+UCLASS()
+class UNorvaLabTestExtensionBare : public UNorvaLabExtension
 {
 	GENERATED_BODY()
 };
