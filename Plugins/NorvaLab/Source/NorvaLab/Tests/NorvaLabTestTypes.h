@@ -4,6 +4,8 @@
 
 #include "CoreMinimal.h"
 #include "Events/NorvaLabCardSource.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/SaveGame.h"
 #include "GameplayTagContainer.h"
 #include "Guide/NorvaLabGuideCondition.h"
 #include "Guide/NorvaLabPolledCondition.h"
@@ -265,6 +267,24 @@ class UNorvaLabTestAbstractProduct : public UNorvaLabProduct
 /** An extension that overrides nothing. */
 UCLASS()
 class UNorvaLabTestExtensionBare : public UNorvaLabExtension
+{
+	GENERATED_BODY()
+};
+
+/** A save game of another class, written where the showcase keeps its own. */
+UCLASS()
+class UNorvaLabTestForeignSave : public USaveGame
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(SaveGame)
+	bool bShowcaseView = false;
+};
+
+/** A controller that is not made from the showcase's. */
+UCLASS()
+class ANorvaLabTestForeignController : public APlayerController
 {
 	GENERATED_BODY()
 };
