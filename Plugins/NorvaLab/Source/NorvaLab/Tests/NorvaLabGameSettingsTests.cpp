@@ -1,11 +1,13 @@
 #include "Game/NorvaLabGameSettings.h"
 #include "Game/NorvaLabPlayerController.h"
 #include "Game/NorvaLabSave.h"
+#include "NorvaLabGameTestFixture.h"
 #include "NorvaLabTestTypes.h"
 
 #include "InputAction.h"
 #include "InputMappingContext.h"
 #include "Kismet/GameplayStatics.h"
+#include "Logging/MessageLog.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -15,43 +17,6 @@
 
 namespace
 {
-/** The settings object as a test changes it, put back afterwards. */
-struct FScopedGameSettings
-{
-	FScopedGameSettings() : Saved(*UNorvaLabGameSettings::Get()) {}
-	~FScopedGameSettings() { Restore(); }
-	UNorvaLabGameSettings& operator*() const { return *GetMutableDefault<UNorvaLabGameSettings>(); }
-	UNorvaLabGameSettings* operator->() const { return GetMutableDefault<UNorvaLabGameSettings>(); }
-
-private:
-	void Restore() const
-	{
-		UNorvaLabGameSettings& Settings = **this;
-		Settings.MoveAction = Saved.MoveAction;
-		Settings.PauseAction = Saved.PauseAction;
-		Settings.DefaultContext = Saved.DefaultContext;
-		Settings.PlayerControllerClass = Saved.PlayerControllerClass;
-		Settings.bStartInMenu = Saved.bStartInMenu;
-		Settings.MenuCameraTag = Saved.MenuCameraTag;
-		Settings.EnterPlaySeconds = Saved.EnterPlaySeconds;
-	}
-	struct FCopy
-	{
-		explicit FCopy(const UNorvaLabGameSettings& S)
-			: MoveAction(S.MoveAction), PauseAction(S.PauseAction), DefaultContext(S.DefaultContext), PlayerControllerClass(S.PlayerControllerClass),
-			  bStartInMenu(S.bStartInMenu), MenuCameraTag(S.MenuCameraTag), EnterPlaySeconds(S.EnterPlaySeconds)
-		{
-		}
-		TSoftObjectPtr<UInputAction> MoveAction;
-		TSoftObjectPtr<UInputAction> PauseAction;
-		TSoftObjectPtr<UInputMappingContext> DefaultContext;
-		TSoftClassPtr<ANorvaLabPlayerController> PlayerControllerClass;
-		bool bStartInMenu;
-		FName MenuCameraTag;
-		float EnterPlaySeconds;
-	} Saved;
-};
-
 /** A platform whose save games cannot be written. */
 class FFailingSaveGameSystem : public FMemorySaveGameSystem
 {
@@ -151,6 +116,7 @@ TEST(NorvaLabGameSettings, ActionsAndTheControllerClassResolveOrAreReported)
 	Settings->PlayerControllerClass = TSoftClassPtr<ANorvaLabPlayerController>(FSoftObjectPath(ANorvaLabPlayerController::StaticClass()));
 	EXPECT_EQ(Settings->ResolvePlayerControllerClass(), ANorvaLabPlayerController::StaticClass());
 	Problems.End();
+	FMessageLogStore::Get().Clear(NorvaSettingsCore::GetMessageLogName());
 }
 
 TEST(NorvaLabSave, LoadGivesDefaultsWithoutWritingIgnoresAForeignClassAndReadsBackWhatWasSaved)

@@ -4,6 +4,7 @@
 
 #include "CoreMinimal.h"
 #include "Events/NorvaLabCardSource.h"
+#include "Game/NorvaLabGameMode.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/SaveGame.h"
 #include "GameplayTagContainer.h"
@@ -287,4 +288,61 @@ UCLASS()
 class ANorvaLabTestForeignController : public APlayerController
 {
 	GENERATED_BODY()
+};
+
+/** Counts the firings of a dynamic event it is bound to. */
+UCLASS()
+class UNorvaLabTestEventCounter : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION()
+	void Count() { ++Calls; }
+
+	int32 Calls = 0;
+};
+
+/** The mapping contexts UNorvaLabTestProductWithContexts names, shared by every instance. */
+struct FNorvaLabTestContexts
+{
+	TArray<TSoftObjectPtr<UInputMappingContext>> Named;
+	static FNorvaLabTestContexts& Get()
+	{
+		static FNorvaLabTestContexts Contexts;
+		return Contexts;
+	}
+};
+
+UCLASS()
+class UNorvaLabTestProductWithContexts : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Contexts"; }
+	FText GetDisplayName() const override { return INVTEXT("Contexts"); }
+	void AddInputContexts(TArray<TSoftObjectPtr<UInputMappingContext>>& InOutContexts) const override
+	{
+		InOutContexts.Append(FNorvaLabTestContexts::Get().Named);
+	}
+};
+
+/** The showcase's game mode, remembering where it placed each joining player. */
+UCLASS()
+class ANorvaLabTestGameMode : public ANorvaLabGameMode
+{
+	GENERATED_BODY()
+
+public:
+	APawn* SpawnDefaultPawnFor(AController* NewPlayer, AActor* StartSpot) override
+	{
+		if (StartSpot)
+		{
+			Placed.Add(ComputeJoinTransform(NewPlayer, StartSpot).GetLocation());
+		}
+		return Super::SpawnDefaultPawnFor(NewPlayer, StartSpot);
+	}
+
+	TArray<FVector> Placed;
 };
