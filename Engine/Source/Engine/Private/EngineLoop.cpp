@@ -81,6 +81,10 @@ bool FEngineLoop::Init(const FInitOptions& Options)
 			UE_LOG(LogEngine, Error, "FEngineLoop::Init: couldn't create the first local player: %s", Error.c_str());
 		}
 	}
+	if (!Options.Map.IsEmpty() && GameInstance->GetWorldContext())
+	{
+		GameInstance->GetWorldContext()->TravelURL = Options.Map;
+	}
 	Engine->Start();
 	FCoreDelegates::OnFEngineLoopInitComplete.Broadcast();
 	return true;

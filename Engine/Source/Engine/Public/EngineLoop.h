@@ -33,6 +33,8 @@ public:
 		bool bDedicatedServer = false;
 		/** Make the first local player (controller id 0) and its controller. */
 		bool bCreateInitialPlayer = true;
+		/** The map to start in ("Map?Options", a short name or a package path); empty: GameDefaultMap of the maps settings. */
+		FString Map;
 	};
 
 	FEngineLoop() = default;

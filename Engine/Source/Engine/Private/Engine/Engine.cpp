@@ -310,6 +310,11 @@ void UEngine::Tick(float DeltaSeconds, bool)
 		GameViewport->RegisterSlateInput();
 	}
 	FSystemResolution::ApplyPendingResolutionChange();
+	// Travels asked for during the last frame replace their worlds before anything ticks.
+	for (FWorldContext* Context : GetWorldContexts())
+	{
+		TickWorldTravel(*Context, DeltaSeconds);
+	}
 	for (FWorldContext* Context : GetWorldContexts())
 	{
 		UWorld* World = Context->World();

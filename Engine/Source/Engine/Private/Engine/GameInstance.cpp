@@ -8,6 +8,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/WorldSettings.h"
+#include "Misc/ConfigCacheIni.h"
 
 #include <algorithm>
 
@@ -71,6 +72,37 @@ void UGameInstance::StartGameInstance()
 	{
 		UE_LOG(LogEngine, Error, "%s has no world to start.", GetPathName().c_str());
 		return;
+	}
+	// The map the program asked for, else the project's default map; without one the game plays in
+	// the empty world it was made with.
+	FString StartURL = WorldContext->TravelURL;
+	WorldContext->TravelURL.Reset();
+	// Read from the engine config as it is now (as the game mode classes are), not from a settings object loaded earlier.
+	if (StartURL.IsEmpty() && GConfig)
+	{
+		GConfig->GetString(TEXT("/Script/EngineSettings.GameMapsSettings"), TEXT("GameDefaultMap"), StartURL, GEngineIni);
+		StartURL = StartURL.TrimStartAndEnd();
+		if (StartURL.Equals(TEXT("None"), ESearchCase::IgnoreCase))
+		{
+			StartURL.Reset();
+		}
+	}
+	UEngine* Engine = GetEngine();
+	if (!StartURL.IsEmpty() && Engine)
+	{
+		FString Error;
+		if (Engine->LoadMap(*WorldContext, StartURL, Error))
+		{
+			OnStart();
+			return;
+		}
+		UE_LOG(LogEngine, Error, "Failed to enter %s: %s. The game starts in an empty world.", StartURL.c_str(), Error.c_str());
+		World = GetWorld();
+		if (!World || World->HasBegunPlay())
+		{
+			OnStart();
+			return;
+		}
 	}
 	World->InitializeActorsForPlay();
 	for (ULocalPlayer* Player : TArray<ULocalPlayer*>(LocalPlayers))

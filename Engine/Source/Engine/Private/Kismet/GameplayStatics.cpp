@@ -1,6 +1,8 @@
 #include "Kismet/GameplayStatics.h"
 
+#include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
+#include "Engine/World.h"
 #include "Engine/LocalPlayer.h"
 #include "EngineLogs.h"
 #include "GameFramework/Pawn.h"
@@ -172,4 +174,25 @@ void UGameplayStatics::RemovePlayer(APlayerController* Player, bool bDestroyPawn
 	{
 		GameInstance->RemoveLocalPlayer(LocalPlayer);
 	}
+}
+
+void UGameplayStatics::OpenLevel(const UObject* WorldContextObject, FName LevelName, bool bAbsolute, FString Options)
+{
+	UWorld* World = GEngine ? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::LogAndReturnNull) : nullptr;
+	if (!World)
+	{
+		return;
+	}
+	FString Cmd = LevelName.ToString();
+	if (!Options.IsEmpty())
+	{
+		Cmd += TEXT("?") + Options;
+	}
+	GEngine->SetClientTravel(World, *Cmd, bAbsolute ? TRAVEL_Absolute : TRAVEL_Relative);
+}
+
+void UGameplayStatics::OpenLevelBySoftObjectPtr(const UObject* WorldContextObject, const TSoftObjectPtr<UWorld>& Level, bool bAbsolute, FString Options)
+{
+	const FName LevelName(FPackageName::ObjectPathToPackageName(Level.ToString()));
+	OpenLevel(WorldContextObject, LevelName, bAbsolute, Options);
 }

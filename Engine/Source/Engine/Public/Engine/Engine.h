@@ -21,6 +21,7 @@ class UGameViewportClient;
 class ULocalPlayer;
 class APlayerController;
 class AGameModeBase;
+class UNetDriver;
 
 /** One world the engine runs, with the game instance and view that belong to it. */
 struct FWorldContext
@@ -35,6 +36,14 @@ struct FWorldContext
 
 	UWorld* World() const { return ThisCurrentWorld; }
 	void SetCurrentWorld(UWorld* World) { ThisCurrentWorld = World; }
+
+	/** The travel the engine makes at the start of the next frame ("Map?Options"); empty: none. */
+	FString TravelURL;
+	ETravelType TravelType = TRAVEL_Absolute;
+	/** A seamless travel waiting for the next frame ("Map?Options"); empty: none. */
+	FString SeamlessTravelURL;
+	/** The URL of the map the context's world was loaded from ("Map?Options"); empty for a world made in code. */
+	FString LastURL;
 
 private:
 	UWorld* ThisCurrentWorld = nullptr;
@@ -162,6 +171,41 @@ public:
 	ULocalPlayer* GetFirstGamePlayer(const UWorld* InWorld) const;
 	APlayerController* GetFirstLocalPlayerController(const UWorld* InWorld) const;
 
+	// Maps and travel -----------------------------------------------------------
+	/**
+	 * Travels the world's context to NextURL ("Map?Option?Option") at the
+	 * start of the next frame: TickWorldTravel loads the map (LoadMap).
+	 * A later call before that frame replaces the travel.
+	 */
+	void SetClientTravel(UWorld* InWorld, const TCHAR* NextURL, ETravelType InTravelType);
+	/** A pending travel or seamless travel of the context runs now (the frame's start calls it). */
+	void TickWorldTravel(FWorldContext& WorldContext, float DeltaSeconds);
+	/**
+	 * Replaces the context's world by the map of URL ("Map?Options"; a short
+	 * name or a package path): PreLoadMapWithContext, the old world's actors
+	 * end play and the world goes (its local players let their controllers
+	 * go), the map's world is made, initialised, given its game mode
+	 * (OnWorldInitializedActors), the local players log in, play begins,
+	 * PostLoadMapWithWorld. An unknown map changes nothing: the travel
+	 * failure event fires with PackageMissing and Error tells why (false).
+	 */
+	bool LoadMap(FWorldContext& WorldContext, const FString& URL, FString& Error);
+	/**
+	 * Turns a short map name ("TestLevel") into the package path of the map
+	 * registered under it, and checks that a long name names a map. False
+	 * when no map of that name is registered.
+	 */
+	bool MakeSureMapNameIsValid(FString& InOutMapName) const;
+
+	/** A travel failed (world, failure, error text). */
+	DECLARE_MULTICAST_DELEGATE_ThreeParams(FOnTravelFailure, UWorld*, ETravelFailure::Type, const FString&);
+	FOnTravelFailure& OnTravelFailure() { return TravelFailureEvent; }
+	void BroadcastTravelFailure(UWorld* InWorld, ETravelFailure::Type FailureType, const FString& ErrorString = FString());
+	/** A network game failed (world, its net driver, failure, error text). */
+	DECLARE_MULTICAST_DELEGATE_FourParams(FOnNetworkFailure, UWorld*, UNetDriver*, ENetworkFailure::Type, const FString&);
+	FOnNetworkFailure& OnNetworkFailure() { return NetworkFailureEvent; }
+	void BroadcastNetworkFailure(UWorld* World, UNetDriver* NetDriver, ENetworkFailure::Type FailureType, const FString& ErrorString = FString());
+
 	// On-screen messages ---------------------------------------------------------
 	/** Shows a message (headless: records it); a key other than (uint64)-1 replaces that key's message. */
 	void AddOnScreenDebugMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,
@@ -201,6 +245,12 @@ private:
 	UPROPERTY(Transient)
 	TObjectPtr<UGameUserSettings> GameUserSettings;
 
+	/** The seamless part of TickWorldTravel: OnSeamlessTravelStart was told when it was asked for. */
+	bool FinishSeamlessTravel(FWorldContext& WorldContext, const FString& URL, FString& Error);
+	bool LoadMapInternal(FWorldContext& WorldContext, const FString& URL, FString& Error, bool bSeamless);
+
+	FOnTravelFailure TravelFailureEvent;
+	FOnNetworkFailure NetworkFailureEvent;
 	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
 	TArray<std::unique_ptr<FWorldContext>> WorldList;
 	int32 NextWorldContextHandle = 0;

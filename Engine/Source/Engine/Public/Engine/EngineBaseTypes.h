@@ -25,6 +25,80 @@ enum ELevelTick
 	LEVELTICK_PauseTick = 3,
 };
 
+/** How a travel's URL relates to the current one. */
+enum ETravelType
+{
+	/** A new URL: nothing of the current one is kept. */
+	TRAVEL_Absolute,
+	TRAVEL_Partial,
+	/** Relative to the current URL. */
+	TRAVEL_Relative,
+	TRAVEL_MAX,
+};
+
+/** Why a travel failed (UEngine::OnTravelFailure). */
+namespace ETravelFailure
+{
+enum Type
+{
+	/** No level found in the loaded package. */
+	NoLevel,
+	/** The map could not be loaded. */
+	LoadMapFailure,
+	InvalidURL,
+	/** No package of the map's name exists. */
+	PackageMissing,
+	PackageVersion,
+	NoDownload,
+	TravelFailure,
+	CheatCommands,
+	PendingNetGameCreateFailure,
+	CloudSaveFailure,
+	ServerTravelFailure,
+	ClientTravelFailure,
+};
+inline const TCHAR* ToString(Type FailureType)
+{
+	switch (FailureType)
+	{
+	case NoLevel: return TEXT("NoLevel");
+	case LoadMapFailure: return TEXT("LoadMapFailure");
+	case InvalidURL: return TEXT("InvalidURL");
+	case PackageMissing: return TEXT("PackageMissing");
+	case PackageVersion: return TEXT("PackageVersion");
+	case NoDownload: return TEXT("NoDownload");
+	case TravelFailure: return TEXT("TravelFailure");
+	case CheatCommands: return TEXT("CheatCommands");
+	case PendingNetGameCreateFailure: return TEXT("PendingNetGameCreateFailure");
+	case CloudSaveFailure: return TEXT("CloudSaveFailure");
+	case ServerTravelFailure: return TEXT("ServerTravelFailure");
+	case ClientTravelFailure: return TEXT("ClientTravelFailure");
+	}
+	return TEXT("Unknown ETravelFailure error occurred.");
+}
+} // namespace ETravelFailure
+
+/** Why a network game failed (UEngine::OnNetworkFailure). */
+namespace ENetworkFailure
+{
+enum Type
+{
+	NetDriverAlreadyExists,
+	NetDriverCreateFailure,
+	NetDriverListenFailure,
+	/** The connection to the other end was lost. */
+	ConnectionLost,
+	ConnectionTimeout,
+	/** The other end closed the connection with a reason. */
+	FailureReceived,
+	OutdatedClient,
+	OutdatedServer,
+	PendingConnectionFailure,
+	NetGuidMismatch,
+	NetChecksumMismatch,
+};
+} // namespace ENetworkFailure
+
 /** Whether and how an actor or component ticks. */
 struct FTickFunction
 {

@@ -28,7 +28,13 @@ public:
 	virtual void InitializeStandalone(FName InWorldName = NAME_None, bool bRunAsDedicated = false);
 	/** Creates the game-instance subsystems. Subclasses call Super. */
 	virtual void Init();
-	/** Starts the game: the world's game mode, its players' controllers, and play. */
+	/**
+	 * Starts the game: loads the start map (the one FEngineLoop was asked for,
+	 * else GameDefaultMap of the maps settings; none: the empty world it was
+	 * made with), which gives the world its game mode, the players their
+	 * controllers, and begins play. A start map that cannot be loaded is
+	 * logged and the game starts in the empty world.
+	 */
 	virtual void StartGameInstance();
 	/** Called by StartGameInstance once play has begun. */
 	virtual void OnStart();

@@ -87,6 +87,18 @@ public:
 	void DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld = nullptr);
 	bool IsTearingDown() const { return bIsTearingDown; }
 
+	/**
+	 * Travels this world's context to the map of InURL ("Map?Options") without
+	 * the hard travel's load events before it: OnSeamlessTravelStart fires at
+	 * once, the map replaces the world at the start of the next frame and
+	 * PostLoadMapWithWorld follows. The local players log in to the new world
+	 * with new controllers. False (logged, travel failure event) for a map
+	 * that does not exist or while a seamless travel is already on its way.
+	 */
+	bool SeamlessTravel(const FString& InURL, bool bAbsolute = false);
+	/** A seamless travel was asked for and the new map is not in yet. */
+	bool IsInSeamlessTravel() const;
+
 	UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
 
 	// State ----------------------------------------------------------------------
@@ -346,6 +358,9 @@ public:
 	inline static FWorldCleanupEvent OnPostWorldCleanup;
 	/** The collector is about to free a world. */
 	inline static FWorldEvent OnPreWorldFinishDestroy;
+	/** A seamless travel starts from the world to the map (its name as asked). */
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnSeamlessTravelStart, UWorld*, const FString&);
+	inline static FOnSeamlessTravelStart OnSeamlessTravelStart;
 	inline static FWorldTickEvent OnWorldTickStart;
 	inline static FWorldTickEvent OnWorldPostActorTick;
 };

@@ -7,8 +7,10 @@
 #include "CoreMinimal.h"
 #include "GameFramework/SaveGame.h"
 #include "Templates/SubclassOf.h"
+#include "UObject/SoftObjectPtr.h"
 
 class APlayerController;
+class UWorld;
 
 #include "GameplayStatics.generated.h"
 
@@ -34,6 +36,17 @@ public:
 	 */
 	static bool DeprojectScreenToWorld(APlayerController const* Player, const FVector2D& ScreenPosition, FVector& WorldPosition,
 		FVector& WorldDirection);
+
+	/**
+	 * Travels the context object's world to the level (a short name or a
+	 * package path) with the options ("Key=Value?Key"), at the start of the
+	 * next frame. An unknown level fails then: the engine's travel failure
+	 * event fires and the world stays.
+	 */
+	static void OpenLevel(const UObject* WorldContextObject, FName LevelName, bool bAbsolute = true, FString Options = FString(""));
+	/** The same for a soft reference to the level's world ("/Game/Maps/Name.Name"). */
+	static void OpenLevelBySoftObjectPtr(const UObject* WorldContextObject, const TSoftObjectPtr<UWorld>& Level, bool bAbsolute = true,
+		FString Options = FString(""));
 
 	/** Takes a local player out of the game: its pawn is destroyed first when asked, then the game instance removes the player. */
 	UFUNCTION(BlueprintCallable)

@@ -178,6 +178,7 @@ private:
 } // namespace NorvaUObject
 
 struct FWorldContext;
+class UWorld;
 
 struct FCoreUObjectDelegates
 {
@@ -187,6 +188,8 @@ struct FCoreUObjectDelegates
 	static TMulticastDelegate<void(FReferenceCollector&)>& GetGarbageCollectRoots();
 	/** A map is about to load for a world context (the context, the map's name); the engine's map loading fires it. */
 	static inline TMulticastDelegate<void(const FWorldContext&, const FString&)> PreLoadMapWithContext;
+	/** A map finished loading: its world has begun play (null when the load failed); the engine's map loading fires it. */
+	static inline TMulticastDelegate<void(UWorld*)> PostLoadMapWithWorld;
 };
 
 template <class T>
