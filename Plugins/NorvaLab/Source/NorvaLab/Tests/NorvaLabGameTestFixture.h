@@ -1,7 +1,8 @@
 #pragma once
 // What the showcase game's tests share: the game settings changed for a test
 // and put back, and a small level (a floor, a player start, a tagged menu
-// camera) placed as the world initialises, before anyone logs in.
+// camera) for the join table, which needs one start and room for a slope or
+// a pillar beside it.
 
 #include "Game/NorvaLabGameSettings.h"
 #include "Game/NorvaLabPlayerController.h"

@@ -20,6 +20,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Logging/MessageLog.h"
 #include "NorvaSettingsCoreSetupProblem.h"
+#include "TestLevel/TestLevel.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 
@@ -34,8 +35,20 @@ class NorvaLabGameTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		PlaceLevel = FWorldDelegates::OnPostWorldInitialization.AddLambda(
-			[this](UWorld* World, const UWorld::InitializationValues) { Level = SpawnLevel(World, bMenuCamera); });
+		PlaceLevel = FWorldDelegates::OnPostWorldInitialization.AddLambda([this](UWorld* World, const UWorld::InitializationValues) {
+			if (bSmallLevel)
+			{
+				Level = SpawnLevel(World, bMenuCamera);
+				return;
+			}
+			const NorvaTestLevel::FTestLevelActors Actors = NorvaTestLevel::SpawnTestLevel(*World);
+			Level.Start = Actors.PlayerStarts[0];
+			Level.MenuCamera = Actors.MenuCamera;
+			if (!bMenuCamera)
+			{
+				Level.MenuCamera->Tags.Reset();
+			}
+		});
 	}
 	void TearDown() override
 	{
@@ -98,6 +111,8 @@ protected:
 																	 "DefaultInputComponentClass=/Script/EnhancedInput.EnhancedInputComponent\n"}};
 	FScopedGameSettings Settings;
 	bool bMenuCamera = true;
+	/** The join table's own level: one start on a wide floor, where the table adds a slope or a pillar. */
+	bool bSmallLevel = false;
 	FLevel Level;
 	FDelegateHandle PlaceLevel;
 	FEngineLoop Loop;
@@ -386,6 +401,7 @@ TEST_F(NorvaLabGameTest, JoiningPlayersStartBesideTheStartOnFreeLevelFloor)
 		{"a step of 0 beyond the list: the start, where the first player stands", 4, [](UWorld*, ANorvaLabGameMode& Mode) { Mode.JoinStep = 0.f; },
 			{At(200.0), At(-200.0), At(400.0), S}},
 	};
+	bSmallLevel = true;
 	for (const FCase& Case : Cases)
 	{
 		ASSERT_TRUE(Start()) << Case.Name;
