@@ -201,6 +201,18 @@ TEST_F(FHighlightDrawingTest, DashesAndGapsAddUpToThePathLength)
 			ExpectNear(Elements[1].GetPoints()[0], FVector2D(110.0, 25.0), "the second dash starts one dash and one gap down the right side");
 		}
 	}
+	// A negative gap counts as none: the dashes still run forward, end to end.
+	FSlateWindowElementList Backwards;
+	NorvaLabUI::DrawDashedOutline(Backwards, 0, Root(FVector2D(200.0, 100.0)), FVector2D(0.0, 0.0), FVector2D(100.0, 50.0), 0.f, 1.f, 10.f, -4.f,
+		FLinearColor::Red);
+	double Drawn = 0.0;
+	for (const FSlateDrawElement& Dash : Backwards.GetDrawElements())
+	{
+		Drawn += PolylineLength(Dash.GetPoints());
+	}
+	EXPECT_EQ(Backwards.GetDrawElements().Num(), 30);
+	EXPECT_NEAR(Drawn, 300.0, 1e-3);
+
 	NorvaLabUI::DrawDashedOutline(List, 0, Root(FVector2D(100.0, 100.0)), FVector2D(0.0, 0.0), FVector2D(0.0, 50.0), 0.f, 1.f, 4.f, 4.f, FLinearColor::Red);
 	NorvaLabUI::DrawDashedOutline(List, 0, Root(FVector2D(100.0, 100.0)), FVector2D(0.0, 0.0), FVector2D(50.0, 50.0), 0.f, 1.f, 0.f, 4.f, FLinearColor::Red);
 	EXPECT_EQ(List.GetDrawElements().Num(), 0) << "nothing without a width or a dash";
