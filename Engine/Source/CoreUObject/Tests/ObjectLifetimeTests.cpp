@@ -350,3 +350,18 @@ TEST_F(ObjectLifetime, WeakPointersMadeOnAnotherThreadWhileObjectsComeAndGo)
 		EXPECT_EQ(Weak.Get(), Holder);
 	}
 }
+
+TEST(ObjectSystemState, UpWhileTheProgramRunsAndDownInsideAnExitScope)
+{
+	EXPECT_TRUE(UObjectInitialized());
+	{
+		NorvaUObject::FScopedObjectSystemExitForTesting Exit;
+		EXPECT_FALSE(UObjectInitialized());
+		{
+			NorvaUObject::FScopedObjectSystemExitForTesting Nested;
+			EXPECT_FALSE(UObjectInitialized());
+		}
+		EXPECT_FALSE(UObjectInitialized()) << "a nested scope gives back what it found";
+	}
+	EXPECT_TRUE(UObjectInitialized());
+}

@@ -28,6 +28,14 @@ TEST(InputDeviceMapperTest, DefaultDeviceBelongsToTheFirstUser)
 	EXPECT_EQ(Mapper.GetInputDeviceConnectionState(INPUTDEVICEID_NONE), EInputDeviceConnectionState::Invalid);
 }
 
+TEST(InputDeviceMapperTest, ALocalUserIndexIsThePlatformUserOfTheSameNumber)
+{
+	const IPlatformInputDeviceMapper& Mapper = IPlatformInputDeviceMapper::Get();
+	EXPECT_EQ(Mapper.GetPlatformUserForUserIndex(0), Mapper.GetPrimaryPlatformUser());
+	EXPECT_EQ(Mapper.GetPlatformUserForUserIndex(3).GetInternalId(), 3);
+	EXPECT_EQ(Mapper.GetPlatformUserForUserIndex(-1), PLATFORMUSERID_NONE);
+}
+
 TEST(InputDeviceMapperTest, ConnectAndDisconnectAnnounceAndUpdateLookUps)
 {
 	IPlatformInputDeviceMapper& Mapper = IPlatformInputDeviceMapper::Get();

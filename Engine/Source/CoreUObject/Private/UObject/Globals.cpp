@@ -306,6 +306,23 @@ UObject* StaticFindFirstObject(const UClass* Class, std::string_view InName, EFi
 
 int32 GetNumLiveObjects() { return Registry().NumLive; }
 
+namespace
+{
+// Constant-initialised, so it reads right before any static constructor and after every destructor.
+bool GObjectSystemUp = true;
+
+struct FObjectSystemExitMark
+{
+	~FObjectSystemExitMark() { GObjectSystemUp = false; }
+};
+FObjectSystemExitMark GObjectSystemExitMark;
+} // namespace
+
+bool UObjectInitialized() { return GObjectSystemUp; }
+
+NorvaUObject::FScopedObjectSystemExitForTesting::FScopedObjectSystemExitForTesting() : bPrevious(GObjectSystemUp) { GObjectSystemUp = false; }
+NorvaUObject::FScopedObjectSystemExitForTesting::~FScopedObjectSystemExitForTesting() { GObjectSystemUp = bPrevious; }
+
 void GetObjectsOfClass(const UClass* ClassToLookFor, TArray<UObject*>& Results, bool bIncludeDerivedClasses, EObjectFlags ExcludeFlags)
 {
 	ForEachObjectOfClass(ClassToLookFor, [&Results](UObject* O) { Results.push_back(O); }, bIncludeDerivedClasses, ExcludeFlags);

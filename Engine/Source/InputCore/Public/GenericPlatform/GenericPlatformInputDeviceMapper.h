@@ -129,6 +129,11 @@ public:
 	int32 GetAllActiveUsers(TArray<FPlatformUserId>& OutUsers) const;
 
 	FPlatformUserId GetPrimaryPlatformUser() const { return FPlatformUserId::CreateFromInternalId(0); }
+	/** The platform user of a local user index (a local player's controller id): the same number; none for a negative index. */
+	FPlatformUserId GetPlatformUserForUserIndex(int32 LocalUserIndex) const
+	{
+		return LocalUserIndex >= 0 ? FPlatformUserId::CreateFromInternalId(LocalUserIndex) : FPlatformUserId();
+	}
 	FPlatformUserId GetUserForUnpairedInputDevices() const { return GetPrimaryPlatformUser(); }
 	FInputDeviceId GetDefaultInputDevice() const { return FInputDeviceId::CreateFromInternalId(0); }
 

@@ -4,6 +4,11 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 
+FPlatformUserId NorvaLab::GetPlatformUser(const ULocalPlayer* LocalPlayer)
+{
+	return LocalPlayer ? IPlatformInputDeviceMapper::Get().GetPlatformUserForUserIndex(LocalPlayer->GetControllerId()) : FPlatformUserId();
+}
+
 int32 NorvaLab::GetLocalPlayerIndex(const TWeakObjectPtr<ULocalPlayer>& LocalPlayer)
 {
 	const ULocalPlayer* Player = LocalPlayer.Get();

@@ -4,6 +4,9 @@
 
 #include "CoreMinimal.h"
 #include "Events/NorvaLabCardSource.h"
+#include "Game/NorvaLabGameMode.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/SaveGame.h"
 #include "GameplayTagContainer.h"
 #include "Guide/NorvaLabGuideCondition.h"
 #include "Guide/NorvaLabPolledCondition.h"
@@ -168,6 +171,8 @@ class UNorvaLabTestProductA : public UNorvaLabProduct
 	GENERATED_BODY()
 
 public:
+	FName GetProductId() const override { return "TestA"; }
+	FText GetDisplayName() const override { return INVTEXT("Test A"); }
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestCardSourceA::StaticClass(); }
 };
 
@@ -177,6 +182,8 @@ class UNorvaLabTestProductB : public UNorvaLabProduct
 	GENERATED_BODY()
 
 public:
+	FName GetProductId() const override { return "TestB"; }
+	FText GetDisplayName() const override { return INVTEXT("Test B"); }
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestCardSourceB::StaticClass(); }
 };
 
@@ -187,6 +194,8 @@ class UNorvaLabTestProductWithAbstractSource : public UNorvaLabProduct
 	GENERATED_BODY()
 
 public:
+	FName GetProductId() const override { return "TestAbstractSource"; }
+	FText GetDisplayName() const override { return INVTEXT("Test abstract source"); }
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override { return UNorvaLabTestAbstractCardSource::StaticClass(); }
 };
 
@@ -194,4 +203,146 @@ UCLASS()
 class UNorvaLabTestProductWithoutSource : public UNorvaLabProduct
 {
 	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "TestWithoutSource"; }
+	FText GetDisplayName() const override { return INVTEXT("Test without source"); }
+};
+
+/** Products for the registry's sort and visibility: id, order and test flag per class. */
+UCLASS()
+class UNorvaLabTestProductAlpha : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "alpha"; }
+	FText GetDisplayName() const override { return INVTEXT("Alpha"); }
+};
+
+UCLASS()
+class UNorvaLabTestProductBeta : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Beta"; }
+	FText GetDisplayName() const override { return INVTEXT("Beta"); }
+};
+
+UCLASS()
+class UNorvaLabTestProductLate : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Aardvark"; }
+	FText GetDisplayName() const override { return INVTEXT("Late"); }
+	int32 GetSortOrder() const override { return 5; }
+};
+
+UCLASS()
+class UNorvaLabTestProductHidden : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Hidden"; }
+	FText GetDisplayName() const override { return INVTEXT("Hidden"); }
+	bool IsTestProduct() const override { return true; }
+};
+
+/** A product that overrides nothing. */
+UCLASS()
+class UNorvaLabTestProductBare : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+};
+
+UCLASS(Abstract)
+class UNorvaLabTestAbstractProduct : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+};
+
+/** An extension that overrides nothing. */
+UCLASS()
+class UNorvaLabTestExtensionBare : public UNorvaLabExtension
+{
+	GENERATED_BODY()
+};
+
+/** A save game of another class, written where the showcase keeps its own. */
+UCLASS()
+class UNorvaLabTestForeignSave : public USaveGame
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(SaveGame)
+	bool bShowcaseView = false;
+};
+
+/** A controller that is not made from the showcase's. */
+UCLASS()
+class ANorvaLabTestForeignController : public APlayerController
+{
+	GENERATED_BODY()
+};
+
+/** Counts the firings of a dynamic event it is bound to. */
+UCLASS()
+class UNorvaLabTestEventCounter : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION()
+	void Count() { ++Calls; }
+
+	int32 Calls = 0;
+};
+
+/** The mapping contexts UNorvaLabTestProductWithContexts names, shared by every instance. */
+struct FNorvaLabTestContexts
+{
+	TArray<TSoftObjectPtr<UInputMappingContext>> Named;
+	static FNorvaLabTestContexts& Get()
+	{
+		static FNorvaLabTestContexts Contexts;
+		return Contexts;
+	}
+};
+
+UCLASS()
+class UNorvaLabTestProductWithContexts : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	FName GetProductId() const override { return "Contexts"; }
+	FText GetDisplayName() const override { return INVTEXT("Contexts"); }
+	void AddInputContexts(TArray<TSoftObjectPtr<UInputMappingContext>>& InOutContexts) const override
+	{
+		InOutContexts.Append(FNorvaLabTestContexts::Get().Named);
+	}
+};
+
+/** The showcase's game mode, remembering where it placed each joining player. */
+UCLASS()
+class ANorvaLabTestGameMode : public ANorvaLabGameMode
+{
+	GENERATED_BODY()
+
+public:
+	APawn* SpawnDefaultPawnFor(AController* NewPlayer, AActor* StartSpot) override
+	{
+		if (StartSpot)
+		{
+			Placed.Add(ComputeJoinTransform(NewPlayer, StartSpot).GetLocation());
+		}
+		return Super::SpawnDefaultPawnFor(NewPlayer, StartSpot);
+	}
+
+	TArray<FVector> Placed;
 };

@@ -1,4 +1,5 @@
 #include "NorvaLabSettings.h"
+#include "NorvaLabSettingsTestTypes.h"
 
 #include "Modules/ModuleManager.h"
 
@@ -6,6 +7,8 @@
 
 TEST(NorvaLabSettingsModule, IsRegisteredAndStartsAndStops)
 {
+	// Module start fills the framework defaults; they are put back for the other tests.
+	FNorvaLabSettingsScopedDefaults Defaults;
 	FModuleManager& Modules = FModuleManager::Get();
 	ASSERT_TRUE(Modules.ModuleExists(TEXT("NorvaLabSettings")));
 	EXPECT_NE(Modules.LoadModule("NorvaLabSettings"), nullptr);

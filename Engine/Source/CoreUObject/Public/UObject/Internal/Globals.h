@@ -155,6 +155,27 @@ bool TryCollectGarbage(EObjectFlags KeepFlags = GARBAGE_COLLECTION_KEEPFLAGS, bo
 bool IsGarbageCollecting();
 /** Live objects (for tests and diagnostics). */
 int32 GetNumLiveObjects();
+/**
+ * Whether the object system is up: true while the program runs, false once its
+ * static objects are being destroyed at exit (code stopping then must not touch
+ * classes or objects).
+ */
+bool UObjectInitialized();
+
+namespace NorvaUObject
+{
+/** For a test: UObjectInitialized answers false for the life of this object, as after exit. */
+struct FScopedObjectSystemExitForTesting
+{
+	FScopedObjectSystemExitForTesting();
+	~FScopedObjectSystemExitForTesting();
+	FScopedObjectSystemExitForTesting(const FScopedObjectSystemExitForTesting&) = delete;
+	FScopedObjectSystemExitForTesting& operator=(const FScopedObjectSystemExitForTesting&) = delete;
+
+private:
+	bool bPrevious;
+};
+} // namespace NorvaUObject
 
 struct FWorldContext;
 class UWorld;

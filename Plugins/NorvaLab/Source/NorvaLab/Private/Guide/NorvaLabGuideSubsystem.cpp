@@ -119,7 +119,7 @@ void UNorvaLabGuideSubsystem::CollectChapters()
 		AddCollected(List, Product->GetProductId());
 	}
 	// A copy: an extension's chapters may not change the list being walked.
-	const TArray<TObjectPtr<UNorvaLabExtension>> Extensions = Products->GetExtensions();
+	const TArray<TObjectPtr<UNorvaLabExtension>> Extensions = Products->Extensions;
 	for (UNorvaLabExtension* Extension : Extensions)
 	{
 		if (Extension)

@@ -1,11 +1,11 @@
 #include "Products/NorvaLabProductSubsystem.h"
 
-#include "Guide/NorvaLabGuideSubsystem.h"
-#include "NorvaLab.h"
-#include "Products/NorvaLabProduct.h"
-
+#include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "Algo/Sort.h"
+#include "HAL/IConsoleManager.h"
+#include "Products/NorvaLabProduct.h"
 
 namespace
 {
@@ -16,41 +16,32 @@ TArray<TSubclassOf<UNorvaLabProduct>>& RegisteredProducts()
 	static TArray<TSubclassOf<UNorvaLabProduct>>& Classes = *new TArray<TSubclassOf<UNorvaLabProduct>>();
 	return Classes;
 }
+
+// No call registers extensions yet; the list is read when the products are rebuilt.
+TArray<TSubclassOf<UNorvaLabExtension>>& RegisteredExtensions()
+{
+	static TArray<TSubclassOf<UNorvaLabExtension>>& Classes = *new TArray<TSubclassOf<UNorvaLabExtension>>();
+	return Classes;
+}
+
+TAutoConsoleVariable<bool> CVarForceHub(TEXT("norva.lab.forcehub"), false,
+	TEXT("Shows the hub of products with any number of products and adds the stand-in test product, so the hub can be seen in a game with one "
+		 "product."),
+	FConsoleVariableDelegate::CreateLambda([](IConsoleVariable*) { NorvaLab::OnProductsChanged().Broadcast(); }), ECVF_Default);
+
+bool IsHubForced() { return CVarForceHub.GetValueOnGameThread(); }
+
+bool IsUsableClass(const UClass* Class, const UClass* Base)
+{
+	return Class && Class->IsChildOf(Base) && !Class->HasAnyClassFlags(CLASS_Abstract);
+}
 } // namespace
-
-FName UNorvaLabProduct::GetProductId() const
-{
-	// A product that forgot its id still loads; it just cannot be told apart.
-	UE_LOG(LogNorvaLab, Error, "Pure virtual not implemented (%s)", "UNorvaLabProduct::GetProductId");
-	return NAME_None;
-}
-
-FText UNorvaLabProduct::GetProgressText(const UObject* WorldContextObject) const
-{
-	UNorvaLabGuideSubsystem* Guide = UNorvaLabGuideSubsystem::Get(WorldContextObject);
-	return Guide ? Guide->GetProductProgressText(GetProductId()) : FText();
-}
-
-void UNorvaLabProduct::AddChapters(UNorvaLabGuideSubsystem*, TArray<UNorvaLabGuideChapter*>&) {}
-
-void UNorvaLabProduct::HandleChapterStarted(ULocalPlayer*, FName) {}
-
-void UNorvaLabProduct::GetChapterChanges(ULocalPlayer*, FName, TArray<FText>&) {}
-
-TSubclassOf<UNorvaLabCardSource> UNorvaLabProduct::GetCardSourceClass() const { return nullptr; }
-
-FName UNorvaLabExtension::GetExtensionId() const
-{
-	UE_LOG(LogNorvaLab, Error, "Pure virtual not implemented (%s)", "UNorvaLabExtension::GetExtensionId");
-	return NAME_None;
-}
-
-void UNorvaLabExtension::AddChapters(UNorvaLabGuideSubsystem*, TArray<UNorvaLabGuideChapter*>&) {}
 
 void NorvaLab::RegisterProduct(TSubclassOf<UNorvaLabProduct> ProductClass)
 {
+	// A class of another base can reach here through an unchecked TSubclassOf.
 	UClass* Class = ProductClass.Get();
-	if (!Class || Class->HasAnyClassFlags(CLASS_Abstract) || RegisteredProducts().Contains(ProductClass))
+	if (!IsUsableClass(Class, UNorvaLabProduct::StaticClass()) || RegisteredProducts().Contains(ProductClass))
 	{
 		return;
 	}
@@ -60,6 +51,12 @@ void NorvaLab::RegisterProduct(TSubclassOf<UNorvaLabProduct> ProductClass)
 
 void NorvaLab::UnregisterProduct(TSubclassOf<UNorvaLabProduct> ProductClass)
 {
+	if (!UObjectInitialized())
+	{
+		// Process shutdown: classes and listeners may be gone; nobody is told.
+		RegisteredProducts().Empty();
+		return;
+	}
 	if (RegisteredProducts().Remove(ProductClass) > 0)
 	{
 		OnProductsChanged().Broadcast();
@@ -72,10 +69,16 @@ FNorvaLabOnProductsChanged& NorvaLab::OnProductsChanged()
 	return Event;
 }
 
+const TArray<TSubclassOf<UNorvaLabProduct>>& NorvaLab::GetRegisteredProducts() { return RegisteredProducts(); }
+
 UNorvaLabProductSubsystem* UNorvaLabProductSubsystem::Get(const UObject* WorldContextObject)
 {
-	const UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
-	const UGameInstance* GameInstance = World ? World->GetGameInstance() : Cast<UGameInstance>(WorldContextObject);
+	const UWorld* World = GEngine ? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull) : nullptr;
+	const UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+	if (!GameInstance)
+	{
+		GameInstance = Cast<UGameInstance>(WorldContextObject);
+	}
 	return GameInstance ? GameInstance->GetSubsystem<UNorvaLabProductSubsystem>() : nullptr;
 }
 
@@ -90,23 +93,26 @@ void UNorvaLabProductSubsystem::Deinitialize()
 {
 	NorvaLab::OnProductsChanged().Remove(ProductsChangedHandle);
 	ProductsChangedHandle.Reset();
-	Products.Reset();
-	Extensions.Reset();
+	Products.Empty();
+	Extensions.Empty();
 	Super::Deinitialize();
 }
 
 TArray<UNorvaLabProduct*> UNorvaLabProductSubsystem::GetProducts() const
 {
+	const bool bShowTestProducts = IsHubForced();
 	TArray<UNorvaLabProduct*> Result;
 	for (UNorvaLabProduct* Product : Products)
 	{
-		if (Product)
+		if (Product && (bShowTestProducts || !Product->IsTestProduct()))
 		{
 			Result.Add(Product);
 		}
 	}
 	return Result;
 }
+
+bool UNorvaLabProductSubsystem::ShouldShowHub() const { return IsHubForced() || GetProducts().Num() > 1; }
 
 UNorvaLabProduct* UNorvaLabProductSubsystem::FindProduct(FName ProductId) const
 {
@@ -120,14 +126,63 @@ UNorvaLabProduct* UNorvaLabProductSubsystem::FindProduct(FName ProductId) const
 	return nullptr;
 }
 
+UNorvaLabExtension* UNorvaLabProductSubsystem::FindExtension(FName ExtensionId) const
+{
+	for (UNorvaLabExtension* Extension : Extensions)
+	{
+		if (Extension && Extension->GetExtensionId() == ExtensionId)
+		{
+			return Extension;
+		}
+	}
+	return nullptr;
+}
+
 void UNorvaLabProductSubsystem::RebuildProducts()
 {
-	Products.Reset();
-	for (const TSubclassOf<UNorvaLabProduct>& Class : RegisteredProducts())
+	// Copies: a product's constructor may register or unregister classes.
+	Extensions.Empty();
+	const TArray<TSubclassOf<UNorvaLabExtension>> ExtensionClasses = RegisteredExtensions();
+	for (const TSubclassOf<UNorvaLabExtension>& Class : ExtensionClasses)
 	{
-		if (Class.Get())
+		if (IsUsableClass(Class.Get(), UNorvaLabExtension::StaticClass()))
+		{
+			Extensions.Add(NewObject<UNorvaLabExtension>(this, Class.Get()));
+		}
+	}
+
+	Products.Empty();
+	const TArray<TSubclassOf<UNorvaLabProduct>> ProductClasses = RegisteredProducts();
+	for (const TSubclassOf<UNorvaLabProduct>& Class : ProductClasses)
+	{
+		if (IsUsableClass(Class.Get(), UNorvaLabProduct::StaticClass()))
 		{
 			Products.Add(NewObject<UNorvaLabProduct>(this, Class.Get()));
 		}
+	}
+
+	// Ask each product once: an id that is not overridden is reported on every call.
+	struct FSortKey
+	{
+		UNorvaLabProduct* Product;
+		int32 Order;
+		FName Id;
+	};
+	TArray<FSortKey> Keys;
+	for (UNorvaLabProduct* Product : Products)
+	{
+		Keys.Add({Product, Product->GetSortOrder(), Product->GetProductId()});
+	}
+	Algo::StableSort(Keys, [](const FSortKey& A, const FSortKey& B) {
+		if (A.Order != B.Order)
+		{
+			return A.Order < B.Order;
+		}
+		return A.Id.Compare(B.Id) < 0;
+	});
+	Products.Reset();
+	for (const FSortKey& Key : Keys)
+	{
+		Products.Add(Key.Product);
 	}
 }

@@ -1,0 +1,70 @@
+#pragma once
+// The settings framework as a product of the showcase: its identity, the menu
+// entry that opens the framework's settings screen, its content, the hand-off
+// of the first launch to the framework, and the classes the showcase makes
+// for it (card source, tester panel).
+
+#include "CoreMinimal.h"
+#include "GameplayTagContainer.h"
+#include "Products/NorvaLabProduct.h"
+#include "NorvaLabSettingsProduct.generated.h"
+
+class UNorvaSettingsProjectSettings;
+class UNorvaSettingsUIProjectSettings;
+
+UCLASS()
+class UNorvaLabSettingsProduct : public UNorvaLabProduct
+{
+	GENERATED_BODY()
+
+public:
+	~UNorvaLabSettingsProduct() override;
+
+	FName GetProductId() const override;
+	FText GetDisplayName() const override;
+	FText GetPitch() const override;
+	FName GetCategory() const override;
+	void AddMenuEntries(TArray<FNorvaLabProductEntry>& InOutEntries) const override;
+	void RunMenuEntry(FName EntryId, ULocalPlayer* Player) override;
+	void AddInputContexts(TArray<TSoftObjectPtr<UInputMappingContext>>& InOutContexts) const override;
+	TSoftObjectPtr<UWorld> GetBackdrop() const override;
+	TSoftObjectPtr<UNorvaLabFootstepSet> GetFootstepSet() const override;
+	bool RunFirstLaunch(ULocalPlayer* Player, FNorvaLabOnFirstLaunchDone OnDone) override;
+	void AddChapters(UNorvaLabGuideSubsystem* Guide, TArray<UNorvaLabGuideChapter*>& InOutChapters) override;
+	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override;
+	TSubclassOf<UUserWidget> GetTesterPanelClass() const override;
+
+	/** How many callers wait for the framework's first-launch setup to end. */
+	int32 GetPendingFirstLaunchCount() const { return PendingFirstLaunchDone.Num(); }
+
+private:
+	UFUNCTION()
+	void HandleFirstLaunchDone();
+
+	/**
+	 * The completions handed to RunFirstLaunch while the setup is pending: every
+	 * caller waits for the same setup, so none is dropped.
+	 */
+	TArray<FNorvaLabOnFirstLaunchDone> PendingFirstLaunchDone;
+};
+
+namespace NorvaLabSettings
+{
+/** The product's content, registered in the asset store by this module. */
+extern const TCHAR* const CollectionPath;
+extern const TCHAR* const InputContextPath;
+extern const TCHAR* const BackdropPath;
+extern const TCHAR* const FootstepSetPath;
+
+/** The showcase's Marker Colour setting's tag; registered on first request, the same tag afterwards. */
+FGameplayTag GetMarkerColourTag();
+
+/**
+ * Points the framework's project defaults the project left empty at the product's collection,
+ * profiles, server policy and swatch row. Changes the objects in memory only.
+ */
+void FillProjectDefaults(UNorvaSettingsProjectSettings& Settings, UNorvaSettingsUIProjectSettings& UISettings);
+
+/** Appends the product's tour chapters, made in Outer. */
+void AddProductChapters(UObject* Outer, TArray<UNorvaLabGuideChapter*>& InOutChapters);
+} // namespace NorvaLabSettings
