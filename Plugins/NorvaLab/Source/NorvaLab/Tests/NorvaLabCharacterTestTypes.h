@@ -2,6 +2,7 @@
 // A box the character can use, and products that bring footstep sets.
 
 #include "CoreMinimal.h"
+#include "Components/SceneComponent.h"
 #include "Engine/StaticMeshActor.h"
 #include "Footsteps/NorvaLabFootstepSet.h"
 #include "Game/NorvaLabInteractable.h"
@@ -19,6 +20,16 @@ public:
 
 	APawn* LastUser = nullptr;
 	int32 Uses = 0;
+};
+
+/** An actor with nothing that has bounds: only a scene component as its root. */
+UCLASS()
+class ANorvaLabTestMarker : public AActor
+{
+	GENERATED_BODY()
+
+public:
+	ANorvaLabTestMarker() { RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("Root")); }
 };
 
 /** Remembers what the character's focus event said. */
