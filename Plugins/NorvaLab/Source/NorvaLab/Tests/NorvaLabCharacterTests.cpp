@@ -21,6 +21,9 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/HitResult.h"
 #include "EngineLoop.h"
+#include "EnhancedInputComponent.h"
+#include "Logging/MessageLog.h"
+#include "NorvaSettingsCoreSetupProblem.h"
 #include "InputActionValue.h"
 #include "Sound/SoundWave.h"
 #include "TestLevel/TestLevel.h"
@@ -258,11 +261,12 @@ TEST_F(NorvaLabCharacterTest, TheSetOfTheProductWhoseBackdropIsLoadedWinsOverThe
 	{
 		bool bBackdropB;
 		bool bExpectB;
+		bool bMissingA;
 	};
-	for (const FCase Case : {FCase{true, true}, FCase{false, false}})
+	for (const FCase Case : {FCase{true, true, false}, FCase{false, false, false}, FCase{false, true, true}})
 	{
 		FNorvaLabTestFootstepProducts& Products = FNorvaLabTestFootstepProducts::Get();
-		Products.SetA = Set.Get();
+		Products.SetA = Case.bMissingA ? TSoftObjectPtr<UNorvaLabFootstepSet>(FSoftObjectPath(TEXT("/Game/Audio/Gone.Gone"))) : TSoftObjectPtr<UNorvaLabFootstepSet>(Set.Get());
 		Products.BackdropA = TSoftObjectPtr<UWorld>(FSoftObjectPath(TEXT("/Game/Maps/Elsewhere.Elsewhere")));
 		Products.SetB = SetB.Get();
 		Products.BackdropB = TSoftObjectPtr<UWorld>(FSoftObjectPath(Case.bBackdropB ? NorvaTestLevel::MapObjectPath : FString(TEXT("/Game/Maps/Other.Other"))));
@@ -271,10 +275,22 @@ TEST_F(NorvaLabCharacterTest, TheSetOfTheProductWhoseBackdropIsLoadedWinsOverThe
 		FEngineLoop::FInitOptions Options;
 		Options.GameModeClass = ANorvaLabTestGameMode::StaticClass();
 		Options.Map = NorvaTestLevel::MapPackage;
+		FNorvaSettingsCoreSetupProblemCapture Problems;
+		Problems.Begin();
 		ASSERT_TRUE(Loop.Init(Options));
 		Frames(1);
+		Problems.End();
 		ASSERT_TRUE(Player());
 		EXPECT_EQ(Player()->Footsteps->FootstepSet.Get(), Case.bExpectB ? SetB.Get() : Set.Get()) << Case.bBackdropB;
+		bool bReported = false;
+		for (const FNorvaSettingsCoreSetupProblem& Problem : Problems.Problems)
+		{
+			bReported = bReported
+				|| (Problem.Severity == EMessageSeverity::Warning
+					&& Problem.Message.ToString()
+						   == "Norva Showcase: the footstep set /Game/Audio/Gone.Gone cannot be loaded, so the players' steps are silent.");
+		}
+		EXPECT_EQ(bReported, Case.bMissingA) << "a set that does not load is a warning, and the next product's set is used";
 		EXPECT_TRUE(Player()->Footsteps->IsComponentTickEnabled());
 		Loop.Exit();
 	}
@@ -461,4 +477,27 @@ TEST_F(NorvaLabCharacterTest, TheFocusFindsAndLosesAnInteractableWithinATenthOfA
 	EXPECT_EQ(Other->GetFocusedInteractable(), nullptr);
 	Other->UpdateFocus();
 	EXPECT_EQ(Other->GetFocusedInteractable(), Box) << "the trace itself would find it";
+}
+
+TEST_F(NorvaLabCharacterTest, AnInputComponentOfAnotherKindOrAnActionThatDoesNotLoadIsReported)
+{
+	ASSERT_TRUE(Start());
+	ANorvaLabCharacter* Pawn = Player();
+	FNorvaSettingsCoreSetupProblemCapture Problems;
+	Problems.Begin();
+	UInputComponent* Plain = NewObject<UInputComponent>(Pawn);
+	Pawn->SetupPlayerInputComponent(Plain);
+	Settings->MoveAction = TSoftObjectPtr<UInputAction>(FSoftObjectPath(TEXT("/NorvaLab/Input/Gone.Gone")));
+	UEnhancedInputComponent* Enhanced = NewObject<UEnhancedInputComponent>(Pawn);
+	Pawn->SetupPlayerInputComponent(Enhanced);
+	Problems.End();
+	ASSERT_EQ(Problems.Problems.Num(), 2);
+	EXPECT_EQ(Problems.Problems[0].Severity, EMessageSeverity::Error);
+	EXPECT_EQ(Problems.Problems[0].Message.ToString(),
+		"Norva Showcase: the player's input component is not an Enhanced Input component, so the player cannot move.");
+	EXPECT_EQ(Problems.Problems[1].Severity, EMessageSeverity::Error);
+	EXPECT_EQ(Problems.Problems[1].Message.ToString(),
+		"Norva Showcase: the input action /NorvaLab/Input/Gone.Gone cannot be loaded, so the player does not respond to it.");
+	EXPECT_GT(Enhanced->GetActionEventBindings().Num(), 0) << "the other actions are still bound";
+	FMessageLogStore::Get().Clear(NorvaSettingsCore::GetMessageLogName());
 }

@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr int32 SeverityWarning = 1;
+constexpr int32 SeverityWarning = EMessageSeverity::Warning;
 
 /** A level's package name as the product names it: play-in-editor copies carry "UEDPIE_<n>_" before the short name. */
 FString WithoutPlayInEditorPrefix(const FString& PackageName)

@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr int32 SeverityError = 0;
+constexpr int32 SeverityError = EMessageSeverity::Error;
 constexpr float FocusSeconds = 0.1f;
 } // namespace
 
