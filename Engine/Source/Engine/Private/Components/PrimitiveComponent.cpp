@@ -5,6 +5,8 @@
 #include "CollisionQueryParams.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "EngineLogs.h"
+#include "Materials/MaterialInstanceDynamic.h"
 #include "Materials/MaterialInterface.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
 
@@ -74,6 +76,27 @@ UPhysicalMaterial* UPrimitiveComponent::GetPhysicalMaterial() const { return Bod
 
 UMaterialInterface* UPrimitiveComponent::GetMaterial(int32) const { return nullptr; }
 void UPrimitiveComponent::SetMaterial(int32, UMaterialInterface*) {}
+
+UMaterialInstanceDynamic* UPrimitiveComponent::CreateDynamicMaterialInstance(int32 ElementIndex, UMaterialInterface* SourceMaterial, FName OptionalName)
+{
+	if (SourceMaterial)
+	{
+		SetMaterial(ElementIndex, SourceMaterial);
+	}
+	UMaterialInterface* Current = GetMaterial(ElementIndex);
+	if (!Current)
+	{
+		UE_LOG(LogEngine, Warning, "CreateDynamicMaterialInstance on %s: Material index %d is invalid.", *GetPathName(), ElementIndex);
+		return nullptr;
+	}
+	if (UMaterialInstanceDynamic* Existing = Cast<UMaterialInstanceDynamic>(Current))
+	{
+		return Existing;
+	}
+	UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(Current, this, OptionalName);
+	SetMaterial(ElementIndex, Instance);
+	return Instance;
+}
 
 FCollisionShape UPrimitiveComponent::GetCollisionShape(float) const { return FCollisionShape(); }
 

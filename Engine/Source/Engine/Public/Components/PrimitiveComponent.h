@@ -11,6 +11,7 @@
 #include "PrimitiveComponent.generated.h"
 
 class UMaterialInterface;
+class UMaterialInstanceDynamic;
 
 /** The collision body of a primitive: its settings and surface material. */
 struct FBodyInstance
@@ -61,6 +62,13 @@ public:
 	virtual int32 GetNumMaterials() const { return 0; }
 	virtual UMaterialInterface* GetMaterial(int32 ElementIndex) const;
 	virtual void SetMaterial(int32 ElementIndex, UMaterialInterface* Material);
+	/**
+	 * A dynamic instance in the slot, to recolour this slot alone: SourceMaterial
+	 * (when given) is set first; a slot that already holds a dynamic instance
+	 * keeps it and returns it; otherwise a new instance of the slot's material
+	 * replaces it. Null, with a warning, for a slot without a material.
+	 */
+	UMaterialInstanceDynamic* CreateDynamicMaterialInstance(int32 ElementIndex, UMaterialInterface* SourceMaterial = nullptr, FName OptionalName = NAME_None);
 
 	// Shape -------------------------------------------------------------------------
 	/** The shape of the primitive at its world scale (a line for none), placed at the component's transform. */

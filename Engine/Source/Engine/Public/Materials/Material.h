@@ -1,5 +1,6 @@
 #pragma once
-// A material asset: here only its settings that code reads (the domain).
+// A material asset: its settings that code reads (the domain) and the
+// defaults of its vector parameters, which materials built in code set.
 
 #include "CoreMinimal.h"
 #include "MaterialDomain.h"
@@ -16,4 +17,11 @@ public:
 	EMaterialDomain MaterialDomain = MD_Surface;
 
 	const UMaterial* GetMaterial() const override { return this; }
+	bool GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const override;
+
+	/** Gives the material a vector parameter with this default (replacing an earlier one of the name). */
+	void SetVectorParameterDefault(FName ParameterName, const FLinearColor& DefaultValue);
+
+private:
+	TMap<FName, FLinearColor> VectorParameterDefaults;
 };

@@ -1,5 +1,6 @@
 #include "Products/NorvaLabProduct.h"
 
+#include "Guide/NorvaLabGuideSubsystem.h"
 #include "NorvaLab.h"
 
 namespace
@@ -28,8 +29,8 @@ FText UNorvaLabProduct::GetPitch() const { return FText::GetEmpty(); }
 
 FText UNorvaLabProduct::GetProgressText(const UObject* PlayerContext) const
 {
-	// The tour's progress for this product comes from the player's guide; without one there is nothing to say.
-	return FText::GetEmpty();
+	UNorvaLabGuideSubsystem* Guide = UNorvaLabGuideSubsystem::Get(PlayerContext);
+	return Guide ? Guide->GetProductProgressText(GetProductId()) : FText::GetEmpty();
 }
 
 FName UNorvaLabProduct::GetCategory() const { return NAME_None; }
