@@ -449,6 +449,12 @@ TEST_F(NorvaLabGameTest, TheGameModeGivesTheShowcasesClassesOrTheConfiguredContr
 	Settings->PlayerControllerClass = TSoftClassPtr<ANorvaLabPlayerController>(FSoftObjectPath(ANorvaLabTestForeignController::StaticClass()));
 	ASSERT_TRUE(Start());
 	EXPECT_EQ(GameMode()->PlayerControllerClass.Get(), ANorvaLabPlayerController::StaticClass()) << "a foreign class is refused";
+	Loop.Exit();
+
+	Settings->PlayerControllerClass = TSoftClassPtr<ANorvaLabPlayerController>(FSoftObjectPath(ANorvaLabTestPlayerController::StaticClass()));
+	ASSERT_TRUE(Start());
+	EXPECT_EQ(GameMode()->PlayerControllerClass.Get(), ANorvaLabTestPlayerController::StaticClass());
+	EXPECT_TRUE(Cast<ANorvaLabTestPlayerController>(Controller())) << "players get the configured class";
 }
 
 TEST_F(NorvaLabGameTest, TheSettingShowcaseBorrowsTheViewInPlayOnlyAndGivesItBack)

@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "Events/NorvaLabCardSource.h"
 #include "Game/NorvaLabGameMode.h"
+#include "Game/NorvaLabPlayerController.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/SaveGame.h"
 #include "GameplayTagContainer.h"
@@ -345,4 +346,11 @@ public:
 	}
 
 	TArray<FVector> Placed;
+};
+
+/** A game's own controller made from the showcase's. */
+UCLASS()
+class ANorvaLabTestPlayerController : public ANorvaLabPlayerController
+{
+	GENERATED_BODY()
 };

@@ -53,6 +53,9 @@ public:
 
 	UNorvaLabExtension* FindExtension(FName ExtensionId) const;
 
+	/** The extensions, one instance per registered extension class, in registration order. */
+	const TArray<TObjectPtr<UNorvaLabExtension>>& GetExtensions() const { return Extensions; }
+
 	/** Makes the instances again from the registered classes (instances held elsewhere are stale after it). */
 	void RebuildProducts();
 
