@@ -3,6 +3,8 @@
 
 #include "Menus/MenuTestFixture.h"
 #include "HAL/IConsoleManager.h"
+#include "Misc/PackageName.h"
+#include "UObject/Package.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
 
 namespace
@@ -299,4 +301,57 @@ TEST_F(NorvaLabMenuSubsystemTest, TheOpenCommandClosesPlayerOnesScreensAndOpensT
 	Menus()->OpenLook();
 	Command->AsCommand()->Execute({"Pause"}, nullptr, *GLog);
 	EXPECT_EQ(OpenScreens(), TArray<FString>{"NorvaLabLookScreen"}) << "without a world nothing happens";
+}
+
+TEST_F(NorvaLabMenuSubsystemTest, InTheMainMenuLevelPlayerOneGetsTheStartMenuAndTheStartupFindsItOpen)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bTwoProducts;
+		bool bSetting;
+		bool bOtherLevel;
+		TArray<FString> Screens;
+		int32 FirstLaunchCalls;
+	};
+	const FCase Cases[] = {
+		{"in play", false, true, false, {"NorvaLabMainMenu"}, 0},
+		{"in the menu: the start-up finds the hub open", true, true, false, {"NorvaLabHub"}, 0},
+		{"the setting off", false, false, false, {}, 0},
+		{"another level", false, true, true, {}, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FMenuTestLog::Get() = FMenuTestLog();
+		if (Case.bTwoProducts)
+		{
+			RegisterTwo();
+		}
+		ASSERT_TRUE(Start()) << Case.Name;
+		// The level's name in other letter case still names it.
+		const FString Package = Loop.GetWorld()->GetPackage()->GetName().ToUpper();
+		const FString Level = Case.bOtherLevel ? FString(TEXT("/Game/Maps/Elsewhere")) : Package;
+		Settings()->MainMenuLevel = TSoftObjectPtr<UWorld>(FSoftObjectPath(Level + TEXT(".") + FPackageName::GetShortName(Level)));
+		Settings()->bOpenMainMenuInMainMenuLevel = Case.bSetting;
+		Frames(1);
+		EXPECT_EQ(OpenScreens(), Case.Screens) << Case.Name;
+		EXPECT_TRUE(Menus()->IsStartupDone()) << Case.Name;
+		if (Case.bTwoProducts)
+		{
+			EXPECT_EQ(FirstLaunchCalls(), 0) << "no first-launch flow: " << Case.Name;
+		}
+
+		// Never for a second local player.
+		FString Error;
+		ULocalPlayer* Second = Loop.GetGameInstance()->CreateLocalPlayer(-1, Error, true);
+		ASSERT_TRUE(Second) << Case.Name;
+		Frames(1);
+		EXPECT_TRUE(UNorvaSettingsCoreUIStackSubsystem::Get(Second)->GetScreens().IsEmpty()) << Case.Name;
+		Loop.Exit();
+		for (UClass* Class : Registered)
+		{
+			NorvaLab::UnregisterProduct(Class);
+		}
+		Registered.Reset();
+	}
 }
