@@ -30,6 +30,8 @@
 #include "Sound/SubtitleAssetUserData.h"
 #include "UObject/Package.h"
 #include "UObject/StrongObjectPtr.h"
+#include "TestLevel/TestLevel.h"
+#include "GameFramework/PlayerController.h"
 
 namespace NorvaDemo
 {
@@ -99,6 +101,30 @@ FAutoConsoleCommand SpeakCommand(
 		Narration->Speak(FText::FromString(Text), ENorvaSettingsCoreUINarrationClass::Interrupt, 0);
 		GetTerminal().PrintLine("demo.speak: \"" + Text + "\" with " + Narration->GetVoiceInUse().ToString());
 	}));
+// Looks through the level's menu camera (the actor tagged as the showcase's menu camera), cut at once.
+FAutoConsoleCommand MenuCameraCommand(
+	TEXT("demo.menucamera"),
+	TEXT("Puts the first player's view on the level's menu camera (the actor tagged NorvaLabMenuCamera)."),
+	FConsoleCommandDelegate::CreateLambda([] {
+		UWorld* World = GetConsoleWorld();
+		APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+		AActor* Camera = nullptr;
+		for (AActor* Actor : World ? World->GetActorsSnapshot() : TArray<AActor*>())
+		{
+			if (Actor->ActorHasTag(NorvaTestLevel::MenuCameraTag))
+			{
+				Camera = Actor;
+				break;
+			}
+		}
+		if (!Player || !Camera)
+		{
+			GetTerminal().PrintLine("demo.menucamera: the level has no menu camera or the game no player");
+			return;
+		}
+		Player->SetViewTarget(Camera);
+		GetTerminal().PrintLine("demo.menucamera: looking through " + Camera->GetName());
+	}));
 // -AudioCapture=file.wav: what the main output plays, written at exit.
 FString AudioCaptureFile;
 Audio::FDeviceId AudioCaptureDevice = INDEX_NONE_AUDIO_DEVICE;
@@ -151,19 +177,31 @@ bool StartGame()
 			return false;
 		}
 	}
-	if (!GetEngineLoop().Init())
+	// The game's levels are built in code: until the showcase has its own, it plays in the test level.
+	NorvaTestLevel::Register();
+	FEngineLoop::FInitOptions Options;
+	// -Map= names the level to start in; the game's config names the default one.
+	FParse::Value(CommandLine, TEXT("-Map="), Options.Map);
+	if (!GetEngineLoop().Init(Options))
 	{
 		return false;
 	}
+	bool bInLevel = false;
+	if (UWorld* World = GetEngineLoop().GetWorld())
+	{
+		const FWorldContext* Context = GEngine->GetWorldContextFromWorld(World);
+		bInLevel = Context && !Context->LastURL.IsEmpty();
+		GetTerminal().PrintLine(bInLevel ? "NorvaSettingsDemo: playing in " + Context->LastURL : FString("NorvaSettingsDemo: playing in an empty world (no map)"));
+	}
 	if (GEngine && GEngine->GameViewport)
 	{
-		// The welcome panel stands for the game's own picture: it goes under the first player's
-		// screens (the player layers lie below the viewport's own widgets), else on the viewport.
+		// The welcome panel goes under the first player's screens (the player layers lie below the
+		// viewport's own widgets), else on the viewport; over a level it leaves the view to the level.
 		UGameInstance* GameInstance = GetEngineLoop().GetGameInstance();
 		ULocalPlayer* First = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
-		if (!First || !GEngine->GameViewport->AddViewportWidgetForPlayer(First, MakeWelcomePanel(), -1000))
+		if (!First || !GEngine->GameViewport->AddViewportWidgetForPlayer(First, MakeWelcomePanel(bInLevel), -1000))
 		{
-			GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(), 0);
+			GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(bInLevel), 0);
 		}
 	}
 	if (FParse::Param(CommandLine, TEXT("ListenWithClient")))

@@ -24,6 +24,7 @@ class SDemoWelcomePanel : public SCompoundWidget
 {
 public:
 	SLATE_BEGIN_ARGS(SDemoWelcomePanel) {}
+	SLATE_ARGUMENT(bool, OverLevel)
 	SLATE_END_ARGS()
 
 	~SDemoWelcomePanel() override { ThemeBinding.Unbind(); }
@@ -35,8 +36,9 @@ public:
 			*FString(ShownText.ToHex()), *FString(ShownAccent.ToHex()));
 	}
 
-	void Construct(const FArguments&)
+	void Construct(const FArguments& InArgs)
 	{
+		bOverLevel = InArgs._OverLevel;
 		ChildSlot.AttachWidget(SAssignNew(Backdrop, SBorder).HAlign(HAlign_Left).VAlign(VAlign_Top)[
 			SAssignNew(Panel, SBorder)[
 				SNew(SVerticalBox)
@@ -64,7 +66,8 @@ private:
 		const FNorvaSettingsCoreUISizes& Sizes = View.GetSizes();
 		const float D = View.DensityScale;
 
-		const FSlateColorBrush BackdropFill(View.GetColor(ERole::Backdrop));
+		// The backdrop stands for the game's picture where there is none.
+		const FSlateColorBrush BackdropFill(bOverLevel ? FLinearColor::Transparent : View.GetColor(ERole::Backdrop));
 		Backdrop->SetBorderImage(&BackdropFill);
 		Backdrop->SetPadding(FMargin(Sizes.Space8 * D));
 		const FSlateBrush Surface =
@@ -96,6 +99,7 @@ private:
 	}
 
 	FNorvaSettingsCoreUIThemeBinding ThemeBinding;
+	bool bOverLevel = false;
 	TSharedPtr<SBorder> Backdrop;
 	TSharedPtr<SBorder> Panel;
 	TSharedPtr<SBox> AccentBox;
@@ -116,9 +120,9 @@ FAutoConsoleCommand ThemeCommand(TEXT("demo.theme"), TEXT("Prints the theme the 
 	}));
 } // namespace
 
-TSharedRef<SWidget> NorvaDemo::MakeWelcomePanel()
+TSharedRef<SWidget> NorvaDemo::MakeWelcomePanel(bool bOverLevel)
 {
-	const TSharedRef<SDemoWelcomePanel> Panel = SNew(SDemoWelcomePanel);
+	const TSharedRef<SDemoWelcomePanel> Panel = SNew(SDemoWelcomePanel).OverLevel(bOverLevel);
 	ShownPanel = Panel;
 	return Panel;
 }

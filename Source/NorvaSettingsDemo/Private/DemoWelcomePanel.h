@@ -6,5 +6,6 @@
 
 namespace NorvaDemo
 {
-TSharedRef<SWidget> MakeWelcomePanel();
+/** Over a level the panel leaves the view around it to the level; without one its backdrop fills the view. */
+TSharedRef<SWidget> MakeWelcomePanel(bool bOverLevel = false);
 } // namespace NorvaDemo

@@ -12,6 +12,7 @@
 #include "Misc/FileHelper.h"
 #include "Sound/SoundWaveProcedural.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
 #include "Sound/DialogueSoundWaveProxy.h"
 #include "Sound/SoundWave.h"
 #include "Sound/SubtitleAssetUserData.h"
@@ -173,12 +174,128 @@ uint32 FAudioDevice::PlaySoundForComponent(UAudioComponent* Component, UWorld* W
 	{
 		return 0;
 	}
-	const uint32 PlayOrder = StartSound(Component->Sound, World, Component, true, Component->VolumeMultiplier);
+	FPlacement Placement;
+	Placement.Component = Component;
+	Placement.World = World;
+	Placement.BaseVolume = Component->VolumeMultiplier;
+	const FSoundAttenuationSettings* Attenuation = Component->GetAttenuationSettingsToApply();
+	Placement.bIs2D = !Attenuation || !Component->bAllowSpatialization;
+	if (!Placement.bIs2D)
+	{
+		Placement.Attenuation = *Attenuation;
+		Placement.Location = Component->GetComponentLocation();
+	}
+	Placement.Volume = Placement.BaseVolume * Attenuate(Placement);
+	const uint32 PlayOrder = StartSound(Component->Sound, World, Component, true, Placement.Volume);
 	if (PlayOrder != 0)
 	{
 		PlayingComponents[PlayOrder] = Component;
+		RecordPlay(Component->Sound, Placement, Component->GetOwner());
+		Placements[PlayOrder] = Placement;
 	}
 	return PlayOrder;
+}
+
+uint32 FAudioDevice::PlayGameplaySound(const FGameplaySoundPlay& Play)
+{
+	if (!Play.Sound)
+	{
+		return 0;
+	}
+	FPlacement Placement;
+	Placement.World = Play.World;
+	Placement.BaseVolume = Play.VolumeMultiplier;
+	const USoundAttenuation* Asset = Play.AttenuationSettings ? Play.AttenuationSettings : Play.Sound->AttenuationSettings.Get();
+	Placement.bIs2D = Play.bIs2D || !Asset;
+	if (!Placement.bIs2D)
+	{
+		Placement.Attenuation = Asset->Attenuation;
+		Placement.Location = Play.Location;
+	}
+	Placement.Volume = Placement.BaseVolume * Attenuate(Placement);
+	UObject* Owner = const_cast<AActor*>(Play.OwningActor);
+	const uint32 PlayOrder = StartSound(Play.Sound, Play.World, Owner, true, Placement.Volume);
+	if (PlayOrder != 0)
+	{
+		RecordPlay(Play.Sound, Placement, Owner);
+		Placements[PlayOrder] = Placement;
+	}
+	return PlayOrder;
+}
+
+FVector FAudioDevice::GetListenerLocation(const UWorld* World)
+{
+	const APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+	if (!Player)
+	{
+		return FVector::ZeroVector;
+	}
+	FVector Location, Front, Right;
+	Player->GetAudioListenerPosition(Location, Front, Right);
+	return Location;
+}
+
+float FAudioDevice::Attenuate(const FPlacement& Placement) const
+{
+	if (Placement.bIs2D)
+	{
+		return 1.0f;
+	}
+	return Placement.Attenuation.Evaluate(FTransform(Placement.Location), GetListenerLocation(Placement.World.Get()));
+}
+
+void FAudioDevice::RecordPlay(USoundBase* Sound, const FPlacement& Placement, const UObject* Owner)
+{
+	FPlayedSound Played;
+	Played.SoundPath = GetPathNameSafe(Sound);
+	Played.bIs2D = Placement.bIs2D;
+	Played.Location = Placement.Location;
+	Played.VolumeMultiplier = Placement.BaseVolume;
+	Played.Attenuation = Attenuate(Placement);
+	Played.OwnerName = Owner && Owner->IsA(AActor::StaticClass()) ? Owner->GetName() : FString();
+	PlayedSounds.Add(Played);
+}
+
+float FAudioDevice::GetSoundVolume(uint32 PlayOrder) const
+{
+	if (!IsSoundPlaying(PlayOrder))
+	{
+		return 0.0f;
+	}
+	const auto Found = Placements.find(PlayOrder);
+	return Found == Placements.end() ? 1.0f : Found->second.Volume;
+}
+
+void FAudioDevice::UpdatePlacements()
+{
+	for (auto& [PlayOrder, Placement] : Placements)
+	{
+		if (Placement.bIs2D)
+		{
+			continue;
+		}
+		// A component is heard from where it is now, its volume multiplier as it is now.
+		if (const UAudioComponent* Component = Placement.Component.Get())
+		{
+			Placement.Location = Component->GetComponentLocation();
+			Placement.BaseVolume = Component->VolumeMultiplier;
+		}
+		const float Volume = Placement.BaseVolume * Attenuate(Placement);
+		if (Volume == Placement.Volume)
+		{
+			continue;
+		}
+		Placement.Volume = Volume;
+		FAudioThread::RunCommandOnAudioThread([State = SoundState, Order = PlayOrder, Volume] {
+			for (FActiveSound& Sound : State->Sounds)
+			{
+				if (Sound.PlayOrder == Order)
+				{
+					Sound.VolumeMultiplier = Volume;
+				}
+			}
+		});
+	}
 }
 
 uint32 FAudioDevice::StartSound(USoundBase* Sound, UWorld* World, UObject* Owner, bool bHandleSubtitles, float VolumeMultiplier)
@@ -253,6 +370,7 @@ void FAudioDevice::UpdateActiveSounds(float DeltaSeconds)
 	{
 		return;
 	}
+	UpdatePlacements();
 	const Audio::FDeviceId Id = DeviceID;
 	FAudioThread::RunCommandOnAudioThread([State = SoundState, Id, DeltaSeconds] {
 		if (State->bRecording)
@@ -297,6 +415,7 @@ void FAudioDevice::UpdateActiveSounds(float DeltaSeconds)
 void FAudioDevice::OnSoundDeleted(uint32 PlayOrder)
 {
 	PlayingSounds.erase(PlayOrder);
+	Placements.erase(PlayOrder);
 	const auto Found = PlayingComponents.find(PlayOrder);
 	if (Found == PlayingComponents.end())
 	{

@@ -19,6 +19,14 @@ const FAudioDeviceManager* const GAudioDeviceManagerAtStart = FAudioDeviceManage
 
 FAudioDeviceManager::FAudioDeviceManager()
 {
+	// The engine's sound calls play on the world's device.
+	NorvaAudio::SetGameplaySoundPlayer([](const FGameplaySoundPlay& Play) {
+		FAudioDevice* Device = Play.World ? Play.World->GetAudioDevice().GetAudioDevice() : nullptr;
+		if (Device)
+		{
+			Device->PlayGameplaySound(Play);
+		}
+	});
 	FWorldDelegates::OnPostWorldInitialization.AddLambda([this](UWorld* World, const UWorld::InitializationValues) {
 		if (World && World->IsGameWorld())
 		{

@@ -10,12 +10,15 @@
 #include "AudioEngineSubsystem.h"
 #include "AudioMixerPlatform.h"
 #include "CoreMinimal.h"
+#include "GameplaySoundPlayer.h"
+#include "Sound/SoundAttenuation.h"
 #include "Sound/SoundEffectSubmix.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
 
 class UAudioComponent;
 class USoundBase;
@@ -90,8 +93,38 @@ public:
 	bool IsSoundPlaying(uint32 PlayOrder) const { return PlayingSounds.count(PlayOrder) != 0; }
 	/** A component in World (its outer) that plays Sound on World's device once told to; null without a sound or world. */
 	static UAudioComponent* CreateComponent(USoundBase* Sound, UWorld* World);
-	/** The component's sound at its volume; the component hears when it ended. Returns the play order, 0 when nothing plays. */
+	/**
+	 * The component's sound at its volume; the component hears when it ended.
+	 * With an attenuation to apply and spatialisation allowed, the sound is
+	 * heard from the component's place: every frame its volume follows the
+	 * listener's distance. Returns the play order, 0 when nothing plays.
+	 */
 	uint32 PlaySoundForComponent(UAudioComponent* Component, UWorld* World, float StartTime);
+	/** A sound the game plays at a place or everywhere (UGameplayStatics); returns the play order, 0 when nothing plays. */
+	uint32 PlayGameplaySound(const FGameplaySoundPlay& Play);
+
+	/** A sound the game played, as it started: the record tests and tools read. */
+	struct FPlayedSound
+	{
+		/** The sound's object path. */
+		FString SoundPath;
+		/** Heard the same everywhere. */
+		bool bIs2D = true;
+		FVector Location = FVector::ZeroVector;
+		/** Its own volume multiplier. */
+		float VolumeMultiplier = 1.0f;
+		/** The attenuation factor at its start (1 for a 2D sound). */
+		float Attenuation = 1.0f;
+		/** The actor it plays for; empty when none. */
+		FString OwnerName;
+	};
+	/** Every sound played since the last ClearPlayedSounds, in order (game thread). */
+	const TArray<FPlayedSound>& GetPlayedSounds() const { return PlayedSounds; }
+	void ClearPlayedSounds() { PlayedSounds.Reset(); }
+	/** The volume a playing sound is mixed at now: its multiplier times its attenuation; 0 when it does not play. */
+	float GetSoundVolume(uint32 PlayOrder) const;
+	/** Where the world's first player hears from (its camera); the origin without a player. */
+	static FVector GetListenerLocation(const UWorld* World);
 
 	// Main output ----------------------------------------------------------------------
 	/**
@@ -149,6 +182,23 @@ private:
 	bool bRecordingOutput = false;
 	/** The audio thread's copy, shared with the commands that carry it, which may outlive the device. */
 	TSharedPtr<std::atomic<bool>> BinauralAudioThread;
+
+	// Sounds heard from a place (game thread): their volume follows the listener every frame.
+	struct FPlacement
+	{
+		TWeakObjectPtr<UAudioComponent> Component;
+		TWeakObjectPtr<UWorld> World;
+		FVector Location = FVector::ZeroVector;
+		bool bIs2D = true;
+		FSoundAttenuationSettings Attenuation;
+		float BaseVolume = 1.0f;
+		float Volume = 1.0f;
+	};
+	std::unordered_map<uint32, FPlacement> Placements;
+	TArray<FPlayedSound> PlayedSounds;
+	float Attenuate(const FPlacement& Placement) const;
+	void UpdatePlacements();
+	void RecordPlay(USoundBase* Sound, const FPlacement& Placement, const UObject* Owner);
 
 	// Active sounds: the audio thread's list lives in SoundState, shared with the commands that carry it.
 	void OnSoundDeleted(uint32 PlayOrder);

@@ -7,7 +7,6 @@
 #include "GameFramework/WorldSettings.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformTime.h"
-#include "Kismet/KismetSystemLibrary.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/OnScreenDebugMessages.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -258,18 +257,4 @@ TEST(EngineLoopTest, ListeningGivesTheWorldItsNetworkDriverOnce)
 	EXPECT_EQ(World->GetNetMode(), NM_ListenServer);
 	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
 	EXPECT_TRUE(IsValid(World->GetNetDriver())) << "the world keeps its driver";
-}
-
-TEST(EngineLoopTest, QuitGameAsksTheEngineToExitOnlyWithAWorld)
-{
-	const FScopedTestProject Project;
-	FEngineLoop Loop;
-	ASSERT_TRUE(Loop.Init());
-	UKismetSystemLibrary::QuitGame(nullptr, nullptr, EQuitPreference::Quit, false);
-	EXPECT_FALSE(IsEngineExitRequested()) << "no world context";
-	UKismetSystemLibrary::QuitGame(Loop.GetWorld(), Loop.GetWorld()->GetFirstPlayerController(), EQuitPreference::Quit, false);
-	EXPECT_TRUE(IsEngineExitRequested());
-	EXPECT_EQ(Loop.RunFrames(3, 0.1), 0) << "no frame runs once the exit is asked for";
-	Loop.Exit();
-	NorvaCore::ResetEngineExitRequest();
 }

@@ -12,6 +12,7 @@
 #include "Net/InProcessNetClient.h"
 #include "TestSupport/ScopedTestProject.h"
 
+#include "Engine/Engine.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -206,9 +207,17 @@ TEST_F(FNetTest, ServerCallsRunOnTheServerAndAFailedValidationDropsTheConnection
 	EXPECT_EQ(Log.Count("No owning connection"), 1);
 
 	const TWeakObjectPtr<APlayerController> WeakRemotePC = RemotePC;
+	TArray<FString> Failures;
+	const FDelegateHandle FailureHandle = GEngine->OnNetworkFailure().AddLambda(
+		[&Failures](UWorld* World, UNetDriver* Driver, ENetworkFailure::Type Type, const FString&) {
+			Failures.Add(GetNameSafe(World) + (Driver == World->GetNetDriver() ? ":its driver:" : ":another driver:") + FString::FromInt(int32(Type)));
+		});
 	Own->ServerSetCounter(-1);
 	Own->ServerSetCounter(11); // after the violation nothing more runs
 	Frame();
+	GEngine->OnNetworkFailure().Remove(FailureHandle);
+	// The client's game hears that it lost its connection, once.
+	EXPECT_EQ(Failures, (TArray<FString>{GetNameSafe(Client->GetWorld()) + ":its driver:" + FString::FromInt(int32(ENetworkFailure::ConnectionLost))}));
 	EXPECT_TRUE(Client->GetServerConnection()->IsClosed());
 	EXPECT_TRUE(Client->GetConnectionOnServer()->IsClosed());
 	EXPECT_FALSE(WeakRemotePC.IsValid());
@@ -285,4 +294,16 @@ TEST(NetJoinTest, NeedsAListeningServerWithAGameMode)
 	EXPECT_FALSE(Error.empty());
 	EXPECT_EQ(FInProcessNetClient::Join(nullptr, Error), nullptr);
 	Loop.Exit();
+}
+
+TEST_F(FNetTest, AClientThatLeavesOnItsOwnHearsNoNetworkFailure)
+{
+	int32 Failures = 0;
+	const FDelegateHandle FailureHandle =
+		GEngine->OnNetworkFailure().AddLambda([&Failures](UWorld*, UNetDriver*, ENetworkFailure::Type, const FString&) { ++Failures; });
+	Frame();
+	Client.reset();
+	Frame();
+	GEngine->OnNetworkFailure().Remove(FailureHandle);
+	EXPECT_EQ(Failures, 0);
 }

@@ -1,12 +1,17 @@
 #include "SlateCairoRenderer.h"
 
 #include "ColorVisionFilter.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/Texture.h"
 #include "Fonts/FreeTypeFontMeasure.h"
 #include "Logging/LogMacros.h"
 #include "Rendering/DrawElements.h"
 #include "TextureResource.h"
 #include "UObject/Object.h"
+#include "Widgets/SViewport.h"
+#include "Widgets/SWindow.h"
+#include "WorldPicture.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -365,9 +370,16 @@ struct FSlateCairoRenderer::FImpl
 	/** Tinted copies of textures by resource serial, tint and effects; dropped when a frame did not use them. */
 	std::map<std::tuple<uint64, float, float, float, float, uint8>, FTintedTexture> Textures;
 	int32 Frame = 0;
+	NorvaWorldPicture::FPainter World;
+	/** The game's viewport widget, kept painting every frame while the world is drawn under it. */
+	TWeakPtr<SWidget> RepaintedViewport;
 
 	~FImpl()
 	{
+		if (TSharedPtr<SWidget> Viewport = RepaintedViewport.Pin())
+		{
+			Viewport->ForceVolatile(false);
+		}
 		if (Surface)
 		{
 			cairo_surface_destroy(Surface);
@@ -425,9 +437,36 @@ struct FSlateCairoRenderer::FImpl
 		}
 	}
 
+	/** The world under the game window's UI, when these elements are the game window's. */
+	void DrawWorld(const FSlateWindowElementList& Elements);
 	void DrawBox(cairo_t* Cr, const FSlateDrawElement& E);
 	void DrawBlur(cairo_t* Cr, const FSlateDrawElement& E);
 };
+
+void FSlateCairoRenderer::FImpl::DrawWorld(const FSlateWindowElementList& Elements)
+{
+	UGameViewportClient* Client = GEngine ? GEngine->GameViewport.Get() : nullptr;
+	const TSharedPtr<SWindow> GameWindow = Client ? Client->GetWindow() : nullptr;
+	if (!GameWindow || &GameWindow->GetElementList() != &Elements)
+	{
+		return;
+	}
+	cairo_surface_flush(Surface);
+	const NorvaWorldPicture::FTarget Target{cairo_image_surface_get_data(Surface), cairo_image_surface_get_width(Surface),
+		cairo_image_surface_get_height(Surface), cairo_image_surface_get_stride(Surface)};
+	if (!World.DrawViewport(*Client, Target))
+	{
+		return;
+	}
+	cairo_surface_mark_dirty(Surface);
+	// The engine draws its game view every frame; so the picture follows the camera, the
+	// viewport repaints every frame while a world is drawn under it, not only when the UI changes.
+	if (TSharedPtr<SViewport> Viewport = Client->GetGameViewportWidget(); Viewport && !Viewport->IsVolatile())
+	{
+		Viewport->ForceVolatile(true);
+		RepaintedViewport = Viewport;
+	}
+}
 
 void FSlateCairoRenderer::FImpl::DrawBox(cairo_t* Cr, const FSlateDrawElement& E)
 {
@@ -625,6 +664,7 @@ void FSlateCairoRenderer::DrawWindow(const FSlateWindowElementList& Elements, in
 	cairo_t* Cr = cairo_create(Impl->Surface);
 	cairo_set_source_rgba(Cr, 0, 0, 0, 1);
 	cairo_paint(Cr);
+	Impl->DrawWorld(Elements);
 	const FFreeTypeFontMeasure& Fonts = static_cast<const FFreeTypeFontMeasure&>(*GetFontMeasureService());
 	for (const FSlateDrawElement* E : Elements.GetSortedDrawElements())
 	{

@@ -8,8 +8,9 @@
 // says: stretched (Image, with the UV region), nine-sliced (Box, Border) or
 // inside rounded corners (RoundedBox); a texture without a resource draws
 // nothing, any other resource object (a material) draws the tint. Post-process
-// passes (the background blur) blur what is drawn below them. The finished
-// frame goes through the colour-vision filter when one is set.
+// passes (the background blur) blur what is drawn below them. The game
+// window's UI is drawn over the picture of the world its players see. The
+// finished frame goes through the colour-vision filter when one is set.
 
 #include "Math/Color.h"
 #include "Rendering/SlateRenderer.h"

@@ -260,6 +260,49 @@ TEST_F(SlateWidgetTest, ActiveTimersRunWhereTheirWidgetIsShown)
 	EXPECT_TRUE(Removed->HasActiveTimers());
 }
 
+// Timers of widgets in the same rows out of view: each runs as its own path says, whichever was asked first.
+TEST_F(SlateWidgetTest, ActiveTimersInTheSameRowsOutOfViewFollowEachOnesPath)
+{
+	TSharedRef<SScrollBox> List = SNew(SScrollBox);
+	TArray<TSharedRef<STestWidget>> Shown, Hidden;
+	TArray<TSharedRef<SBox>> HiddenBoxes;
+	for (int32 I = 0; I < 40; ++I)
+	{
+		Shown.push_back(Test("Shown", FVector2D(50, 20)));
+		Hidden.push_back(Test("Hidden", FVector2D(50, 20)));
+		HiddenBoxes.push_back(SNew(SBox)[Hidden.back()]);
+		List->AddSlot()[SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[HiddenBoxes.back()] + SVerticalBox::Slot().AutoHeight()[Shown.back()]];
+	}
+	Show(List);
+	FSlateApplication& App = FSlateApplication::Get();
+	App.Tick(0.016f);
+	int32 ShownRuns = 0, HiddenRuns = 0;
+	auto Count = [](int32& Runs) {
+		return FWidgetActiveTimerDelegate::CreateLambda([&Runs](double, float) {
+			++Runs;
+			return EActiveTimerReturnType::Continue;
+		});
+	};
+	// Rows 30 to 35 lie below the 300 high view; in each the widget in the collapsed box asks first, then its neighbour.
+	for (int32 I = 30; I < 36; ++I)
+	{
+		HiddenBoxes[size_t(I)]->SetVisibility(EVisibility::Collapsed);
+		Hidden[size_t(I)]->RegisterActiveTimer(0.f, Count(HiddenRuns));
+		Shown[size_t(I)]->RegisterActiveTimer(0.f, Count(ShownRuns));
+	}
+	App.Tick(0.016f);
+	EXPECT_EQ(ShownRuns, 6);
+	EXPECT_EQ(HiddenRuns, 0);
+	// Shown again, they run again.
+	for (int32 I = 30; I < 36; ++I)
+	{
+		HiddenBoxes[size_t(I)]->SetVisibility(EVisibility::Visible);
+	}
+	App.Tick(0.016f);
+	EXPECT_EQ(ShownRuns, 12);
+	EXPECT_EQ(HiddenRuns, 6);
+}
+
 TEST_F(SlateWidgetTest, SoundsAnnouncementsAndNavigationActions)
 {
 	FSlateApplication& App = FSlateApplication::Get();

@@ -390,3 +390,78 @@ TEST_F(SlateScrollTest, TheWheelIsTakenAsConsumeMouseWheelSays)
 		FSlateApplication::Get().RequestDestroyWindow(TSharedRef<SWindow>(LastWindow));
 	}
 }
+
+TEST_F(SlateScrollTest, ALongListArrangesTheRowsInViewYetHitsFocusesAndScrollsToTheOthers)
+{
+	// 1,000 rows of 40, each a box holding a focusable widget, as the scroll box's own slots, in a 400 high list.
+	TSharedRef<SScrollBox> Scroll = SNew(SScrollBox).IsFocusable(false);
+	TArray<TSharedRef<STestWidget>> Rows;
+	TArray<TSharedRef<SBox>> Boxes;
+	for (int32 I = 0; I < 1000; ++I)
+	{
+		Rows.push_back(SNew(STestWidget).Name("Row" + std::to_string(I)).Size(FVector2D(200, 20)));
+		Boxes.push_back(SNew(SBox).HeightOverride(40.f)[Rows.back()]);
+		Scroll->AddSlot()[Boxes.back()];
+	}
+	Show(Placed(Scroll, FVector2D(300, 400)), FVector2D(400, 400));
+	Frame();
+	FSlateApplication& App = FSlateApplication::Get();
+	auto Top = [&App](const TSharedRef<SWidget>& W) {
+		const FWidgetPath Path = App.FindPathToWidget(W);
+		return Path.IsValid() ? Path.GetLastWidget().Geometry.GetRenderBoundingRect().Top : -1.f;
+	};
+
+	// What paint and hit tests walk: the rows that meet the view (the one starting at its bottom edge too), and the bar.
+	const FArrangedWidget ScrollArranged = App.FindPathToWidget(Scroll).GetLastWidget();
+	const TSharedRef<const TArray<FArrangedWidget>> Recorded = Scroll->GetRecordedArrangement(ScrollArranged.Geometry);
+	ASSERT_EQ(Recorded->size(), 12u);
+	EXPECT_EQ((*Recorded)[0].Widget, Boxes[0]);
+	EXPECT_EQ((*Recorded)[10].Widget, Boxes[10]);
+	EXPECT_EQ((*Recorded)[11].Widget, Scroll->GetScrollBar());
+	EXPECT_EQ(Scroll->GetWholeArrangement(ScrollArranged.Geometry)->size(), 1001u) << "every row, for a sweep";
+
+	// A row far out of view still has its place, and takes focus there.
+	EXPECT_FLOAT_EQ(Top(Rows[500]), 20000.f);
+	ASSERT_TRUE(App.SetUserFocus(0, Rows[500]));
+	EXPECT_EQ(Focused(), Rows[500]);
+
+	// Scrolled into view, it is the one under the pointer.
+	Scroll->SetScrollOffset(40.f * 500.f - 100.f);
+	Frame();
+	EXPECT_FLOAT_EQ(Top(Rows[502]), 180.f);
+	TakeEvents();
+	App.ProcessMouseMoveEvent(Mouse(FVector2D(100, 190)));
+	EXPECT_THAT(TakeEvents(), ::testing::Contains(FString("Row502:Enter")));
+	EXPECT_EQ(App.LocateWindowUnderMouse(FVector2D(100, 190)).GetLastWidget().Widget, Rows[502]);
+
+	// A row growing moves those after it, in view or not, and lengthens the content; a collapsed one gives its room back.
+	Boxes[3]->SetHeightOverride(100.f);
+	Frame();
+	EXPECT_FLOAT_EQ(Top(Rows[502]), 240.f);
+	EXPECT_FLOAT_EQ(Top(Rows[900]), 36000.f + 60.f - Scroll->GetScrollOffset());
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffsetOfEnd(), 40.f * 1000.f + 60.f - 400.f);
+	Boxes[4]->SetVisibility(EVisibility::Collapsed);
+	Frame();
+	EXPECT_FLOAT_EQ(Top(Rows[502]), 200.f);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffsetOfEnd(), 40.f * 1000.f + 20.f - 400.f);
+
+	// Navigation from a row out of view goes to the next row and scrolls it in.
+	Scroll->SetScrollOffset(0.f);
+	Frame();
+	ASSERT_TRUE(Navigate(EUINavigation::Down));
+	EXPECT_EQ(Focused(), Rows[501]);
+	EXPECT_TRUE(IsInView(Rows[501], Scroll));
+	// Up across the collapsed and the grown row.
+	ASSERT_TRUE(App.SetUserFocus(0, Rows[6]));
+	for (const int32 Expected : {5, 3, 2})
+	{
+		ASSERT_TRUE(Navigate(EUINavigation::Up));
+		EXPECT_EQ(Focused(), Rows[size_t(Expected)]);
+		Frame();
+	}
+
+	// Scrolling a widget inside a row into view finds it through its row.
+	Scroll->SetScrollOffset(0.f);
+	Scroll->ScrollDescendantIntoView(Rows[600], false);
+	EXPECT_FLOAT_EQ(Scroll->GetScrollOffset(), 40.f * 601.f + 20.f - 400.f) << "its bottom at the view's bottom, 20 lower for rows 3 and 4";
+}

@@ -12,13 +12,13 @@ namespace
 {
 TSharedRef<SSpacer> Spacer(double W, double H) { return SNew(SSpacer).Size(FVector2D(W, H)); }
 
+/** Where every child goes, those a scroll box leaves out of its arrangement for lying out of view included. */
 TArray<FSlateRect> Arrange(const TSharedRef<SWidget>& Root, const FVector2D& Size)
 {
 	Root->SlatePrepass();
-	FArrangedChildren Arranged(EVisibility::All);
-	Root->ArrangeChildren(FGeometry::MakeRoot(Size, FSlateLayoutTransform()), Arranged);
 	TArray<FSlateRect> Out;
-	for (const FArrangedWidget& A : Arranged)
+	const TSharedRef<const TArray<FArrangedWidget>> Arranged = Root->GetWholeArrangement(FGeometry::MakeRoot(Size, FSlateLayoutTransform()), false);
+	for (const FArrangedWidget& A : *Arranged)
 	{
 		Out.push_back(A.Geometry.GetRenderBoundingRect());
 	}

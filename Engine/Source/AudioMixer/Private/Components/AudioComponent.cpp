@@ -4,6 +4,32 @@
 #include "AudioDeviceManager.h"
 #include "Engine/World.h"
 
+const FSoundAttenuationSettings* UAudioComponent::GetAttenuationSettingsToApply() const
+{
+	if (bOverrideAttenuation)
+	{
+		return &AttenuationOverrides;
+	}
+	if (AttenuationSettings)
+	{
+		return &AttenuationSettings->Attenuation;
+	}
+	if (Sound && Sound->AttenuationSettings)
+	{
+		return &Sound->AttenuationSettings->Attenuation;
+	}
+	return nullptr;
+}
+
+void UAudioComponent::OnUnregister()
+{
+	if (bStopWhenOwnerDestroyed)
+	{
+		Stop();
+	}
+	Super::OnUnregister();
+}
+
 void UAudioComponent::Play(float StartTime)
 {
 	Stop();

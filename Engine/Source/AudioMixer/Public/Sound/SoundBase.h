@@ -6,6 +6,8 @@
 #include "UObject/Object.h"
 #include "SoundBase.generated.h"
 
+class USoundAttenuation;
+
 UCLASS(Abstract)
 class USoundBase : public UObject
 {
@@ -18,6 +20,10 @@ public:
 
 	UPROPERTY(EditAnywhere, Instanced)
 	TArray<TObjectPtr<UAssetUserData>> AssetUserData;
+
+	/** How the sound falls off with distance when played at a place; null: not at all. */
+	UPROPERTY(EditAnywhere)
+	TObjectPtr<USoundAttenuation> AttenuationSettings;
 
 	virtual float GetDuration() const { return Duration; }
 

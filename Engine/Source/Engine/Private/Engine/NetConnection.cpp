@@ -1,5 +1,6 @@
 #include "Engine/NetConnection.h"
 
+#include "Engine/Engine.h"
 #include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
@@ -17,6 +18,8 @@ void UNetConnection::Close()
 	{
 		return;
 	}
+	// The other end closed first: for a client this is the connection lost, which the game hears of.
+	const bool bClosedByRemote = Remote.Get() && Remote->State == USOCK_Closed;
 	State = USOCK_Closed;
 	UE_LOG(LogNet, Log, "Closing connection %s", GetName().c_str());
 	for (UChildConnection* Child : TArray<UChildConnection*>(Children))
@@ -40,5 +43,10 @@ void UNetConnection::Close()
 	if (UNetConnection* Other = Remote.Get())
 	{
 		Other->Close();
+	}
+	UNetDriver* Owning = Driver.Get();
+	if (bClosedByRemote && Owning && !Owning->IsServer() && !GetUChildConnection() && GEngine)
+	{
+		GEngine->BroadcastNetworkFailure(Owning->GetWorld(), Owning, ENetworkFailure::ConnectionLost, TEXT("The server closed the connection."));
 	}
 }

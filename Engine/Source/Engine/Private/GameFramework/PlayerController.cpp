@@ -561,3 +561,21 @@ void FInputModeGameOnly::ApplyInputMode(FReply& SlateOperations, UGameViewportCl
 	GameViewportClient.SetMouseCaptureMode(bConsumeCaptureMouseDown ? EMouseCaptureMode::CapturePermanently
 																	: EMouseCaptureMode::CapturePermanently_IncludingInitialMouseDown);
 }
+
+void APlayerController::GetAudioListenerPosition(FVector& OutLocation, FVector& OutFrontDir, FVector& OutRightDir) const
+{
+	FVector Location;
+	FRotator Rotation;
+	if (PlayerCameraManager)
+	{
+		Location = PlayerCameraManager->GetCameraLocation();
+		Rotation = PlayerCameraManager->GetCameraRotation();
+	}
+	else
+	{
+		GetPlayerViewPoint(Location, Rotation);
+	}
+	OutLocation = Location;
+	OutFrontDir = Rotation.Vector();
+	OutRightDir = FRotator(0.0, Rotation.Yaw + 90.0, 0.0).Vector();
+}

@@ -5,6 +5,7 @@
 #include "Engine/World.h"
 #include "Engine/LocalPlayer.h"
 #include "EngineLogs.h"
+#include "GameplaySoundPlayer.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "Misc/StringUtils.h"
@@ -195,4 +196,61 @@ void UGameplayStatics::OpenLevelBySoftObjectPtr(const UObject* WorldContextObjec
 {
 	const FName LevelName(FPackageName::ObjectPathToPackageName(Level.ToString()));
 	OpenLevel(WorldContextObject, LevelName, bAbsolute, Options);
+}
+
+namespace
+{
+NorvaAudio::FGameplaySoundPlayer GSoundPlayer = nullptr;
+
+void PlayGameplaySound(const UObject* WorldContextObject, FGameplaySoundPlay Play)
+{
+	if (!Play.Sound || !GEngine || !GSoundPlayer)
+	{
+		return;
+	}
+	Play.World = GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::LogAndReturnNull);
+	if (Play.World)
+	{
+		GSoundPlayer(Play);
+	}
+}
+} // namespace
+
+void NorvaAudio::SetGameplaySoundPlayer(FGameplaySoundPlayer Player) { GSoundPlayer = Player; }
+
+NorvaAudio::FGameplaySoundPlayer NorvaAudio::GetGameplaySoundPlayer() { return GSoundPlayer; }
+
+void UGameplayStatics::PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier, float PitchMultiplier, float StartTime,
+	USoundConcurrency*, const AActor* OwningActor, bool bIsUISound)
+{
+	FGameplaySoundPlay Play;
+	Play.Sound = Sound;
+	Play.VolumeMultiplier = VolumeMultiplier;
+	Play.PitchMultiplier = PitchMultiplier;
+	Play.StartTime = StartTime;
+	Play.OwningActor = OwningActor;
+	Play.bIsUISound = bIsUISound;
+	PlayGameplaySound(WorldContextObject, Play);
+}
+
+void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location, FRotator, float VolumeMultiplier,
+	float PitchMultiplier, float StartTime, USoundAttenuation* AttenuationSettings, USoundConcurrency*, const AActor* OwningActor)
+{
+	FGameplaySoundPlay Play;
+	Play.Sound = Sound;
+	Play.bIs2D = false;
+	Play.Location = Location;
+	Play.VolumeMultiplier = VolumeMultiplier;
+	Play.PitchMultiplier = PitchMultiplier;
+	Play.StartTime = StartTime;
+	Play.AttenuationSettings = AttenuationSettings;
+	Play.OwningActor = OwningActor;
+	PlayGameplaySound(WorldContextObject, Play);
+}
+
+void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location, float VolumeMultiplier,
+	float PitchMultiplier, float StartTime, USoundAttenuation* AttenuationSettings, USoundConcurrency* ConcurrencySettings)
+{
+	PlaySoundAtLocation(WorldContextObject, Sound, Location, FRotator::ZeroRotator, VolumeMultiplier, PitchMultiplier, StartTime,
+		AttenuationSettings, ConcurrencySettings, nullptr);
 }

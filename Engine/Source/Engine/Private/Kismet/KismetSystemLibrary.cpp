@@ -1,17 +1,14 @@
 #include "Kismet/KismetSystemLibrary.h"
 
-#include "Engine/Engine.h"
-#include "Engine/World.h"
-#include "HAL/PlatformMisc.h"
+#include "CoreGlobals.h"
+#include "EngineLogs.h"
 
-void UKismetSystemLibrary::QuitGame(const UObject* WorldContextObject, APlayerController* /*SpecificPlayer*/,
-	TEnumAsByte<EQuitPreference::Type> /*QuitPreference*/, bool /*bIgnorePlatformRestrictions*/)
+void UKismetSystemLibrary::QuitGame(const UObject*, APlayerController*, EQuitPreference::Type QuitPreference, bool)
 {
-	// No platform here sends a game to the background, so both preferences quit.
-	const UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
-	if (!World)
+	if (QuitPreference == EQuitPreference::Background)
 	{
+		UE_LOG(LogEngine, Log, "QuitGame: this platform keeps no game in the background; the game goes on.");
 		return;
 	}
-	FPlatformMisc::RequestExit(false, TEXT("UKismetSystemLibrary::QuitGame"));
+	RequestEngineExit(TEXT("QuitGame"));
 }

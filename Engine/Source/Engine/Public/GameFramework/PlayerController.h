@@ -118,6 +118,9 @@ public:
 	/** The camera of a local player's controller. */
 	UPROPERTY(Transient)
 	TObjectPtr<APlayerCameraManager> PlayerCameraManager;
+
+	/** Where this player hears from: its camera (the last camera view), else its view point. */
+	virtual void GetAudioListenerPosition(FVector& OutLocation, FVector& OutFrontDir, FVector& OutRightDir) const;
 	/** Class of the camera manager to spawn (APlayerCameraManager when none). */
 	UPROPERTY(EditAnywhere)
 	TSubclassOf<APlayerCameraManager> PlayerCameraManagerClass;

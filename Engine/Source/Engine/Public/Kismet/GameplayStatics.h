@@ -10,6 +10,10 @@
 #include "UObject/SoftObjectPtr.h"
 
 class APlayerController;
+class AActor;
+class USoundAttenuation;
+class USoundBase;
+class USoundConcurrency;
 class UWorld;
 
 #include "GameplayStatics.generated.h"
@@ -47,6 +51,21 @@ public:
 	/** The same for a soft reference to the level's world ("/Game/Maps/Name.Name"). */
 	static void OpenLevelBySoftObjectPtr(const UObject* WorldContextObject, const TSoftObjectPtr<UWorld>& Level, bool bAbsolute = true,
 		FString Options = FString(""));
+
+	/** Plays the sound at full volume wherever the listener is (no attenuation), on the world's audio device. */
+	static void PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier = 1.f, float PitchMultiplier = 1.f,
+		float StartTime = 0.f, USoundConcurrency* ConcurrencySettings = nullptr, const AActor* OwningActor = nullptr, bool bIsUISound = true);
+	/**
+	 * Plays the sound at a place: its volume falls off with the listener's
+	 * distance as the attenuation given (else the sound's own) says; a sound
+	 * without attenuation is heard at full volume.
+	 */
+	static void PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location, FRotator Rotation,
+		float VolumeMultiplier = 1.f, float PitchMultiplier = 1.f, float StartTime = 0.f, USoundAttenuation* AttenuationSettings = nullptr,
+		USoundConcurrency* ConcurrencySettings = nullptr, const AActor* OwningActor = nullptr);
+	static void PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location, float VolumeMultiplier = 1.f,
+		float PitchMultiplier = 1.f, float StartTime = 0.f, USoundAttenuation* AttenuationSettings = nullptr,
+		USoundConcurrency* ConcurrencySettings = nullptr);
 
 	/** Takes a local player out of the game: its pawn is destroyed first when asked, then the game instance removes the player. */
 	UFUNCTION(BlueprintCallable)

@@ -1,5 +1,5 @@
 #pragma once
-// System functions for Blueprints: leaving the game.
+// The engine's system functions that games call from Blueprints.
 
 #include "CoreMinimal.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
@@ -9,14 +9,14 @@ class APlayerController;
 
 namespace EQuitPreference
 {
-enum Type : int
+enum Type
 {
-	/** Exit the application. */
+	/** End the game. */
 	Quit,
-	/** Send the application to the background where the platform allows it; a desktop quits. */
+	/** Put the game in the background where the platform does that; nothing ends. */
 	Background,
 };
-} // namespace EQuitPreference
+}
 
 UCLASS()
 class UKismetSystemLibrary : public UBlueprintFunctionLibrary
@@ -25,9 +25,9 @@ class UKismetSystemLibrary : public UBlueprintFunctionLibrary
 
 public:
 	/**
-	 * Asks the engine to exit at the end of the frame, as the player's "quit"
-	 * console command does; without a world context nothing happens.
+	 * Ends the run after this frame (the engine loop stops; the exit status is
+	 * 0 unless one was asked for before). Background ends nothing.
 	 */
-	static void QuitGame(const UObject* WorldContextObject, APlayerController* SpecificPlayer, TEnumAsByte<EQuitPreference::Type> QuitPreference,
+	static void QuitGame(const UObject* WorldContextObject, APlayerController* SpecificPlayer, EQuitPreference::Type QuitPreference,
 		bool bIgnorePlatformRestrictions);
 };

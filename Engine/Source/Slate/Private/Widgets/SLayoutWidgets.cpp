@@ -125,7 +125,10 @@ void SScrollBox::SetScrollOffset(float NewScrollOffset)
 	if (Clamped != ScrollOffset)
 	{
 		ScrollOffset = Clamped;
+		// The rows keep their measure: only where they lie changes.
+		bMovingOffset = true;
 		Invalidate(EInvalidateWidgetReason::Layout);
+		bMovingOffset = false;
 	}
 }
 
@@ -169,7 +172,9 @@ EActiveTimerReturnType SScrollBox::AnimateScroll(double, float InDeltaTime)
 	if (Next != ScrollOffset)
 	{
 		ScrollOffset = Next;
+		bMovingOffset = true;
 		Invalidate(EInvalidateWidgetReason::Layout);
+		bMovingOffset = false;
 	}
 	if (bArrived)
 	{
@@ -238,8 +243,186 @@ void SScrollBox::OnFocusChanging(const TArray<TWeakPtr<SWidget>>& PreviousFocusP
 	}
 }
 
+void SScrollBox::OnLayoutMarked(const SWidget* ViaChild)
+{
+	if (!ViaChild)
+	{
+		// A change of the box itself (a slot, its padding, the orientation) may touch any row; the offset touches none.
+		if (!bMovingOffset)
+		{
+			bSlotsStale = true;
+			// The slots themselves may differ: no epoch of theirs holds.
+			SlotsEpoch = 0;
+		}
+		return;
+	}
+	if (bSlotsStale || ViaChild == ScrollBar.get())
+	{
+		return;
+	}
+	// Past a quarter of the rows, measuring them all costs no more than finding each.
+	if (MarkedRows.Num() > 64 + Children.Num() / 4)
+	{
+		bSlotsStale = true;
+		MarkedRows.clear();
+		return;
+	}
+	MarkedRows.Add(ViaChild);
+}
+
+void SScrollBox::MeasureSlot(int32 SlotIndex) const
+{
+	const FSlot& S = Children[SlotIndex];
+	const TSharedRef<SWidget>& W = S.GetWidget();
+	FSlotMeasure& M = SlotMeasures[size_t(SlotIndex)];
+	const double AcrossBefore = M.Across;
+	const bool bIrregularBefore = M.bIrregular;
+	const bool bVertical = Orientation == Orient_Vertical;
+	const FMargin& P = S.GetPadding();
+	if (W->GetVisibility().IsCollapsed())
+	{
+		M.Along = 0.0;
+		M.Across = 0.0;
+		M.bIrregular = false;
+	}
+	else
+	{
+		const FVector2D D = W->GetDesiredSize() + P.GetDesiredSize();
+		M.Along = bVertical ? D.Y : D.X;
+		M.Across = bVertical ? D.X : D.Y;
+		const TOptional<FSlateRenderTransform> Transform = W->GetRenderTransform();
+		const FMargin& E = W->GetCullingBoundsExtension();
+		M.bIrregular = (bVertical ? (P.Top < 0.f || P.Bottom < 0.f) : (P.Left < 0.f || P.Right < 0.f)) || (Transform && !Transform->IsIdentity())
+			|| E.Left != 0.f || E.Top != 0.f || E.Right != 0.f || E.Bottom != 0.f;
+	}
+	bIrregularStale = bIrregularStale || M.bIrregular != bIrregularBefore;
+	if (M.Across >= MaxAcross)
+	{
+		MaxAcross = M.Across;
+	}
+	else if (AcrossBefore >= MaxAcross)
+	{
+		bAcrossStale = true;
+	}
+	// Its reach is taken again when next needed; until then the box's reach keeps what it had, which is only wider.
+	if (M.Reach || M.bIrregular != bIrregularBefore)
+	{
+		M.Reach.Reset();
+		RowsWithoutReach.Add(SlotIndex);
+	}
+}
+
+void SScrollBox::RemeasureAllSlots() const
+{
+	const int32 Num = Children.Num();
+	SlotMeasures.assign(size_t(Num), FSlotMeasure());
+	SlotStarts.assign(size_t(Num) + 1, 0.0);
+	MaxAcross = 0.0;
+	for (int32 I = 0; I < Num; ++I)
+	{
+		MeasureSlot(I);
+		SlotStarts[size_t(I) + 1] = SlotStarts[size_t(I)] + SlotMeasures[size_t(I)].Along;
+	}
+	RowsWithoutReach.resize(size_t(Num));
+	std::iota(RowsWithoutReach.begin(), RowsWithoutReach.end(), 0);
+	ReachBefore = 0.0;
+	ReachAfter = 0.0;
+	bIrregularStale = true;
+	bAcrossStale = false;
+}
+
+void SScrollBox::UpdateSlotSummaries() const
+{
+	if (bIrregularStale)
+	{
+		bIrregularStale = false;
+		IrregularSlots.clear();
+		for (int32 I = 0; I < int32(SlotMeasures.size()); ++I)
+		{
+			if (SlotMeasures[size_t(I)].bIrregular)
+			{
+				IrregularSlots.Add(I);
+			}
+		}
+	}
+	if (bAcrossStale)
+	{
+		bAcrossStale = false;
+		MaxAcross = 0.0;
+		for (const FSlotMeasure& M : SlotMeasures)
+		{
+			MaxAcross = FMath::Max(MaxAcross, M.Across);
+		}
+	}
+}
+
+void SScrollBox::PrepassChildren(float InLayoutScaleMultiplier)
+{
+	ScrollBar->SlatePrepass(InLayoutScaleMultiplier);
+	if (bSlotsStale || SlotsLayoutScale != InLayoutScaleMultiplier || SlotsEpoch != GetLayoutEpoch() || int32(SlotMeasures.size()) != Children.Num())
+	{
+		// Which slot holds which widget changes only with the slots (not with a new scale or font service).
+		if (SlotsEpoch == 0 || int32(SlotOfWidget.size()) != Children.Num())
+		{
+			SlotOfWidget.clear();
+			SlotOfWidget.reserve(size_t(Children.Num()));
+			for (int32 I = 0; I < Children.Num(); ++I)
+			{
+				SlotOfWidget.emplace(Children[I].GetWidget().get(), I);
+			}
+		}
+		// Cleared first: a row that finds itself changed while measured is noted for the next prepass.
+		bSlotsStale = false;
+		MarkedRows.clear();
+		SlotsLayoutScale = InLayoutScaleMultiplier;
+		SlotsEpoch = GetLayoutEpoch();
+		for (int32 I = 0; I < Children.Num(); ++I)
+		{
+			Children[I].GetWidget()->SlatePrepass(InLayoutScaleMultiplier);
+		}
+		RemeasureAllSlots();
+		return;
+	}
+	// Only the rows marked since: the others' measure still holds.
+	TArray<const SWidget*> Marked;
+	Marked.swap(MarkedRows);
+	int32 FirstMoved = INDEX_NONE;
+	for (const SWidget* Row : Marked)
+	{
+		const auto It = SlotOfWidget.find(Row);
+		if (It == SlotOfWidget.end())
+		{
+			continue;
+		}
+		const int32 I = It->second;
+		Children[I].GetWidget()->SlatePrepass(InLayoutScaleMultiplier);
+		const double AlongBefore = SlotMeasures[size_t(I)].Along;
+		MeasureSlot(I);
+		if (SlotMeasures[size_t(I)].Along != AlongBefore)
+		{
+			FirstMoved = FirstMoved == INDEX_NONE ? I : FMath::Min(FirstMoved, I);
+		}
+	}
+	if (FirstMoved != INDEX_NONE)
+	{
+		for (int32 I = FirstMoved; I < Children.Num(); ++I)
+		{
+			SlotStarts[size_t(I) + 1] = SlotStarts[size_t(I)] + SlotMeasures[size_t(I)].Along;
+		}
+	}
+}
+
+bool SScrollBox::AreSlotsMeasured() const
+{
+	return !bSlotsStale && MarkedRows.empty() && SlotsEpoch == GetLayoutEpoch() && int32(SlotMeasures.size()) == Children.Num();
+}
+
 float SScrollBox::ContentLengthFromDesired() const
 {
+	if (AreSlotsMeasured())
+	{
+		return float(SlotStarts.back());
+	}
 	double Along = 0.0;
 	for (int32 I = 0; I < Children.Num(); ++I)
 	{
@@ -255,6 +438,11 @@ float SScrollBox::ContentLengthFromDesired() const
 
 FVector2D SScrollBox::ComputeDesiredSize(float) const
 {
+	if (AreSlotsMeasured())
+	{
+		UpdateSlotSummaries();
+		return Orientation == Orient_Vertical ? FVector2D(MaxAcross, SlotStarts.back()) : FVector2D(SlotStarts.back(), MaxAcross);
+	}
 	double Along = 0.0, Across = 0.0;
 	for (int32 I = 0; I < Children.Num(); ++I)
 	{
@@ -304,37 +492,62 @@ SScrollBox::FScrollLayout SScrollBox::ComputeLayout(const FVector2D& AllottedSiz
 	return Layout;
 }
 
+void SScrollBox::ArrangeSlot(const FGeometry& Geometry, const FVector2D& Area, float Offset, int32 SlotIndex, double Start,
+	FArrangedChildren& ArrangedChildren) const
+{
+	const FSlot& S = Children[SlotIndex];
+	const TSharedRef<SWidget>& W = S.GetWidget();
+	const EVisibility Vis = W->GetVisibility();
+	if (Vis.IsCollapsed())
+	{
+		return;
+	}
+	const FVector2D D = W->GetDesiredSize();
+	const float Position = float(Start - double(Offset));
+	FVector2D ChildOffset, ChildSize;
+	if (Orientation == Orient_Vertical)
+	{
+		const AlignmentArrangeResult X = AlignChildHorizontal(float(Area.X), float(D.X), S.GetPadding(), S.GetHorizontalAlignment());
+		ChildOffset = FVector2D(X.Offset, Position + S.GetPadding().Top);
+		ChildSize = FVector2D(X.Size, D.Y);
+	}
+	else
+	{
+		const AlignmentArrangeResult Y = AlignChildVertical(float(Area.Y), float(D.Y), S.GetPadding(), S.GetVerticalAlignment());
+		ChildOffset = FVector2D(Position + S.GetPadding().Left, Y.Offset);
+		ChildSize = FVector2D(D.X, Y.Size);
+	}
+	ArrangedChildren.AddWidget(Vis, FArrangedWidget(W, Geometry.MakeChild(ChildOffset, ChildSize)));
+}
+
 void SScrollBox::ArrangeContent(const FGeometry& Geometry, const FVector2D& Area, float Offset, FArrangedChildren& ArrangedChildren) const
 {
-	const bool bVertical = Orientation == Orient_Vertical;
-	float Position = -Offset;
+	const bool bMeasured = AreSlotsMeasured();
+	double Start = 0.0;
 	for (int32 I = 0; I < Children.Num(); ++I)
 	{
-		const FSlot& S = Children[I];
-		const TSharedRef<SWidget>& W = S.GetWidget();
-		const EVisibility Vis = W->GetVisibility();
-		if (Vis.IsCollapsed())
+		if (bMeasured)
 		{
-			continue;
+			Start = SlotStarts[size_t(I)];
 		}
-		const FVector2D D = W->GetDesiredSize();
-		FVector2D ChildOffset, ChildSize;
-		if (bVertical)
+		ArrangeSlot(Geometry, Area, Offset, I, Start, ArrangedChildren);
+		if (!bMeasured && !Children[I].GetWidget()->GetVisibility().IsCollapsed())
 		{
-			const AlignmentArrangeResult X = AlignChildHorizontal(float(Area.X), float(D.X), S.GetPadding(), S.GetHorizontalAlignment());
-			ChildOffset = FVector2D(X.Offset, Position + S.GetPadding().Top);
-			ChildSize = FVector2D(X.Size, D.Y);
-			Position += float(D.Y) + S.GetPadding().GetTotalVertical();
+			const FVector2D D = Children[I].GetWidget()->GetDesiredSize() + Children[I].GetPadding().GetDesiredSize();
+			Start += Orientation == Orient_Vertical ? D.Y : D.X;
 		}
-		else
-		{
-			const AlignmentArrangeResult Y = AlignChildVertical(float(Area.Y), float(D.Y), S.GetPadding(), S.GetVerticalAlignment());
-			ChildOffset = FVector2D(Position + S.GetPadding().Left, Y.Offset);
-			ChildSize = FVector2D(D.X, Y.Size);
-			Position += float(D.X) + S.GetPadding().GetTotalHorizontal();
-		}
-		ArrangedChildren.AddWidget(Vis, FArrangedWidget(W, Geometry.MakeChild(ChildOffset, ChildSize)));
 	}
+}
+
+bool SScrollBox::ArrangesOnlyInView(const FVector2D& AllottedSize) const
+{
+	// Rows out of a clipped view are never drawn nor hit; an unclipped box shows what lies beyond its edges.
+	if (!AreSlotsMeasured() || !ClipsContentAt(AllottedSize))
+	{
+		return false;
+	}
+	UpdateSlotSummaries();
+	return true;
 }
 
 void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
@@ -344,11 +557,215 @@ void SScrollBox::OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedC
 	LastContentSize = Layout.ContentSize;
 	ViewportLength = float(bVertical ? Layout.ContentSize.Y : Layout.ContentSize.X);
 	ContentLength = ContentLengthFromDesired();
+	const float Offset = FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd());
+	if (ArrangesOnlyInView(AllottedGeometry.GetLocalSize()))
+	{
+		// The rows whose stretch meets the view (a unit of slack each way), and those that may lie outside their stretch, in slot order.
+		const double ViewStart = double(Offset) - 1.0;
+		const double ViewEnd = double(Offset) + (bVertical ? AllottedGeometry.GetLocalSize().Y : AllottedGeometry.GetLocalSize().X) + 1.0;
+		const int32 Num = Children.Num();
+		// First row whose stretch ends at or after the view's start; last whose stretch starts at or before its end.
+		const int32 First = int32(std::lower_bound(SlotStarts.begin() + 1, SlotStarts.end(), ViewStart) - (SlotStarts.begin() + 1));
+		const int32 Last = int32(std::upper_bound(SlotStarts.begin(), SlotStarts.begin() + Num, ViewEnd) - SlotStarts.begin()) - 1;
+		int32 NextIrregular = 0;
+		auto ArrangeIrregularBefore = [&](int32 Limit) {
+			for (; NextIrregular < IrregularSlots.Num() && IrregularSlots[NextIrregular] < Limit; ++NextIrregular)
+			{
+				const int32 I = IrregularSlots[NextIrregular];
+				ArrangeSlot(AllottedGeometry, Layout.ContentSize, Offset, I, SlotStarts[size_t(I)], ArrangedChildren);
+			}
+		};
+		for (int32 I = First; I <= Last; ++I)
+		{
+			ArrangeIrregularBefore(I);
+			if (NextIrregular < IrregularSlots.Num() && IrregularSlots[NextIrregular] == I)
+			{
+				++NextIrregular;
+			}
+			ArrangeSlot(AllottedGeometry, Layout.ContentSize, Offset, I, SlotStarts[size_t(I)], ArrangedChildren);
+		}
+		ArrangeIrregularBefore(Num);
+	}
+	else
+	{
+		ArrangeContent(AllottedGeometry, Layout.ContentSize, Offset, ArrangedChildren);
+	}
+	if (Layout.bBarShown)
+	{
+		ArrangedChildren.AddWidget(EVisibility::Visible, FArrangedWidget(ScrollBar, AllottedGeometry.MakeChild(Layout.BarOffset, Layout.BarSize)));
+	}
+}
+
+void SScrollBox::ArrangeWhole(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const
+{
+	const FScrollLayout Layout = ComputeLayout(AllottedGeometry.GetLocalSize());
+	LastContentSize = Layout.ContentSize;
+	ViewportLength = float(Orientation == Orient_Vertical ? Layout.ContentSize.Y : Layout.ContentSize.X);
+	ContentLength = ContentLengthFromDesired();
 	ArrangeContent(AllottedGeometry, Layout.ContentSize, FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd()), ArrangedChildren);
 	if (Layout.bBarShown)
 	{
 		ArrangedChildren.AddWidget(EVisibility::Visible, FArrangedWidget(ScrollBar, AllottedGeometry.MakeChild(Layout.BarOffset, Layout.BarSize)));
 	}
+}
+
+TSharedRef<const TArray<FArrangedWidget>> SScrollBox::GetWholeArrangement(const FGeometry& AllottedGeometry, bool bVisibleOnly) const
+{
+	if (!ArrangesOnlyInView(AllottedGeometry.GetLocalSize()))
+	{
+		return GetRecordedArrangement(AllottedGeometry, bVisibleOnly);
+	}
+	FArrangedChildren Whole(bVisibleOnly ? EVisibility::Visible : EVisibility::All);
+	ArrangeWhole(AllottedGeometry, Whole);
+	return std::make_shared<TArray<FArrangedWidget>>(std::move(Whole.GetInternalArray()));
+}
+
+int32 SScrollBox::FindContentSlot(const SWidget& Child) const
+{
+	if (AreSlotsMeasured())
+	{
+		const auto It = SlotOfWidget.find(&Child);
+		return It == SlotOfWidget.end() ? INDEX_NONE : It->second;
+	}
+	for (int32 I = 0; I < Children.Num(); ++I)
+	{
+		if (Children[I].GetWidget().get() && Children[I].GetWidget().get() == &Child)
+		{
+			return I;
+		}
+	}
+	return INDEX_NONE;
+}
+
+TOptional<FArrangedWidget> SScrollBox::ArrangeContentSlot(const FGeometry& AllottedGeometry, int32 SlotIndex, bool bVisibleOnly) const
+{
+	if (SlotIndex < 0 || SlotIndex >= Children.Num() || !AreSlotsMeasured())
+	{
+		return {};
+	}
+	const FScrollLayout Layout = ComputeLayout(AllottedGeometry.GetLocalSize());
+	FArrangedChildren One(bVisibleOnly ? EVisibility::Visible : EVisibility::All);
+	ArrangeSlot(AllottedGeometry, Layout.ContentSize, FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd()), SlotIndex,
+		SlotStarts[size_t(SlotIndex)], One);
+	return One.Num() == 1 ? TOptional<FArrangedWidget>(One[0]) : TOptional<FArrangedWidget>();
+}
+
+TOptional<FArrangedWidget> SScrollBox::ArrangeChildLeftOutOfView(const FGeometry& AllottedGeometry, const SWidget& Child, bool bVisibleOnly) const
+{
+	if (!ArrangesOnlyInView(AllottedGeometry.GetLocalSize()))
+	{
+		return {};
+	}
+	return ArrangeContentSlot(AllottedGeometry, FindContentSlot(Child), bVisibleOnly);
+}
+
+TOptional<FArrangedWidget> SScrollBox::ArrangeScrollBar(const FGeometry& AllottedGeometry) const
+{
+	const FScrollLayout Layout = ComputeLayout(AllottedGeometry.GetLocalSize());
+	if (!Layout.bBarShown)
+	{
+		return {};
+	}
+	return FArrangedWidget(ScrollBar, AllottedGeometry.MakeChild(Layout.BarOffset, Layout.BarSize));
+}
+
+bool SScrollBox::CanWalkContent(const FGeometry& AllottedGeometry) const
+{
+	if (!AreSlotsMeasured())
+	{
+		return false;
+	}
+	UpdateSlotSummaries();
+	// Stretches in order: every slot takes room forward (only a negative padding could take it back, and such a row is irregular).
+	for (const int32 I : IrregularSlots)
+	{
+		if (SlotMeasures[size_t(I)].Along < 0.0)
+		{
+			return false;
+		}
+	}
+	// Placed by a scale and a move only, so that along the orientation window space follows the content's.
+	const FSlateRenderTransform& T = AllottedGeometry.GetAccumulatedRenderTransform();
+	return T.GetMatrix(0, 1) == 0.f && T.GetMatrix(1, 0) == 0.f && T.GetMatrix(0, 0) > 0.f && T.GetMatrix(1, 1) > 0.f;
+}
+
+bool SScrollBox::IsContentSlotIrregular(int32 SlotIndex) const
+{
+	return SlotIndex >= 0 && SlotIndex < int32(SlotMeasures.size()) && SlotMeasures[size_t(SlotIndex)].bIrregular;
+}
+
+void SScrollBox::GetContentSlotSpan(const FGeometry& AllottedGeometry, int32 SlotIndex, double& OutStart, double& OutEnd) const
+{
+	const bool bVertical = Orientation == Orient_Vertical;
+	const double Offset = double(FMath::Clamp(ScrollOffset, 0.f, GetScrollOffsetOfEnd()));
+	const FSlateRenderTransform& T = AllottedGeometry.GetAccumulatedRenderTransform();
+	const double Scale = bVertical ? T.GetMatrix(1, 1) : T.GetMatrix(0, 0);
+	const double Origin = bVertical ? T.GetTranslation().Y : T.GetTranslation().X;
+	OutStart = Origin + Scale * (SlotStarts[size_t(SlotIndex)] - Offset);
+	OutEnd = Origin + Scale * (SlotStarts[size_t(SlotIndex) + 1] - Offset);
+}
+
+void SScrollBox::UpdateContentReach(const FGeometry& AllottedGeometry) const
+{
+	const bool bVertical = Orientation == Orient_Vertical;
+	const FSlateRenderTransform& T = AllottedGeometry.GetAccumulatedRenderTransform();
+	const double Scale = bVertical ? T.GetMatrix(1, 1) : T.GetMatrix(0, 0);
+	const FVector2D Area = ComputeLayout(AllottedGeometry.GetLocalSize()).ContentSize;
+	if (Area != ReachArea || Scale != ReachScale)
+	{
+		// Rows arranged at another width or scale may reach elsewhere.
+		ReachArea = Area;
+		ReachScale = Scale;
+		RowsWithoutReach.resize(SlotMeasures.size());
+		std::iota(RowsWithoutReach.begin(), RowsWithoutReach.end(), 0);
+		ReachBefore = 0.0;
+		ReachAfter = 0.0;
+	}
+	if (RowsWithoutReach.empty())
+	{
+		return;
+	}
+	// Rows arranged anew only to learn their reach: not worth recording.
+	const FTransientArrangementScope Transient;
+	TArray<int32> Rows;
+	Rows.swap(RowsWithoutReach);
+	for (const int32 I : Rows)
+	{
+		if (I < 0 || I >= int32(SlotMeasures.size()))
+		{
+			continue;
+		}
+		FSlotMeasure& M = SlotMeasures[size_t(I)];
+		// A row drawn anywhere by its own transform is always looked at, so its reach does not count.
+		if (M.bIrregular)
+		{
+			continue;
+		}
+		M.Reach = std::pair<double, double>(0.0, 0.0);
+		const TOptional<FArrangedWidget> Row = ArrangeContentSlot(AllottedGeometry, I);
+		if (!Row)
+		{
+			continue;
+		}
+		const FSlateRect Bounds = Row->Widget->GetSubtreeBounds(Row->Geometry);
+		double Start = 0.0, End = 0.0;
+		GetContentSlotSpan(AllottedGeometry, I, Start, End);
+		const double Min = bVertical ? Bounds.Top : Bounds.Left;
+		const double Max = bVertical ? Bounds.Bottom : Bounds.Right;
+		M.Reach = std::pair<double, double>(FMath::Max(0.0, (Start - Min) / Scale), FMath::Max(0.0, (Max - End) / Scale));
+		ReachBefore = FMath::Max(ReachBefore, M.Reach->first);
+		ReachAfter = FMath::Max(ReachAfter, M.Reach->second);
+	}
+}
+
+void SScrollBox::GetContentReach(const FGeometry& AllottedGeometry, double& OutBefore, double& OutAfter) const
+{
+	UpdateContentReach(AllottedGeometry);
+	const FSlateRenderTransform& T = AllottedGeometry.GetAccumulatedRenderTransform();
+	const double Scale = Orientation == Orient_Vertical ? T.GetMatrix(1, 1) : T.GetMatrix(0, 0);
+	// A little more for what rounding moves differently.
+	OutBefore = ReachBefore * Scale + 1.0;
+	OutAfter = ReachAfter * Scale + 1.0;
 }
 
 int32 SScrollBox::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
@@ -396,7 +813,21 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 		Area = Cached.IsZero() ? GetDesiredSize() : Cached;
 	}
 	FArrangedChildren Arranged(EVisibility::All);
-	ArrangeContent(FGeometry::MakeRoot(Area, FSlateLayoutTransform()), Area, 0.f, Arranged);
+	const FGeometry Unscrolled = FGeometry::MakeRoot(Area, FSlateLayoutTransform());
+	// The row holding it, found along its parents, is the only one to lay out; else every row is looked through.
+	int32 RowIndex = INDEX_NONE;
+	for (TSharedPtr<SWidget> W = WidgetToFind; W && RowIndex == INDEX_NONE; W = W->GetParentWidget())
+	{
+		RowIndex = W->GetParentWidget().get() == this ? FindContentSlot(*W) : INDEX_NONE;
+	}
+	if (RowIndex != INDEX_NONE && AreSlotsMeasured())
+	{
+		ArrangeSlot(Unscrolled, Area, 0.f, RowIndex, SlotStarts[size_t(RowIndex)], Arranged);
+	}
+	if (Arranged.Num() == 0)
+	{
+		ArrangeContent(Unscrolled, Area, 0.f, Arranged);
+	}
 	// The content at an imagined place: the rows keep their recorded arrangements.
 	const FTransientArrangementScope Transient;
 
@@ -406,9 +837,9 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 			Out = A.Geometry.GetLayoutBoundingRect();
 			return true;
 		}
-		FArrangedChildren Sub(EVisibility::All);
-		A.Widget->ArrangeChildren(A.Geometry, Sub);
-		for (const FArrangedWidget& C : Sub)
+		// A scroll box inside gives its rows out of view too.
+		const TSharedRef<const TArray<FArrangedWidget>> Sub = A.Widget->GetWholeArrangement(A.Geometry, false);
+		for (const FArrangedWidget& C : *Sub)
 		{
 			if (Find(C, Out))
 			{
@@ -419,12 +850,25 @@ void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFin
 	};
 	FSlateRect Rect;
 	bool bFound = false;
-	for (const FArrangedWidget& A : Arranged)
+	for (int32 Attempt = 0; Attempt < 2 && !bFound; ++Attempt)
 	{
-		if (Find(A, Rect))
+		if (Attempt == 1)
 		{
-			bFound = true;
-			break;
+			if (RowIndex == INDEX_NONE)
+			{
+				break;
+			}
+			// Not where its parents said: look through every row.
+			Arranged.GetInternalArray().clear();
+			ArrangeContent(Unscrolled, Area, 0.f, Arranged);
+		}
+		for (const FArrangedWidget& A : Arranged)
+		{
+			if (Find(A, Rect))
+			{
+				bFound = true;
+				break;
+			}
 		}
 	}
 	if (!bFound)

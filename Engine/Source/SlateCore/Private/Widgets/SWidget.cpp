@@ -125,6 +125,7 @@ SWidget::~SWidget()
 
 uint64 SWidget::GetGlobalInvalidationSerial() { return GInvalidationSerial; }
 uint64 SWidget::GetGlobalLayoutSerial() { return GLayoutSerial; }
+uint64 SWidget::GetLayoutEpoch() { return GLayoutEpoch; }
 int32 SWidget::GetNumVolatileWidgets() { return GNumVolatileWidgets; }
 int32 SWidget::GetNumWidgetsWithBoundState() { return int32(BoundStateWidgets().size()); }
 
@@ -211,9 +212,13 @@ void SWidget::MarkLayoutDirty()
 		}
 	};
 	Mark(*this);
+	OnLayoutMarked(nullptr);
+	const SWidget* Via = this;
 	for (TSharedPtr<SWidget> Parent = GetParentWidget(); Parent; Parent = Parent->GetParentWidget())
 	{
 		Mark(*Parent);
+		Parent->OnLayoutMarked(Via);
+		Via = Parent.get();
 	}
 }
 
@@ -253,13 +258,18 @@ void SWidget::SlatePrepass(float InLayoutScaleMultiplier)
 	bNeedsPrepass = false;
 	PrepassLayoutScale = InLayoutScaleMultiplier;
 	PrepassEpoch = GLayoutEpoch;
+	PrepassChildren(InLayoutScaleMultiplier);
+	DesiredSize = ComputeDesiredSize(InLayoutScaleMultiplier);
+}
+
+void SWidget::PrepassChildren(float InLayoutScaleMultiplier)
+{
 	FChildren* MyChildren = GetChildren();
 	for (int32 I = 0; I < MyChildren->Num(); ++I)
 	{
 		const TSharedRef<SWidget> Child = MyChildren->GetChildAt(I);
 		Child->SlatePrepass(InLayoutScaleMultiplier * GetRelativeLayoutScale(I, InLayoutScaleMultiplier));
 	}
-	DesiredSize = ComputeDesiredSize(InLayoutScaleMultiplier);
 }
 
 TSharedRef<const TArray<FArrangedWidget>> SWidget::GetRecordedArrangement(const FGeometry& AllottedGeometry, bool bVisibleOnly) const

@@ -119,6 +119,24 @@ public:
 	 * when the geometry differs otherwise.
 	 */
 	TOptional<FSlateRect> GetSubtreeBoundsIfMoved(const FGeometry& AllottedGeometry) const;
+	/**
+	 * Every child placed at this geometry in child order, also those a panel leaves out of its recorded arrangement
+	 * for lying out of its view (a scroll box's rows scrolled away): for a sweep that must see them. By default the
+	 * recorded arrangement; what a panel adds is not recorded.
+	 */
+	virtual TSharedRef<const TArray<FArrangedWidget>> GetWholeArrangement(const FGeometry& AllottedGeometry, bool bVisibleOnly = true) const
+	{
+		return GetRecordedArrangement(AllottedGeometry, bVisibleOnly);
+	}
+	/**
+	 * Where a child that the recorded arrangement leaves out for lying out of view would be arranged at this geometry;
+	 * unset when the widget does not place it there (not its child, collapsed, filtered out) or records every child.
+	 */
+	virtual TOptional<FArrangedWidget> ArrangeChildLeftOutOfView(const FGeometry& /*AllottedGeometry*/, const SWidget& /*Child*/,
+		bool /*bVisibleOnly*/ = true) const
+	{
+		return {};
+	}
 	/** Whether paint cuts this widget's content to its bounds at that size (on demand: only content larger than it). */
 	bool ClipsContentAt(const FVector2D& AllottedSize) const;
 	virtual FChildren* GetChildren() = 0;
@@ -152,6 +170,8 @@ public:
 	static uint64 GetGlobalLayoutSerial();
 	/** Marks every layout stale (a new font service or scale). */
 	static void InvalidateAllLayout();
+	/** Moves whenever InvalidateAllLayout made every measure and arrangement stale. */
+	static uint64 GetLayoutEpoch();
 	/**
 	 * Reads the bound visibility, enabled state and render transform of every widget that has one, and
 	 * invalidates those whose value changed (nothing else tells when a bound value changes).
@@ -287,6 +307,13 @@ public:
 
 protected:
 	virtual FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const = 0;
+	/** The prepass of the children, before ComputeDesiredSize: every child by default. */
+	virtual void PrepassChildren(float InLayoutScaleMultiplier);
+	/**
+	 * Told whenever this widget is marked for layout: by its own change (ViaChild null) or through the child whose
+	 * subtree changed. A panel that measures only what changed keeps note of it.
+	 */
+	virtual void OnLayoutMarked(const SWidget* /*ViaChild*/) {}
 	virtual void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const = 0;
 	virtual int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const = 0;

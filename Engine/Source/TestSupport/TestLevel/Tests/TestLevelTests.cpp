@@ -10,6 +10,8 @@
 #include "EngineLoop.h"
 #include "EngineUtils.h"
 #include "GameFramework/PlayerStart.h"
+#include "Components/StaticMeshComponent.h"
+#include "Materials/MaterialInstanceDynamic.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -118,6 +120,33 @@ TEST_F(TestLevelWorld, TheShapesAreWhereTheHeaderSays)
 	const FVector From = Level.MenuCamera->GetActorLocation();
 	ASSERT_TRUE(World->LineTraceSingleByChannel(Seen, From, From + Level.MenuCamera->GetActorForwardVector() * 5000.0, ECC_Visibility));
 	EXPECT_TRUE(Seen.GetActor() == Level.WoodFloor || Seen.GetActor() == Level.StoneFloor) << GetNameSafe(Seen.GetActor());
+}
+
+TEST_F(TestLevelWorld, EachSurfaceHasAColourOfItsOwn)
+{
+	struct FCase
+	{
+		AStaticMeshActor* Surface;
+		FLinearColor Colour;
+	};
+	const FCase Cases[] = {{Level.StoneFloor, NorvaTestLevel::StoneFloorColour}, {Level.WoodFloor, NorvaTestLevel::WoodFloorColour},
+		{Level.Walls[0], NorvaTestLevel::WallColour}, {Level.Walls[3], NorvaTestLevel::WallColour}, {Level.Ramp, NorvaTestLevel::RampColour},
+		{Level.Ledge, NorvaTestLevel::LedgeColour}, {Level.LowCeiling, NorvaTestLevel::LowCeilingColour}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Surface->GetName());
+		UMaterialInterface* Material = Case.Surface->GetStaticMeshComponent()->GetMaterial(0);
+		ASSERT_NE(Cast<UMaterialInstanceDynamic>(Material), nullptr);
+		FLinearColor Colour;
+		ASSERT_TRUE(Material->GetVectorParameterValue(FName(TEXT("Colour")), Colour));
+		EXPECT_EQ(Colour, Case.Colour);
+	}
+	// Each surface has an instance of its own: recolouring one leaves the others.
+	Cast<UMaterialInstanceDynamic>(Level.Walls[0]->GetStaticMeshComponent()->GetMaterial(0))
+		->SetVectorParameterValue(FName(TEXT("Colour")), FLinearColor(1.f, 0.f, 0.f));
+	FLinearColor Other;
+	ASSERT_TRUE(Level.Walls[1]->GetStaticMeshComponent()->GetMaterial(0)->GetVectorParameterValue(FName(TEXT("Colour")), Other));
+	EXPECT_EQ(Other, NorvaTestLevel::WallColour);
 }
 
 TEST(TestLevelMap, LoadsAsAMapWithPlayersAtItsStarts)

@@ -1,5 +1,7 @@
 #include "Framework/Application/NavigationSearch.h"
 
+#include "Widgets/Layout/SLayoutWidgets.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -29,8 +31,17 @@ struct FGatherer
 	const SWidget* Root = nullptr;
 	const SWidget* Focused = nullptr;
 	bool bRevealRootContent = false;
+	/** Sweeps the rows scroll boxes leave out of their arrangements too (to find the focused one among them). */
+	bool bWhole = false;
 	TArray<FCandidate> Out;
 	int32 FocusedIndex = INDEX_NONE;
+
+	TSharedRef<const TArray<FArrangedWidget>> ChildrenOf(const FArrangedWidget& A) const
+	{
+		// The root that reveals its content shows all of it.
+		return bWhole || (bRevealRootContent && A.Widget.get() == Root) ? A.Widget->GetWholeArrangement(A.Geometry)
+																		 : A.Widget->GetRecordedArrangement(A.Geometry);
+	}
 
 	void Visit(const FArrangedWidget& A, const FSlateRect& Clip, bool bParentEnabled)
 	{
@@ -57,7 +68,7 @@ struct FGatherer
 		{
 			return;
 		}
-		const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+		const TSharedRef<const TArray<FArrangedWidget>> Children = ChildrenOf(A);
 		for (const FArrangedWidget& Child : *Children)
 		{
 			if (bChildrenSeen)
@@ -85,7 +96,7 @@ struct FGatherer
 			Out.push_back({A.Widget, Rect, FSlateRect(0.f, 0.f, 0.f, 0.f)});
 			return;
 		}
-		const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+		const TSharedRef<const TArray<FArrangedWidget>> Children = ChildrenOf(A);
 		for (const FArrangedWidget& Child : *Children)
 		{
 			VisitForFocusedOnly(Child);
@@ -140,6 +151,8 @@ struct FStanding
 struct FContentSearch
 {
 	const SWidget* Root = nullptr;
+	/** The root as a scroll box whose rows can be walked outward from the focused one; null to sweep them all. */
+	const SScrollBox* Box = nullptr;
 	const SWidget* Focused = nullptr;
 	EUINavigation Direction = EUINavigation::Down;
 	FSlateRect From;
@@ -152,6 +165,7 @@ struct FContentSearch
 	TArray<FFound> Found;
 	TArray<int32> Order;
 	FStanding Best;
+	int32 FocusedSlot = INDEX_NONE;
 
 	/** The focused widget's place and rectangle, down the recorded arrangements along its parents; false when it is not there. */
 	bool FindFocused(const FArrangedWidget& RootArranged)
@@ -173,14 +187,36 @@ struct FContentSearch
 		TArray<int32> Path;
 		for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
 		{
+			if (Box && It == Chain.rbegin())
+			{
+				// The row by its slot, wherever it lies.
+				const int32 Slot = Box->FindContentSlot(**It);
+				TOptional<FArrangedWidget> Row = Box->ArrangeContentSlot(At.Geometry, Slot);
+				if (!Row)
+				{
+					return false;
+				}
+				FocusedSlot = Slot;
+				Path.push_back(Slot);
+				At = std::move(*Row);
+				continue;
+			}
 			const TSharedRef<const TArray<FArrangedWidget>> Children = At.Widget->GetRecordedArrangement(At.Geometry);
 			const auto Child = std::find_if(Children->begin(), Children->end(), [&](const FArrangedWidget& C) { return C.Widget.get() == *It; });
-			if (Child == Children->end())
+			if (Child != Children->end())
+			{
+				Path.push_back(int32(Child - Children->begin()));
+				At = *Child;
+				continue;
+			}
+			// Out of the view of a scroll box inside: placed after everything that box arranges.
+			TOptional<FArrangedWidget> OutOfView = At.Widget->ArrangeChildLeftOutOfView(At.Geometry, **It);
+			if (!OutOfView)
 			{
 				return false;
 			}
-			Path.push_back(int32(Child - Children->begin()));
-			At = *Child;
+			Path.push_back(int32(Children->size()));
+			At = std::move(*OutOfView);
 		}
 		From = At.Geometry.GetRenderBoundingRect();
 		// Only its rectangle counts: the search starts from it and never chooses it.
@@ -237,21 +273,100 @@ struct FContentSearch
 		{
 			return;
 		}
-		const TSharedRef<const TArray<FArrangedWidget>> Children = A.Widget->GetRecordedArrangement(A.Geometry);
+		if (A.Widget.get() == Root && Box)
+		{
+			WalkRows(A, ChildClip, bEnabled);
+			return;
+		}
+		// The root's rows out of view count too.
+		const TSharedRef<const TArray<FArrangedWidget>> Children =
+			A.Widget.get() == Root ? A.Widget->GetWholeArrangement(A.Geometry) : A.Widget->GetRecordedArrangement(A.Geometry);
 		const int32 Num = int32(Children->size());
 		const bool bBackward = Direction == EUINavigation::Up || Direction == EUINavigation::Left;
 		for (int32 Step = 0; Step < Num; ++Step)
 		{
 			const int32 I = bBackward ? Num - 1 - Step : Step;
-			const FArrangedWidget& Child = (*Children)[size_t(I)];
-			const TOptional<FSlateRect> Moved = Child.Widget->GetSubtreeBoundsIfMoved(Child.Geometry);
-			if (Moved && CannotHoldBetter(*Moved))
+			VisitChild((*Children)[size_t(I)], I, ChildClip, bEnabled);
+		}
+	}
+
+	void VisitChild(const FArrangedWidget& Child, int32 Index, const FSlateRect& Clip, bool bEnabled)
+	{
+		const TOptional<FSlateRect> Moved = Child.Widget->GetSubtreeBoundsIfMoved(Child.Geometry);
+		if (Moved && CannotHoldBetter(*Moved))
+		{
+			return;
+		}
+		Order.push_back(Index);
+		Visit(Child, Clip, bEnabled);
+		Order.pop_back();
+	}
+
+	/**
+	 * The scroll box's rows outward from the focused one's, each placed by its slot: ahead in the direction until a row
+	 * starts too far to hold anything nearer than the best (no row's subtree reaches further before its slot than the
+	 * box's reach), back while a row's subtree may still reach past the focused one. Rows that may lie anywhere (a
+	 * transform of their own) are always looked at.
+	 */
+	void WalkRows(const FArrangedWidget& A, const FSlateRect& Clip, bool bEnabled)
+	{
+		const int32 Num = Box->NumContentSlots();
+		double Before = 0.0, After = 0.0;
+		Box->GetContentReach(A.Geometry, Before, After);
+		const bool bForward = Direction == EUINavigation::Down || Direction == EUINavigation::Right;
+		const bool bVertical = Direction == EUINavigation::Down || Direction == EUINavigation::Up;
+		const double FromStart = bVertical ? From.Top : From.Left;
+		const double FromEnd = bVertical ? From.Bottom : From.Right;
+		auto VisitRow = [&](int32 I) {
+			if (TOptional<FArrangedWidget> Row = Box->ArrangeContentSlot(A.Geometry, I))
+			{
+				VisitChild(*Row, I, Clip, bEnabled);
+			}
+		};
+		// The nearest rows first: the best found early leaves out more.
+		VisitRow(FocusedSlot);
+		for (int32 I = FocusedSlot + (bForward ? 1 : -1); I >= 0 && I < Num; I += bForward ? 1 : -1)
+		{
+			if (Box->IsContentSlotIrregular(I))
 			{
 				continue;
 			}
-			Order.push_back(I);
-			Visit(Child, ChildClip, bEnabled);
-			Order.pop_back();
+			double Start = 0.0, End = 0.0;
+			Box->GetContentSlotSpan(A.Geometry, I, Start, End);
+			// The least distance along the direction anything of this row, or of any row beyond, can have.
+			const double Least = bForward ? Start - Before - FromEnd : FromStart - (End + After);
+			if (Best.bAny && Best.bOverlaps && Least > Best.Score)
+			{
+				break;
+			}
+			VisitRow(I);
+		}
+		for (int32 I = FocusedSlot + (bForward ? -1 : 1); I >= 0 && I < Num; I += bForward ? -1 : 1)
+		{
+			if (Box->IsContentSlotIrregular(I))
+			{
+				continue;
+			}
+			double Start = 0.0, End = 0.0;
+			Box->GetContentSlotSpan(A.Geometry, I, Start, End);
+			// The farthest along the direction anything of this row, or of any row behind it, can reach.
+			const double Most = bForward ? End + After - FromEnd : FromStart - (Start - Before);
+			if (Most < -0.5)
+			{
+				break;
+			}
+			VisitRow(I);
+		}
+		for (const int32 I : Box->GetIrregularContentSlots())
+		{
+			if (I != FocusedSlot)
+			{
+				VisitRow(I);
+			}
+		}
+		if (TOptional<FArrangedWidget> Bar = Box->ArrangeScrollBar(A.Geometry))
+		{
+			VisitChild(*Bar, Num, Clip, bEnabled);
 		}
 	}
 };
@@ -267,6 +382,13 @@ TArray<FCandidate> GatherCandidates(const FArrangedWidget& Root, const SWidget* 
 	Gatherer.bRevealRootContent = bRevealRootContent;
 	constexpr float Far = std::numeric_limits<float>::max();
 	Gatherer.Visit(Root, FSlateRect(-Far, -Far, Far, Far), true);
+	if (Focused && Gatherer.FocusedIndex == INDEX_NONE)
+	{
+		// The focused widget lies in a row a scroll box keeps out of its arrangement: sweep those rows too.
+		Gatherer.Out.clear();
+		Gatherer.bWhole = true;
+		Gatherer.Visit(Root, FSlateRect(-Far, -Far, Far, Far), true);
+	}
 	OutFocusedIndex = Gatherer.FocusedIndex;
 	return std::move(Gatherer.Out);
 }
@@ -315,6 +437,11 @@ TOptional<FCandidate> FindNextInContent(const FArrangedWidget& ScrollBox, const 
 		Search.Root = ScrollBox.Widget.get();
 		Search.Focused = Focused;
 		Search.Direction = Direction;
+		const SScrollBox* Box = dynamic_cast<const SScrollBox*>(ScrollBox.Widget.get());
+		const bool bAlongBox = Box
+			&& (Box->GetOrientation() == Orient_Vertical ? (Direction == EUINavigation::Up || Direction == EUINavigation::Down)
+														  : (Direction == EUINavigation::Left || Direction == EUINavigation::Right));
+		Search.Box = bAlongBox && Box->CanWalkContent(ScrollBox.Geometry) ? Box : nullptr;
 		if (Focused && Search.FindFocused(ScrollBox))
 		{
 			constexpr float Far = std::numeric_limits<float>::max();

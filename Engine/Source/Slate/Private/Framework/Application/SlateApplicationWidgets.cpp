@@ -7,6 +7,7 @@
 #include "Internationalization/TextLocalizationManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace
 {
@@ -231,15 +232,110 @@ FWidgetPath FindPathAlongParents(const TArray<TSharedRef<SWindow>>& Windows, con
 		const TSharedRef<const TArray<FArrangedWidget>> Children = Parent.Widget->GetRecordedArrangement(Parent.Geometry, OnlyVisible(VisibilityFilter));
 		const SWidget* Next = Chain[size_t(I)].get();
 		const auto Found = std::find_if(Children->begin(), Children->end(), [Next](const FArrangedWidget& A) { return A.Widget.get() == Next; });
-		if (Found == Children->end())
+		if (Found != Children->end())
+		{
+			Path.push_back(*Found);
+			continue;
+		}
+		// A row a scroll box left out of its arrangement for lying out of view is still where it places it.
+		TOptional<FArrangedWidget> OutOfView = Parent.Widget->ArrangeChildLeftOutOfView(Parent.Geometry, *Next, OnlyVisible(VisibilityFilter));
+		if (!OutOfView)
 		{
 			// Its parent does not show it (collapsed, filtered, or not the switcher's active one).
 			return FWidgetPath();
 		}
-		Path.push_back(*Found);
+		Path.push_back(std::move(*OutOfView));
 	}
 	return FWidgetPath(*Root, std::move(Path));
 }
+} // namespace
+
+namespace
+{
+/**
+ * Whether a widget's parents bring it to a window, each arranging the next where paint would (what FindPathAlongParents
+ * finds with the visible filter), with its geometry there. Every widget passed on the way is remembered, so the timers
+ * of many widgets in the same rows walk each parent once.
+ */
+class FShownAlongParents
+{
+public:
+	explicit FShownAlongParents(const TArray<TSharedRef<SWindow>>& InWindows) : Windows(InWindows) {}
+
+	bool IsShown(const TSharedRef<SWidget>& Widget)
+	{
+		// Up to the first widget already known, or to the top.
+		TArray<TSharedRef<SWidget>> Chain{Widget};
+		TOptional<FGeometry> Known;
+		// The widget whose geometry Known is: the parent of the chain's last one.
+		TSharedPtr<SWidget> KnownWidget;
+		bool bFoundKnown = false;
+		for (;;)
+		{
+			const auto It = Geometries.find(Chain.back().get());
+			// Only while that widget lives (another may since have been made where it was).
+			if (It != Geometries.end() && It->second.first.lock() == Chain.back())
+			{
+				Known = It->second.second;
+				KnownWidget = Chain.back();
+				bFoundKnown = true;
+				Chain.pop_back();
+				break;
+			}
+			TSharedPtr<SWidget> Parent = Chain.back()->GetParentWidget();
+			if (!Parent)
+			{
+				break;
+			}
+			Chain.push_back(Parent.ToSharedRef());
+		}
+		if (!bFoundKnown)
+		{
+			// The top of the chain: a window shows itself, anything else is outside the tree.
+			const TSharedRef<SWidget> Top = Chain.back();
+			Chain.pop_back();
+			const auto Window = std::find(Windows.begin(), Windows.end(), Top);
+			if (Window != Windows.end())
+			{
+				Known = (*Window)->GetWindowGeometryInScreen();
+			}
+			Remember(Top, Known);
+			KnownWidget = Top;
+		}
+		// Down again, each parent showing the next or not.
+		for (int32 I = int32(Chain.size()) - 1; I >= 0; --I)
+		{
+			const TSharedRef<SWidget>& Child = Chain[size_t(I)];
+			const SWidget* Parent = I + 1 < int32(Chain.size()) ? Chain[size_t(I) + 1].get() : KnownWidget.get();
+			TOptional<FGeometry> Next;
+			if (Known && Parent)
+			{
+				const TSharedRef<const TArray<FArrangedWidget>> Children = Parent->GetRecordedArrangement(*Known);
+				const auto Found = std::find_if(Children->begin(), Children->end(), [&Child](const FArrangedWidget& A) { return A.Widget == Child; });
+				if (Found != Children->end())
+				{
+					Next = Found->Geometry;
+				}
+				else if (const TOptional<FArrangedWidget> OutOfView = Parent->ArrangeChildLeftOutOfView(*Known, *Child))
+				{
+					Next = OutOfView->Geometry;
+				}
+			}
+			Known = Next;
+			Remember(Child, Known);
+		}
+		return Known.IsSet();
+	}
+
+private:
+	void Remember(const TSharedRef<SWidget>& Widget, const TOptional<FGeometry>& Geometry)
+	{
+		Geometries.insert_or_assign(Widget.get(), std::make_pair(TWeakPtr<SWidget>(Widget), Geometry));
+	}
+
+	const TArray<TSharedRef<SWindow>>& Windows;
+	std::unordered_map<const SWidget*, std::pair<TWeakPtr<SWidget>, TOptional<FGeometry>>> Geometries;
+};
 } // namespace
 
 void FSlateApplication::TickWidgets(float DeltaTime)
@@ -259,6 +355,8 @@ void FSlateApplication::TickWidgets(float DeltaTime)
 		}
 	}
 	// Timers of shown widgets that paint culls away (a row scrolled out of view) still run: a bound value stays current.
+	TOptional<FShownAlongParents> Shown;
+	uint64 ShownSerial = 0;
 	for (const TSharedRef<SWidget>& W : SWidget::GetWidgetsWithActiveTimers())
 	{
 		if (Painted->Members.contains(W.get()) || !W->HasActiveTimers())
@@ -268,8 +366,13 @@ void FSlateApplication::TickWidgets(float DeltaTime)
 		// Along its parents only: a widget they do not bring to a window (one of a closed screen, not yet
 		// collected) is not shown, and searching every window for it would cost the whole tree each time.
 		UpdateLayout();
-		bool bReachedWindow = false;
-		if (FindPathAlongParents(Windows, W, EVisibility::Visible, bReachedWindow).IsValid())
+		// What is known holds until a timer changes the layout.
+		if (!Shown || ShownSerial != SWidget::GetGlobalLayoutSerial())
+		{
+			Shown.Emplace(Windows);
+			ShownSerial = SWidget::GetGlobalLayoutSerial();
+		}
+		if (Shown->IsShown(W))
 		{
 			W->ExecuteActiveTimers(CurrentTime, DeltaTime);
 		}

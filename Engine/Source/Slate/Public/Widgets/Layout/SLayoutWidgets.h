@@ -7,6 +7,8 @@
 #include "Widgets/SBoxWidgets.h"
 #include "Widgets/SWidget.h"
 
+#include <unordered_map>
+
 /** Whether a scroll box may be pulled past its ends (by touch); the wheel and code always stop at them. */
 enum class EAllowOverscroll : uint8
 {
@@ -113,9 +115,42 @@ public:
 	void OnFocusChanging(const TArray<TWeakPtr<SWidget>>& PreviousFocusPath, const TArray<TWeakPtr<SWidget>>& NewWidgetPath,
 		const FFocusEvent& InFocusEvent) override;
 
+	/** With the content clipped, the recorded arrangement holds only the rows in view; this one holds them all. */
+	TSharedRef<const TArray<FArrangedWidget>> GetWholeArrangement(const FGeometry& AllottedGeometry, bool bVisibleOnly = true) const override;
+	TOptional<FArrangedWidget> ArrangeChildLeftOutOfView(const FGeometry& AllottedGeometry, const SWidget& Child, bool bVisibleOnly = true) const override;
+
+	// A walk over the content outward from one row, for the navigation search: rows in slot order along the
+	// orientation, each placed at once without arranging the others.
+	/** The walk is possible at this geometry: the rows are measured, in order along the axis, placed without rotation. */
+	bool CanWalkContent(const FGeometry& AllottedGeometry) const;
+	int32 NumContentSlots() const { return Children.Num(); }
+	/** The slot holding this widget; INDEX_NONE when none does. */
+	int32 FindContentSlot(const SWidget& Child) const;
+	/** The row of a slot as arranged at this geometry; unset when collapsed or, with bVisibleOnly, not visible. */
+	TOptional<FArrangedWidget> ArrangeContentSlot(const FGeometry& AllottedGeometry, int32 SlotIndex, bool bVisibleOnly = true) const;
+	/** Where a slot's stretch starts and ends along the orientation, in window space. */
+	void GetContentSlotSpan(const FGeometry& AllottedGeometry, int32 SlotIndex, double& OutStart, double& OutEnd) const;
+	/**
+	 * How far before its stretch's start and past its end the subtree of any row that moves with its slot reaches, in
+	 * window space (rows drawn elsewhere by a transform of their own, or padded outward, are left out: see IsContentSlotIrregular).
+	 */
+	void GetContentReach(const FGeometry& AllottedGeometry, double& OutBefore, double& OutAfter) const;
+	/** A row that may lie outside its slot's stretch (a render transform, a culling extension, a negative padding). */
+	bool IsContentSlotIrregular(int32 SlotIndex) const;
+	/** Those rows, in slot order. */
+	const TArray<int32>& GetIrregularContentSlots() const
+	{
+		UpdateSlotSummaries();
+		return IrregularSlots;
+	}
+	/** The scroll bar as arranged at this geometry, when it shows. */
+	TOptional<FArrangedWidget> ArrangeScrollBar(const FGeometry& AllottedGeometry) const;
+
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
 	void OnArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;
+	void PrepassChildren(float InLayoutScaleMultiplier) override;
+	void OnLayoutMarked(const SWidget* ViaChild) override;
 	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
 
@@ -144,6 +179,19 @@ private:
 	/** The content's length along the orientation, from the children's desired sizes. */
 	float ContentLengthFromDesired() const;
 	void ArrangeContent(const FGeometry& Geometry, const FVector2D& Area, float Offset, FArrangedChildren& ArrangedChildren) const;
+	/** Places one slot's widget whose stretch starts at Start (from the content's start) with the content scrolled by Offset. */
+	void ArrangeSlot(const FGeometry& Geometry, const FVector2D& Area, float Offset, int32 SlotIndex, double Start, FArrangedChildren& ArrangedChildren) const;
+	/** The whole content and the bar, as arranged before rows out of view were left out. */
+	void ArrangeWhole(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const;
+	/** Whether an arrangement at this size keeps only the rows in view: the content is measured and cut to the view. */
+	bool ArrangesOnlyInView(const FVector2D& AllottedSize) const;
+	/** The measure of the slots is current: every slot measured since the last change, none marked since. */
+	bool AreSlotsMeasured() const;
+	void MeasureSlot(int32 SlotIndex) const;
+	void RemeasureAllSlots() const;
+	/** The irregular slots and the widest row, once a row's measure changed them. */
+	void UpdateSlotSummaries() const;
+	void UpdateContentReach(const FGeometry& AllottedGeometry) const;
 	TSharedRef<SScrollBox> SharedThisBox();
 	/** Scrolls a stretch of the content (from its start, along the orientation) into view. */
 	void ScrollRangeIntoView(float RangeStart, float RangeEnd, bool InAnimateScroll, EDescendantScrollDestination Destination, float Padding);
@@ -171,6 +219,41 @@ private:
 	mutable float ContentLength = 0.f;
 	mutable float ViewportLength = 0.f;
 	mutable FVector2D LastContentSize = FVector2D::ZeroVector;
+
+	/**
+	 * What each slot takes along and across the orientation (desired size and padding; nothing when collapsed),
+	 * kept from the prepass so that a change in one row measures that row, not the list.
+	 */
+	struct FSlotMeasure
+	{
+		double Along = 0.0;
+		double Across = 0.0;
+		bool bIrregular = false;
+		/** How far the row's subtree reaches before its stretch and past it, in local units; unset until looked at. */
+		TOptional<std::pair<double, double>> Reach;
+	};
+	mutable TArray<FSlotMeasure> SlotMeasures;
+	/** Where each slot's stretch starts along the orientation; one more entry, the content's length. */
+	mutable TArray<double> SlotStarts;
+	mutable std::unordered_map<const SWidget*, int32> SlotOfWidget;
+	mutable TArray<int32> IrregularSlots;
+	mutable double MaxAcross = 0.0;
+	mutable double ReachBefore = 0.0;
+	mutable double ReachAfter = 0.0;
+	mutable bool bIrregularStale = true;
+	mutable bool bAcrossStale = false;
+	/** Rows whose reach is to be taken before the box's reach is used. */
+	mutable TArray<int32> RowsWithoutReach;
+	/** The geometry (content size and scale) the reaches were taken at. */
+	mutable FVector2D ReachArea = FVector2D::ZeroVector;
+	mutable double ReachScale = 0.0;
+	mutable bool bSlotsStale = true;
+	mutable float SlotsLayoutScale = -1.f;
+	mutable uint64 SlotsEpoch = 0;
+	/** Rows marked since their last measure. */
+	mutable TArray<const SWidget*> MarkedRows;
+	/** Set while the offset alone changes: the rows keep their measure. */
+	bool bMovingOffset = false;
 };
 
 /** Children left to right, wrapping to a new line at the width. */

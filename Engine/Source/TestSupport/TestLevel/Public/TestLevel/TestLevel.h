@@ -4,19 +4,21 @@
 // ramp on the wood half climbs along +X to a ledge in the +X +Y corner, a low
 // ceiling hangs over the -X -Y corner, four player starts stand on the stone
 // half facing +X, and a camera tagged as the showcase's menu camera looks into
-// the room from the -X -Y corner. The map names no game mode: the config's
+// the room from the -X +Y corner. The map names no game mode: the config's
 // (or a test's) is used.
 //
 // Engine units and axes (X forward, Y right, Z up): the floor's top is at
 // Z 0, the room runs from X -1000 to 1000 and Y -800 to 800, its walls 400 high.
 
 #include "CoreMinimal.h"
+#include "Math/Color.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
 
 class ACameraActor;
 class AStaticMeshActor;
 class APlayerStart;
+class UMaterial;
 class UPhysicalMaterial;
 class UWorld;
 
@@ -29,6 +31,8 @@ inline const FString MapObjectPath = TEXT("/Game/Maps/TestLevel.TestLevel");
 /** The floors' physical materials, registered in the asset store. */
 inline const FString StoneMaterialPath = TEXT("/Game/Maps/TestLevel_Stone.TestLevel_Stone");
 inline const FString WoodMaterialPath = TEXT("/Game/Maps/TestLevel_Wood.TestLevel_Wood");
+/** The surfaces' material: each surface has a dynamic instance of it with its own "Colour". */
+inline const FString SurfaceMaterialPath = TEXT("/Game/Maps/TestLevel_Surface.TestLevel_Surface");
 /** The tag of the menu camera (the showcase's default menu camera tag). */
 inline const FName MenuCameraTag = FName(TEXT("NorvaLabMenuCamera"));
 
@@ -58,8 +62,16 @@ inline constexpr int32 NumPlayerStarts = 4;
 FVector GetPlayerStartLocation(int32 Index);
 inline const FRotator PlayerStartRotation(0.0, 0.0, 0.0);
 /** Where the menu camera stands and how it is turned. */
-inline const FVector MenuCameraLocation(-950.0, -750.0, 300.0);
+inline const FVector MenuCameraLocation(-950.0, 700.0, 320.0);
 FRotator GetMenuCameraRotation();
+
+/** The surfaces' colours (linear), each surface told apart at a glance. */
+inline const FLinearColor StoneFloorColour(0.30f, 0.29f, 0.27f);
+inline const FLinearColor WoodFloorColour(0.45f, 0.25f, 0.10f);
+inline const FLinearColor WallColour(0.55f, 0.60f, 0.68f);
+inline const FLinearColor RampColour(0.12f, 0.45f, 0.18f);
+inline const FLinearColor LedgeColour(0.85f, 0.45f, 0.08f);
+inline const FLinearColor LowCeilingColour(0.55f, 0.10f, 0.14f);
 
 /** What SpawnTestLevel made. */
 struct FTestLevelActors
@@ -82,4 +94,6 @@ FTestLevelActors SpawnTestLevel(UWorld& World);
 /** The floors' physical materials (registered on first use). */
 UPhysicalMaterial* GetStoneMaterial();
 UPhysicalMaterial* GetWoodMaterial();
+/** The surfaces' material (registered on first use). */
+UMaterial* GetSurfaceMaterial();
 } // namespace NorvaTestLevel

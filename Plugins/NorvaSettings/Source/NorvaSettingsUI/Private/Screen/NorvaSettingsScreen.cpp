@@ -37,6 +37,61 @@
 
 #define LOCTEXT_NAMESPACE "NorvaSettingsScreen"
 
+
+namespace NorvaSettingsUI
+{
+namespace
+{
+struct FShownSettingsMemo
+{
+	int32 Passes = 0;
+	/** The view the answers are of. */
+	const FNorvaSettingsPlayerView* View = nullptr;
+	TMap<const UNorvaSetting*, bool> Shown;
+};
+FShownSettingsMemo& ShownSettingsMemo()
+{
+	static FShownSettingsMemo Memo;
+	return Memo;
+}
+} // namespace
+
+FShownSettingsPass::FShownSettingsPass() { ++ShownSettingsMemo().Passes; }
+
+FShownSettingsPass::~FShownSettingsPass()
+{
+	FShownSettingsMemo& Memo = ShownSettingsMemo();
+	if (--Memo.Passes == 0)
+	{
+		Memo.Shown.Empty();
+		Memo.View = nullptr;
+	}
+}
+
+bool IsShownSetting(const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting)
+{
+	FShownSettingsMemo& Memo = ShownSettingsMemo();
+	if (Memo.Passes == 0)
+	{
+		return View.IsSettingVisible(Setting);
+	}
+	if (Memo.View != &View)
+	{
+		Memo.View = &View;
+		Memo.Shown.Empty();
+	}
+	if (const bool* Known = Memo.Shown.Find(Setting))
+	{
+		return *Known;
+	}
+	const bool bShown = View.IsSettingVisible(Setting);
+	Memo.Shown.Add(Setting, bShown);
+	return bShown;
+}
+
+void ForgetShownSettings() { ShownSettingsMemo().Shown.Empty(); }
+} // namespace NorvaSettingsUI
+
 namespace
 {
 /** The working state of one list build. */
@@ -110,7 +165,7 @@ struct FRowListBuilder
 	bool AddKeyMappingBlock(UNorvaSetting* Setting)
 	{
 		FNorvaSettingsPlayerView* PlayerView = Settings ? Settings->GetPlayerView() : nullptr;
-		if (!PlayerView || !PlayerView->IsSettingVisible(Setting))
+		if (!PlayerView || !NorvaSettingsUI::IsShownSetting(*PlayerView, Setting))
 		{
 			return false;
 		}
@@ -389,6 +444,8 @@ void UNorvaSettingsScreen::OnShown()
 			Settings->RefreshValues();
 		}
 	}
+	// One look at each setting's support for the whole building of the screen.
+	const NorvaSettingsUI::FShownSettingsPass Pass;
 	UpdateShownSettings();
 	Super::OnShown();
 	SyncSearchItems();
@@ -412,6 +469,7 @@ void UNorvaSettingsScreen::OnAreaChanged()
 
 void UNorvaSettingsScreen::RunRefreshAll()
 {
+	const NorvaSettingsUI::FShownSettingsPass Pass;
 	++RefreshCount;
 	++FullRefreshCount;
 	bAcceptLabelsKnown = false;
@@ -429,7 +487,7 @@ bool UNorvaSettingsScreen::UpdateShownSettings()
 		// Only conditions on other values change with a value; a change of support comes as an availability event.
 		for (const UNorvaSetting* Setting : Collection->GetAllSettings())
 		{
-			if (Setting && !Setting->VisibleWhen.IsEmpty() && View->IsSettingVisible(Setting))
+			if (Setting && !Setting->VisibleWhen.IsEmpty() && NorvaSettingsUI::IsShownSetting(*View, Setting))
 			{
 				Shown.Add(Setting);
 			}
@@ -536,6 +594,8 @@ void UNorvaSettingsScreen::GuardedRefresh()
 
 void UNorvaSettingsScreen::OnViewChanged(UNorvaSetting* Setting, const FString& /*Value*/)
 {
+	// A value may show or hide others.
+	NorvaSettingsUI::ForgetShownSettings();
 	if (Setting)
 	{
 		ChangedSettings.AddUnique(Setting);
@@ -578,7 +638,12 @@ void UNorvaSettingsScreen::HandleProfilesChanged() { UpdateProfileChip(); }
 
 void UNorvaSettingsScreen::HandleServerValuesChanged() { RunRefreshAll(); }
 
-void UNorvaSettingsScreen::HandleAvailabilityChanged() { RunRefreshAll(); SyncSearchItems(); }
+void UNorvaSettingsScreen::HandleAvailabilityChanged()
+{
+	NorvaSettingsUI::ForgetShownSettings();
+	RunRefreshAll();
+	SyncSearchItems();
+}
 
 const FNorvaSettingsCategory* UNorvaSettingsScreen::FindCollectionCategory(int32 ScreenIndex) const
 {
@@ -607,7 +672,7 @@ void UNorvaSettingsScreen::BuildCategories(TArray<FNorvaSettingsCoreUICategory>&
 	{
 		const FNorvaSettingsCategory& Category = Collection->Categories[Index];
 		const bool bHasVisible = Category.Settings.ContainsByPredicate(
-			[View](const UNorvaSetting* Setting) { return Setting && View->IsSettingVisible(Setting); });
+			[View](const UNorvaSetting* Setting) { return Setting && NorvaSettingsUI::IsShownSetting(*View, Setting); });
 		if (!bHasVisible)
 		{
 			continue;
@@ -1239,7 +1304,7 @@ void UNorvaSettingsScreen::BuildPrompts(int32 PromptKind, TArray<FText>& OutLabe
 			const FNorvaSettingsCategory* Category = FindCollectionCategory(Index);
 			for (const UNorvaSetting* Setting : Category ? Category->Settings : TArray<TObjectPtr<UNorvaSetting>>())
 			{
-				if (!Setting || !View->IsSettingVisible(Setting))
+				if (!Setting || !NorvaSettingsUI::IsShownSetting(*View, Setting))
 				{
 					continue;
 				}

@@ -7,8 +7,27 @@
 #include "CoreMinimal.h"
 #include "Definitions/NorvaSetting.h"
 
+class FNorvaSettingsPlayerView;
+
 namespace NorvaSettingsUI
 {
+/**
+ * While one lives, whether a setting shows is asked of the player view once per setting: the screen's building walks
+ * the collection several times (tabs, rows, prompts, summaries, search) and each look asks the setting's binding
+ * whether it is supported. A value change or a change of support forgets what was learnt (ForgetShownSettings).
+ */
+class FShownSettingsPass
+{
+public:
+	FShownSettingsPass();
+	~FShownSettingsPass();
+	FShownSettingsPass(const FShownSettingsPass&) = delete;
+	FShownSettingsPass& operator=(const FShownSettingsPass&) = delete;
+};
+/** FNorvaSettingsPlayerView::IsSettingVisible, remembered while a pass lives. */
+bool IsShownSetting(const FNorvaSettingsPlayerView& View, const UNorvaSetting* Setting);
+void ForgetShownSettings();
+
 class FSettingsScreenSections
 {
 public:

@@ -68,7 +68,7 @@ void CollectSearchItems(const UNorvaSettingsScreen& Screen, TArray<FNorvaSetting
 			if (Setting->IsA<UNorvaSettingKeyMappings>())
 			{
 				// As in the list: a shown key list ends the heading before it, whether its rows are there yet or not.
-				const bool bShown = View->IsSettingVisible(Setting);
+				const bool bShown = NorvaSettingsUI::IsShownSetting(*View, Setting);
 				Headings.AfterKeyList(bShown);
 				for (int32 Index = 0; bShown && Index < Controls.Num(); ++Index)
 				{
@@ -85,7 +85,7 @@ void CollectSearchItems(const UNorvaSettingsScreen& Screen, TArray<FNorvaSetting
 			}
 			FText Heading;
 			Headings.StartsAt(*Setting, Heading);
-			if (!View->IsSettingVisible(Setting)
+			if (!NorvaSettingsUI::IsShownSetting(*View, Setting)
 				|| !NorvaSettingsUI::ResolveRowClass(Layers, Setting->GetClass(), UNorvaSettingsSettingRow::StaticClass()))
 			{
 				continue;

@@ -1,0 +1,5 @@
+#include "DemoGameMode.h"
+
+#include "GameFramework/DefaultPawn.h"
+
+ANorvaDemoGameMode::ANorvaDemoGameMode() { DefaultPawnClass = ADefaultPawn::StaticClass(); }
