@@ -1,6 +1,7 @@
 #include "NorvaLabLibrary.h"
 
 #include "GameFramework/PlayerController.h"
+#include "Loading/NorvaLabLoadingScreenSubsystem.h"
 #include "Menus/NorvaLabMenuScreens.h"
 #include "Menus/NorvaLabMenuSubsystem.h"
 
@@ -25,4 +26,20 @@ bool UNorvaLabLibrary::TogglePauseMenu(const APlayerController* PlayerController
 {
 	UNorvaLabMenuSubsystem* Menus = GetMenus(PlayerController);
 	return Menus && Menus->TogglePauseMenu();
+}
+
+void UNorvaLabLibrary::ShowLoadingScreen(const UObject* WorldContextObject)
+{
+	if (UNorvaLabLoadingScreenSubsystem* Screen = UNorvaLabLoadingScreenSubsystem::Get(WorldContextObject))
+	{
+		Screen->ShowLoadingScreen();
+	}
+}
+
+void UNorvaLabLibrary::HideLoadingScreen(const UObject* WorldContextObject)
+{
+	if (UNorvaLabLoadingScreenSubsystem* Screen = UNorvaLabLoadingScreenSubsystem::Get(WorldContextObject))
+	{
+		Screen->HideLoadingScreen();
+	}
 }

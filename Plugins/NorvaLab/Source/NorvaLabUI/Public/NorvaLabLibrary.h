@@ -1,6 +1,6 @@
 #pragma once
 // Short ways for Blueprints to reach a player's showcase menus from its
-// player controller.
+// player controller, and the loading screen from any world-context object.
 
 #include "CoreMinimal.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
@@ -31,4 +31,11 @@ public:
 	/** False without a menu subsystem. */
 	UFUNCTION(BlueprintCallable)
 	static bool TogglePauseMenu(const APlayerController* PlayerController);
+
+	/** The loading-screen overlay of the object's game instance; nothing without one. */
+	UFUNCTION(BlueprintCallable)
+	static void ShowLoadingScreen(const UObject* WorldContextObject);
+
+	UFUNCTION(BlueprintCallable)
+	static void HideLoadingScreen(const UObject* WorldContextObject);
 };

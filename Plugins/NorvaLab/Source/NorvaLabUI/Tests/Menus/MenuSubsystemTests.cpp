@@ -5,6 +5,7 @@
 #include "HAL/IConsoleManager.h"
 #include "Misc/PackageName.h"
 #include "UObject/Package.h"
+#include "Guide/NorvaLabGuideSubsystem.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
 
 namespace
@@ -354,4 +355,19 @@ TEST_F(NorvaLabMenuSubsystemTest, InTheMainMenuLevelPlayerOneGetsTheStartMenuAnd
 		}
 		Registered.Reset();
 	}
+}
+
+TEST_F(NorvaLabMenuSubsystemTest, AGuideChangeRefreshesTheMenuListOnTopOnly)
+{
+	ASSERT_TRUE(Start());
+	Frames(1);
+	UNorvaLabGuideSubsystem* Guide = UNorvaLabGuideSubsystem::Get(Loop.GetGameInstance());
+	ASSERT_TRUE(Guide);
+	UMenuTestListScreen* List = Cast<UMenuTestListScreen>(Stack()->PushScreen(UMenuTestListScreen::StaticClass()));
+	ASSERT_TRUE(List);
+	Guide->SetHidden(!Guide->IsHidden());
+	EXPECT_EQ(List->Refreshes, 1);
+	Menus()->OpenLook();
+	Guide->SetHidden(!Guide->IsHidden());
+	EXPECT_EQ(List->Refreshes, 1) << "covered by another screen";
 }

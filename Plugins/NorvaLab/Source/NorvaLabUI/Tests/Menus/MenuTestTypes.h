@@ -147,6 +147,21 @@ class UMenuTestPauseMenu : public UNorvaLabPauseMenu
 	GENERATED_BODY()
 };
 
+/** A menu list that counts its refreshes. */
+UCLASS()
+class UMenuTestListScreen : public UNorvaLabMenuListScreen
+{
+	GENERATED_BODY()
+
+public:
+	bool RefreshEntries() override
+	{
+		++Refreshes;
+		return true;
+	}
+	int32 Refreshes = 0;
+};
+
 UCLASS()
 class UMenuTestScreen : public UNorvaSettingsCoreUIScreen
 {
