@@ -1,5 +1,7 @@
 #include "ColorVisionFilter.h"
 
+#include "StraightPixels.h"
+
 #include "Math/Color.h"
 #include "Math/UnrealMathUtility.h"
 
@@ -115,33 +117,12 @@ void ApplyToPixels(unsigned char* Data, int32 Width, int32 Height, int32 Stride,
 	}
 	static const FTransferTables Tables;
 	const FMatrix3 F = GetFilter(Settings);
-	for (int32 Y = 0; Y < Height; ++Y)
-	{
-		unsigned char* Row = Data + size_t(Y) * size_t(Stride);
-		for (int32 X = 0; X < Width; ++X)
+	NorvaRenderer::TransformStraightPixels(Data, Width, Height, Stride, [&F](unsigned char* Rgb) {
+		const float R = Tables.ToLinear[Rgb[0]], G = Tables.ToLinear[Rgb[1]], B = Tables.ToLinear[Rgb[2]];
+		for (int32 I = 0; I < 3; ++I)
 		{
-			uint32 Pixel = 0;
-			std::memcpy(&Pixel, Row + size_t(X) * 4, 4);
-			const uint32 A = Pixel >> 24;
-			if (A == 0)
-			{
-				continue;
-			}
-			// Premultiplied: take the colour out of its alpha, filter, put it back.
-			auto Channel = [&](int32 Shift) {
-				const uint32 V = (Pixel >> Shift) & 0xFF;
-				return Tables.ToLinear[A == 255 ? V : FMath::Min(255u, (V * 255u + A / 2) / A)];
-			};
-			const float R = Channel(16), G = Channel(8), B = Channel(0);
-			unsigned char Out[3];
-			for (int32 I = 0; I < 3; ++I)
-			{
-				const unsigned char Encoded = Tables.Encode(F.M[I][0] * R + F.M[I][1] * G + F.M[I][2] * B);
-				Out[I] = A == 255 ? Encoded : (unsigned char)((uint32(Encoded) * A + 127) / 255);
-			}
-			Pixel = (A << 24) | (uint32(Out[0]) << 16) | (uint32(Out[1]) << 8) | uint32(Out[2]);
-			std::memcpy(Row + size_t(X) * 4, &Pixel, 4);
+			Rgb[I] = Tables.Encode(F.M[I][0] * R + F.M[I][1] * G + F.M[I][2] * B);
 		}
-	}
+	});
 }
 } // namespace NorvaColorVision

@@ -1,6 +1,6 @@
 #include "DisplayGamma.h"
 
-#include <cstring>
+#include "StraightPixels.h"
 
 namespace NorvaDisplayGamma
 {
@@ -44,28 +44,11 @@ void ApplyToPixels(unsigned char* Data, int32 Width, int32 Height, int32 Stride,
 	{
 		Table.Build(Gamma);
 	}
-	for (int32 Y = 0; Y < Height; ++Y)
-	{
-		unsigned char* Row = Data + size_t(Y) * size_t(Stride);
-		for (int32 X = 0; X < Width; ++X)
+	NorvaRenderer::TransformStraightPixels(Data, Width, Height, Stride, [](unsigned char* Rgb) {
+		for (int32 I = 0; I < 3; ++I)
 		{
-			uint32 Pixel = 0;
-			std::memcpy(&Pixel, Row + size_t(X) * 4, 4);
-			const uint32 A = Pixel >> 24;
-			if (A == 0)
-			{
-				continue;
-			}
-			// Premultiplied: take the colour out of its alpha, show it at the gamma, put it back.
-			auto Channel = [&](int32 Shift) {
-				const uint32 V = (Pixel >> Shift) & 0xFF;
-				const uint32 Straight = A == 255 ? V : FMath::Min(255u, (V * 255u + A / 2) / A);
-				const uint32 Shown = Table.Levels[Straight];
-				return A == 255 ? Shown : (Shown * A + 127) / 255;
-			};
-			Pixel = (A << 24) | (Channel(16) << 16) | (Channel(8) << 8) | Channel(0);
-			std::memcpy(Row + size_t(X) * 4, &Pixel, 4);
+			Rgb[I] = Table.Levels[Rgb[I]];
 		}
-	}
+	});
 }
 } // namespace NorvaDisplayGamma

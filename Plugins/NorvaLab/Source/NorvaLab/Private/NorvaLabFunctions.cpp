@@ -20,6 +20,24 @@ int32 NorvaLab::GetLocalPlayerIndex(const TWeakObjectPtr<ULocalPlayer>& LocalPla
 	return GameInstance->GetLocalPlayers().Find(const_cast<ULocalPlayer*>(Player));
 }
 
+UGameInstance* NorvaLab::FindGameInstance(const UObject* WorldContextObject)
+{
+	if (!WorldContextObject)
+	{
+		return nullptr;
+	}
+	if (const UWorld* World = WorldContextObject->GetWorld(); World && World->GetGameInstance())
+	{
+		return World->GetGameInstance();
+	}
+	if (UGameInstance* GameInstance = Cast<UGameInstance>(const_cast<UObject*>(WorldContextObject)))
+	{
+		return GameInstance;
+	}
+	const ULocalPlayer* Player = Cast<ULocalPlayer>(WorldContextObject);
+	return Player ? Player->GetGameInstance() : nullptr;
+}
+
 bool NorvaLab::IsWorldClosing(const UObject* Object)
 {
 	const UWorld* World = Object ? Object->GetWorld() : nullptr;

@@ -6,6 +6,7 @@
 #include "TimerManager.h"
 #include "UObject/WeakObjectPtr.h"
 
+class UGameInstance;
 class ULocalPlayer;
 class UObject;
 
@@ -35,6 +36,8 @@ void SetObjectTimer(FTimerManager& TimerManager, FTimerHandle& InOutHandle, T* O
 FPlatformUserId GetPlatformUser(const ULocalPlayer* LocalPlayer);
 /** The player's index among its game instance's local players; -1 when it is gone or not found. */
 int32 GetLocalPlayerIndex(const TWeakObjectPtr<ULocalPlayer>& LocalPlayer);
+/** The game instance of the object's world, the object itself when it is one, or a local player's; null otherwise. */
+UGameInstance* FindGameInstance(const UObject* WorldContextObject);
 /** The object's world exists and is being torn down; false without a world. */
 bool IsWorldClosing(const UObject* Object);
 } // namespace NorvaLab

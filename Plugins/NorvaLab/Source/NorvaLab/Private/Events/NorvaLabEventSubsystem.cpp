@@ -25,26 +25,7 @@ constexpr int32 RepeatsNoted = 5;
 
 UNorvaLabEventSubsystem* UNorvaLabEventSubsystem::Get(const UObject* WorldContextObject)
 {
-	if (!WorldContextObject)
-	{
-		return nullptr;
-	}
-	const UGameInstance* GameInstance = nullptr;
-	if (const UWorld* World = WorldContextObject->GetWorld())
-	{
-		GameInstance = World->GetGameInstance();
-	}
-	if (!GameInstance)
-	{
-		GameInstance = Cast<UGameInstance>(WorldContextObject);
-	}
-	if (!GameInstance)
-	{
-		if (const ULocalPlayer* Player = Cast<ULocalPlayer>(WorldContextObject))
-		{
-			GameInstance = Player->GetGameInstance();
-		}
-	}
+	const UGameInstance* GameInstance = NorvaLab::FindGameInstance(WorldContextObject);
 	return GameInstance ? GameInstance->GetSubsystem<UNorvaLabEventSubsystem>() : nullptr;
 }
 

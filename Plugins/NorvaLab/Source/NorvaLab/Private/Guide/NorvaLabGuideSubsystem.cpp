@@ -47,26 +47,7 @@ UNorvaLabProduct* FindProductOf(const ULocalPlayer* Player, const UNorvaLabGuide
 
 UNorvaLabGuideSubsystem* UNorvaLabGuideSubsystem::Get(const UObject* WorldContextObject)
 {
-	if (!WorldContextObject)
-	{
-		return nullptr;
-	}
-	const UGameInstance* GameInstance = nullptr;
-	if (const UWorld* World = WorldContextObject->GetWorld())
-	{
-		GameInstance = World->GetGameInstance();
-	}
-	if (!GameInstance)
-	{
-		GameInstance = Cast<UGameInstance>(WorldContextObject);
-	}
-	if (!GameInstance)
-	{
-		if (const ULocalPlayer* Player = Cast<ULocalPlayer>(WorldContextObject))
-		{
-			GameInstance = Player->GetGameInstance();
-		}
-	}
+	const UGameInstance* GameInstance = NorvaLab::FindGameInstance(WorldContextObject);
 	return GameInstance ? GameInstance->GetSubsystem<UNorvaLabGuideSubsystem>() : nullptr;
 }
 

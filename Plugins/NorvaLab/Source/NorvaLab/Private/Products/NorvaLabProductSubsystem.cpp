@@ -1,5 +1,6 @@
 #include "Products/NorvaLabProductSubsystem.h"
 
+#include "NorvaLabFunctions.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
@@ -73,12 +74,7 @@ const TArray<TSubclassOf<UNorvaLabProduct>>& NorvaLab::GetRegisteredProducts() {
 
 UNorvaLabProductSubsystem* UNorvaLabProductSubsystem::Get(const UObject* WorldContextObject)
 {
-	const UWorld* World = GEngine ? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull) : nullptr;
-	const UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
-	if (!GameInstance)
-	{
-		GameInstance = Cast<UGameInstance>(WorldContextObject);
-	}
+	const UGameInstance* GameInstance = NorvaLab::FindGameInstance(WorldContextObject);
 	return GameInstance ? GameInstance->GetSubsystem<UNorvaLabProductSubsystem>() : nullptr;
 }
 
