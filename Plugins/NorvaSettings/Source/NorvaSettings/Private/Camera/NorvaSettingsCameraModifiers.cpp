@@ -61,7 +61,13 @@ bool UNorvaSettingsFieldOfViewModifier::ModifyCamera(float DeltaTime, FMinimalVi
 	{
 		const bool bPending = &InOutPOV == &Camera->PendingViewTarget.POV;
 		const AActor* Target = (bPending ? Camera->PendingViewTarget : Camera->ViewTarget).Target.Get();
-		if (Cast<ACameraActor>(Target))
+		const UClass* TargetClass = Target ? Target->GetClass() : nullptr;
+		if (TargetClass != LastTargetClass)
+		{
+			LastTargetClass = TargetClass;
+			bLastTargetIsCameraActor = Cast<ACameraActor>(Target) != nullptr;
+		}
+		if (bLastTargetIsCameraActor)
 		{
 			return false;
 		}
@@ -113,9 +119,35 @@ bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalVie
 	}
 	const float Scale = *Subsystem->GetStoredShakeScale();
 	ActiveScratch.Reset();
-	for (UCameraModifier* Modifier : Camera->ModifierList)
+	// Whether an entry is a shake modifier follows from its class alone; the list seldom changes.
+	const TArray<TObjectPtr<UCameraModifier>>& List = Camera->ModifierList;
+	if (ListedModifiers.Num() != List.Num())
 	{
-		if (const auto* ShakeModifier = Cast<UCameraModifier_CameraShake>(Modifier))
+		ListedModifiers.SetNum(List.Num(), false);
+	}
+	bool bGathered = false;
+	for (int32 Index = 0; Index < List.Num(); ++Index)
+	{
+		UCameraModifier* Modifier = List[Index];
+		const UClass* Class = Modifier ? Modifier->GetClass() : nullptr;
+		FListedModifier& Listed = ListedModifiers[Index];
+		if (Listed.Class != Class)
+		{
+			Listed.Class = Class;
+			Listed.bShakeModifier = Cast<UCameraModifier_CameraShake>(Modifier) != nullptr;
+		}
+		if (!Listed.bShakeModifier)
+		{
+			continue;
+		}
+		const auto* ShakeModifier = static_cast<const UCameraModifier_CameraShake*>(Modifier);
+		if (!bGathered)
+		{
+			// The first shake modifier's list goes straight into the gathered one.
+			ShakeModifier->GetActiveCameraShakes(ActiveScratch);
+			bGathered = true;
+		}
+		else
 		{
 			ShakeModifier->GetActiveCameraShakes(ModifierScratch);
 			ActiveScratch.Append(ModifierScratch);
@@ -132,10 +164,10 @@ bool UNorvaSettingsShakeScaleModifier::ModifyCamera(float DeltaTime, FMinimalVie
 		{
 			continue;
 		}
-		FScaledShake* Entry = Scaled.FindByPredicate([Shake](const FScaledShake& Known) { return Known.Shake.Get() == Shake; });
+		FScaledShake* Entry = Scaled.FindByPredicate([Shake](const FScaledShake& Known) { return Known.Address == Shake && Known.Shake.Get() == Shake; });
 		if (!Entry)
 		{
-			Entry = &Scaled.Add_GetRef(FScaledShake{Shake, Shake->ShakeScale, Shake->ShakeScale});
+			Entry = &Scaled.Add_GetRef(FScaledShake{Shake, Shake, Shake->ShakeScale, Shake->ShakeScale});
 		}
 		else if (FMath::Abs(double(Shake->ShakeScale) - double(Entry->Applied)) > ShakeTolerance)
 		{

@@ -65,7 +65,7 @@ FVector2D UNorvaSettingsCameraSubsystem::GetViewSize() const
 	{
 		return *ViewSizeOverride;
 	}
-	const ULocalPlayer* LocalPlayer = Cast<ULocalPlayer>(GetOuter());
+	const ULocalPlayer* LocalPlayer = GetOwningLocalPlayer();
 	if (!LocalPlayer || !LocalPlayer->ViewportClient)
 	{
 		return FVector2D(0.0, 0.0);
@@ -77,8 +77,20 @@ FVector2D UNorvaSettingsCameraSubsystem::GetViewSize() const
 
 EAspectRatioAxisConstraint UNorvaSettingsCameraSubsystem::GetAspectRatioAxisConstraint() const
 {
-	const ULocalPlayer* LocalPlayer = Cast<ULocalPlayer>(GetOuter());
+	const ULocalPlayer* LocalPlayer = GetOwningLocalPlayer();
 	return LocalPlayer ? LocalPlayer->AspectRatioAxisConstraint : AspectRatio_MaintainYFOV;
+}
+
+const ULocalPlayer* UNorvaSettingsCameraSubsystem::GetOwningLocalPlayer() const
+{
+	// The outer outlives this subsystem, so the same outer is the same object of the same class.
+	const UObject* Outer = GetOuter();
+	if (Outer != CheckedOuter)
+	{
+		CheckedOuter = Outer;
+		OwningLocalPlayer = Cast<ULocalPlayer>(Outer);
+	}
+	return OwningLocalPlayer;
 }
 
 namespace NorvaSettings

@@ -27,6 +27,10 @@ private:
 	IConsoleVariable* LegacyVerticalMatrix = nullptr;
 	bool bLegacyLookedUp = false;
 
+	/** The class of the last view target and whether it is a camera actor: a class never changes, so neither does the answer. */
+	const UClass* LastTargetClass = nullptr;
+	bool bLastTargetIsCameraActor = false;
+
 	/** The last computation: a camera that holds still asks the same every frame. */
 	FNorvaSettingsFieldOfViewRecord LastRecord;
 	FNorvaSettingsFieldOfViewInput LastInput;
@@ -51,6 +55,8 @@ private:
 	struct FScaledShake
 	{
 		TWeakObjectPtr<UCameraShakeBase> Shake;
+		/** The shake's address when recorded: only a shake at that address can still be this one. */
+		const UCameraShakeBase* Address = nullptr;
 		/** The scale the game gave the shake. */
 		float Base = 1.0f;
 		/** The scale this modifier last wrote. */
@@ -59,8 +65,16 @@ private:
 		bool bActive = false;
 	};
 
+	/** What each entry of the camera's modifier list was when last seen: its class, and whether that is a shake modifier. */
+	struct FListedModifier
+	{
+		const UClass* Class = nullptr;
+		bool bShakeModifier = false;
+	};
+
 	TWeakObjectPtr<UNorvaSettingsCameraSubsystem> CameraSubsystem;
 	TArray<FScaledShake> Scaled;
+	TArray<FListedModifier> ListedModifiers;
 	/** This frame's active shakes, and one shake modifier's; kept to spare an allocation a frame. */
 	TArray<FActiveCameraShakeInfo> ActiveScratch;
 	TArray<FActiveCameraShakeInfo> ModifierScratch;

@@ -63,6 +63,11 @@ private:
 	TOptional<float> ShakeScale;
 	/** A view size given instead of the viewport's; nothing fills it yet. */
 	TOptional<FVector2D> ViewSizeOverride;
+
+	/** The outer as a local player, found once: the modifiers ask for the view every frame. */
+	const ULocalPlayer* GetOwningLocalPlayer() const;
+	mutable const UObject* CheckedOuter = nullptr;
+	mutable const ULocalPlayer* OwningLocalPlayer = nullptr;
 };
 
 namespace NorvaSettings

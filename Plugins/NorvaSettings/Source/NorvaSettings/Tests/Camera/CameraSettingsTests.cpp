@@ -290,3 +290,45 @@ TEST_F(FCameraSettingsTest, ShakeScaleFollowsTheGamesBaseWithoutCompounding)
 	Frame();
 	EXPECT_EQ(ScaleModifier->GetTrackedShakeCount(), 0) << "a finished shake is forgotten";
 }
+
+TEST_F(FCameraSettingsTest, TheModifiersFollowChangesOfTheViewTargetAndTheModifierList)
+{
+	Player->AspectRatioAxisConstraint = AspectRatio_MaintainYFOV;
+	ASSERT_NE(Player->ViewportClient, nullptr);
+	Player->ViewportClient->SetViewportSize(FVector2D(1920, 1080));
+	Subsystem->SetFieldOfView(110.0f, 90.0f, true, false);
+	Frame();
+	EXPECT_NEAR(ViewFOV(), 110.0f, 1e-3);
+	Camera->SetViewTarget(World()->SpawnActor<ACameraActor>());
+	Frame();
+	EXPECT_FLOAT_EQ(ViewFOV(), 90.0f) << "a camera actor's view";
+	Camera->SetViewTarget(nullptr);
+	Frame();
+	EXPECT_NEAR(ViewFOV(), 110.0f, 1e-3) << "the player's own view again";
+	Camera->SetViewTarget(World()->SpawnActor<ACameraActor>());
+	Frame();
+	EXPECT_FLOAT_EQ(ViewFOV(), 90.0f) << "another camera actor";
+
+	Subsystem->SetCameraShakeScale(0.5f);
+	auto* First = Cast<UCameraModifier_CameraShake>(Camera->FindCameraModifierByClass(UCameraModifier_CameraShake::StaticClass()));
+	ASSERT_NE(First, nullptr);
+	UCameraShakeBase* FirstShake = First->AddCameraShake(UDefaultCameraShakeBase::StaticClass(), 1.0f);
+	Frame();
+	EXPECT_FLOAT_EQ(FirstShake->ShakeScale, 0.5f);
+	auto* Second = Cast<UCameraModifier_CameraShake>(Camera->AddNewCameraModifier(UCameraModifier_CameraShake::StaticClass()));
+	ASSERT_NE(Second, nullptr);
+	UCameraShakeBase* SecondShake = Second->AddCameraShake(UDefaultCameraShakeBase::StaticClass(), 2.0f);
+	Frame();
+	EXPECT_FLOAT_EQ(FirstShake->ShakeScale, 0.5f);
+	EXPECT_FLOAT_EQ(SecondShake->ShakeScale, 1.0f) << "a shake modifier added later";
+
+	// A list of the same length whose last entry is no longer a shake modifier.
+	const int32 Listed = Camera->ModifierList.Num();
+	ASSERT_TRUE(Camera->RemoveCameraModifier(Second));
+	ASSERT_NE(Camera->AddNewCameraModifier(UCameraModifier::StaticClass()), nullptr);
+	ASSERT_EQ(Camera->ModifierList.Num(), Listed);
+	Subsystem->SetCameraShakeScale(0.25f);
+	Frame();
+	EXPECT_FLOAT_EQ(FirstShake->ShakeScale, 0.25f);
+	EXPECT_FLOAT_EQ(SecondShake->ShakeScale, 1.0f) << "the removed modifier's shake is left alone";
+}

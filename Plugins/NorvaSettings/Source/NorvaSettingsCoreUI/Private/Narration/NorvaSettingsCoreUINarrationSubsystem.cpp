@@ -635,17 +635,55 @@ bool UNorvaSettingsCoreUINarrationSubsystem::HasOwnVoice() const
 	return false;
 }
 
-TArray<FNorvaSettingsCoreUINarrationVoice> UNorvaSettingsCoreUINarrationSubsystem::GetVoices() const
+bool UNorvaSettingsCoreUINarrationSubsystem::FVoiceListKey::operator==(const FVoiceListKey& Other) const
 {
-	TArray<FNorvaSettingsCoreUINarrationVoice> Voices;
-	for (const TSharedPtr<FNorvaSettingsCoreUIVoiceBackend>& Voice : {ScreenReaderVoice, WindowsVoice, EngineVoice, GameVoice})
+	for (int32 Index = 0; Index < 4; ++Index)
 	{
-		if (Voice && Voice->IsAvailable())
+		if (Sources[Index] != Other.Sources[Index] || bAvailable[Index] != Other.bAvailable[Index])
 		{
-			Voice->AppendVoices(Voices);
+			return false;
 		}
 	}
-	return Voices;
+	return WindowsListGeneration == Other.WindowsListGeneration && Culture == Other.Culture;
+}
+
+TArray<FNorvaSettingsCoreUINarrationVoice> UNorvaSettingsCoreUINarrationSubsystem::GetVoices() const
+{
+	const TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> Sources[4] = {ScreenReaderVoice, WindowsVoice, EngineVoice, GameVoice};
+	FVoiceListKey Key;
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		Key.Sources[Index] = Sources[Index].Get();
+		Key.bAvailable[Index] = Sources[Index] && Sources[Index]->IsAvailable();
+	}
+	Key.WindowsListGeneration = FNorvaSettingsCoreUIWindowsVoice::GetVoiceListGeneration();
+	Key.Culture = CurrentCultureName();
+	if (!VoiceListKey || !(*VoiceListKey == Key))
+	{
+		// The screen reader's, the Windows and the engine's entries change only with the key.
+		VoiceList.Reset();
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			if (Key.bAvailable[Index])
+			{
+				Sources[Index]->AppendVoices(VoiceList);
+			}
+		}
+		GameVoiceListStart = VoiceList.Num();
+		VoiceListKey = MoveTemp(Key);
+	}
+	// The game's provider may rename its voice or change what it offers at any time.
+	GameVoiceScratch.Reset();
+	if (VoiceListKey->bAvailable[3])
+	{
+		GameVoice->AppendVoices(GameVoiceScratch);
+	}
+	VoiceList.SetNum(GameVoiceListStart + GameVoiceScratch.Num(), false);
+	for (int32 Index = 0; Index < GameVoiceScratch.Num(); ++Index)
+	{
+		VoiceList[GameVoiceListStart + Index] = GameVoiceScratch[Index];
+	}
+	return VoiceList;
 }
 
 FString UNorvaSettingsCoreUINarrationSubsystem::ResolveWindowsToken(const FString& Culture) const

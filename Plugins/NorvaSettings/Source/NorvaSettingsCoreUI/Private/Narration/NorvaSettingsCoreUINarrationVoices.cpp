@@ -77,6 +77,7 @@ struct FWindowsVoiceList
 {
 	bool bBuilt = false;
 	TArray<FNorvaSettingsCoreUINarrationVoice> Voices;
+	uint32 Generation = 0;
 };
 
 FWindowsVoiceList& WindowsVoiceList()
@@ -159,7 +160,14 @@ const TArray<FNorvaSettingsCoreUINarrationVoice>& FNorvaSettingsCoreUIWindowsVoi
 
 void FNorvaSettingsCoreUIWindowsVoice::ForgetVoiceList()
 {
+	const uint32 Next = WindowsVoiceList().Generation + 1;
 	WindowsVoiceList() = FWindowsVoiceList();
+	WindowsVoiceList().Generation = Next;
+}
+
+uint32 FNorvaSettingsCoreUIWindowsVoice::GetVoiceListGeneration()
+{
+	return WindowsVoiceList().Generation;
 }
 
 FString FNorvaSettingsCoreUIWindowsVoice::ReadTokenCulture(const FPlatformSpeechVoiceToken& Token)

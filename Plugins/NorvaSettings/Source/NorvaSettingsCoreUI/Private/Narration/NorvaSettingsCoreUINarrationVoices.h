@@ -57,6 +57,8 @@ public:
 	static const TArray<FNorvaSettingsCoreUINarrationVoice>& ListVoices();
 	/** Lists them again on next use (tests that change the installed voices). */
 	static void ForgetVoiceList();
+	/** Changes whenever the list is forgotten, so a copy of it knows it is out of date. */
+	static uint32 GetVoiceListGeneration();
 	/** The token name a line is spoken with: the preferred voice when installed, else one of the culture or its language; empty: the default voice. */
 	static FString ResolveVoiceId(const FString& PreferredVoiceId, const FString& Culture);
 	/** The platform's speech rate (-10..10) for a speed factor: 10 log3 of it, halves up. */

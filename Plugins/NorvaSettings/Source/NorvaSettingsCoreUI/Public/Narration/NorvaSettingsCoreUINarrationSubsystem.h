@@ -159,6 +159,22 @@ private:
 	TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> GameVoice;
 	TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> ActiveVoice;
 	TSharedPtr<FNorvaSettingsCoreUINarrationInputProcessor> InputProcessor;
+
+	/** What the cached voice list was built from: which sources were available, the Windows list and the culture. */
+	struct FVoiceListKey
+	{
+		const FNorvaSettingsCoreUIVoiceBackend* Sources[4] = {};
+		bool bAvailable[4] = {};
+		uint32 WindowsListGeneration = 0;
+		FString Culture;
+		bool operator==(const FVoiceListKey& Other) const;
+	};
+	/** The options query asks for the voices often; they change rarely. */
+	mutable TOptional<FVoiceListKey> VoiceListKey;
+	mutable TArray<FNorvaSettingsCoreUINarrationVoice> VoiceList;
+	/** Where the game voice's entries start in VoiceList (the game answers afresh each time). */
+	mutable int32 GameVoiceListStart = 0;
+	mutable TArray<FNorvaSettingsCoreUINarrationVoice> GameVoiceScratch;
 	TFunction<bool(int32)> ToggleKeyHandler;
 	FTSTicker::FDelegateHandle SpeechTicker;
 	FDelegateHandle NarrationChangedHandle;

@@ -7,6 +7,8 @@
 
 #include "Engine/LocalPlayer.h"
 #include "InputCoreTypes.h"
+#include "Internationalization/Internationalization.h"
+#include "Internationalization/TextLocalizationManager.h"
 #include "Interfaces/IPluginManager.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "TextToSpeechStandIn.h"
@@ -209,6 +211,60 @@ TEST_F(FNarrationSubsystemTest, TheVoiceFollowsThePreferenceAndFallsBackInAFixed
 		}
 		Loop.Exit();
 	}
+}
+
+TEST_F(FNarrationSubsystemTest, TheVoiceListFollowsEachChangeOfTheVoicesAndTheCulture)
+{
+	Speech.Tokens.Empty();
+	Speech.AddToken("Anna", "Anna", FString("407"));
+	Settings.NarrationProviderClass = UTestNarrationProvider::StaticClass();
+	UNorvaSettingsCoreUINarrationSubsystem* Subsystem = StartEngine();
+	ASSERT_NE(Subsystem, nullptr);
+	auto* Provider = Cast<UTestNarrationProvider>(Subsystem->Provider);
+	ASSERT_NE(Provider, nullptr);
+	const auto Listed = [Subsystem] {
+		TArray<FString> Entries;
+		for (const FNorvaSettingsCoreUINarrationVoice& Voice : Subsystem->GetVoices())
+		{
+			Entries.Add(Voice.Id + "/" + Voice.Name.ToString() + "/" + (Voice.bHasRate ? "rate" : "-"));
+		}
+		return Entries;
+	};
+	EXPECT_EQ(Listed(), (TArray<FString>{"Windows:Anna/Anna/rate", "Game/Studio Voice/rate"}));
+	EXPECT_EQ(Listed(), (TArray<FString>{"Windows:Anna/Anna/rate", "Game/Studio Voice/rate"})) << "asked again, unchanged";
+
+	SetScreenReaderActive(true);
+	EXPECT_EQ(Listed(), (TArray<FString>{"ScreenReader/Screen Reader/-", "Windows:Anna/Anna/rate", "Game/Studio Voice/rate"}));
+
+	// A voice installed: the list is read again.
+	Speech.AddToken("Zira", "US English", FString("409"));
+	FNorvaSettingsCoreUIWindowsVoice::ForgetVoiceList();
+	EXPECT_EQ(Listed(),
+		(TArray<FString>{"ScreenReader/Screen Reader/-", "Windows:Anna/Anna/rate", "Windows:Zira/US English/rate", "Game/Studio Voice/rate"}));
+
+	// The game renames its voice, drops its rate, then withdraws it and offers it again.
+	Provider->VoiceName = "Narrator";
+	Provider->bHasRate = false;
+	EXPECT_EQ(Listed().Last(), "Game/Narrator/-");
+	Provider->bAvailable = false;
+	EXPECT_EQ(Listed(), (TArray<FString>{"ScreenReader/Screen Reader/-", "Windows:Anna/Anna/rate", "Windows:Zira/US English/rate"}));
+	Provider->bAvailable = true;
+	EXPECT_EQ(Listed().Num(), 4);
+	EXPECT_EQ(Listed().Last(), "Game/Narrator/-");
+
+	// The names follow the language.
+	ASSERT_TRUE(FTextLocalizationManager::Get().AddDisplayString("de", "NorvaSettingsCoreUINarrationOutputs", "ScreenReader", "Screen Reader", "Bildschirmleser"));
+	ASSERT_TRUE(FInternationalization::Get().SetCurrentCulture("de"));
+	const TArray<FString> German = Listed();
+	FInternationalization::Get().SetCurrentCulture("en");
+	FTextLocalizationManager::Get().ClearDisplayStrings("de");
+	EXPECT_EQ(German[0], "ScreenReader/Bildschirmleser/-");
+	EXPECT_EQ(Listed()[0], "ScreenReader/Screen Reader/-");
+
+	SetScreenReaderActive(false);
+	Speech.Tokens.Empty();
+	FNorvaSettingsCoreUIWindowsVoice::ForgetVoiceList();
+	EXPECT_EQ(Listed(), (TArray<FString>{"Game/Narrator/-"})) << "every Windows voice removed";
 }
 
 TEST_F(FNarrationSubsystemTest, AProviderClassThatDoesNotLoadIsReportedAndLeavesNoGameVoice)

@@ -32,9 +32,12 @@ class UTestNarrationProvider : public UNorvaSettingsCoreUINarrationProvider
 	GENERATED_BODY()
 
 public:
-	FText GetVoiceName_Implementation() const override { return FText::FromString(FString("Studio Voice")); }
+	FText GetVoiceName_Implementation() const override { return FText::FromString(VoiceName); }
+	bool IsAvailable_Implementation() const override { return bAvailable; }
 	void Speak_Implementation(const FText& Text, const FString& Culture, float Rate, float Volume) override { Spoken.Add(Text.ToString()); }
 	TArray<FString> Spoken;
+	FString VoiceName = "Studio Voice";
+	bool bAvailable = true;
 };
 
 /** A Blueprint provider that speaks in script and does not honour the rate. */
