@@ -6,6 +6,7 @@
 #include "Components/CanvasPanel.h"
 #include "Components/Image.h"
 #include "Components/NamedSlot.h"
+#include "Components/Panels.h"
 #include "Components/ScaleBox.h"
 #include "Components/Spacer.h"
 #include "Components/WidgetSwitcher.h"
@@ -198,6 +199,30 @@ TEST_F(UMGWidgetTest, AHigherCanvasZOrderDrawsAndHitsAbove)
 	Frame();
 	EXPECT_EQ(TopAt(FVector2D(20, 10)), Above->GetCachedWidget());
 	EXPECT_EQ(Cast<UCanvasPanelSlot>(Above->Slot)->GetZOrder(), 1);
+}
+
+TEST_F(UMGWidgetTest, ARemovedChildReleasesTheSlateWidgetsOfItsWholeSubtreeAndBuildsAnewWhenAddedAgain)
+{
+	UOverlay* Root = Make<UOverlay>();
+	UVerticalBox* Column = Make<UVerticalBox>();
+	USpacer* Leaf = Spacer(FVector2D(10, 10));
+	Column->AddChild(Leaf);
+	Root->AddChild(Column);
+	Show(Root);
+	const TWeakPtr<SWidget> ColumnSlate = Column->GetCachedWidget();
+	const TWeakPtr<SWidget> LeafSlate = Leaf->GetCachedWidget();
+	ASSERT_TRUE(ColumnSlate.IsValid() && LeafSlate.IsValid());
+
+	ASSERT_TRUE(Root->RemoveChild(Column));
+	Frame();
+	EXPECT_FALSE(ColumnSlate.IsValid()) << "the removed child keeps no Slate widget";
+	EXPECT_FALSE(LeafSlate.IsValid()) << "nor do the widgets inside it";
+	EXPECT_EQ(Leaf->GetCachedWidget(), nullptr);
+
+	Root->AddChild(Column);
+	Frame();
+	ASSERT_NE(Leaf->GetCachedWidget(), nullptr);
+	EXPECT_EQ(Column->GetDesiredSize(), FVector2D(10, 10)) << "built and shown again";
 }
 
 TEST_F(UMGWidgetTest, TheSwitcherShowsItsActiveChildOnly)

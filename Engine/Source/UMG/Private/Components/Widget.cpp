@@ -460,7 +460,9 @@ bool UPanelWidget::RemoveChildAt(int32 Index)
 	{
 		OnSlotRemoved(OldSlot);
 	}
-	OldSlot->ReleaseSlateResources(false);
+	// The removed content lets go of its Slate widgets, as on the engine: kept, they would keep the user
+	// widgets inside alive through their object widgets, and those the content, so neither could go.
+	OldSlot->ReleaseSlateResources(true);
 	if (OldSlot->Content)
 	{
 		OldSlot->Content->Slot = nullptr;

@@ -355,3 +355,30 @@ TEST_F(CategoryScreenLayoutTest, ALayoutChangeSwapsTheTemplateAndKeepsFocusAndPa
 	EXPECT_EQ(Screen->RailList->GetSelectedCategory(), 1);
 	EXPECT_EQ(FocusedItem(Screen), FName("B.3"));
 }
+
+TEST_F(CategoryScreenLayoutTest, AClosedScreenTakesItsSlateWidgetsAndObjectsWithIt)
+{
+	// Kept past their screen, the spinners' and the safe zone's timers would pile up with every opening.
+	TArray<TWeakPtr<SWidget>> ClosedRoots;
+	TArray<TWeakObjectPtr<UTestCategoryScreen>> ClosedScreens;
+	int32 TimersAfterFirst = INDEX_NONE;
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		UTestCategoryScreen* Screen = Open(Make());
+		ASSERT_NE(Screen->GetRootWidget(), nullptr);
+		ClosedRoots.Add(Screen->GetRootWidget()->GetCachedWidget());
+		ClosedScreens.Add(Screen);
+		ASSERT_TRUE(Stack->CloseScreen(Screen));
+		Tick();
+		CollectGarbage();
+		Tick();
+		const int32 Timers = SWidget::GetWidgetsWithActiveTimers().Num();
+		TimersAfterFirst = Index == 0 ? Timers : TimersAfterFirst;
+		EXPECT_EQ(Timers, TimersAfterFirst) << "widgets with timers after closing screen " << Index;
+	}
+	for (int32 Index = 0; Index < ClosedRoots.Num(); ++Index)
+	{
+		EXPECT_FALSE(ClosedRoots[Index].IsValid()) << "the Slate tree of closed screen " << Index << " is alive";
+		EXPECT_FALSE(ClosedScreens[Index].IsValid()) << "closed screen " << Index << " was not collected";
+	}
+}
