@@ -5,7 +5,9 @@
 
 #include "CategoryScreenTestSupport.h"
 
+#include "Components/Spacer.h"
 #include "Components/TextBlock.h"
+#include "Widgets/NorvaSettingsCoreUIPrompt.h"
 #include "Widgets/NorvaSettingsCoreUIPromptBar.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 
