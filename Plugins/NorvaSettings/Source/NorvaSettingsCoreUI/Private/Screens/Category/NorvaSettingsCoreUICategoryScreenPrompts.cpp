@@ -129,7 +129,7 @@ void UNorvaSettingsCoreUICategoryScreen::BuildPrompts(int32 Index, TArray<FText>
 		{
 			AddUnique(OutLabels, LOCTEXT("Open", "Open"));
 		}
-		if (bSearchAvailable)
+		if (bSearchAvailable && SearchState != 0)
 		{
 			AddUnique(OutLabels, LOCTEXT("GoTo", "Go to"));
 		}
@@ -160,8 +160,11 @@ void UNorvaSettingsCoreUICategoryScreen::BuildPrompts(int32 Index, TArray<FText>
 			AddUnique(OutLabels, Traits.BackToCategoriesLabel);
 		}
 		AddUnique(OutLabels, Traits.CloseLabel.IsEmpty() ? LOCTEXT("Back", "Back") : Traits.CloseLabel);
-		if (bSearchAvailable)
+		// Opening a search always passes through typing, which rebuilds the whole bar: the search's
+		// labels need room only while a search is open, where Back switches between them.
+		if (bSearchAvailable && SearchState != 0)
 		{
+			AddUnique(OutLabels, LOCTEXT("Results", "Results"));
 			AddUnique(OutLabels, LOCTEXT("CloseSearch", "Close Search"));
 		}
 		break;

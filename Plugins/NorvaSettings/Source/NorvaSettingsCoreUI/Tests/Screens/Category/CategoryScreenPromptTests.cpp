@@ -5,7 +5,9 @@
 
 #include "CategoryScreenTestSupport.h"
 
+#include "Components/Spacer.h"
 #include "Components/TextBlock.h"
+#include "Widgets/NorvaSettingsCoreUIPrompt.h"
 #include "Widgets/NorvaSettingsCoreUIPromptBar.h"
 #include "Widgets/NorvaSettingsCoreUITextField.h"
 
@@ -84,6 +86,47 @@ TEST_F(CategoryScreenPromptTest, PromptsPerState)
 	Screen->Traits.bCategoryPrompt = true;
 	Screen->RefreshPendingCounter();
 	EXPECT_EQ(Prompts(Screen), FString("Accept:Go to Category:Category- Apply:Apply Revert:Revert Changes Back:Close Search")) << *Prompts(Screen);
+}
+
+// Room is kept only for labels a prompt can take without the bar being rebuilt: outside a search Back
+// keeps none for the search's labels (opening one passes through typing, which rebuilds the bar), so no
+// hole stands before "Esc Back"; inside one it keeps the room of every label the search gives it.
+TEST_F(CategoryScreenPromptTest, BackKeepsRoomOnlyForTheLabelsOfItsSearchState)
+{
+	UTestCategoryScreen* Screen = Open(MakeWithApply(1));
+	const auto Reserved = [Screen](FName Id)
+	{
+		TArray<FString> Labels;
+		for (const FNorvaSettingsCoreUIPromptEntry& Entry : Screen->PromptBar->GetEntries())
+		{
+			if (Entry.Id == Id)
+			{
+				for (const FText& Label : Entry.ReservedLabels)
+				{
+					Labels.Add(Label.ToString());
+				}
+			}
+		}
+		return FString::Join(Labels, TEXT("|"));
+	};
+	const auto Spare = [Screen]() { return Screen->PromptBar->FindPrompt(FName("Back"))->LeadSpace->Size.X; };
+
+	EXPECT_EQ(Reserved(FName("Back")), FString("Back"));
+	EXPECT_FALSE(Reserved(FName("Accept")).Contains(TEXT("Go to"))) << *Reserved(FName("Accept"));
+	EXPECT_EQ(Spare(), 0.0) << "no room before the glyph of a Back that keeps its label";
+
+	Screen->OpenSearch();
+	Screen->SearchField->SetText(FText::FromString("A.2"));
+	Screen->RunSearch();
+	EXPECT_EQ(Reserved(FName("Back")), FString("Back|Results|Close Search"));
+	EXPECT_GT(Spare(), 0.0) << "\"Results\" keeps the room of \"Close Search\"";
+	Screen->ShowSearchResults();
+	EXPECT_EQ(Reserved(FName("Back")), FString("Back|Results|Close Search"));
+	EXPECT_TRUE(Reserved(FName("Accept")).Contains(TEXT("Go to"))) << *Reserved(FName("Accept"));
+
+	Screen->CloseSearch();
+	EXPECT_EQ(Reserved(FName("Back")), FString("Back"));
+	EXPECT_EQ(Spare(), 0.0);
 }
 
 TEST_F(CategoryScreenPromptTest, GamepadPromptsShowThePlatformsFaceButtons)
