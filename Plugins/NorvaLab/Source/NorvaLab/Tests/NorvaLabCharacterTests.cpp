@@ -40,6 +40,8 @@ class NorvaLabCharacterTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		// Some cases start in the test level's map, which exists once registered.
+		NorvaTestLevel::Register();
 		PlaceLevel = FWorldDelegates::OnPostWorldInitialization.AddLambda(
 			[this](UWorld* World, const UWorld::InitializationValues) {
 				if (bPlaceLevel)
