@@ -76,6 +76,7 @@ protected:
 		{
 			FModuleManager::Get().LoadModule("NorvaSettingsUI");
 		}
+		BeforeEngineStarts();
 		ASSERT_TRUE(Loop.Init());
 		Player = Loop.GetGameInstance()->GetFirstGamePlayer();
 		ASSERT_NE(Player, nullptr);
@@ -96,6 +97,7 @@ protected:
 			Source.Reset();
 		}
 		Loop.Exit();
+		AfterEngineStops();
 		GFrameCounter = SavedFrame;
 		FModuleManager::Get().UnloadModule("NorvaSettingsUI");
 		if (FSlateApplication::IsInitialized())
@@ -107,6 +109,10 @@ protected:
 		Project.Reset();
 		EngineTestState::Reset();
 	}
+
+	/** The project as the engine will read it, beyond the collection. */
+	virtual void BeforeEngineStarts() {}
+	virtual void AfterEngineStops() {}
 
 	static UNorvaSettingChoice* AddChoice(UNorvaSettingsCollection* Collection, const FString& Name, ENorvaSettingApplyMode Mode, bool bConfirm)
 	{
