@@ -4,6 +4,9 @@
 
 #include "NorvaLabSettingsGameFixture.h"
 
+#include "Bindings/NorvaSettingCalibrationBindings.h"
+#include "Bindings/NorvaSettingEngineDisplayBindings.h"
+#include "Calibration/NorvaSettingsCalibrationScreen.h"
 #include "Controls/NorvaSettingsControls.h"
 #include "EnhancedInputDeveloperSettings.h"
 #include "EnhancedInputSubsystems.h"
@@ -470,4 +473,67 @@ TEST_F(NorvaLabSettingsKeyBatchTest, AKeyBatchListsEachSlotThatMovedWithItsRowsN
 	EXPECT_EQ(Track().KeyBatches[0].Frame, F(23));
 	EXPECT_TRUE(Source->GetKeyChanges(Settings, F(30)).IsEmpty());
 	EXPECT_TRUE(Source->GetKeyChanges(Settings, F(14)).IsEmpty()) << "dropped: no batch at or below its frame";
+}
+
+/** The fixture's collection with Brightness and the action that calibrates it. */
+class NorvaLabSettingsCalibrationTest : public NorvaLabSettingsCardSourceTest
+{
+protected:
+	void AddSettings(UNorvaSettingsCollection* Collection) override
+	{
+		UNorvaSettingSlider* Brightness = NewObject<UNorvaSettingSlider>(Collection);
+		Brightness->Tag = Tag("Test.LabSource.Brightness");
+		Brightness->DisplayName = INVTEXT("Brightness");
+		Brightness->MinValue = 1.5f;
+		Brightness->MaxValue = 3.3f;
+		Brightness->Step = 0.1f;
+		Brightness->DefaultValue = 2.2f;
+		Brightness->SetBinding(NewObject<UNorvaSettingDisplayGammaBinding>(Brightness));
+		Collection->Categories[0].Settings.Add(Brightness);
+		UNorvaSettingAction* Calibrate = NewObject<UNorvaSettingAction>(Collection);
+		Calibrate->Tag = Tag("Test.LabSource.CalibrateBrightness");
+		Calibrate->DisplayName = INVTEXT("Calibrate Brightness");
+		Calibrate->SetBinding(NewObject<UNorvaSettingBrightnessCalibrationBinding>(Calibrate));
+		Collection->Categories[0].Settings.Add(Calibrate);
+	}
+};
+
+TEST_F(NorvaLabSettingsCalibrationTest, AnOpenedCalibrationScreenIsRememberedWithItsTitleAndSettingsAndWatched)
+{
+	UNorvaSettingsUISubsystem* UI = UNorvaSettingsUISubsystem::Get(Player);
+	UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Player);
+	TArray<TStrongObjectPtr<UNorvaSettingsCalibrationScreen>> Opened;
+	for (int32 Open = 0; Open < UNorvaLabSettingsCardSource::MaxCalibrationScreens + 1; ++Open)
+	{
+		UNorvaSettingsCalibrationScreen* Screen = UI->OpenBrightnessCalibration();
+		ASSERT_NE(Screen, nullptr);
+		Opened.Emplace(Screen);
+		EXPECT_TRUE(Events->IsWatched(Screen)) << "its end is recorded";
+		Stack->CloseScreen(Screen);
+		Loop.RunFrames(1, 1.0 / 60.0);
+	}
+	ASSERT_EQ(Source->GetCalibrationScreens().Num(), UNorvaLabSettingsCardSource::MaxCalibrationScreens);
+	EXPECT_EQ(Source->FindCalibrationEntry(Opened[0].Get()), nullptr) << "the oldest went first";
+	const FNorvaLabSettingsCalibrationEntry* Entry = Source->FindCalibrationEntry(Opened.Last().Get());
+	ASSERT_NE(Entry, nullptr);
+	EXPECT_EQ(Entry->Title.ToString(), "Calibrate Brightness") << "the action that opens this calibration";
+	EXPECT_EQ(Entry->Tags, (TArray<FGameplayTag>{Tag("Test.LabSource.Brightness")}));
+
+	// Its end, explained with that title.
+	FNorvaLabEventRecord Record;
+	Record.Owner = "NorvaSettingsCalibrationScreen";
+	Record.Member = "OnCalibrationEnded";
+	Record.PlayerIndex = 0;
+	Record.Source = Opened.Last().Get();
+	FNorvaLabPin Done;
+	Done.Name = "bDone";
+	Done.Value = "true";
+	Record.Pins.Add(Done);
+	FNorvaLabCardNotes Notes;
+	ASSERT_TRUE(Source->GetEventNotes(Record, Notes));
+	EXPECT_EQ(Notes.WhatHappened.ToString(), "Calibrate Brightness kept its values and applied them.");
+	EXPECT_FALSE(Notes.Saved.IsEmpty());
+	Record.Pins[0].Value = "false";
+	ASSERT_TRUE(Source->GetEventNotes(Record, Notes));
+	EXPECT_EQ(Notes.WhatHappened.ToString(), "Calibrate Brightness was cancelled; the values from when it opened are back.");
 }

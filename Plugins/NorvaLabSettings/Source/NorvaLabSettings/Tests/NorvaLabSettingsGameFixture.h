@@ -63,6 +63,7 @@ protected:
 		Later = AddChoice(Collection, "Later", ENorvaSettingApplyMode::OnApply, false);
 		Asked = AddChoice(Collection, "Asked", ENorvaSettingApplyMode::OnApply, true);
 		Checked = AddChoice(Collection, "Checked", ENorvaSettingApplyMode::OnApply, true);
+		AddSettings(Collection);
 		static int32 Serial = 0;
 		const FString Name = FString::Printf(TEXT("LabSourceCollection%d"), ++Serial);
 		PackagePath = "/Game/LabSourceTests/" + Name;
@@ -110,6 +111,8 @@ protected:
 		EngineTestState::Reset();
 	}
 
+	/** Further settings of a test's own, after the four choices. */
+	virtual void AddSettings(UNorvaSettingsCollection*) {}
 	/** The project as the engine will read it, beyond the collection. */
 	virtual void BeforeEngineStarts() {}
 	virtual void AfterEngineStops() {}
