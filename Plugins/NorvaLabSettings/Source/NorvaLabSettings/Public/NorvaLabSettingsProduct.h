@@ -55,6 +55,9 @@ extern const TCHAR* const CollectionPath;
 extern const TCHAR* const InputContextPath;
 extern const TCHAR* const BackdropPath;
 extern const TCHAR* const FootstepSetPath;
+/** The showroom's floor surfaces, each with its own footstep sounds in the footstep set. */
+extern const TCHAR* const StoneSurfacePath;
+extern const TCHAR* const WoodSurfacePath;
 
 /** The showcase's Marker Colour setting's tag; registered on first request, the same tag afterwards. */
 FGameplayTag GetMarkerColourTag();
