@@ -77,6 +77,7 @@ protected:
 		{
 			FModuleManager::Get().LoadModule("NorvaSettingsUI");
 		}
+		BeforeStart();
 		ASSERT_TRUE(Loop.Init());
 		Player = Loop.GetGameInstance()->GetFirstGamePlayer();
 		ASSERT_NE(Player, nullptr);
@@ -108,6 +109,9 @@ protected:
 		Project.Reset();
 		EngineTestState::Reset();
 	}
+
+	/** What a test class sets up before the engine starts. */
+	virtual void BeforeStart() {}
 
 	template <class TSetting>
 	static TSetting* Add(UNorvaSettingsCollection* Collection, const FString& Name, int32 Category)

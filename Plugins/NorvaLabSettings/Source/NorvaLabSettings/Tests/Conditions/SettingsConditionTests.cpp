@@ -12,6 +12,12 @@
 #include "Profiles/NorvaSettingsFirstLaunch.h"
 #include "Profiles/NorvaSettingsProfiles.h"
 
+#include "Controls/NorvaSettingsControls.h"
+#include "EnhancedInputDeveloperSettings.h"
+#include "InputAction.h"
+#include "InputMappingContext.h"
+#include "PlayerMappableKeySettings.h"
+
 namespace
 {
 class FLabSettingsConditionTest : public FLabConditionTest
@@ -358,5 +364,99 @@ TEST_F(FLabSettingsConditionTest, SetupNeedsDoneFromTheSettingsScreenAfterARise)
 		UNorvaSettingsCoreUIStackSubsystem::Get(Player)->CloseAllScreens();
 		Tick();
 	}
+}
+} // namespace
+
+namespace
+{
+/** Two player-mappable actions, Jump (Space, A) and Crouch (C, B), with Enhanced Input's user settings on. */
+class FLabSwapConditionTest : public FLabSettingsConditionTest
+{
+protected:
+	void BeforeStart() override
+	{
+		Project->WriteFile("Project/Config/DefaultInput.ini",
+			"[/Script/Engine.InputSettings]\n"
+			"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
+			"[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
+			"bEnableUserSettings=True\n");
+		Project->ReloadConfig();
+		GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
+		UNorvaSettingsProjectSettings* Runtime = GetMutableDefault<UNorvaSettingsProjectSettings>();
+		SavedContexts = Runtime->MappingContexts;
+		UInputMappingContext* Context = NewObject<UInputMappingContext>(GetTransientPackage());
+		Kept.Emplace(Context);
+		Context->MapKey(Action("IA_LabJump", "Jump"), EKeys::SpaceBar);
+		Context->MapKey(Action("IA_LabJump", "Jump"), EKeys::Gamepad_FaceButton_Bottom);
+		Context->MapKey(Action("IA_LabCrouch", "Crouch"), EKeys::C);
+		Context->MapKey(Action("IA_LabCrouch", "Crouch"), EKeys::Gamepad_FaceButton_Right);
+		FNorvaSettingsMappingContextEntry Entry;
+		Entry.Context = Context;
+		Runtime->MappingContexts = {Entry};
+	}
+	void TearDown() override
+	{
+		FLabSettingsConditionTest::TearDown();
+		GetMutableDefault<UNorvaSettingsProjectSettings>()->MappingContexts = SavedContexts;
+		GetMutableDefault<UEnhancedInputDeveloperSettings>()->LoadConfig();
+		Kept.Empty();
+	}
+	UInputAction* Action(const char* Name, const char* Mapping)
+	{
+		if (UInputAction** Found = Actions.Find(Name))
+		{
+			return *Found;
+		}
+		UInputAction* Made = NewObject<UInputAction>(GetTransientPackage());
+		Kept.Emplace(Made);
+		Actions.Add(Name, Made);
+		UPlayerMappableKeySettings* KeySettings = NewObject<UPlayerMappableKeySettings>(Made);
+		KeySettings->Name = FName(Mapping);
+		KeySettings->DisplayName = FText::FromString(Mapping);
+		Made->PlayerMappableKeySettings = KeySettings;
+		return Made;
+	}
+	void Rebind(const char* Mapping, const FKey& Key, bool bSwap) const
+	{
+		Settings->GetControls()->RebindKey(FName(Mapping), ENorvaSettingsKeyColumn::KeyboardMouse, Key, bSwap);
+		Record(0, "OnControlsChanged");
+	}
+
+	TArray<FNorvaSettingsMappingContextEntry> SavedContexts;
+	TMap<FString, UInputAction*> Actions;
+	TArray<TStrongObjectPtr<UObject>> Kept;
+};
+
+TEST_F(FLabSwapConditionTest, SwapNeedsTheExactExchangeOfBothKeys)
+{
+	Tick();
+	ASSERT_TRUE(Settings->AreControlsReady());
+	UNorvaLabSettingsSwapCondition* Missing = Make<UNorvaLabSettingsSwapCondition>();
+	Missing->MappingName = FName("Jump");
+	Missing->OtherMappingName = FName("Fly");
+	FText Reason;
+	EXPECT_FALSE(Missing->IsAvailable(Context, Reason));
+	EXPECT_EQ(Reason.ToString(), "no keys to swap here");
+
+	UNorvaLabSettingsSwapCondition* Condition = Make<UNorvaLabSettingsSwapCondition>();
+	Condition->MappingName = FName("Jump");
+	Condition->OtherMappingName = FName("Crouch");
+	ASSERT_TRUE(Condition->IsAvailable(Context, Reason)) << Reason.ToString();
+	Begin(Condition);
+	EXPECT_EQ(Condition->StartKey, EKeys::SpaceBar);
+	EXPECT_EQ(Condition->StartOtherKey, EKeys::C);
+
+	// One key changed: not a swap.
+	Rebind("Jump", EKeys::X, false);
+	EXPECT_FALSE(Condition->bReached);
+	EXPECT_EQ(Condition->GetStatusText(), "Jump has X and Crouch has C (keyboard and mouse), waiting for C and SpaceBar");
+	Rebind("Jump", EKeys::SpaceBar, false);
+
+	// Exchanged: heard only through the controls event.
+	Settings->GetControls()->RebindKey(FName("Jump"), ENorvaSettingsKeyColumn::KeyboardMouse, EKeys::C, true);
+	Record(0, "OnSettingChanged");
+	EXPECT_FALSE(Condition->bReached);
+	Record(0, "OnControlsChanged");
+	EXPECT_TRUE(Condition->bReached);
 }
 } // namespace
