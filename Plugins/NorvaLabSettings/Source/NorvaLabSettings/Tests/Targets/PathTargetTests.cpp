@@ -117,6 +117,10 @@ TEST_F(FLabPathTargetTest, CategoryPartNamesTheTabOnceTheSettingsScreenShowsIt)
 	FNorvaLabTargetPlacement Placement;
 	EXPECT_TRUE(Target({Path(EPath::PauseEntry, "Settings"), Second})->Resolve(Context, Placement));
 	EXPECT_TRUE(Placement.Hint.IsEmpty());
+	EXPECT_EQ(Placement.Kind, ENorvaLabTargetKind::Interface);
+	EXPECT_FALSE(Placement.InterfacePlacement.bClipped) << "the tab in view gets its own rectangle";
+	EXPECT_GT(Placement.InterfacePlacement.Rect.Right, Placement.InterfacePlacement.Rect.Left);
+	EXPECT_EQ(Placement.Label.ToString(), FString("Second")) << "the category's name";
 
 	FNorvaLabSettingsPathPart Unknown = Path(EPath::Category);
 	Unknown.Category = Tag("Test.LabCond.Nowhere");
