@@ -3,7 +3,7 @@
 // with the showcase's own Marker Colour), its mapping context and a small
 // stand-in for the Waterfront backdrop. Each asset is made when first loaded.
 
-#include "NorvaLabSettingsMarker.h"
+#include "Marker/NorvaLabSettingsMarker.h"
 #include "NorvaLabSettingsProduct.h"
 
 #include "Components/StaticMeshComponent.h"
