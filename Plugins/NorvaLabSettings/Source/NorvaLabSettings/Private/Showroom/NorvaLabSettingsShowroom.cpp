@@ -381,7 +381,7 @@ private:
 		Camera(TEXT("D_LightPanels"), FVector(1350.0, 800.0, 250.0), FVector(1350.0, 1190.0, 250.0));
 		Camera(TEXT("D_ColourBoard"), FVector(900.0, 800.0, 220.0), FVector(900.0, 1190.0, 220.0));
 		Camera(TEXT("D_PavilionShade"), FVector(-450.0, -600.0, 160.0), FVector(-900.0, -950.0, 20.0));
-		Camera(TEXT("D_FloorMarks"), FVector(1100.0, -250.0, 350.0), FVector(1500.0, 0.0, 0.0));
+		Camera(TEXT("D_FloorMarks"), FVector(1100.0, 300.0, 350.0), FVector(1500.0, 0.0, 0.0));
 	}
 
 	UWorld& World;

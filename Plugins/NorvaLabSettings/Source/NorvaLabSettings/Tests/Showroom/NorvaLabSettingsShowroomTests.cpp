@@ -22,12 +22,19 @@
 #include "GameFramework/PlayerStart.h"
 #include "GameWindowFacts.h"
 #include "HAL/PlatformMisc.h"
+#include "HAL/PlatformTime.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "AudioDevice.h"
 #include "Kismet/GameplayStatics.h"
 #include "Materials/MaterialInterface.h"
 #include "Model/NorvaSettingsPlayerView.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
 #include "SlateCairoRenderer.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
+#include "Subtitles/NorvaSettingsSubtitleDisplaySubsystem.h"
+#include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/Internal/SoftObject.h"
@@ -255,6 +262,70 @@ TEST_P(NorvaLabSettingsShowroomScreenshot, EveryCameraSeesItsPlaceAndTheMarksTur
 	EXPECT_GT(After.B, After.R + 60) << "cyan";
 	EXPECT_GT(After.G, After.R + 60) << "cyan";
 	Loop.Exit();
+	FSlateApplication::Get().SetRenderer(nullptr);
+	FSlateApplication::Shutdown();
+}
+
+// A speaker post's reading in the showroom: its first line on the subtitle display and its voice in the main output, kept
+// as a WAV file (what the demo's -AudioCapture writes). Set NORVA_SCREENSHOT_DIR to keep the picture and the sound.
+TEST_P(NorvaLabSettingsShowroomScreenshot, APostsReadingIsShownAndHeard)
+{
+	// The subtitles keep the platform's time: it moves with the frames, however slowly they are drawn.
+	FScopedTestClock Clock;
+	const FShot Shot = GetParam();
+	FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(Shot.Width, Shot.Height));
+	FSlateApplication::Create();
+	if (FModuleManager::Get().ModuleExists(TEXT("NorvaSettingsUI")))
+	{
+		FModuleManager::Get().LoadModule("NorvaSettingsUI");
+	}
+	TSharedPtr<FSlateCairoRenderer> Renderer = FSlateCairoRenderer::Create();
+	ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
+	FSlateApplication::Get().SetRenderer(Renderer);
+	ASSERT_TRUE(Start());
+	APlayerController* PC = Loop.GetGameInstance()->GetFirstLocalPlayerController();
+	ASSERT_NE(PC, nullptr);
+	PC->SetViewTarget(Tagged(World(), FName(TEXT("D_FloorMarks")))[0]);
+	ANorvaLabSettingsAnnouncementPost* Post = nullptr;
+	for (TActorIterator<ANorvaLabSettingsAnnouncementPost> It(World()); It && !Post; ++It)
+	{
+		Post = *It;
+	}
+	ASSERT_NE(Post, nullptr);
+	FAudioDevice* Device = World()->GetAudioDevice().GetAudioDevice();
+	ASSERT_NE(Device, nullptr);
+	Device->StartRecordingOutput();
+	Post->Interact(nullptr);
+	Loop.RunFrames(60, 1.0 / 30.0);
+
+	const FString Kept = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_SCREENSHOT_DIR"));
+	if (!Kept.IsEmpty())
+	{
+		EXPECT_TRUE(Renderer->SaveScreenshot(FString::Printf(TEXT("%s/showroom-reading-%dx%d.png"), *Kept, Shot.Width, Shot.Height)));
+	}
+	UNorvaSettingsSubtitleSubsystem* Subtitles = Loop.GetGameInstance()->GetSubsystem<UNorvaSettingsSubtitleSubsystem>();
+	ASSERT_NE(Subtitles, nullptr);
+	ASSERT_FALSE(Subtitles->GetLines().IsEmpty());
+	EXPECT_EQ(Subtitles->GetLines()[0].Text.ToString(), Post->VoiceLine->Cues[0].Text.ToString());
+	EXPECT_EQ(Subtitles->GetLines()[0].Speaker.ToString(), Post->VoiceLine->Speaker.ToString());
+	UNorvaSettingsSubtitleDisplaySubsystem* Display = Loop.GetGameInstance()->GetSubsystem<UNorvaSettingsSubtitleDisplaySubsystem>();
+	ASSERT_NE(Display, nullptr);
+	EXPECT_TRUE(Display->IsDisplayShown());
+
+	// Two seconds of the voice: it is no silence.
+	const FString Wave = (Kept.IsEmpty() ? FPaths::ProjectSavedDir() : Kept + TEXT("/")) + FString::Printf(TEXT("showroom-reading-%dx%d.wav"), Shot.Width, Shot.Height);
+	ASSERT_TRUE(Device->StopRecordingOutput(Wave));
+	TArray<uint8> Bytes;
+	ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, Wave));
+	ASSERT_GT(Bytes.Num(), 44 + 48000 * 2 * 2);
+	int32 Loudest = 0;
+	for (int32 Index = 44; Index + 1 < Bytes.Num(); Index += 2)
+	{
+		Loudest = FMath::Max(Loudest, FMath::Abs(int32(int16(uint16(Bytes[Index]) | (uint16(Bytes[Index + 1]) << 8)))));
+	}
+	EXPECT_GT(Loudest, 2000);
+	Loop.Exit();
+	FModuleManager::Get().UnloadModule("NorvaSettingsUI");
 	FSlateApplication::Get().SetRenderer(nullptr);
 	FSlateApplication::Shutdown();
 }
