@@ -1,6 +1,7 @@
 #include "NorvaLabSettingsProduct.h"
 
 #include "NorvaLabSettingsCardSource.h"
+#include "Chapters/NorvaLabSettingsChapters.h"
 #include "Marker/NorvaLabSettingsMarker.h"
 #include "Tester/NorvaLabSettingsStickPanel.h"
 #include "Marker/NorvaLabSettingsSwatchRow.h"
@@ -57,9 +58,7 @@ void FillProjectDefaults(UNorvaSettingsProjectSettings& Settings, UNorvaSettings
 
 void AddProductChapters(UObject* Outer, TArray<UNorvaLabGuideChapter*>& InOutChapters)
 {
-	// The nine chapters (First Steps to For Developers) are appended here in tour order once they are written.
-	(void)Outer;
-	(void)InOutChapters;
+	BuildChapters(Outer, InOutChapters);
 }
 } // namespace NorvaLabSettings
 
