@@ -39,6 +39,10 @@ void BuildChapters(UObject* Outer, TArray<UNorvaLabGuideChapter*>& Chapters)
 	Chapters.Add(BuildSavedChapter(Outer));
 	Chapters.Add(BuildGraphicsAndComfortChapter(Outer));
 	Chapters.Add(BuildAudioAndLanguageChapter(Outer));
+	Chapters.Add(BuildControlsChapter(Outer));
+	Chapters.Add(BuildAccessibilityChapter(Outer));
+	Chapters.Add(BuildMakeItYoursChapter(Outer));
+	Chapters.Add(BuildForDevelopersChapter(Outer));
 }
 
 UNorvaLabGuideChapter* BuildFirstStepsChapter(UObject* Outer)

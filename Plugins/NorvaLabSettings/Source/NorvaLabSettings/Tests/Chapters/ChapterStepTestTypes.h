@@ -8,6 +8,7 @@
 #include "Guide/NorvaLabGuideCondition.h"
 #include "Guide/NorvaLabGuideStep.h"
 #include "Guide/NorvaLabWidgetPathTarget.h"
+#include "Look/NorvaLabLookCondition.h"
 #include "Targets/NorvaLabSettingsPathTarget.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ inline std::string DescribeTarget(const UNorvaLabGuideTarget* Target)
 	if (const UNorvaLabActorTarget* Actor = Cast<UNorvaLabActorTarget>(Target))
 	{
 		return std::string("Actor ") + *Actor->ActorTag.ToString() + (Actor->ActorClass.IsNull() ? " -" : " class") + " '" + *Actor->Label.ToString() + "'";
+	}
+	if (const UNorvaLabLookTarget* Look = Cast<UNorvaLabLookTarget>(Target))
+	{
+		return std::string("Look ") + *Look->ScreenEntry.ToString();
 	}
 	if (const UNorvaLabWidgetPathTarget* Widgets = Cast<UNorvaLabWidgetPathTarget>(Target))
 	{
