@@ -113,10 +113,12 @@ protected:
 	/** Movement on the left stick and the camera on the right, both rebindable, each with its shaping and inversion. */
 	void MapSticks()
 	{
-		UInputMappingContext* Context = InputTesting::MakeContext(Keep, "LabSticks");
+		// Objects of an earlier test may still be alive under the same names: each name is made unique.
+		const auto Unique = [](const UClass* Class, const char* Name) { return MakeUniqueObjectName(GetTransientPackage(), Class, FName(Name)).ToString(); };
+		UInputMappingContext* Context = InputTesting::MakeContext(Keep, *Unique(UInputMappingContext::StaticClass(), "LabSticks"));
 		const auto Map = [&](const char* Name, const FKey& Key, ENorvaSettingsStickJob Job, const FGameplayTag& Dead, const FGameplayTag& Outer,
 							 const FGameplayTag& Curve, const FGameplayTag& InvertX, const FGameplayTag& InvertY) {
-			UInputAction* Action = InputTesting::MakeAction(Keep, Name, EInputActionValueType::Axis2D, Name, Name);
+			UInputAction* Action = InputTesting::MakeAction(Keep, *Unique(UInputAction::StaticClass(), Name), EInputActionValueType::Axis2D, Name, Name);
 			FEnhancedActionKeyMapping& Mapping = Context->MapKey(Action, Key);
 			UNorvaSettingsStickModifier* Stick = NewObject<UNorvaSettingsStickModifier>(Context);
 			Stick->Job = Job;
