@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/LocalPlayer.h"
+#include "Layout/SlateRect.h"
 #include "Math/UnrealMath.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
@@ -47,9 +48,26 @@ struct FNorvaLabConditionContext
 	bool bRelaunched = false;
 };
 
-/** The screen-space part of a placement, filled by the widget targets of the menus. */
+/** The screen-space part of a placement, filled by the widget targets of the menus; boxes in desktop coordinates, -1 when unset. */
 struct FNorvaLabInterfacePlacement
 {
+	/** The target widget's rectangle, while it is in view. */
+	FSlateRect Rect;
+	/** A length from the left edge of Rect; the highlight draws it as its outline's corner radius. */
+	float AnchorOffset = 0.f;
+	/** Dim DimRect around the target. */
+	bool bDim = false;
+	FSlateRect DimRect;
+	/** The target is scrolled out of view inside a scroll box... */
+	bool bClipped = false;
+	/** ...below its visible part (above otherwise). */
+	bool bBelow = false;
+	FSlateRect ScrollRect;
+	/** A focused row was found in that scroll box. */
+	bool bHasFocusedRow = false;
+	FSlateRect FocusedRowRect;
+	/** The rectangles of that row's visible icons and texts. */
+	TArray<FSlateRect> ContentRects;
 };
 
 /** Where a step's target is now; the out-parameter of UNorvaLabGuideTarget::Resolve. */
