@@ -160,6 +160,39 @@ TEST_P(FHighlightShot, BoxInTheLevelFramedWithItsDistance)
 	EXPECT_EQ(Layer->CurrentState.DistanceText.ToString(), "13 m") << "about 12.6 m from the camera";
 }
 
+TEST_P(FHighlightShot, PointersAtAScrollBoxEdgeAndAtTheScreenEdge)
+{
+	StartWithTarget([](UObject* Outer) -> UNorvaLabGuideTarget* { return NewObject<UHighlightTestTarget>(Outer); });
+	UHighlightTestMenu* Menu = CreateWidget<UHighlightTestMenu>(Controller());
+	Held.Emplace(Menu);
+	ASSERT_TRUE(Menu->AddToPlayerScreen(1));
+	Frames(2);
+	// The target lies below the card's visible part.
+	UHighlightTestTarget* Target = Cast<UHighlightTestTarget>(Chapter->Steps[0]->Target.Get());
+	Target->Placement.Kind = ENorvaLabTargetKind::Interface;
+	Target->Placement.InterfacePlacement.bClipped = true;
+	Target->Placement.InterfacePlacement.bBelow = true;
+	Target->Placement.InterfacePlacement.ScrollRect = AbsoluteRect(Menu->Card);
+	Target->Placement.Label = INVTEXT("Theme");
+	UNorvaLabHighlightLayer* Layer = AddLayer();
+	Shoot(TEXT("highlight-scroll-pointer"));
+	EXPECT_TRUE(Layer->CurrentState.bScrollPointer);
+	EXPECT_TRUE(Layer->CurrentState.bPointDown);
+
+	// A thing behind the camera: the arrow on the edge opposite its mirror image.
+	Menu->RemoveFromParent();
+	UWorld* World = Player()->GetWorld();
+	ACameraActor* Camera = World->SpawnActor<ACameraActor>(FVector(0.0, 0.0, 170.0), FRotator::ZeroRotator);
+	Controller()->PlayerCameraManager->SetViewTarget(Camera);
+	Target->Placement = FNorvaLabTargetPlacement();
+	Target->Placement.Kind = ENorvaLabTargetKind::World;
+	Target->Placement.WorldBox = FBox(FVector(-600.0, 250.0, 0.0), FVector(-500.0, 350.0, 100.0));
+	Target->Placement.Label = INVTEXT("Crate");
+	Shoot(TEXT("highlight-edge-pointer"));
+	ASSERT_TRUE(Layer->CurrentState.bEdgePointer);
+	EXPECT_GT(Layer->CurrentState.EdgePointer.X, Layer->CurrentState.Bounds.Right / 2.f) << "behind on the right: its mirror image lies ahead on the left";
+}
+
 TEST_P(FHighlightShot, InputTesterWhileKeysAreHeld)
 {
 	Register(UMenuTestProductAlpha::StaticClass());
