@@ -691,7 +691,11 @@ void UNorvaLabInputTester::ScrollRowIntoView(UWidget* RowRoot)
 	for (int32 Index = 0; Index < RowList->GetChildrenCount(); ++Index)
 	{
 		UWidget* Child = RowList->GetChildAt(Index);
-		const TSharedPtr<SWidget> Slate = Child ? Child->GetCachedWidget() : nullptr;
+		if (!Child)
+		{
+			continue;
+		}
+		const TSharedPtr<SWidget> Slate = Child->GetCachedWidget();
 		double ChildHeight = Slate ? Slate->GetDesiredSize().Y : 0.0;
 		if (const UVerticalBoxSlot* Slot = Cast<UVerticalBoxSlot>(Child->Slot))
 		{
