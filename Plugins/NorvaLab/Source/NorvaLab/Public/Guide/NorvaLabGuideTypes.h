@@ -48,22 +48,25 @@ struct FNorvaLabConditionContext
 	bool bRelaunched = false;
 };
 
-/** The screen-space part of a placement, filled by the widget targets of the menus; boxes in desktop coordinates, -1 when unset. */
+/**
+ * The screen-space part of a placement, filled by the widget targets of the menus.
+ * Rectangles are in absolute desktop coordinates; -1 everywhere means none.
+ */
 struct FNorvaLabInterfacePlacement
 {
 	/** The target widget's rectangle, while it is in view. */
 	FSlateRect Rect;
-	/** A length from the left edge of Rect; the highlight draws it as its outline's corner radius. */
+	/** Measured from the left edge of Rect; the highlight draws it as its corner radius. */
 	float AnchorOffset = 0.f;
-	/** Dim DimRect around the target. */
+	/** Dim DimRect around Rect. */
 	bool bDim = false;
 	FSlateRect DimRect;
-	/** The target is scrolled out of view inside a scroll box... */
+	/** The target is scrolled out of view inside ScrollRect. */
 	bool bClipped = false;
-	/** ...below its visible part (above otherwise). */
+	/** With bClipped: it lies below the visible part (above otherwise). */
 	bool bBelow = false;
 	FSlateRect ScrollRect;
-	/** A focused row was found in that scroll box. */
+	/** With bClipped: a focused row in that scroll box, which the scroll pointer keeps off. */
 	bool bHasFocusedRow = false;
 	FSlateRect FocusedRowRect;
 	/** The rectangles of that row's visible icons and texts. */
