@@ -3,15 +3,10 @@
 // needs of them; their contents are built on these classes.
 
 #include "CoreMinimal.h"
+#include "Menus/NorvaLabHub.h"
 #include "Menus/NorvaLabMenuListScreen.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "NorvaLabMenuScreens.generated.h"
-
-UCLASS()
-class UNorvaLabHub : public UNorvaSettingsCoreUIScreen
-{
-	GENERATED_BODY()
-};
 
 UCLASS()
 class UNorvaLabLookScreen : public UNorvaSettingsCoreUIScreen
