@@ -49,6 +49,17 @@ void UPathTestMenu::BuildDefaultWidgetTree()
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("EntryList"));
 	WidgetTree->RootWidget = Column;
 	EntryList = Column;
+}
+
+void UPathTestMenu::OnShown()
+{
+	Super::OnShown();
+	// No menu subsystem lists entries for a test menu: it lists its own, and the list makes their widgets as a menu does.
+	SetEntries(TestEntries());
+}
+
+TArray<FNorvaLabMenuEntry> UPathTestMenu::TestEntries()
+{
 	TArray<FNorvaLabMenuEntry> Listed;
 	for (const char* Id : {"Look", "Settings", "Quit"})
 	{
@@ -57,8 +68,7 @@ void UPathTestMenu::BuildDefaultWidgetTree()
 		Entry.Label = FText::FromString(FString(Id) + " Entry");
 		Listed.Add(Entry);
 	}
-	// The list makes its own entry widgets, as a menu does.
-	SetEntries(MoveTemp(Listed));
+	return Listed;
 }
 
 void UPathTestCategoryScreen::BuildCategories(TArray<FNorvaSettingsCoreUICategory>& OutCategories)

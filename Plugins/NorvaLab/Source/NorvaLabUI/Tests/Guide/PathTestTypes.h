@@ -55,6 +55,10 @@ class UPathTestMenu : public UNorvaLabMenuListScreen
 
 public:
 	void BuildDefaultWidgetTree() override;
+	void OnShown() override;
+
+private:
+	static TArray<FNorvaLabMenuEntry> TestEntries();
 };
 
 /** Categories "Audio" and "Video" of three rows each ("Audio.0" ...). */
