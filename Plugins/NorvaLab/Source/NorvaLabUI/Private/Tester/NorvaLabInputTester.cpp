@@ -838,7 +838,7 @@ void UNorvaLabInputTester::ApplyTheme(const FNorvaSettingsCoreUIThemeView& View)
 bool UNorvaLabTesterActionCondition::AcceptsAction(const FInputActionInstance& /*Instance*/) const
 {
 	const UNorvaLabDockSubsystem* Dock = UNorvaLabDockSubsystem::Get(BoundPlayer.Get());
-	return Dock && Dock->bInputTesterShown && Dock->GetForm() == ENorvaLabDockForm::Play;
+	return Dock && Dock->bShowTester && Dock->Form == ENorvaLabDockForm::Play;
 }
 
 FString UNorvaLabTesterActionCondition::GetStatusText() const

@@ -314,9 +314,9 @@ TEST_F(FInputTesterTest, TheTesterConditionCountsOnlyWhileTheTesterIsShownInPlay
 	EXPECT_FALSE(Condition->AcceptsAction(FInputActionInstance(Jump))) << "the tester is hidden";
 	EXPECT_EQ(Condition->GetStatusText(),
 		FString::Printf("the input tester is not shown, waiting for %s while it shows", *TSoftObjectPtr<UInputAction>(Jump).ToSoftObjectPath().ToString()));
-	Dock->bInputTesterShown = true;
-	EXPECT_EQ(Dock->GetForm() == ENorvaLabDockForm::Play, Condition->AcceptsAction(FInputActionInstance(Jump))) << "shown, but only in play";
-	Dock->bInputTesterShown = false;
+	Dock->bShowTester = true;
+	EXPECT_EQ(Dock->Form == ENorvaLabDockForm::Play, Condition->AcceptsAction(FInputActionInstance(Jump))) << "shown, but only in play";
+	Dock->bShowTester = false;
 
 	// Pressed while the tester is hidden the step stays open; a plain action condition on the same press is reached.
 	const TStrongObjectPtr<UNorvaLabInputActionCondition> Plain(NewObject<UNorvaLabInputActionCondition>());
