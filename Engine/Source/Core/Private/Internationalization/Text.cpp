@@ -431,8 +431,10 @@ FText::FText() : Data(GetEmpty().Data) {}
 
 const FText& FText::GetEmpty()
 {
-	static const FText Empty(MakeData(ETextKind::Invariant, FString()));
-	return Empty;
+	// Never destroyed: objects torn down with the program's statics still make
+	// empty texts, whatever the order of destruction.
+	static const FText* Empty = new FText(MakeData(ETextKind::Invariant, FString()));
+	return *Empty;
 }
 
 FText FText::FromString(const FString& String) { return FText(MakeData(ETextKind::FromString, String)); }

@@ -230,7 +230,7 @@ TEST_F(NorvaLabEventTest, ARecordForEveryPlayerIsStoredAndAnnouncedOncePerPlayer
 		{
 			EXPECT_EQ(Announced[Index].PlayerIndex, Index) << "announced with the list's index, in order";
 			ASSERT_EQ(Events->GetRecords(Index).Num(), 1);
-			EXPECT_EQ(Events->GetRecords(Index)[0].PlayerIndex, INDEX_NONE) << "stored as given";
+			EXPECT_EQ(Events->GetRecords(Index)[0].PlayerIndex, Index) << "stored with the list's player, who reads it there";
 		}
 		EXPECT_TRUE(Events->GetRecords(Lists).IsEmpty());
 	}

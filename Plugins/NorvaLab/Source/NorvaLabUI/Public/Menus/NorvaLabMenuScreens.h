@@ -3,11 +3,15 @@
 // needs of them; their contents are built on these classes.
 
 #include "CoreMinimal.h"
+#include "Menus/NorvaLabMenuTypes.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "UObject/WeakObjectPtr.h"
 #include "NorvaLabMenuScreens.generated.h"
 
 class UNorvaLabProduct;
+class ULocalPlayer;
+class UWidget;
+struct FNorvaLabWidgetPart;
 
 /** A screen that lists menu entries. */
 UCLASS(Abstract)
@@ -18,6 +22,17 @@ class UNorvaLabMenuListScreen : public UNorvaSettingsCoreUIScreen
 public:
 	/** Builds the entries again; true when they changed. */
 	virtual bool RefreshEntries() { return false; }
+
+	/** The entries shown, index-aligned with EntryWidgets. */
+	TArray<FNorvaLabMenuEntry> Entries;
+
+private:
+	/** The tour's widget paths point at an entry's widget. */
+	friend UWidget* FindPartWidget(const FNorvaLabWidgetPart& Part, const ULocalPlayer* Player);
+
+	/** One widget per entry, in entry order. */
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UWidget>> EntryWidgets;
 };
 
 UCLASS()

@@ -379,3 +379,54 @@ TEST_F(FNodeCardTest, IconsPaintTheirShapeInTheCentredSquareAndDashesRepeat)
 	}
 	EXPECT_EQ(Painted[0].GetTint(), ViewOf(Dashes).GetColor(ERole::TextMuted));
 }
+
+TEST_F(FNodeCardTest, EveryShapeKeepsToTheCentredSquareInItsColour)
+{
+	// A 40 x 20 area: the square is 20 units with its corner at (10, 0).
+	const FNorvaSettingsCoreUIThemeView View = ViewOf(nullptr);
+	UNorvaLabPinIcon* Icon = Make<UNorvaLabPinIcon>();
+	Icon->Family = ENorvaLabPinFamily::Boolean;
+	struct FCase
+	{
+		ENorvaLabCardShape Shape;
+		FLinearColor Colour;
+		/** Filled boxes: a circle filling the square; else the first line's points. */
+		TArray<FVector2D> Points;
+	};
+	const FCase Cases[] = {
+		{ENorvaLabCardShape::Pin, NorvaLabUI::GetPinFamilyColor(ENorvaLabPinFamily::Boolean, View), {}},
+		{ENorvaLabCardShape::ActiveDot, View.GetColor(ERole::Accent), {}},
+		{ENorvaLabCardShape::IdleRing, View.GetColor(ERole::OutlineStrong), {}},
+		{ENorvaLabCardShape::EventIcon, View.GetColor(ERole::Text), {{20.0, 1.0}, {29.0, 10.0}, {20.0, 19.0}, {11.0, 10.0}, {20.0, 1.0}}},
+		{ENorvaLabCardShape::FunctionIcon, View.GetColor(ERole::Text), {{25.0, 3.0}, {21.0, 1.6}, {18.4, 4.0}, {17.2, 18.4}}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Icon->Shape = Case.Shape;
+		Icon->RefreshCanvas();
+		const TArray<FSlateDrawElement> Painted = Paint(Icon, FVector2D(40.0, 20.0));
+		ASSERT_FALSE(Painted.IsEmpty()) << int32(Case.Shape);
+		const FSlateDrawElement& First = Painted[0];
+		if (Case.Points.IsEmpty())
+		{
+			ASSERT_EQ(First.GetElementType(), EElementType::ET_Box) << int32(Case.Shape);
+			const FSlateRect Bounds = First.GetPaintGeometry().GetRenderBoundingRect();
+			EXPECT_NEAR(Bounds.Left, 10.0, 1e-3);
+			EXPECT_NEAR(Bounds.Top, 0.0, 1e-3);
+			EXPECT_NEAR(Bounds.Right, 30.0, 1e-3);
+			EXPECT_NEAR(Bounds.Bottom, 20.0, 1e-3);
+			const bool bRing = Case.Shape == ENorvaLabCardShape::IdleRing;
+			EXPECT_EQ(First.GetTint(), bRing ? FLinearColor::Transparent : Case.Colour) << int32(Case.Shape);
+			EXPECT_EQ(First.GetBrush().OutlineSettings.Color.GetSpecifiedColor(), bRing ? Case.Colour : FLinearColor::Transparent) << int32(Case.Shape);
+			continue;
+		}
+		const TArray<FVector2D>& Points = First.GetPoints();
+		ASSERT_EQ(Points.Num(), Case.Points.Num()) << int32(Case.Shape);
+		for (int32 Index = 0; Index < Points.Num(); ++Index)
+		{
+			EXPECT_NEAR(Points[Index].X, Case.Points[Index].X, 1e-4) << int32(Case.Shape) << " point " << Index;
+			EXPECT_NEAR(Points[Index].Y, Case.Points[Index].Y, 1e-4) << int32(Case.Shape) << " point " << Index;
+		}
+		EXPECT_EQ(First.GetTint(), Case.Colour) << int32(Case.Shape);
+	}
+}
