@@ -1,20 +1,14 @@
 // The settings product's content, built in code and registered in the asset
 // store at the paths the product names: its collection (the built-in library
-// with the showcase's own Marker Colour), its mapping context, its footstep
-// set with the floor surfaces it tells apart, and a small stand-in for the
-// Waterfront backdrop. Each asset is made when first loaded.
+// with the showcase's own Marker Colour), its mapping context and its footstep
+// set with the floor surfaces it tells apart (the Waterfront backdrop is the
+// showroom's). Each asset is made when first loaded.
 
-#include "NorvaLabSettingsMarker.h"
+#include "Marker/NorvaLabSettingsMarker.h"
 #include "NorvaLabSettingsProduct.h"
 
-#include "Components/StaticMeshComponent.h"
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Definitions/NorvaSettingsTags.h"
-#include "Engine/CodeMap.h"
-#include "Engine/StaticMesh.h"
-#include "Engine/StaticMeshActor.h"
-#include "Engine/World.h"
-#include "GameFramework/PlayerStart.h"
 #include "InputMappingContext.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
 #include "Footsteps/NorvaLabFootstepSet.h"
@@ -90,19 +84,6 @@ UObject* MakeInputContext(UPackage* Package, FName AssetName)
 	return Context;
 }
 
-/** A floor and a start until the showroom is built. */
-void BuildWaterfront(UWorld& World)
-{
-	UStaticMesh* Floor = NewObject<UStaticMesh>(&World);
-	Floor->SetBoxExtent(FVector(2000.0, 2000.0, 50.0));
-	AStaticMeshActor* FloorActor = World.SpawnActor<AStaticMeshActor>(FVector(0.0, 0.0, -50.0), FRotator::ZeroRotator);
-	if (FloorActor)
-	{
-		FloorActor->GetStaticMeshComponent()->SetStaticMesh(Floor);
-	}
-	World.SpawnActor<APlayerStart>(FVector(0.0, 0.0, 90.0), FRotator::ZeroRotator);
-}
-
 struct FContentRegistration
 {
 	FContentRegistration()
@@ -117,7 +98,6 @@ struct FContentRegistration
 			"/Script/Engine.PhysicalMaterial");
 		FAssetStore::Get().Register(FPackageName::ObjectPathToPackageName(NorvaLabSettings::FootstepSetPath), &MakeFootstepSet,
 			"/Script/NorvaLab.NorvaLabFootstepSet");
-		NorvaMaps::RegisterMap(NorvaLabSettings::BackdropPath, &BuildWaterfront);
 	}
 };
 const FContentRegistration ContentRegistration;

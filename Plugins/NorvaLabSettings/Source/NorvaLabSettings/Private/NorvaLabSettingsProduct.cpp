@@ -1,9 +1,9 @@
 #include "NorvaLabSettingsProduct.h"
 
 #include "NorvaLabSettingsCardSource.h"
-#include "NorvaLabSettingsMarker.h"
-#include "NorvaLabSettingsStickPanel.h"
-#include "NorvaLabSettingsSwatchRow.h"
+#include "Marker/NorvaLabSettingsMarker.h"
+#include "Tester/NorvaLabSettingsStickPanel.h"
+#include "Marker/NorvaLabSettingsSwatchRow.h"
 
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"

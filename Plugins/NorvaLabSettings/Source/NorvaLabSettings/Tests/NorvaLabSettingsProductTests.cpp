@@ -4,10 +4,10 @@
 // hand-off of the first launch to the framework.
 
 #include "NorvaLabSettingsCardSource.h"
-#include "NorvaLabSettingsMarker.h"
+#include "Marker/NorvaLabSettingsMarker.h"
 #include "NorvaLabSettingsProduct.h"
-#include "NorvaLabSettingsStickPanel.h"
-#include "NorvaLabSettingsSwatchRow.h"
+#include "Tester/NorvaLabSettingsStickPanel.h"
+#include "Marker/NorvaLabSettingsSwatchRow.h"
 #include "NorvaLabSettingsTestTypes.h"
 
 #include "CoreGlobals.h"

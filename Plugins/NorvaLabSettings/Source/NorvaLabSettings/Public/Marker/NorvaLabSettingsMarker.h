@@ -19,16 +19,23 @@ public:
 	UNorvaLabSettingsMarkerSetting();
 };
 
-/** Paints the floor marks in the chosen colour. */
+/** Paints the floor marks in the chosen colour; reading, defaults and storing are the base binding's. */
 UCLASS()
 class UNorvaLabSettingsMarkerBinding : public UNorvaSettingBinding
 {
 	GENERATED_BODY()
+
+public:
+	void ApplyValue(const FNorvaSettingContext& Context, const FString& Value) override;
 };
 
-/** The showcase's rules for values players ask for in networked play. */
+/** The showcase's rules for values players ask for in networked play: the field of view is capped at 110. */
 UCLASS()
 class UNorvaLabSettingsServerPolicy : public UNorvaSettingsServerPolicy
 {
 	GENERATED_BODY()
+
+public:
+	bool ReviewValue_Implementation(APlayerState* Player, FGameplayTag SettingTag, const FString& RequestedValue, FString& Value,
+		FText& Reason) override;
 };
