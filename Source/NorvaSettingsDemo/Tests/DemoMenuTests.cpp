@@ -56,13 +56,14 @@ TArray<FFrameSeen> RunAndWatch(const char* Name, TArray<FString> Arguments, int3
 				}
 			});
 		}));
-	const FString Saved = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../Menus/" + Name + "/";
+	const FString Menus = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../Menus/";
+	const FString Saved = Menus + Name + "/";
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 	EXPECT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", Saved + "Config/Windows/NorvaSettings.ini"));
 	Arguments.Add("-SavedDir=" + Saved);
 	EXPECT_EQ(DemoTest::RunDemo(Arguments), 0);
 	FCoreDelegates::OnEndFrame.Remove(Watching);
-	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+	IFileManager::Get().DeleteDirectory(*Menus, false, true);
 	return Seen;
 }
 } // namespace
