@@ -1,6 +1,7 @@
 // The game the demo runs: Slate, the plug-in modules, localisation and the
 // engine with its game instance, first local player, controller and world.
 
+#include "DemoProducts.h"
 #include "DemoTerminal.h"
 #include "DemoWelcomePanel.h"
 
@@ -138,6 +139,33 @@ bool bGameStarted = false;
 
 } // namespace
 
+/**
+ * -DPCVars=name=value,name=value: console variables set at start-up, before the engine, as a device
+ * profile sets them; false with a reason for a pair without a name or a variable that does not exist.
+ */
+static bool SetStartupConsoleVariables(const TCHAR* CommandLine, FString& OutError)
+{
+	FString List;
+	if (!FParse::Value(CommandLine, TEXT("-DPCVars="), List, false))
+	{
+		return true;
+	}
+	TArray<FString> Pairs;
+	List.ParseIntoArray(Pairs, TEXT(","), true);
+	for (const FString& Pair : Pairs)
+	{
+		FString Name, Value;
+		IConsoleVariable* Variable = Pair.Split(TEXT("="), &Name, &Value) ? IConsoleManager::Get().FindConsoleVariable(*Name.TrimStartAndEnd()) : nullptr;
+		if (!Variable)
+		{
+			OutError = "-DPCVars: " + Pair + " names no console variable (give name=value pairs separated by commas)";
+			return false;
+		}
+		Variable->Set(*Value.TrimStartAndEnd(), ECVF_SetByDeviceProfile);
+	}
+	return true;
+}
+
 UWorld* GetConsoleWorld() { return GetEngineLoop().IsRunning() ? GetEngineLoop().GetWorld() : nullptr; }
 
 TSharedPtr<FSlateCairoRenderer> GetOrCreateScreenshotRenderer()
@@ -179,6 +207,14 @@ bool StartGame()
 	}
 	// The game's levels are built in code: until the showcase has its own, it plays in the test level.
 	NorvaTestLevel::Register();
+	// The showcase's products and the console values the start reads are in place before the first
+	// player's controller decides where the player starts.
+	FString Error;
+	if (!RegisterDemoProducts(CommandLine, Error) || !SetStartupConsoleVariables(CommandLine, Error))
+	{
+		GetTerminal().PrintLine("NorvaSettingsDemo: " + Error);
+		return false;
+	}
 	FEngineLoop::FInitOptions Options;
 	// -Map= names the level to start in; the game's config names the default one.
 	FParse::Value(CommandLine, TEXT("-Map="), Options.Map);
@@ -273,9 +309,11 @@ void StopGame()
 		AudioCaptureDevice = INDEX_NONE_AUDIO_DEVICE;
 	}
 	bGameStarted = false;
+	ReleaseHeldKeys();
 	// The client leaves while the server's world still runs.
 	NetClient.Reset();
 	GetEngineLoop().Exit();
+	UnregisterDemoProducts();
 	FModuleManager::Get().ShutdownAll();
 	FSlateApplication::Shutdown();
 }

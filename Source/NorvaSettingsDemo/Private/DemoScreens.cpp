@@ -214,6 +214,10 @@ struct FKeyRequest
 	/** Characters to type, each as a key press with its character. */
 	FString Text;
 	int32 Player = 0;
+	/** Frames the chord stays down before it is let go; 0: pressed and released at once. */
+	int32 HoldFrames = 0;
+	/** For an axis (Gamepad_LeftY, MouseY, ...): the value it is set to while held; 0 for a key. */
+	float Value = 0.f;
 };
 
 /** "Ctrl+Shift+F": the last part is the key, the ones before it modifiers. False with a reason on anything else. */
@@ -269,6 +273,8 @@ bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& Out
 	};
 	const FOption Options[] = {
 		{TEXT("player="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.Player, *Value) && Request.Player >= 0; }},
+		{TEXT("hold="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.HoldFrames, *Value) && Request.HoldFrames >= 1; }},
+		{TEXT("value="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.Value, *Value) && Request.Value != 0.f && FMath::IsFinite(Request.Value); }},
 	};
 	bool bHasKey = false;
 	for (int32 Place = 0; Place < Args.Num(); ++Place)
@@ -279,9 +285,10 @@ bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& Out
 			TArray<FString> Rest(Args);
 			Rest.RemoveAt(0, Place);
 			Out.Text = FString::Join(Rest, TEXT(" ")).Mid(5);
-			if (bHasKey || Out.Text.IsEmpty())
+			if (bHasKey || Out.Text.IsEmpty() || Out.HoldFrames > 0)
 			{
-				OutError = bHasKey ? FString("give a key or text=, not both") : FString("text= needs characters to type");
+				OutError = bHasKey ? FString("give a key or text=, not both")
+								   : Out.HoldFrames > 0 ? FString("hold= holds a key, not text") : FString("text= needs characters to type");
 				return false;
 			}
 			return true;
@@ -295,23 +302,33 @@ bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& Out
 		{
 			if (!Option->Read(Arg.Mid(FString(Option->Name).Len()), Out))
 			{
-				OutError = "bad value in " + Arg;
+				OutError = "bad value in " + Arg
+						   + (Arg.StartsWith(TEXT("hold=")) ? " (hold=N holds the key for N frames, from 1)"
+							   : Arg.StartsWith(TEXT("value=")) ? " (value=V sets an axis to a number other than 0)" : "");
 				return false;
 			}
 			continue;
 		}
 		if (bHasKey || !ParseChord(Arg, Out, OutError))
 		{
-			OutError = bHasKey ? "unknown argument " + Arg + " (player=N picks a local player, counting from 0)" : OutError;
+			OutError = bHasKey ? "unknown argument " + Arg + " (player=N picks a local player, counting from 0; hold=N holds the key for N frames)" : OutError;
 			return false;
 		}
 		bHasKey = true;
 	}
 	if (!bHasKey)
 	{
-		OutError = "name a key, for example demo.key Escape, demo.key Ctrl+F or demo.key text=volume";
+		OutError = "name a key, for example demo.key Escape, demo.key Ctrl+F, demo.key W hold=30 or demo.key text=volume";
 		return false;
 	}
+	if ((Out.Value != 0.f) != Out.Key.IsAnalog() || (Out.Value != 0.f && Out.Modifiers.Num() > 0))
+	{
+		OutError = Out.Key.IsAnalog() ? "an axis needs value=V (for example demo.key Gamepad_LeftY value=1 hold=30), without modifiers"
+									  : "value= sets an axis such as Gamepad_LeftY or MouseY, not a key";
+		return false;
+	}
+	// An axis set and put back at the same moment moves nothing: it stays for a frame at least.
+	Out.HoldFrames = Out.Value != 0.f ? FMath::Max(Out.HoldFrames, 1) : Out.HoldFrames;
 	return true;
 }
 
@@ -322,8 +339,8 @@ FModifierKeysState ModifierStateOf(const TArray<FKey>& Held)
 	return FModifierKeysState(bShift, false, bControl, false, bAlt, false, bCommand, false, false);
 }
 
-/** Presses the modifiers in order, then the key (with its character when it types one), then lets all go in reverse. */
-bool PressChord(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
+/** Presses the modifiers in order, then the key (with its character when it types one); true when the key was handled. */
+bool PressChordDown(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
 {
 	TArray<FKey> Held;
 	for (const FKey& Modifier : Modifiers)
@@ -337,23 +354,105 @@ bool PressChord(FSlateApplication& Slate, uint32 User, const FKey& Key, const TA
 	{
 		bHandled = Slate.ProcessKeyCharEvent(FCharacterEvent(Character, State, User, false)) || bHandled;
 	}
+	return bHandled;
+}
+
+/** Lets go of the key, then of the modifiers in reverse. */
+void ReleaseChord(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
+{
+	TArray<FKey> Held(Modifiers);
 	if (Key.IsValid())
 	{
-		Slate.ProcessKeyUpEvent(FKeyEvent(Key, State, User, false, Character, 0));
+		Slate.ProcessKeyUpEvent(FKeyEvent(Key, ModifierStateOf(Held), User, false, Character, 0));
 	}
 	while (Held.Num() > 0)
 	{
 		const FKey Modifier = Held.Pop();
 		Slate.ProcessKeyUpEvent(FKeyEvent(Modifier, ModifierStateOf(Held), User, false, 0, 0));
 	}
+}
+
+bool PressChord(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
+{
+	const bool bHandled = PressChordDown(Slate, User, Key, Modifiers, Character);
+	ReleaseChord(Slate, User, Key, Modifiers, Character);
 	return bHandled;
+}
+
+/** Sets an axis as a pad's stick or the mouse moves it. */
+void SetAxis(FSlateApplication& Slate, uint32 User, const FKey& Key, float Value)
+{
+	Slate.ProcessAnalogInputEvent(FAnalogInputEvent(Key, FModifierKeysState(), User, false, 0, 0, Value));
+}
+
+/** A chord (or an axis at its value) demo.key holds down: let go when its frames have passed. */
+struct FHeldChord
+{
+	FKey Key;
+	TArray<FKey> Modifiers;
+	uint32 User = 0;
+	float Value = 0.f;
+	int32 FramesLeft = 0;
+	int32 Frames = 0;
+	FString Name;
+};
+struct FHeldKeys
+{
+	TArray<FHeldChord> Chords;
+	FDelegateHandle EndFrameHandle;
+};
+FHeldKeys& HeldKeys()
+{
+	static FHeldKeys Held;
+	return Held;
+}
+
+void LetGo(const FHeldChord& Chord, bool bAtStop)
+{
+	if (FSlateApplication::IsInitialized() && Chord.Value != 0.f)
+	{
+		SetAxis(FSlateApplication::Get(), Chord.User, Chord.Key, 0.f);
+	}
+	else if (FSlateApplication::IsInitialized())
+	{
+		ReleaseChord(FSlateApplication::Get(), Chord.User, Chord.Key, Chord.Modifiers, 0);
+	}
+	NorvaDemo::GetTerminal().PrintLine(bAtStop ? "demo.key: " + Chord.Name + " let go as the game stops"
+											   : FString::Printf(TEXT("demo.key: %s let go after %d frames"), *Chord.Name, Chord.Frames));
+}
+
+/** Each frame that ends brings every held chord one frame nearer to its release. */
+void CountHeldFrames()
+{
+	FHeldKeys& Held = HeldKeys();
+	TArray<FHeldChord> Due;
+	for (int32 Index = 0; Index < Held.Chords.Num();)
+	{
+		if (--Held.Chords[Index].FramesLeft <= 0)
+		{
+			Due.Add(Held.Chords[Index]);
+			Held.Chords.RemoveAt(Index);
+			continue;
+		}
+		++Index;
+	}
+	if (Held.Chords.Num() == 0)
+	{
+		FCoreDelegates::OnEndFrame.Remove(Held.EndFrameHandle);
+		Held.EndFrameHandle.Reset();
+	}
+	for (const FHeldChord& Chord : Due)
+	{
+		LetGo(Chord, false);
+	}
 }
 
 FAutoConsoleCommand KeyCommand(
 	TEXT("demo.key"),
 	TEXT("Presses and releases a key through the Slate application as a keyboard or gamepad would: demo.key <Key> (Escape, Enter, "
 		 "Gamepad_FaceButton_Bottom, ...), with modifiers as in Ctrl+F or Shift+Tab; demo.key text=<characters> types the rest of the line. "
-		 "player=N (from 0) picks a local player."),
+		 "player=N (from 0) picks a local player; hold=N keeps the key down for N frames (demo.key W hold=30 walks forward); "
+		 "value=V sets an axis instead (demo.key Gamepad_LeftY value=1 hold=30, demo.key MouseY value=4 hold=5)."),
 	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
 		FKeyRequest Request;
 		FString Error;
@@ -388,13 +487,34 @@ FAutoConsoleCommand KeyCommand(
 			NorvaDemo::GetTerminal().PrintLine(FString::Printf(TEXT("demo.key: typed %d characters"), Typed));
 			return;
 		}
-		const bool bHandled = PressChord(Slate, User, Request.Key, Request.Modifiers, 0);
 		FString Chord;
 		for (const FKey& Modifier : Request.Modifiers)
 		{
 			Chord += Modifier.GetFName().ToString() + "+";
 		}
-		NorvaDemo::GetTerminal().PrintLine("demo.key: " + Chord + Request.Key.GetFName().ToString() + (bHandled ? " was handled" : " was not handled"));
+		Chord += Request.Key.GetFName().ToString();
+		if (Request.HoldFrames > 0)
+		{
+			if (Request.Value != 0.f)
+			{
+				SetAxis(Slate, User, Request.Key, Request.Value);
+				Chord += FString::Printf(TEXT(" at %g"), Request.Value);
+			}
+			else
+			{
+				PressChordDown(Slate, User, Request.Key, Request.Modifiers, 0);
+			}
+			FHeldKeys& Held = HeldKeys();
+			Held.Chords.Add({Request.Key, Request.Modifiers, User, Request.Value, Request.HoldFrames, Request.HoldFrames, Chord});
+			if (!Held.EndFrameHandle.IsValid())
+			{
+				Held.EndFrameHandle = FCoreDelegates::OnEndFrame.AddLambda([] { CountHeldFrames(); });
+			}
+			NorvaDemo::GetTerminal().PrintLine(FString::Printf(TEXT("demo.key: %s held for %d frames"), *Chord, Request.HoldFrames));
+			return;
+		}
+		const bool bHandled = PressChord(Slate, User, Request.Key, Request.Modifiers, 0);
+		NorvaDemo::GetTerminal().PrintLine("demo.key: " + Chord + (bHandled ? " was handled" : " was not handled"));
 	}));
 
 /** A screenshot asked for: saved once the renderer painted another frame. */
@@ -428,6 +548,19 @@ void SavePendingShot()
 }
 
 } // namespace
+
+void NorvaDemo::ReleaseHeldKeys()
+{
+	FHeldKeys& Held = HeldKeys();
+	const TArray<FHeldChord> Chords = MoveTemp(Held.Chords);
+	Held.Chords.Reset();
+	FCoreDelegates::OnEndFrame.Remove(Held.EndFrameHandle);
+	Held.EndFrameHandle.Reset();
+	for (const FHeldChord& Chord : Chords)
+	{
+		LetGo(Chord, true);
+	}
+}
 
 void NorvaDemo::FlushPendingScreenshot()
 {

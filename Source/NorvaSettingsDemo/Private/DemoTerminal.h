@@ -46,6 +46,8 @@ bool StartGame();
 void TickFrame(double DeltaSeconds);
 /** Stops what StartGame started, also when it failed part of the way. */
 void StopGame();
+/** Lets go of the keys demo.key still holds, as a player's hands leave the keyboard when the game stops. */
+void ReleaseHeldKeys();
 /** With -AudioCapture: speech is still being made or a sound still plays, so the file would end too soon. */
 bool IsCapturedAudioPending();
 } // namespace NorvaDemo

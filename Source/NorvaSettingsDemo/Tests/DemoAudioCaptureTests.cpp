@@ -1,19 +1,24 @@
 // What a captured run writes: narration spoken through the machine's voice
 // ends up in the file as audible speech of about its spoken length, with real
 // frames and with fixed steps alike (speech is made and played in real time,
-// whatever the game's clock does).
+// whatever the game's clock does); the character's footsteps are heard while
+// a held key walks it across the test level.
 
 #include "DemoTerminal.h"
+#include "DemoTestRun.h"
 
 #include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
+#include "HAL/IConsoleManager.h"
+#include "Misc/CoreDelegates.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace
 {
@@ -55,29 +60,9 @@ double CapturedRun(const char* Name, TArray<FString> Arguments)
 		return -1.0;
 	}
 	const FString File = Saved + "Capture.wav";
-	Arguments.Insert("NorvaSettingsDemo", 0);
 	Arguments.Add("-SavedDir=" + Saved);
 	Arguments.Add("-AudioCapture=" + File);
-	// The program's own argument vector: one writable, terminated buffer per argument.
-	TArray<TArray<char>> Storage;
-	for (const FString& Argument : Arguments)
-	{
-		TArray<char>& Bytes = Storage.AddDefaulted_GetRef();
-		Bytes.Append(*Argument, Argument.Len());
-		Bytes.Add('\0');
-	}
-	// A run with a frame limit reads a terminal's lines too; these runs are told everything by their arguments.
-	if (isatty(STDIN_FILENO) && !std::freopen("/dev/null", "r", stdin))
-	{
-		return -1.0;
-	}
-	TArray<char*> Argv;
-	for (TArray<char>& Each : Storage)
-	{
-		Argv.Add(Each.GetData());
-	}
-	Argv.Add(nullptr);
-	if (NorvaDemo::Run(Argv.Num() - 1, Argv.GetData()) != 0)
+	if (DemoTest::RunDemo(Arguments) != 0)
 	{
 		return -1.0;
 	}
@@ -110,5 +95,52 @@ TEST(DemoAudioCapture, FixedStepsLoseNoSpeechStillBeingMade)
 	const double Fixed = CapturedRun("Fixed", {"-Frames=240", "-FixedDeltaTime=0.05", Commands});
 	ASSERT_GT(RealTime, 1.0) << "the screen's title and the rows are spoken";
 	EXPECT_GT(Fixed, 0.8 * RealTime) << "with fixed steps " << Fixed << " s of " << RealTime << " s";
+	IFileManager::Get().DeleteDirectory(*CaptureDir, false, true);
+}
+
+TEST(DemoAudioCapture, AHeldKeyWalksTheCharacterForwardAndItsFootstepsAreHeard)
+{
+	if (GEngine)
+	{
+		GTEST_SKIP() << "the exit test keeps its engine running until the program ends";
+	}
+	// Where the first player's pawn stands at the end of each frame, and how far it is turned.
+	static TArray<FVector> Path;
+	static FDelegateHandle Recording;
+	FAutoConsoleCommand Record(TEXT("demotest.path"), TEXT("Records the first player's pawn at the end of every frame"),
+		FConsoleCommandDelegate::CreateLambda([] {
+			Path.Reset();
+			Recording = FCoreDelegates::OnEndFrame.AddLambda([] {
+				UWorld* World = NorvaDemo::GetConsoleWorld();
+				APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+				if (Player && Player->GetPawn())
+				{
+					Path.Add(Player->GetPawn()->GetActorLocation());
+				}
+			});
+		}));
+	const auto Walk = [](const char* Name, const char* Commands) {
+		const double Seconds = CapturedRun(Name, {"-Frames=60", "-FixedDeltaTime=0.05", Commands});
+		FCoreDelegates::OnEndFrame.Remove(Recording);
+		return Seconds;
+	};
+
+	const double Standing = Walk("Standing", "-ExecCmds=demotest.path");
+	ASSERT_GE(Standing, 0.0);
+	// The run goes on for a few frames after the last one while sounds still play.
+	ASSERT_GE(Path.Num(), 60);
+	EXPECT_NEAR(Path[59].X, Path[0].X, 1.0) << "nothing moves the character without a key";
+	EXPECT_LT(Standing, 0.05);
+
+	// Forty frames of two seconds at the walking speed (360 units a second) from the start on the stone floor.
+	const double Walking = Walk("Walking", "-ExecCmds=demotest.path; demo.key W hold=40");
+	ASSERT_GE(Path.Num(), 60);
+	const FVector Moved = Path[59] - Path[0];
+	EXPECT_GT(Moved.X, 400.0) << "W walks the character forward (+X, the way the start faces)";
+	EXPECT_NEAR(Moved.Y, 0.0, 1.0);
+	EXPECT_NEAR(Path[59].X, Path[45].X, 30.0) << "the character stops soon after the key is let go";
+	// The first step comes after half a stride, then one every 0.55 s: four or five steps of a tenth of a second each.
+	EXPECT_GT(Walking, 0.15);
+	EXPECT_LT(Walking, 1.0);
 	IFileManager::Get().DeleteDirectory(*CaptureDir, false, true);
 }

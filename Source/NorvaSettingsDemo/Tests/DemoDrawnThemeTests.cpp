@@ -12,6 +12,7 @@
 #include "Misc/CoreFrame.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "MoviePlayer.h"
 #include "SlateCairoRenderer.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,12 @@ TEST(DemoDrawnTheme, TheWelcomePanelIsPaintedInTheThemeInForce)
 	ASSERT_TRUE(NorvaDemo::StartGame());
 	const TSharedPtr<FSlateCairoRenderer> Renderer = NorvaDemo::GetOrCreateScreenshotRenderer();
 	ASSERT_TRUE(Renderer);
+	// The start's loading screen covers everything for its minimum time first.
+	for (int32 Frame = 0; Frame < 50 && GetMoviePlayer()->IsMovieCurrentlyPlaying(); ++Frame)
+	{
+		NorvaDemo::TickFrame(0.1);
+	}
+	ASSERT_FALSE(GetMoviePlayer()->IsMovieCurrentlyPlaying());
 
 	// A point of the panel's surface inside its padding, clear of its rounded corner and its texts.
 	const auto SurfaceAfter = [&Renderer](const TCHAR* Name, const TCHAR* Value) {

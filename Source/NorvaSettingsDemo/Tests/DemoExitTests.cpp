@@ -59,6 +59,10 @@ TEST(DemoExit, AnExitWithAStatusEndsTheRunWithThatStatus)
 // Runs alone (its own CTest entry): its engine goes only when the program's statics do.
 TEST(DemoExit, AnEngineLeftRunningGoesCleanlyWithTheProgram)
 {
+	if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+	{
+		GTEST_SKIP() << "leaves its engine running for the program's exit, so it runs only alone";
+	}
 	// The showcase's start, without the run that would stop it again.
 	FCommandLine::Set("-ListenWithClient");
 	FCoreFrame::InitGameThread();

@@ -1,16 +1,19 @@
 // The demo as the showcase's host: it plays in the level its config names
-// (or the one -Map= names) with the game mode the config names, and the
-// unattended run's switches and exit status pass through it.
+// (or the one -Map= names) with the showcase's game mode and character, its
+// products decide whether the first player starts in play or on the menu
+// camera, and the unattended run's switches and exit status pass through it.
 
 #include "DemoTerminal.h"
+#include "DemoTestRun.h"
 
 #include "CoreGlobals.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
-#include "GameFramework/DefaultPawn.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerStart.h"
+#include "Game/NorvaLabPlayerController.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/CommandLine.h"
@@ -28,9 +31,12 @@ struct FSeen
 	FString GameMode;
 	FString PawnClass;
 	bool bPawnOnTheStoneFloor = false;
+	/** The first player's controller parked its view on the menu camera. */
+	bool bInMenu = false;
+	FString ViewTarget;
 };
 
-FSeen RunAndLook(const char* MapSwitch)
+FSeen RunAndLook(const TArray<FString>& Switches = {})
 {
 	static FSeen Seen;
 	Seen = FSeen();
@@ -46,13 +52,13 @@ FSeen RunAndLook(const char* MapSwitch)
 		APawn* Pawn = PC ? PC->GetPawn() : nullptr;
 		Seen.PawnClass = GetNameSafe(Pawn ? Pawn->GetClass() : nullptr);
 		Seen.bPawnOnTheStoneFloor = Pawn && Pawn->GetActorLocation().X < 0.0 && Pawn->GetActorLocation().Z > 0.0;
+		const ANorvaLabPlayerController* Showcase = Cast<ANorvaLabPlayerController>(PC);
+		Seen.bInMenu = Showcase && Showcase->IsInMenu();
+		Seen.ViewTarget = GetNameSafe(PC ? PC->GetViewTarget() : nullptr);
 	}));
-	char Program[] = "NorvaSettingsDemo", Exec[] = "-ExecCmds=demotest.look", Frames[] = "-Frames=2",
-		 Saved[] = "-SavedDir=" NORVA_DEMO_TEST_SAVED_DIR;
-	char Map[256] = {};
-	std::snprintf(Map, sizeof(Map), "%s", MapSwitch);
-	char* Args[] = {Program, Exec, Frames, Saved, Map, nullptr};
-	EXPECT_EQ(NorvaDemo::Run(*MapSwitch ? 5 : 4, Args), 0);
+	TArray<FString> Arguments = {"-ExecCmds=demotest.look", "-Frames=2", "-SavedDir=" NORVA_DEMO_TEST_SAVED_DIR};
+	Arguments.Append(Switches);
+	EXPECT_EQ(DemoTest::RunDemo(Arguments), 0);
 	EXPECT_EQ(GEngine, nullptr);
 	return Seen;
 }
@@ -60,17 +66,54 @@ FSeen RunAndLook(const char* MapSwitch)
 
 TEST(DemoMap, TheGamePlaysInTheConfiguredLevelOrTheOneNamed)
 {
-	const FSeen Default = RunAndLook("");
+	const FSeen Default = RunAndLook();
 	EXPECT_EQ(Default.WorldPath, NorvaTestLevel::MapObjectPath);
-	EXPECT_EQ(Default.GameMode, "NorvaDemoGameMode");
-	EXPECT_EQ(Default.PawnClass, "DefaultPawn");
+	EXPECT_EQ(Default.GameMode, "NorvaLabGameMode");
+	EXPECT_EQ(Default.PawnClass, "NorvaLabCharacter");
 	EXPECT_TRUE(Default.bPawnOnTheStoneFloor) << "the pawn stands at one of the level's player starts";
 
-	EXPECT_EQ(RunAndLook("-Map=TestLevel").WorldPath, NorvaTestLevel::MapObjectPath);
+	EXPECT_EQ(RunAndLook({"-Map=TestLevel"}).WorldPath, NorvaTestLevel::MapObjectPath);
 	// A level that does not exist: the game still runs, in an empty world.
-	const FSeen Missing = RunAndLook("-Map=/Game/Maps/Nowhere");
+	const FSeen Missing = RunAndLook({"-Map=/Game/Maps/Nowhere"});
 	EXPECT_FALSE(Missing.WorldPath.IsEmpty());
 	EXPECT_NE(Missing.WorldPath, NorvaTestLevel::MapObjectPath);
+}
+
+TEST(DemoMap, OneProductStartsInPlayTwoOrAForcedHubOnTheMenuCamera)
+{
+	struct FCase
+	{
+		TArray<FString> Switches;
+		bool bInMenu;
+	};
+	const FCase Cases[] = {
+		{{}, false},
+		{{"-DemoProducts=0"}, false},
+		{{"-DemoProducts=2"}, true},
+		// Set before the first player's controller decides, which it does once.
+		{{"-DPCVars=norva.lab.forcehub=1"}, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Switches = FString::Join(Case.Switches, TEXT(" "));
+		const FSeen Seen = RunAndLook(Case.Switches);
+		EXPECT_EQ(Seen.bInMenu, Case.bInMenu) << Switches;
+		if (Case.bInMenu)
+		{
+			EXPECT_EQ(Seen.ViewTarget, "MenuCamera") << Switches;
+		}
+		else
+		{
+			EXPECT_TRUE(Seen.ViewTarget.StartsWith(TEXT("NorvaLabCharacter"))) << Switches << ": the view is the character's, not " << Seen.ViewTarget;
+		}
+	}
+	IConsoleManager::Get().FindConsoleVariable(TEXT("norva.lab.forcehub"))->Set(TEXT("0"), ECVF_SetByDeviceProfile);
+	// Switches the demo cannot follow stop the run before it starts, with the reason.
+	for (const char* Bad : {"-DemoProducts=3", "-DPCVars=norva.lab.nosuchvariable=1", "-DPCVars=forcehub"})
+	{
+		EXPECT_EQ(DemoTest::RunDemo({"-Frames=1", "-SavedDir=" NORVA_DEMO_TEST_SAVED_DIR, Bad}), 1) << Bad;
+		EXPECT_EQ(GEngine, nullptr);
+	}
 }
 
 TEST(DemoMap, TheUnattendedRunsSwitchesReachTheCommandLineAndItsStatusEndsTheRun)

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 struct FAudioThreadSoundState
 {
@@ -65,12 +66,13 @@ void RenderOutput(FAudioThreadSoundState& State, float DeltaSeconds)
 	State.Recorded.resize(Start + size_t(Frames) * size_t(State.OutputChannels), 0.0f);
 	for (FActiveSound& Sound : State.Sounds)
 	{
-		auto* Wave = Cast<USoundWaveProcedural>(Sound.Sound);
+		auto* Wave = Cast<USoundWave>(Sound.Sound);
 		const int32 WaveRate = Wave ? Wave->GetSampleRateForCurrentPlatform() : 0;
 		if (!Wave || WaveRate <= 0 || Wave->NumChannels != 1)
 		{
 			continue;
 		}
+		auto* Procedural = Cast<USoundWaveProcedural>(Wave);
 		const double Step = double(WaveRate) / State.OutputRate;
 		// Take what the frames reach (one more for the interpolation), as far as the wave has it.
 		const int64 Needed = int64(Sound.SourceCursor + Step * double(Frames)) + 2 - (Sound.SourceBase + int64(Sound.SourceSamples.size()));
@@ -78,7 +80,23 @@ void RenderOutput(FAudioThreadSoundState& State, float DeltaSeconds)
 		{
 			const size_t Old = Sound.SourceSamples.size();
 			Sound.SourceSamples.resize(Old + size_t(Needed));
-			const int32 Bytes = Wave->GeneratePCMData(reinterpret_cast<uint8*>(Sound.SourceSamples.data() + Old), int32(Needed));
+			uint8* Into = reinterpret_cast<uint8*>(Sound.SourceSamples.data() + Old);
+			int32 Bytes = 0;
+			if (Procedural)
+			{
+				Bytes = Procedural->GeneratePCMData(Into, int32(Needed));
+			}
+			else if (Wave->RawPCMData)
+			{
+				// A recorded wave is read from its own samples: each play has them from the start.
+				const int64 Taken = Sound.SourceBase + int64(Old);
+				const int64 Available = std::max<int64>(int64(Wave->RawPCMDataSize / 2) - Taken, 0);
+				Bytes = int32(std::min<int64>(Needed, Available) * 2);
+				if (Bytes > 0)
+				{
+					std::memcpy(Into, Wave->RawPCMData + Taken * 2, size_t(Bytes));
+				}
+			}
 			Sound.SourceSamples.resize(Old + size_t(Bytes / 2));
 		}
 		for (int64 Frame = 0; Frame < Frames; ++Frame)

@@ -1,5 +1,6 @@
 // Procedural sound waves played by audio components, and the main output
-// recorded to a WAV file: what the narration voices rely on.
+// recorded to a WAV file: what the narration voices rely on. A recorded wave
+// (its own samples) plays them whole at every play, as footsteps do.
 
 #include "AudioDevice.h"
 #include "AudioDeviceManager.h"
@@ -10,6 +11,7 @@
 #include "HAL/PlatformTime.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "HAL/UnrealMemory.h"
 #include "Sound/SoundWaveProcedural.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
@@ -99,6 +101,57 @@ TEST(ProceduralSound, TheRecordedOutputMixesWavesAtTheirVolumeForTheirLength)
 		EXPECT_NEAR(SampleAt(Wav, 23000, 0), 4000, 1);
 		EXPECT_EQ(SampleAt(Wav, 26000, 0), 0);
 		EXPECT_EQ(SampleAt(Wav, Frames - 1, 1), 0);
+		Loop.Exit();
+	}
+	FAudioDeviceManager::Get()->ShutdownAllAudioDevices();
+	EngineTestState::Reset();
+}
+
+TEST(ProceduralSound, ARecordedWavePlaysItsOwnSamplesFromTheStartAtEveryPlay)
+{
+	FScopedTestProject Project;
+	FScopedTestClock Clock;
+	{
+		FEngineLoop Loop;
+		ASSERT_TRUE(Loop.Init());
+		UWorld* World = Loop.GetWorld();
+		FAudioDevice* Device = World->GetAudioDevice().GetAudioDevice();
+		ASSERT_NE(Device, nullptr);
+		Device->StartRecordingOutput();
+
+		// A tenth of a second at 48 kHz: a ramp, so the recorded samples show where each play started.
+		USoundWave* Wave = NewObject<USoundWave>(GetTransientPackage(), USoundWave::StaticClass());
+		Wave->SetSampleRate(48000);
+		Wave->Duration = 0.1f;
+		constexpr int32 Samples = 4800;
+		Wave->RawPCMDataSize = Samples * 2;
+		Wave->RawPCMData = static_cast<uint8*>(FMemory::Malloc(Wave->RawPCMDataSize));
+		for (int32 Index = 0; Index < Samples; ++Index)
+		{
+			const int16 Level = int16(1000 + Index);
+			Wave->RawPCMData[Index * 2] = uint8(uint16(Level) & 0xFF);
+			Wave->RawPCMData[Index * 2 + 1] = uint8(uint16(Level) >> 8);
+		}
+		// Played at the first frame and again after a pause: both plays start at the first sample.
+		Device->PlaySound(Wave, World);
+		Loop.RunFrames(4, 0.05);
+		Device->PlaySound(Wave, World);
+		Loop.RunFrames(4, 0.05);
+		FAudioCommandFence Fence;
+		Fence.BeginFence();
+		Fence.Wait();
+
+		const FString File = FPaths::ProjectSavedDir() + "Recorded.wav";
+		ASSERT_TRUE(Device->StopRecordingOutput(File));
+		TArray<uint8> Wav;
+		ASSERT_TRUE(FFileHelper::LoadFileToArray(Wav, File));
+		ASSERT_GE((Wav.Num() - 44) / 4, 19200);
+		for (const int32 Start : {0, 9600})
+		{
+			EXPECT_NEAR(SampleAt(Wav, Start, 0), 1000, 1) << "a play starting at frame " << Start;
+			EXPECT_NEAR(SampleAt(Wav, Start + 4000, 1), 5000, 1);
+			EXPECT_EQ(SampleAt(Wav, Start + 4900, 0), 0) << "the play ended with the wave";
+		}
 		Loop.Exit();
 	}
 	FAudioDeviceManager::Get()->ShutdownAllAudioDevices();

@@ -15,9 +15,6 @@ class USoundWaveProcedural : public USoundWave
 	GENERATED_BODY()
 
 public:
-	void SetSampleRate(int32 InSampleRate) { SampleRate = InSampleRate > 0 ? InSampleRate : 0; }
-	int32 GetSampleRateForCurrentPlatform() const { return SampleRate; }
-
 	/** Appends little-endian signed 16-bit samples (all channels interleaved). Any thread. */
 	void QueueAudio(const uint8* AudioData, int32 BufferSize);
 	/** Bytes queued and not yet taken. Any thread. */
@@ -28,7 +25,6 @@ public:
 	void ResetAudio();
 
 private:
-	int32 SampleRate = 0;
 	mutable std::mutex QueueMutex;
 	std::vector<uint8> Queued;
 	size_t ReadOffset = 0;

@@ -1,7 +1,8 @@
 // The character and its footsteps on the test level: stride timing, sound
 // picks, landing, 2D and placed steps, the set of the loaded level's product;
 // look limits, sprint and crouch, the saved-move flag, the aim zoom, the
-// eye height across crouching and the focus trace.
+// eye height across crouching and the focus trace; the keys the tour's
+// scripts press, through Slate and the default mapping context.
 
 #include "Footsteps/NorvaLabFootsteps.h"
 #include "Game/NorvaLabCameraEffects.h"
@@ -13,6 +14,7 @@
 #include "Products/NorvaLabProductSubsystem.h"
 
 #include "AudioDevice.h"
+#include "AudioDeviceManager.h"
 #include "Camera/CameraModifier_CameraShake.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Components/CameraComponent.h"
@@ -22,6 +24,8 @@
 #include "Engine/HitResult.h"
 #include "EngineLoop.h"
 #include "EnhancedInputComponent.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Game/NorvaLabPlayerController.h"
 #include "Logging/MessageLog.h"
 #include "NorvaSettingsCoreSetupProblem.h"
 #include "InputActionValue.h"
@@ -40,6 +44,9 @@ class NorvaLabCharacterTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		// The audio device manager gives the world its device when the world starts; it is made on first
+		// use, and nothing else in this program may have used it (an optimised link leaves it out then).
+		FAudioDeviceManager::Get();
 		// Some cases start in the test level's map, which exists once registered.
 		NorvaTestLevel::Register();
 		PlaceLevel = FWorldDelegates::OnPostWorldInitialization.AddLambda(
@@ -502,4 +509,150 @@ TEST_F(NorvaLabCharacterTest, AnInputComponentOfAnotherKindOrAnActionThatDoesNot
 		"Norva Showcase: the input action /NorvaLab/Input/Gone.Gone cannot be loaded, so the player does not respond to it.");
 	EXPECT_GT(Enhanced->GetActionEventBindings().Num(), 0) << "the other actions are still bound";
 	FMessageLogStore::Get().Clear(NorvaSettingsCore::GetMessageLogName());
+}
+
+TEST_F(NorvaLabCharacterTest, TheKeysTheToursScriptsPressDriveTheCharacterThroughTheDefaultMapping)
+{
+	// Keys and axes reach the game as a keyboard's and a pad's do: through Slate to the game viewport.
+	FSlateApplication::Create();
+	struct FSlateGoesAfterTheEngine
+	{
+		FEngineLoop& Loop;
+		~FSlateGoesAfterTheEngine()
+		{
+			Loop.Exit();
+			FSlateApplication::Shutdown();
+		}
+	} Slate{Loop};
+	ASSERT_TRUE(Start());
+	ANorvaLabCharacter* Pawn = Player();
+	ANorvaLabPlayerController* PC = Cast<ANorvaLabPlayerController>(Controller());
+	ASSERT_TRUE(PC);
+	ASSERT_FALSE(PC->IsInMenu());
+	const TStrongObjectPtr<UNorvaLabTestEventCounter> Pauses(NewObject<UNorvaLabTestEventCounter>());
+	PC->OnPauseRequested.AddDynamic(Pauses.Get(), &UNorvaLabTestEventCounter::Count);
+	ANorvaLabTestInteractable* Box = nullptr;
+
+	/** A key held (Value 0) or an axis set to Value, with a second key held alongside (sprint with a walk). */
+	struct FInput
+	{
+		FKey Key;
+		float Value = 0.f;
+	};
+	const auto Down = [](const FInput& Input) {
+		if (Input.Value != 0.f)
+		{
+			FSlateApplication::Get().ProcessAnalogInputEvent(FAnalogInputEvent(Input.Key, FModifierKeysState(), 0, false, 0, 0, Input.Value));
+		}
+		else
+		{
+			FSlateApplication::Get().ProcessKeyDownEvent(FKeyEvent(Input.Key, FModifierKeysState(), 0, false, 0, 0));
+		}
+	};
+	const auto Up = [](const FInput& Input) {
+		if (Input.Value != 0.f)
+		{
+			FSlateApplication::Get().ProcessAnalogInputEvent(FAnalogInputEvent(Input.Key, FModifierKeysState(), 0, false, 0, 0, 0.f));
+		}
+		else
+		{
+			FSlateApplication::Get().ProcessKeyUpEvent(FKeyEvent(Input.Key, FModifierKeysState(), 0, false, 0, 0));
+		}
+	};
+	enum class EEffect
+	{
+		Forward,
+		Right,
+		LookUp,
+		Sprint,
+		Crouch,
+		Jump,
+		Interact,
+		Pause
+	};
+	struct FCase
+	{
+		FInput Input;
+		EEffect Effect;
+		FInput With;
+	};
+	// The keyboard's and the pad's keys of the tour's key sets; Look is sent as the mouse or the right stick moving up.
+	const FCase Cases[] = {
+		{{EKeys::W}, EEffect::Forward},
+		{{EKeys::Gamepad_LeftY, 1.f}, EEffect::Forward},
+		{{EKeys::D}, EEffect::Right},
+		{{EKeys::Gamepad_LeftX, 1.f}, EEffect::Right},
+		{{EKeys::MouseY, 4.f}, EEffect::LookUp},
+		{{EKeys::Gamepad_RightY, 1.f}, EEffect::LookUp},
+		{{EKeys::LeftShift}, EEffect::Sprint, {EKeys::W}},
+		{{EKeys::Gamepad_LeftThumbstick}, EEffect::Sprint, {EKeys::Gamepad_LeftY, 1.f}},
+		{{EKeys::C}, EEffect::Crouch},
+		{{EKeys::Gamepad_FaceButton_Right}, EEffect::Crouch},
+		{{EKeys::SpaceBar}, EEffect::Jump},
+		{{EKeys::Gamepad_FaceButton_Bottom}, EEffect::Jump},
+		{{EKeys::E}, EEffect::Interact},
+		{{EKeys::Gamepad_FaceButton_Left}, EEffect::Interact},
+		{{EKeys::Escape}, EEffect::Pause},
+		{{EKeys::Gamepad_Special_Right}, EEffect::Pause},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Input.Key.ToString());
+		// Each case starts standing still at the start, level, with an interactable in view.
+		Pawn->TeleportTo(NorvaTestLevel::GetPlayerStartLocation(0) + FVector(0.0, 0.0, 2.0), FRotator::ZeroRotator);
+		Pawn->GetCharacterMovement()->Velocity = FVector::ZeroVector;
+		PC->SetControlRotation(FRotator::ZeroRotator);
+		Frames(6);
+		if (!Box)
+		{
+			Box = Loop.GetWorld()->SpawnActor<ANorvaLabTestInteractable>(Pawn->Camera->GetComponentLocation() + FVector(250.0, 0.0, 0.0), FRotator::ZeroRotator);
+			UStaticMesh* Mesh = NewObject<UStaticMesh>(Box);
+			Mesh->SetBoxExtent(FVector(10.0, 10.0, 10.0));
+			Box->GetStaticMeshComponent()->SetStaticMesh(Mesh);
+		}
+		const FVector From = Pawn->GetActorLocation();
+		const int32 Uses = Box->Uses, PausesBefore = Pauses->Calls;
+		bool bSprinted = false, bCrouched = false, bFell = false;
+		if (Case.With.Key.IsValid())
+		{
+			Down(Case.With);
+		}
+		Down(Case.Input);
+		for (int32 Frame = 0; Frame < 6; ++Frame)
+		{
+			Frames(1);
+			bSprinted |= Movement()->IsSprinting();
+			bCrouched |= Pawn->bIsCrouched;
+			bFell |= Movement()->IsFalling();
+		}
+		const FVector Moved = Pawn->GetActorLocation() - From;
+		const double Pitch = FRotator::NormalizeAxis(PC->GetControlRotation().Pitch);
+		Up(Case.Input);
+		if (Case.With.Key.IsValid())
+		{
+			Up(Case.With);
+		}
+		switch (Case.Effect)
+		{
+		case EEffect::Forward:
+			EXPECT_GT(Moved.X, 50.0);
+			EXPECT_NEAR(Moved.Y, 0.0, 1.0);
+			break;
+		case EEffect::Right:
+			EXPECT_GT(Moved.Y, 50.0);
+			EXPECT_NEAR(Moved.X, 0.0, 1.0);
+			break;
+		case EEffect::LookUp: EXPECT_GT(Pitch, 3.0) << "the view turns up"; break;
+		case EEffect::Sprint: EXPECT_TRUE(bSprinted); break;
+		case EEffect::Crouch: EXPECT_TRUE(bCrouched); break;
+		case EEffect::Jump: EXPECT_TRUE(bFell); break;
+		case EEffect::Interact: EXPECT_EQ(Box->Uses, Uses + 1); break;
+		case EEffect::Pause: EXPECT_EQ(Pauses->Calls, PausesBefore + 1); break;
+		}
+		if (Case.Effect != EEffect::Forward && Case.Effect != EEffect::Right && Case.Effect != EEffect::Sprint)
+		{
+			EXPECT_LT(Moved.Size2D(), 1.0) << "only the move keys move the character";
+		}
+		Frames(10);
+	}
 }

@@ -244,7 +244,7 @@ TEST_F(NorvaLabEventTest, TheTwentyFirstRecordPushesOutTheOldestAndSerialsGoOn)
 	}
 	const TArray<FNorvaLabEventRecord>& Records = Events->GetRecords(0);
 	ASSERT_EQ(Records.Num(), 20);
-	EXPECT_EQ(Records[0].Serial, 20);
+	EXPECT_EQ(Records[0].Serial, 21) << "serials count from 1";
 	EXPECT_EQ(Records[0].Member, FName("OnStep", 20));
 	EXPECT_EQ(Records.Last().Member, FName("OnStep", 1)) << "the first record fell off";
 

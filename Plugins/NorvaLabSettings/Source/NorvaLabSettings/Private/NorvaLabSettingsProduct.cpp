@@ -11,6 +11,7 @@
 #include "Engine/World.h"
 #include "Events/NorvaLabEventSubsystem.h"
 #include "Guide/NorvaLabGuideSubsystem.h"
+#include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
 #include "GameplayTagsManager.h"
 #include "InputMappingContext.h"
@@ -18,6 +19,7 @@
 #include "NorvaSettingsUIProjectSettings.h"
 #include "NorvaSettingsUISubsystem.h"
 #include "Screen/NorvaSettingsScreen.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 
 #define LOCTEXT_NAMESPACE "NorvaLabSettingsProduct"
 
@@ -143,11 +145,40 @@ bool UNorvaLabSettingsProduct::RunFirstLaunch(ULocalPlayer* Player, FNorvaLabOnF
 	// The framework shows its own screen; the product only waits for it, with every caller that asked.
 	PendingFirstLaunchDone.Add(MoveTemp(OnDone));
 	FirstLaunch->OnFirstLaunchDone.AddUniqueDynamic(this, &UNorvaLabSettingsProduct::HandleFirstLaunchDone);
+	// A setup closed from outside does not report its end (it stays due for the next start), so its
+	// leaving the stack ends the wait too: nothing waits for a screen that is gone.
+	if (UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Player))
+	{
+		Stack->OnScreenClosed.AddUniqueDynamic(this, &UNorvaLabSettingsProduct::HandleSetupScreenClosed);
+		SetupStacks.AddUnique(Stack);
+	}
 	return true;
+}
+
+void UNorvaLabSettingsProduct::HandleSetupScreenClosed(UNorvaSettingsCoreUIScreen* ClosedScreen)
+{
+	const UNorvaSettingsFirstLaunchScreen* Setup = Cast<UNorvaSettingsFirstLaunchScreen>(ClosedScreen);
+	if (Setup && !Setup->IsFromSettings() && Setup->GetEndReason() == ENorvaSettingsFirstLaunchEnd::Interrupted)
+	{
+		HandleFirstLaunchDone();
+	}
+}
+
+void UNorvaLabSettingsProduct::UnbindSetupStacks()
+{
+	for (const TWeakObjectPtr<UNorvaSettingsCoreUIStackSubsystem>& Stack : SetupStacks)
+	{
+		if (UNorvaSettingsCoreUIStackSubsystem* Alive = Stack.Get())
+		{
+			Alive->OnScreenClosed.RemoveDynamic(this, &UNorvaLabSettingsProduct::HandleSetupScreenClosed);
+		}
+	}
+	SetupStacks.Reset();
 }
 
 void UNorvaLabSettingsProduct::HandleFirstLaunchDone()
 {
+	UnbindSetupStacks();
 	if (UGameInstance* GameInstance = GetTypedOuter<UGameInstance>())
 	{
 		if (UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(GameInstance))

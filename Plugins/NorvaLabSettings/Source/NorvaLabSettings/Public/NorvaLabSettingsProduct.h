@@ -6,9 +6,12 @@
 
 #include "CoreMinimal.h"
 #include "GameplayTagContainer.h"
+#include "UObject/WeakObjectPtr.h"
 #include "Products/NorvaLabProduct.h"
 #include "NorvaLabSettingsProduct.generated.h"
 
+class UNorvaSettingsCoreUIScreen;
+class UNorvaSettingsCoreUIStackSubsystem;
 class UNorvaSettingsProjectSettings;
 class UNorvaSettingsUIProjectSettings;
 
@@ -51,6 +54,13 @@ public:
 private:
 	UFUNCTION()
 	void HandleFirstLaunchDone();
+	/** A setup screen closed from outside before it finished: the setup stays due, but the flow waiting for it ends. */
+	UFUNCTION()
+	void HandleSetupScreenClosed(UNorvaSettingsCoreUIScreen* ClosedScreen);
+	void UnbindSetupStacks();
+
+	/** The players' screen stacks watched for the setup screen leaving them. */
+	TArray<TWeakObjectPtr<UNorvaSettingsCoreUIStackSubsystem>> SetupStacks;
 
 	/**
 	 * The completions handed to RunFirstLaunch while the setup is pending: every

@@ -31,6 +31,7 @@
 #include "Sound/SoundBase.h"
 #include "Products/NorvaLabProductSubsystem.h"
 #include "Screen/NorvaSettingsScreen.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/Internal/SoftObject.h"
@@ -336,4 +337,36 @@ TEST_F(NorvaLabSettingsProductGameTest, FirstLaunchWaitsForTheFrameworkAndCallsE
 	EXPECT_EQ(First, 1);
 	EXPECT_EQ(Second, 1);
 	EXPECT_EQ(Other->Calls, 2);
+}
+
+TEST_F(NorvaLabSettingsProductGameTest, ASetupClosedBeforeItFinishedStillEndsTheWaitOnce)
+{
+	UNorvaSettingsFirstLaunchSubsystem* FirstLaunch = UNorvaSettingsFirstLaunchSubsystem::Get(Loop.GetGameInstance());
+	UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Player);
+	ASSERT_NE(FirstLaunch, nullptr);
+	ASSERT_NE(Stack, nullptr);
+	Defaults->Settings->FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Manual;
+	int32 Done = 0;
+	ASSERT_TRUE(Product->RunFirstLaunch(Player, FNorvaLabOnFirstLaunchDone::CreateLambda([&] { ++Done; })));
+	ASSERT_NE(FirstLaunch->ShowFirstLaunch(), nullptr);
+
+	// Another screen coming and going is not the setup's end.
+	Product->RunMenuEntry("Settings", Player);
+	ASSERT_NE(UNorvaSettingsUISubsystem::Get(Player)->GetSettingsScreen(), nullptr);
+	Stack->PopScreen();
+	EXPECT_EQ(Done, 0);
+	ASSERT_TRUE(FirstLaunch->HasLiveScreen());
+
+	// Everything closed from outside (a console command, the pause key): the setup did not finish.
+	Stack->CloseAllScreens();
+	EXPECT_TRUE(FirstLaunch->IsInterrupted());
+	EXPECT_TRUE(FirstLaunch->IsFirstLaunchPending()) << "it is due again at the next start";
+	EXPECT_EQ(Done, 1) << "but the flow that waited for it goes on";
+	EXPECT_EQ(Product->GetPendingFirstLaunchCount(), 0);
+
+	// Nothing is called twice: not by a later end, nor by the setup shown again and closed.
+	FirstLaunch->OnFirstLaunchDone.Broadcast();
+	ASSERT_NE(FirstLaunch->ShowFirstLaunch(), nullptr);
+	Stack->CloseAllScreens();
+	EXPECT_EQ(Done, 1);
 }

@@ -167,7 +167,7 @@ void UNorvaLabMenuSubsystem::ExecuteMenuEntry(const FNorvaLabMenuEntry& Entry)
 		if (UNorvaLabDockSubsystem* Dock = UNorvaLabDockSubsystem::Get(Player))
 		{
 			CloseScreens();
-			Dock->bInputTesterShown = !Dock->bInputTesterShown;
+			Dock->bShowTester = !Dock->bShowTester;
 			Dock->Refresh();
 		}
 		return;
@@ -352,7 +352,7 @@ TArray<FNorvaLabMenuEntry> UNorvaLabMenuSubsystem::BuildMenuEntries(const TArray
 				bAlternate = Guide && Guide->CanContinue();
 				break;
 			case A::InputTester:
-				bAlternate = Dock && Dock->bInputTesterShown;
+				bAlternate = Dock && Dock->bShowTester;
 				break;
 			case A::ToggleGuide:
 				bAlternate = Guide && Guide->IsHidden();

@@ -48,24 +48,27 @@ void UPathTestMenu::BuildDefaultWidgetTree()
 {
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("EntryList"));
 	WidgetTree->RootWidget = Column;
-	TArray<TObjectPtr<UWidget>> Widgets;
+	EntryList = Column;
+}
+
+void UPathTestMenu::OnShown()
+{
+	Super::OnShown();
+	// No menu subsystem lists entries for a test menu: it lists its own, and the list makes their widgets as a menu does.
+	SetEntries(TestEntries());
+}
+
+TArray<FNorvaLabMenuEntry> UPathTestMenu::TestEntries()
+{
+	TArray<FNorvaLabMenuEntry> Listed;
 	for (const char* Id : {"Look", "Settings", "Quit"})
 	{
 		FNorvaLabMenuEntry Entry;
 		Entry.Id = FName(Id);
 		Entry.Label = FText::FromString(FString(Id) + " Entry");
-		Entries.Add(Entry);
-		UTextBlock* Text = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName(FString("Entry") + Id));
-		Text->SetText(Entry.Label);
-		Column->AddChild(Text);
-		Widgets.Add(Text);
+		Listed.Add(Entry);
 	}
-	// The list screen keeps its entry widgets to itself; the test screen fills them as its own list would.
-	const FProperty* Property = UNorvaLabMenuListScreen::StaticClass()->FindPropertyByName(FName("EntryWidgets"));
-	if (Property)
-	{
-		*Property->ContainerPtrToValuePtr<TArray<TObjectPtr<UWidget>>>(this) = Widgets;
-	}
+	return Listed;
 }
 
 void UPathTestCategoryScreen::BuildCategories(TArray<FNorvaSettingsCoreUICategory>& OutCategories)

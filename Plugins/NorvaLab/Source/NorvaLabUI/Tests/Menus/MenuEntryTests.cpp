@@ -8,6 +8,7 @@
 #include "Menus/MenuTestFixture.h"
 #include "Menus/NorvaLabMenuDefinition.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
+#include "Tester/NorvaLabInputTester.h"
 
 namespace
 {
@@ -114,7 +115,7 @@ TEST_F(NorvaLabMenuEntryTest, MenusListTheirEntriesForTheGuidesStateTheProductsA
 		<< "another player's pause menu";
 
 	// The alternate labels: tester shown, guide hidden, a chapter to continue.
-	UNorvaLabDockSubsystem::Get(Player())->bInputTesterShown = true;
+	UNorvaLabDockSubsystem::Get(Player())->bShowTester = true;
 	Guide()->SetHidden(true);
 	Guide()->SkipStep();
 	Guide()->StopChapter();
@@ -223,8 +224,6 @@ TEST_F(NorvaLabMenuEntryTest, EachActionDoesWhatItSays)
 	TStrongObjectPtr<UMenuTestListener> Keep(Listener);
 	Menus()->OnMenuEntrySelected.AddDynamic(Listener, &UMenuTestListener::Selected);
 	UNorvaLabDockSubsystem* Dock = UNorvaLabDockSubsystem::Get(Player());
-	int32 DockRefreshes = 0;
-	Dock->OnDockChanged.AddLambda([&DockRefreshes] { ++DockRefreshes; });
 	Menus()->Explore();
 	Frames(20);
 	ASSERT_TRUE(Guide()->StartChapter("Tour", Player(), false));
@@ -285,8 +284,8 @@ TEST_F(NorvaLabMenuEntryTest, EachActionDoesWhatItSays)
 		{"InputTester", Entry(A::InputTester),
 			[&] {
 				EXPECT_TRUE(OpenScreens().IsEmpty());
-				EXPECT_TRUE(Dock->bInputTesterShown);
-				EXPECT_EQ(DockRefreshes, 1);
+				EXPECT_TRUE(Dock->bShowTester);
+				EXPECT_TRUE(Dock->TesterWidget && Dock->WidgetHost->IsWidgetShown(Dock->TesterWidget)) << "the dock refreshed with it";
 			}},
 		{"ToggleGuide", Entry(A::ToggleGuide),
 			[&] {

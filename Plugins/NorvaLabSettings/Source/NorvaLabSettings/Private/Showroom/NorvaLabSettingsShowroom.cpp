@@ -29,9 +29,6 @@ const TCHAR* const ShowroomSurfacePath = TEXT("/NorvaLabSettings/Backdrop/M_Norv
 
 namespace
 {
-// The floors' physical materials, which the footstep set tells apart; a floor keeps none while they are not there.
-const TCHAR* const StonePath = TEXT("/NorvaLabSettings/Audio/Footsteps/PM_NorvaLabSettings_Stone.PM_NorvaLabSettings_Stone");
-const TCHAR* const WoodPath = TEXT("/NorvaLabSettings/Audio/Footsteps/PM_NorvaLabSettings_Wood.PM_NorvaLabSettings_Wood");
 
 const double Pi = 3.14159265358979323846;
 const FName MenuCameraTag(TEXT("NorvaLabMenuCamera"));
@@ -87,8 +84,8 @@ class FShowroomBuilder
 {
 public:
 	explicit FShowroomBuilder(UWorld& InWorld)
-		: World(InWorld), Surface(GetSurfaceMaterial()), Stone(Cast<UPhysicalMaterial>(FSoftObjectPath(StonePath).TryLoad())),
-		  Wood(Cast<UPhysicalMaterial>(FSoftObjectPath(WoodPath).TryLoad()))
+		: World(InWorld), Surface(GetSurfaceMaterial()), Stone(Cast<UPhysicalMaterial>(FSoftObjectPath(NorvaLabSettings::StoneSurfacePath).TryLoad())),
+		  Wood(Cast<UPhysicalMaterial>(FSoftObjectPath(NorvaLabSettings::WoodSurfacePath).TryLoad()))
 	{
 	}
 
@@ -386,6 +383,7 @@ private:
 
 	UWorld& World;
 	UMaterial* Surface;
+	/** The floors' physical materials, which the footstep set tells apart. */
 	UPhysicalMaterial* Stone;
 	UPhysicalMaterial* Wood;
 };

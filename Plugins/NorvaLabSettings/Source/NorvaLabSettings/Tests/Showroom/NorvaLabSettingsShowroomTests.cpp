@@ -43,8 +43,6 @@
 
 namespace
 {
-const TCHAR* const StonePath = TEXT("/NorvaLabSettings/Audio/Footsteps/PM_NorvaLabSettings_Stone.PM_NorvaLabSettings_Stone");
-const TCHAR* const WoodPath = TEXT("/NorvaLabSettings/Audio/Footsteps/PM_NorvaLabSettings_Wood.PM_NorvaLabSettings_Wood");
 
 /** The places of the setting showcase: each area's camera, and for each thing to watch its closer camera and its subject. */
 const TCHAR* const AreaCameras[] = {TEXT("C1_Hero"), TEXT("C2_Waterfront"), TEXT("C3_RoomFloor"), TEXT("C4_Board"), TEXT("C5_Viewpoint"),
@@ -198,12 +196,14 @@ TEST_F(NorvaLabSettingsShowroomTest, TheToursWalksAndTheFootstepSurfacesAreWhere
 		const bool bHit = World()->LineTraceSingleByChannel(Hit, Where + FVector(0.0, 0.0, 50.0), Where - FVector(0.0, 0.0, 50.0), ECC_Visibility, Params);
 		EXPECT_TRUE(bHit) << "a floor under " << *Where.ToString();
 		EXPECT_NEAR(Hit.ImpactPoint.Z, 0.0, 1.5);
-		EXPECT_EQ(Hit.PhysMaterial.Get(), Cast<UPhysicalMaterial>(FSoftObjectPath(Path).TryLoad())) << *Where.ToString();
+		const UPhysicalMaterial* Surface = Cast<UPhysicalMaterial>(FSoftObjectPath(Path).TryLoad());
+		ASSERT_NE(Surface, nullptr) << Path;
+		EXPECT_EQ(Hit.PhysMaterial.Get(), Surface) << *Where.ToString();
 	};
-	SurfaceAt(Start - FVector(0.0, 0.0, 100.0), StonePath);
-	SurfaceAt(Tagged(World(), FName(TEXT("M2")))[0]->GetActorLocation() + FVector(0.0, 200.0, -2.0), StonePath);
-	SurfaceAt(FVector(-600.0, 0.0, 0.0), WoodPath);
-	SurfaceAt(FVector(-1000.0, 5000.0, 0.0), WoodPath);
+	SurfaceAt(Start - FVector(0.0, 0.0, 100.0), NorvaLabSettings::StoneSurfacePath);
+	SurfaceAt(Tagged(World(), FName(TEXT("M2")))[0]->GetActorLocation() + FVector(0.0, 200.0, -2.0), NorvaLabSettings::StoneSurfacePath);
+	SurfaceAt(FVector(-600.0, 0.0, 0.0), NorvaLabSettings::WoodSurfacePath);
+	SurfaceAt(FVector(-1000.0, 5000.0, 0.0), NorvaLabSettings::WoodSurfacePath);
 }
 
 namespace

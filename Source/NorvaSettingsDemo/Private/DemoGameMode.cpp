@@ -1,5 +1,0 @@
-#include "DemoGameMode.h"
-
-#include "GameFramework/DefaultPawn.h"
-
-ANorvaDemoGameMode::ANorvaDemoGameMode() { DefaultPawnClass = ADefaultPawn::StaticClass(); }
