@@ -60,7 +60,7 @@ TArray<UWidget*> GetAllWidgets(const UUserWidget* User)
 
 int32 FindEntryIndex(const UNorvaLabMenuListScreen& Menu, FName Id)
 {
-	return Menu.Entries.IndexOfByPredicate([Id](const FNorvaLabMenuEntry& Entry) { return Entry.Id == Id; });
+	return Menu.GetEntries().IndexOfByPredicate([Id](const FNorvaLabMenuEntry& Entry) { return Entry.Id == Id; });
 }
 
 int32 FindCategoryIndex(const UNorvaSettingsCoreUICategoryScreen& Screen, FName Id)
@@ -343,7 +343,7 @@ UWidget* FindPartWidget(const FNorvaLabWidgetPart& Part, const ULocalPlayer* Pla
 		if (const UNorvaLabMenuListScreen* Menu = Cast<UNorvaLabMenuListScreen>(Screen))
 		{
 			const int32 Index = FindEntryIndex(*Menu, Part.Name);
-			Found = Menu->EntryWidgets.IsValidIndex(Index) ? Menu->EntryWidgets[Index].Get() : nullptr;
+			Found = Menu->GetEntryWidgets().IsValidIndex(Index) ? Menu->GetEntryWidgets()[Index] : nullptr;
 		}
 		break;
 	case ENorvaLabWidgetPartKind::Category:
@@ -490,7 +490,7 @@ FText GetPartLabel(const FNorvaLabWidgetPart& Part, const ULocalPlayer* Player, 
 		if (const UNorvaLabMenuListScreen* Menu = Cast<UNorvaLabMenuListScreen>(Screen))
 		{
 			const int32 Index = FindEntryIndex(*Menu, Part.Name);
-			return Menu->Entries.IsValidIndex(Index) ? Menu->Entries[Index].Label : FText::GetEmpty();
+			return Menu->GetEntries().IsValidIndex(Index) ? Menu->GetEntries()[Index].Label : FText::GetEmpty();
 		}
 	}
 	if (Part.Kind == ENorvaLabWidgetPartKind::Category)

@@ -48,24 +48,17 @@ void UPathTestMenu::BuildDefaultWidgetTree()
 {
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("EntryList"));
 	WidgetTree->RootWidget = Column;
-	TArray<TObjectPtr<UWidget>> Widgets;
+	EntryList = Column;
+	TArray<FNorvaLabMenuEntry> Listed;
 	for (const char* Id : {"Look", "Settings", "Quit"})
 	{
 		FNorvaLabMenuEntry Entry;
 		Entry.Id = FName(Id);
 		Entry.Label = FText::FromString(FString(Id) + " Entry");
-		Entries.Add(Entry);
-		UTextBlock* Text = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName(FString("Entry") + Id));
-		Text->SetText(Entry.Label);
-		Column->AddChild(Text);
-		Widgets.Add(Text);
+		Listed.Add(Entry);
 	}
-	// The list screen keeps its entry widgets to itself; the test screen fills them as its own list would.
-	const FProperty* Property = UNorvaLabMenuListScreen::StaticClass()->FindPropertyByName(FName("EntryWidgets"));
-	if (Property)
-	{
-		*Property->ContainerPtrToValuePtr<TArray<TObjectPtr<UWidget>>>(this) = Widgets;
-	}
+	// The list makes its own entry widgets, as a menu does.
+	SetEntries(MoveTemp(Listed));
 }
 
 void UPathTestCategoryScreen::BuildCategories(TArray<FNorvaSettingsCoreUICategory>& OutCategories)

@@ -47,7 +47,7 @@ class UPathTestOtherScreen : public UNorvaSettingsCoreUIScreen
 	GENERATED_BODY()
 };
 
-/** Entries "Look", "Settings" and "Quit", one text widget each. */
+/** Entries "Look", "Settings" and "Quit", each made by the list as a menu makes it. */
 UCLASS()
 class UPathTestMenu : public UNorvaLabMenuListScreen
 {

@@ -162,7 +162,7 @@ TEST_F(FWidgetPathTest, PathFallsBackToTheDeepestPartOnScreenWithItsHint)
 	Placement = FNorvaLabTargetPlacement();
 	EXPECT_TRUE(Resolve(Path, Placement));
 	EXPECT_EQ(Placement.Kind, ENorvaLabTargetKind::Interface);
-	ExpectRect(Placement.InterfacePlacement.Rect, RectOf(Menu->WidgetTree->FindWidget(FName("EntryLook"))), "the entry");
+	ExpectRect(Placement.InterfacePlacement.Rect, RectOf(Menu->GetEntryWidgets()[0]), "the entry");
 	EXPECT_EQ(Placement.Label.ToString(), FString("Look Entry"));
 	EXPECT_EQ(Placement.Hint.ToString(), FString("Open Look."));
 
