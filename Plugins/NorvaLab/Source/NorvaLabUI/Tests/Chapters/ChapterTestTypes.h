@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "Chapters/NorvaLabChapterEndScreen.h"
+#include "Chapters/NorvaLabChaptersScreen.h"
 #include "Guide/NorvaLabGuideChapter.h"
 #include "Menus/MenuTestTypes.h"
 #include "ChapterTestTypes.generated.h"
@@ -33,6 +34,19 @@ UCLASS()
 class UChapterTestEndScreen : public UNorvaLabChapterEndScreen
 {
 	GENERATED_BODY()
+};
+
+/** The chapters screen with a key press the tests make. */
+UCLASS()
+class UChapterTestChaptersScreen : public UNorvaLabChaptersScreen
+{
+	GENERATED_BODY()
+
+public:
+	bool Press(const FKey& Key, bool bRepeat = false)
+	{
+		return NativeOnKeyDown(FGeometry(), FKeyEvent(Key, FModifierKeysState(), 0, bRepeat, 0, 0)).IsEventHandled();
+	}
 };
 
 /** The chapters each test product offers, by product id (reset by the fixture). */
