@@ -49,6 +49,12 @@ void UPathTestMenu::BuildDefaultWidgetTree()
 	UVerticalBox* Column = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("EntryList"));
 	WidgetTree->RootWidget = Column;
 	EntryList = Column;
+}
+
+void UPathTestMenu::OnShown()
+{
+	Super::OnShown();
+	// The list's first show lists what the menu subsystem collects (nothing for this menu): the test entries come after it.
 	TArray<FNorvaLabMenuEntry> Listed;
 	for (const char* Id : {"Look", "Settings", "Quit"})
 	{
@@ -57,7 +63,6 @@ void UPathTestMenu::BuildDefaultWidgetTree()
 		Entry.Label = FText::FromString(FString(Id) + " Entry");
 		Listed.Add(Entry);
 	}
-	// The list makes its own entry widgets, as a menu does.
 	SetEntries(MoveTemp(Listed));
 }
 

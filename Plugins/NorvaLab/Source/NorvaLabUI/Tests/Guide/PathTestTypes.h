@@ -55,6 +55,7 @@ class UPathTestMenu : public UNorvaLabMenuListScreen
 
 public:
 	void BuildDefaultWidgetTree() override;
+	void OnShown() override;
 };
 
 /** Categories "Audio" and "Video" of three rows each ("Audio.0" ...). */
