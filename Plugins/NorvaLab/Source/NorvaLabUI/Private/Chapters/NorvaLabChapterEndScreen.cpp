@@ -89,11 +89,13 @@ void UNorvaLabChapterEndScreen::BuildPanelContent(UVerticalBox* InContent)
 	using EVariant = ENorvaSettingsCoreUIButtonVariant;
 	if (!Summary.NextChapterId.IsNone())
 	{
-		AddButton(Row, FText::Format(LOCTEXT("Next", "Next: {0}"), Summary.NextTitle), EVariant::Primary, [](UNorvaLabChapterEndScreen& Screen) { Screen.HandleNext(); });
+		AddButton(Row, FText::Format(LOCTEXT("Next", "Next: {0}"), Summary.NextTitle), EVariant::Primary,
+			[](UNorvaLabChapterEndScreen& Screen) { Screen.HandleNext(); });
 	}
 	if (ShouldOfferDefaults())
 	{
-		DefaultsButton = AddButton(Row, LOCTEXT("BackToDefaults", "Back to Defaults"), EVariant::Secondary, [](UNorvaLabChapterEndScreen& Screen) { Screen.HandleDefaults(); });
+		DefaultsButton = AddButton(Row, LOCTEXT("BackToDefaults", "Back to Defaults"), EVariant::Secondary,
+			[](UNorvaLabChapterEndScreen& Screen) { Screen.HandleDefaults(); });
 	}
 	AddButton(Row, LOCTEXT("Chapters", "Chapters"), EVariant::Secondary, [](UNorvaLabChapterEndScreen& Screen) { Screen.HandleChapters(); });
 	AddButton(Row, LOCTEXT("Explore", "Explore"), EVariant::Quiet, [](UNorvaLabChapterEndScreen& Screen) { Screen.HandleExplore(); });

@@ -45,7 +45,8 @@ T* Construct(UWidgetTree* Tree, const TCHAR* Name)
 
 UNorvaSettingsCoreUIText* MakeText(UWidgetTree* Tree, const TCHAR* Name, ETextRole TextRole, ERole ColorRole)
 {
-	UNorvaSettingsCoreUIText* Text = Tree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), Name ? FName(Name) : NAME_None);
+	UNorvaSettingsCoreUIText* Text =
+		Tree->ConstructWidget<UNorvaSettingsCoreUIText>(UNorvaSettingsCoreUIText::StaticClass(), Name ? FName(Name) : NAME_None);
 	Text->SetRoles(TextRole, ColorRole);
 	return Text;
 }
@@ -151,7 +152,8 @@ void UNorvaLabChaptersScreen::BuildDefaultWidgetTree()
 	NorvaSettingsCoreUI::AddToVerticalBox(Detail, Actions, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
 
 	const auto MakeButton = [this, Actions](const TCHAR* Name, ENorvaSettingsCoreUIButtonVariant Variant, const FText& Label) {
-		UNorvaSettingsCoreUIButton* Button = CreateWidget<UNorvaSettingsCoreUIButton>(WidgetTree, UNorvaSettingsCoreUIButton::StaticClass(), FName(Name));
+		UNorvaSettingsCoreUIButton* Button =
+			CreateWidget<UNorvaSettingsCoreUIButton>(WidgetTree, UNorvaSettingsCoreUIButton::StaticClass(), FName(Name));
 		Button->SetVariant(Variant);
 		Button->SetLabel(Label);
 		NorvaSettingsCoreUI::AddToHorizontalBox(Actions, Button, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Center);
@@ -284,7 +286,8 @@ void UNorvaLabChaptersScreen::RebuildList()
 		}
 		FText Override;
 		bool bEmphasis = false;
-		Row->Notice = Chapter->GetStatusOverride(Override, bEmphasis) && bEmphasis ? ENorvaSettingsCoreUIRowNotice::Error : ENorvaSettingsCoreUIRowNotice::None;
+		const bool bEmphasised = Chapter->GetStatusOverride(Override, bEmphasis) && bEmphasis;
+		Row->Notice = bEmphasised ? ENorvaSettingsCoreUIRowNotice::Error : ENorvaSettingsCoreUIRowNotice::None;
 		Row->SetCaption(Guide->GetChapterStatusText(Chapter->ChapterId));
 		TWeakObjectPtr<UNorvaLabGuideChapter> WeakChapter(Chapter);
 		Row->OnActivate.BindLambda([WeakThis, WeakChapter]() {

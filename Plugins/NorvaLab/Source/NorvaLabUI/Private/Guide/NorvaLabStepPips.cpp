@@ -24,7 +24,8 @@ void UNorvaLabStepPips::SetupPaint(SNorvaSettingsCoreUICanvas& InCanvas, const F
 							FSlateWindowElementList& Elements, int32 Layer, const FWidgetStyle& Style, ESlateDrawEffect Effects) {
 		const FLinearColor& Tint = Style.GetColorAndOpacityTint();
 		const auto Ring = [&](const FVector2D& Centre, float Thickness, const FLinearColor& Color) {
-			NorvaSettingsCoreUI::DrawArc(Elements, Layer, Geometry, Centre, (Diameter - Thickness) / 2.f, 0.f, 360.f, Thickness, Color * Tint, Effects);
+			const float Radius = (Diameter - Thickness) / 2.f;
+			NorvaSettingsCoreUI::DrawArc(Elements, Layer, Geometry, Centre, Radius, 0.f, 360.f, Thickness, Color * Tint, Effects);
 		};
 		for (int32 Index = 0; Index < States.Num(); ++Index)
 		{

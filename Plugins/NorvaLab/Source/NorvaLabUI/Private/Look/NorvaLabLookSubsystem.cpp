@@ -9,7 +9,7 @@ UNorvaLabLookSubsystem* UNorvaLabLookSubsystem::Get(const UObject* WorldContextO
 	return GameInstance ? GameInstance->GetSubsystem<UNorvaLabLookSubsystem>() : nullptr;
 }
 
-// The theme and the save are reached by the look screen's own code.
+// Until the look screen brings the theme and the save in, the look lives in these fields only.
 void UNorvaLabLookSubsystem::ApplyLook() {}
 
 void UNorvaLabLookSubsystem::SaveLook() {}
