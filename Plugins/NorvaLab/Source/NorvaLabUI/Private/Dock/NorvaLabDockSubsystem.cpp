@@ -454,7 +454,7 @@ bool FNorvaLabLabKeyProcessor::TryPrimaryChoice(const FKeyEvent& InKeyEvent)
 	{
 		return false;
 	}
-	if (const UNorvaLabGuideUISubsystem* GuideUI = UNorvaLabGuideUISubsystem::Get(Player); GuideUI && GuideUI->DoneStepIndex != -1)
+	if (const UNorvaLabGuideUISubsystem* GuideUI = UNorvaLabGuideUISubsystem::Get(Player); GuideUI && GuideUI->GetDoneStepIndex() != -1)
 	{
 		return false;
 	}
@@ -718,7 +718,7 @@ FNorvaLabDockSituation UNorvaLabDockSubsystem::GetSituation() const
 	S.bProductScreenOnTop = IsProductScreenOnTop();
 	S.bChapterForPlayer = Guide && Guide->GetActiveChapter() && (!Guide->GetGuidePlayer() || Guide->GetGuidePlayer() == Player);
 	const UNorvaLabGuideUISubsystem* GuideUI = Player ? UNorvaLabGuideUISubsystem::Get(Player) : nullptr;
-	S.bStepDoneShown = GuideUI && GuideUI->DoneStepIndex != -1 && GuideUI->DonePlayer.Get() == Player;
+	S.bStepDoneShown = GuideUI && GuideUI->GetDoneStepIndex() != -1 && GuideUI->GetDonePlayer().Get() == Player;
 	S.bPanelWanted = bPanelRequested || (!StepKey.IsNone() && !bStepPanelDismissed);
 	S.bPanelScreenOpen = IsPanelScreenOpen(Stack);
 	S.bTourActive = bTourActive;
@@ -759,9 +759,9 @@ bool UNorvaLabDockSubsystem::IsGuidePlayer() const
 		return Guide->GetGuidePlayer() == Player;
 	}
 	const UNorvaLabGuideUISubsystem* GuideUI = UNorvaLabGuideUISubsystem::Get(Player);
-	if (GuideUI && GuideUI->DonePlayer.Get())
+	if (GuideUI && GuideUI->GetDonePlayer().Get())
 	{
-		return GuideUI->DonePlayer.Get() == Player;
+		return GuideUI->GetDonePlayer().Get() == Player;
 	}
 	return GameInstance->GetFirstGamePlayer() == Player;
 }

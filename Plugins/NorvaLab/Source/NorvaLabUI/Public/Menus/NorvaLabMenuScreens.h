@@ -3,6 +3,7 @@
 // needs of them; their contents are built on these classes.
 
 #include "CoreMinimal.h"
+#include "Chapters/NorvaLabChaptersScreen.h"
 #include "Menus/NorvaLabHub.h"
 #include "Menus/NorvaLabMenuListScreen.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
@@ -16,12 +17,6 @@ class UNorvaLabLookScreen : public UNorvaSettingsCoreUIScreen
 
 UCLASS()
 class UNorvaLabPlayersScreen : public UNorvaSettingsCoreUIScreen
-{
-	GENERATED_BODY()
-};
-
-UCLASS()
-class UNorvaLabChaptersScreen : public UNorvaSettingsCoreUIScreen
 {
 	GENERATED_BODY()
 };
