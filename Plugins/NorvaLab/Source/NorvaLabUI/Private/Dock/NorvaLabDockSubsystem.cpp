@@ -46,8 +46,10 @@ int32& LiveDocks()
 
 TSharedPtr<FNorvaLabLabKeyProcessor>& SharedProcessor()
 {
-	static TSharedPtr<FNorvaLabLabKeyProcessor> Processor;
-	return Processor;
+	// Never destroyed: an engine torn down with the program's statics still
+	// deinitialises its docks, which let go of the processor then.
+	static TSharedPtr<FNorvaLabLabKeyProcessor>* Processor = new TSharedPtr<FNorvaLabLabKeyProcessor>();
+	return *Processor;
 }
 
 bool HasGameLayer(const ULocalPlayer* Player)
