@@ -145,6 +145,10 @@ UCLASS()
 class UMenuTestPauseMenu : public UNorvaLabPauseMenu
 {
 	GENERATED_BODY()
+
+public:
+	/** A key pressed while the menu (or a widget in it) has focus. */
+	bool Press(const FKey& Key) { return NativeOnKeyDown(FGeometry(), FKeyEvent(Key, FModifierKeysState(), 0, false, 0, 0)).IsEventHandled(); }
 };
 
 /** A menu list that counts its refreshes. */
