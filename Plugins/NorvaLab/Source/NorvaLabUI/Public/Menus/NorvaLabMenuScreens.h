@@ -3,22 +3,12 @@
 // needs of them; their contents are built on these classes.
 
 #include "CoreMinimal.h"
+#include "Look/NorvaLabLookScreen.h"
 #include "Menus/NorvaLabHub.h"
 #include "Menus/NorvaLabMenuListScreen.h"
+#include "Players/NorvaLabPlayersScreen.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
 #include "NorvaLabMenuScreens.generated.h"
-
-UCLASS()
-class UNorvaLabLookScreen : public UNorvaSettingsCoreUIScreen
-{
-	GENERATED_BODY()
-};
-
-UCLASS()
-class UNorvaLabPlayersScreen : public UNorvaSettingsCoreUIScreen
-{
-	GENERATED_BODY()
-};
 
 UCLASS()
 class UNorvaLabChaptersScreen : public UNorvaSettingsCoreUIScreen
