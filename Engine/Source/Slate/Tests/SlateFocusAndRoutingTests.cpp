@@ -94,6 +94,34 @@ TEST_F(SlateWidgetTest, FocusEventsAndRefusals)
 	EXPECT_THAT(TakeEvents(), ElementsAre("B:FocusLost"));
 }
 
+TEST_F(SlateWidgetTest, TheApplicationAnnouncesEachFocusMoveBeforeTheWidgetsHearOfIt)
+{
+	TSharedRef<STestWidget> A = Test("A"), B = Test("B");
+	Show(SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth()[A] + SHorizontalBox::Slot().AutoWidth()[B]);
+	FSlateApplication& App = FSlateApplication::Get();
+	const FDelegateHandle Handle = App.OnFocusChanging().AddLambda([&App](const FFocusEvent& Event, const FWeakWidgetPath& OldPath,
+		const TSharedPtr<SWidget>& OldWidget, const FWidgetPath& NewPath, const TSharedPtr<SWidget>& NewWidget) {
+		const auto Named = [](const TSharedPtr<SWidget>& Widget) {
+			return Widget ? std::static_pointer_cast<STestWidget>(Widget)->Name : FString("none");
+		};
+		EXPECT_EQ(App.GetUserFocusedWidget(Event.GetUser()), OldWidget) << "announced before the move";
+		EXPECT_EQ(OldPath.GetLastWidget().lock(), OldWidget);
+		EXPECT_EQ(NewPath.IsValid(), NewWidget != nullptr);
+		STestWidget::Events.push_back(FString::Printf(TEXT("App:%d:%s>%s"), int32(Event.GetUser()), *Named(OldWidget), *Named(NewWidget)));
+	});
+	App.SetUserFocus(0, A);
+	App.SetUserFocus(0, B, EFocusCause::Navigation);
+	App.SetUserFocus(0, B);
+	App.SetUserFocus(1, A);
+	App.ClearUserFocus(0);
+	EXPECT_THAT(TakeEvents(), ElementsAre("App:0:none>A", "A:Focus", "App:0:A>B", "A:FocusLost", "B:FocusNav", "App:1:none>A", "A:Focus",
+								  "App:0:B>none", "B:FocusLost"))
+		<< "a focus that stays where it is is no move";
+	App.OnFocusChanging().Remove(Handle);
+	App.SetUserFocus(0, A);
+	EXPECT_THAT(TakeEvents(), ElementsAre("A:Focus"));
+}
+
 TEST_F(SlateWidgetTest, KeysTunnelThenBubbleAndPreProcessorsComeFirst)
 {
 	TSharedRef<STestWidget> Leaf = Test("Leaf");

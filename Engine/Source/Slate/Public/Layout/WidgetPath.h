@@ -41,3 +41,22 @@ public:
 	TSharedPtr<SWindow> TopLevelWindow;
 	TArray<FArrangedWidget> Widgets;
 };
+
+/** A widget path that keeps no widget alive: what focus was on before it moved. */
+class FWeakWidgetPath
+{
+public:
+	FWeakWidgetPath() = default;
+	explicit FWeakWidgetPath(TArray<TWeakPtr<SWidget>> InWidgets, TWeakPtr<SWindow> InWindow = TWeakPtr<SWindow>())
+		: Widgets(std::move(InWidgets)), Window(std::move(InWindow))
+	{
+	}
+	explicit FWeakWidgetPath(const FWidgetPath& Path) : Widgets(Path.ToWeakPath()), Window(Path.GetWindow()) {}
+
+	bool IsValid() const { return !Widgets.empty(); }
+	/** The deepest widget; null when the path is empty or the widget is gone. */
+	TWeakPtr<SWidget> GetLastWidget() const { return Widgets.empty() ? TWeakPtr<SWidget>() : Widgets.back(); }
+
+	TArray<TWeakPtr<SWidget>> Widgets;
+	TWeakPtr<SWindow> Window;
+};

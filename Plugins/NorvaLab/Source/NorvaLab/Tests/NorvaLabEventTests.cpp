@@ -230,7 +230,7 @@ TEST_F(NorvaLabEventTest, ARecordForEveryPlayerIsStoredAndAnnouncedOncePerPlayer
 		{
 			EXPECT_EQ(Announced[Index].PlayerIndex, Index) << "announced with the list's index, in order";
 			ASSERT_EQ(Events->GetRecords(Index).Num(), 1);
-			EXPECT_EQ(Events->GetRecords(Index)[0].PlayerIndex, INDEX_NONE) << "stored as given";
+			EXPECT_EQ(Events->GetRecords(Index)[0].PlayerIndex, Index) << "stored with the list's player, who reads it there";
 		}
 		EXPECT_TRUE(Events->GetRecords(Lists).IsEmpty());
 	}
@@ -244,7 +244,7 @@ TEST_F(NorvaLabEventTest, TheTwentyFirstRecordPushesOutTheOldestAndSerialsGoOn)
 	}
 	const TArray<FNorvaLabEventRecord>& Records = Events->GetRecords(0);
 	ASSERT_EQ(Records.Num(), 20);
-	EXPECT_EQ(Records[0].Serial, 20);
+	EXPECT_EQ(Records[0].Serial, 21) << "serials count from 1";
 	EXPECT_EQ(Records[0].Member, FName("OnStep", 20));
 	EXPECT_EQ(Records.Last().Member, FName("OnStep", 1)) << "the first record fell off";
 

@@ -9,13 +9,6 @@
 
 namespace
 {
-/** The text's size in the font at scale 1; nothing without a Slate renderer. */
-FVector2D MeasureText(const FText& Text, const FSlateFontInfo& Font)
-{
-	const FSlateRenderer* Renderer = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetRenderer() : nullptr;
-	return Renderer ? Renderer->GetFontMeasureService()->Measure(Text, Font, 1.f) : FVector2D::ZeroVector;
-}
-
 void PaintLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, TArray<FVector2D> Points, const FLinearColor& Colour,
 	float Thickness)
 {
@@ -27,6 +20,12 @@ void PaintLines(FSlateWindowElementList& Elements, int32 Layer, const FGeometry&
 
 namespace NorvaLabUI
 {
+FVector2D MeasureText(const FText& Text, const FSlateFontInfo& Font)
+{
+	const FSlateRenderer* Renderer = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetRenderer() : nullptr;
+	return Renderer ? Renderer->GetFontMeasureService()->Measure(Text, Font, 1.f) : FVector2D::ZeroVector;
+}
+
 void PaintBox(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2D& Offset, const FVector2D& Size,
 	const FLinearColor& Colour)
 {

@@ -37,6 +37,9 @@ using FNorvaLabProjectPoint = TFunction<bool(const FVector&, FVector2D&)>;
 
 namespace NorvaLabUI
 {
+/** The text's size in the font at scale 1; nothing without a Slate renderer. */
+FVector2D MeasureText(const FText& Text, const FSlateFontInfo& Font);
+
 /** A solid box of the colour at Offset with Size. */
 void PaintBox(FSlateWindowElementList& Elements, int32 Layer, const FGeometry& Geometry, const FVector2D& Offset, const FVector2D& Size,
 	const FLinearColor& Colour);

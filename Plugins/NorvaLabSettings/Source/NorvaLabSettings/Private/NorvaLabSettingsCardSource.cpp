@@ -14,6 +14,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Events/NorvaLabEventSubsystem.h"
+#include "Framework/Application/SlateApplication.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchScreen.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
 #include "GameFramework/PlayerController.h"
@@ -118,15 +119,40 @@ void UNorvaLabSettingsCardSource::Start()
 			AddPlayer(Player);
 		}
 	}
+	if (UNorvaLabEventSubsystem* Events = WeakEvents.Get())
+	{
+		EventRecordedHandle = Events->OnEventRecorded.AddUObject(this, &UNorvaLabSettingsCardSource::HandleEventRecorded);
+	}
+	if (FSlateApplication::IsInitialized())
+	{
+		TWeakObjectPtr<UNorvaLabSettingsCardSource> WeakThis(this);
+		FocusChangingHandle = FSlateApplication::Get().OnFocusChanging().AddLambda(
+			[WeakThis](const FFocusEvent&, const FWeakWidgetPath&, const TSharedPtr<SWidget>&, const FWidgetPath&, const TSharedPtr<SWidget>&) {
+				if (UNorvaLabSettingsCardSource* This = WeakThis.Get())
+				{
+					This->ScheduleRefresh();
+				}
+			});
+	}
 }
 
 void UNorvaLabSettingsCardSource::Stop()
 {
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().OnFocusChanging().Remove(FocusChangingHandle);
+	}
+	FocusChangingHandle.Reset();
 	if (UGameInstance* GameInstance = GetGameInstance())
 	{
 		GameInstance->OnLocalPlayerAddedEvent.Remove(LocalPlayerAddedHandle);
 	}
 	LocalPlayerAddedHandle.Reset();
+	if (UNorvaLabEventSubsystem* Events = GetEventSubsystem())
+	{
+		Events->OnEventRecorded.Remove(EventRecordedHandle);
+	}
+	EventRecordedHandle.Reset();
 	for (const TWeakObjectPtr<UNorvaSettingsCoreUIStackSubsystem>& Stack : ScreenStacks)
 	{
 		if (Stack.IsValid())
@@ -209,6 +235,14 @@ void UNorvaLabSettingsCardSource::AddPlayer(ULocalPlayer* Player)
 		WatchObject(UNorvaSettingsFirstLaunchSubsystem::Get(GameInstance), INDEX_NONE, UNorvaSettingsFirstLaunchSubsystem::StaticClass());
 	}
 	WatchServerValues();
+}
+
+void UNorvaLabSettingsCardSource::HandleEventRecorded(const FNorvaLabEventRecord& Record)
+{
+	if (UNorvaSettingsSubsystem* Settings = Cast<UNorvaSettingsSubsystem>(Record.Source.Get()))
+	{
+		EnsureTrack(Settings);
+	}
 }
 
 void UNorvaLabSettingsCardSource::AddPlayerObjects(ULocalPlayer* Player, TArray<UObject*>& OutObjects)
@@ -403,6 +437,15 @@ void UNorvaLabSettingsCardSource::RecordApplyBatch(FNorvaLabSettingsPlayerTrack&
 			Batch.Tags.AddUnique(Change.Tag);
 		}
 	}
+	// A second apply in the frame joins the frame's batch: the frame's one record names both applies' settings.
+	if (!Track.ApplyBatches.IsEmpty() && Track.ApplyBatches.Last().Frame == Frame)
+	{
+		for (const FGameplayTag& Tag : Batch.Tags)
+		{
+			Track.ApplyBatches.Last().Tags.AddUnique(Tag);
+		}
+		return;
+	}
 	Track.ApplyBatches.Add(MoveTemp(Batch));
 	KeepLast(Track.ApplyBatches, FNorvaLabSettingsPlayerTrack::MaxBatches);
 }
@@ -433,6 +476,26 @@ void UNorvaLabSettingsCardSource::RecordKeyBatch(FNorvaLabSettingsPlayerTrack& T
 		}
 	}
 	Track.ControlRows = MoveTemp(Current);
+	// A second change in the frame joins the frame's batch; a slot that moved again shows its newest key.
+	if (!Track.KeyBatches.IsEmpty() && Track.KeyBatches.Last().Frame == Frame)
+	{
+		TArray<FNorvaLabSettingsKeyChange>& Joined = Track.KeyBatches.Last().Changes;
+		for (const FNorvaLabSettingsKeyChange& Change : Batch.Changes)
+		{
+			FNorvaLabSettingsKeyChange* Same = Joined.FindByPredicate([&Change](const FNorvaLabSettingsKeyChange& Entry) {
+				return Entry.DisplayName.EqualTo(Change.DisplayName) && Entry.Key.IsGamepadKey() == Change.Key.IsGamepadKey();
+			});
+			if (Same)
+			{
+				Same->Key = Change.Key;
+			}
+			else
+			{
+				Joined.Add(Change);
+			}
+		}
+		return;
+	}
 	Track.KeyBatches.Add(MoveTemp(Batch));
 	KeepLast(Track.KeyBatches, FNorvaLabSettingsPlayerTrack::MaxBatches);
 }

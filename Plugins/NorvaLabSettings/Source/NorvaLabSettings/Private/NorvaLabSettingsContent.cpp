@@ -1,7 +1,8 @@
 // The settings product's content, built in code and registered in the asset
 // store at the paths the product names: its collection (the built-in library
-// with the showcase's own Marker Colour), its mapping context and a small
-// stand-in for the Waterfront backdrop. Each asset is made when first loaded.
+// with the showcase's own Marker Colour), its mapping context, its footstep
+// set with the floor surfaces it tells apart, and a small stand-in for the
+// Waterfront backdrop. Each asset is made when first loaded.
 
 #include "NorvaLabSettingsMarker.h"
 #include "NorvaLabSettingsProduct.h"
@@ -16,11 +17,61 @@
 #include "GameFramework/PlayerStart.h"
 #include "InputMappingContext.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
+#include "Footsteps/NorvaLabFootstepSet.h"
+#include "PhysicalMaterials/PhysicalMaterial.h"
+#include "Sound/SoundWave.h"
 #include "UObject/Internal/SoftObject.h"
 #include "UObject/Package.h"
 
+namespace NorvaLabSettings
+{
+const TCHAR* const StoneSurfacePath = TEXT("/NorvaLabSettings/Audio/Footsteps/PM_NorvaLabSettings_Stone.PM_NorvaLabSettings_Stone");
+const TCHAR* const WoodSurfacePath = TEXT("/NorvaLabSettings/Audio/Footsteps/PM_NorvaLabSettings_Wood.PM_NorvaLabSettings_Wood");
+} // namespace NorvaLabSettings
+
 namespace
 {
+/** Steps per surface: more than the set's recent picks it skips, so a walk never waits for a repeat. */
+constexpr int32 StepsPerSurface = 4;
+
+UObject* MakeStoneSurface(UPackage* Package, FName AssetName)
+{
+	UPhysicalMaterial* Material = NewObject<UPhysicalMaterial>(Package, UPhysicalMaterial::StaticClass(), AssetName);
+	Material->Friction = 0.8f;
+	return Material;
+}
+
+UObject* MakeWoodSurface(UPackage* Package, FName AssetName)
+{
+	UPhysicalMaterial* Material = NewObject<UPhysicalMaterial>(Package, UPhysicalMaterial::StaticClass(), AssetName);
+	Material->Friction = 0.6f;
+	return Material;
+}
+
+FNorvaLabFootstepSurface MakeSurface(UNorvaLabFootstepSet* Set, const TCHAR* Name, const TCHAR* SurfacePath)
+{
+	FNorvaLabFootstepSurface Surface;
+	Surface.Name = FName(Name);
+	Surface.PhysicalMaterial = SurfacePath ? Cast<UPhysicalMaterial>(FSoftObjectPath(SurfacePath).TryLoad()) : nullptr;
+	for (int32 Step = 1; Step <= StepsPerSurface; ++Step)
+	{
+		USoundWave* Sound = NewObject<USoundWave>(Set, USoundWave::StaticClass(), FName(*FString::Printf(TEXT("Step_%s_%02d"), Name, Step)));
+		Sound->SoundGroup = SOUNDGROUP_Effects;
+		Surface.Steps.Add(Sound);
+	}
+	return Surface;
+}
+
+UObject* MakeFootstepSet(UPackage* Package, FName AssetName)
+{
+	UNorvaLabFootstepSet* Set = NewObject<UNorvaLabFootstepSet>(Package, UNorvaLabFootstepSet::StaticClass(), AssetName);
+	Set->Surfaces.Add(MakeSurface(Set, TEXT("Stone"), NorvaLabSettings::StoneSurfacePath));
+	Set->Surfaces.Add(MakeSurface(Set, TEXT("Wood"), NorvaLabSettings::WoodSurfacePath));
+	// Anything else in the showroom (a prop, a floor without a surface) steps as plain ground.
+	Set->Fallback = MakeSurface(Set, TEXT("Default"), nullptr);
+	return Set;
+}
+
 UObject* MakeCollection(UPackage* Package, FName AssetName)
 {
 	UNorvaSettingsCollection* Collection = FNorvaSettingsDefaultLibrary::BuildCollection(Package, AssetName);
@@ -60,6 +111,12 @@ struct FContentRegistration
 			"/Script/NorvaSettings.NorvaSettingsCollection");
 		FAssetStore::Get().Register(FPackageName::ObjectPathToPackageName(NorvaLabSettings::InputContextPath), &MakeInputContext,
 			"/Script/EnhancedInput.InputMappingContext");
+		FAssetStore::Get().Register(FPackageName::ObjectPathToPackageName(NorvaLabSettings::StoneSurfacePath), &MakeStoneSurface,
+			"/Script/Engine.PhysicalMaterial");
+		FAssetStore::Get().Register(FPackageName::ObjectPathToPackageName(NorvaLabSettings::WoodSurfacePath), &MakeWoodSurface,
+			"/Script/Engine.PhysicalMaterial");
+		FAssetStore::Get().Register(FPackageName::ObjectPathToPackageName(NorvaLabSettings::FootstepSetPath), &MakeFootstepSet,
+			"/Script/NorvaLab.NorvaLabFootstepSet");
 		NorvaMaps::RegisterMap(NorvaLabSettings::BackdropPath, &BuildWaterfront);
 	}
 };

@@ -155,6 +155,8 @@ private:
 	UGameInstance* GetGameInstance() const;
 	UNorvaLabEventSubsystem* GetEventSubsystem() const;
 	void AddPlayer(ULocalPlayer* Player);
+	/** A settings subsystem whose view or controls came after its player gets its track with its next record. */
+	void HandleEventRecorded(const FNorvaLabEventRecord& Record);
 	void WatchObject(UObject* Object, int32 PlayerIndex, UClass* Class);
 	void WatchServerValues();
 	/** The subsystem's track, made when its settings view has appeared since. */
@@ -176,6 +178,8 @@ private:
 	TArray<TWeakObjectPtr<UNorvaSettingsCoreUIStackSubsystem>> ScreenStacks;
 	TArray<TWeakObjectPtr<UNorvaSettingsSubsystem>> SettingsSubsystems;
 	TArray<TWeakObjectPtr<UObject>> WatchedObjects;
+	FDelegateHandle FocusChangingHandle;
 	FDelegateHandle LocalPlayerAddedHandle;
+	FDelegateHandle EventRecordedHandle;
 	FTSTicker::FDelegateHandle RefreshTicker;
 };

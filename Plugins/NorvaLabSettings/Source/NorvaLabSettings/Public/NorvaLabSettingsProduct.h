@@ -12,6 +12,13 @@
 class UNorvaSettingsProjectSettings;
 class UNorvaSettingsUIProjectSettings;
 
+/** A setting's value when a tour chapter started. */
+struct FNorvaLabSettingsChapterValue
+{
+	FGameplayTag Tag;
+	FString Value;
+};
+
 UCLASS()
 class UNorvaLabSettingsProduct : public UNorvaLabProduct
 {
@@ -31,6 +38,10 @@ public:
 	TSoftObjectPtr<UNorvaLabFootstepSet> GetFootstepSet() const override;
 	bool RunFirstLaunch(ULocalPlayer* Player, FNorvaLabOnFirstLaunchDone OnDone) override;
 	void AddChapters(UNorvaLabGuideSubsystem* Guide, TArray<UNorvaLabGuideChapter*>& InOutChapters) override;
+	/** Keeps the values of the settings the chapter's steps point at, to list what the player changed. */
+	void HandleChapterStarted(ULocalPlayer* Player, FName InChapterId) override;
+	/** One line per setting whose value differs from the chapter's start. */
+	void GetChapterChanges(ULocalPlayer* Player, FName InChapterId, TArray<FText>& InOutChanges) override;
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override;
 	TSubclassOf<UUserWidget> GetTesterPanelClass() const override;
 
@@ -46,6 +57,11 @@ private:
 	 * caller waits for the same setup, so none is dropped.
 	 */
 	TArray<FNorvaLabOnFirstLaunchDone> PendingFirstLaunchDone;
+
+	/** The chapter whose start was last reported, for whom, and its settings' values then. */
+	FName ChapterId;
+	TWeakObjectPtr<ULocalPlayer> ChapterPlayer;
+	TArray<FNorvaLabSettingsChapterValue> ChapterValues;
 };
 
 namespace NorvaLabSettings
@@ -55,6 +71,9 @@ extern const TCHAR* const CollectionPath;
 extern const TCHAR* const InputContextPath;
 extern const TCHAR* const BackdropPath;
 extern const TCHAR* const FootstepSetPath;
+/** The showroom's floor surfaces, each with its own footstep sounds in the footstep set. */
+extern const TCHAR* const StoneSurfacePath;
+extern const TCHAR* const WoodSurfacePath;
 
 /** The showcase's Marker Colour setting's tag; registered on first request, the same tag afterwards. */
 FGameplayTag GetMarkerColourTag();

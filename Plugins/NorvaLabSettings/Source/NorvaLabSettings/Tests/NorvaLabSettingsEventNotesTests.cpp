@@ -258,3 +258,20 @@ TEST_F(NorvaLabSettingsEventNotesTest, FirstLaunchNotesTellWhetherTheFinishedVer
 	EXPECT_TRUE(Stored.Contains(FString::FromInt(Required))) << Stored;
 	FNorvaSettingsFirstLaunchRecord::Reset(Storage);
 }
+
+TEST_F(NorvaLabSettingsEventNotesTest, ARecordForEveryPlayerIsExplainedForThePlayerWhosePanelShowsIt)
+{
+	FString Error;
+	ULocalPlayer* Second = Loop.GetGameInstance()->CreateLocalPlayer(-1, Error, false);
+	ASSERT_NE(Second, nullptr) << *Error;
+	FNorvaLabEventRecord Record = MakeRecord("NorvaSettingsUISubsystem", "OpenSettings", 0);
+	Record.PlayerIndex = INDEX_NONE;
+	Events->RecordEvent(Record);
+	for (const int32 Index : {0, 1})
+	{
+		// As the panel of that player asks: with the record from the player's own list.
+		const TArray<FNorvaLabEventRecord>& Records = Events->GetRecords(Index);
+		ASSERT_EQ(Records.Num(), 1);
+		EXPECT_EQ(Notes(Records[0]).WhatHappened.ToString(), FString::Printf(TEXT("Player %d's settings screen opened."), Index + 1));
+	}
+}

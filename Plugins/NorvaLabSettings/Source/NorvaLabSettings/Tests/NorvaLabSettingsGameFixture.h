@@ -63,6 +63,7 @@ protected:
 		Later = AddChoice(Collection, "Later", ENorvaSettingApplyMode::OnApply, false);
 		Asked = AddChoice(Collection, "Asked", ENorvaSettingApplyMode::OnApply, true);
 		Checked = AddChoice(Collection, "Checked", ENorvaSettingApplyMode::OnApply, true);
+		AddSettings(Collection);
 		static int32 Serial = 0;
 		const FString Name = FString::Printf(TEXT("LabSourceCollection%d"), ++Serial);
 		PackagePath = "/Game/LabSourceTests/" + Name;
@@ -76,6 +77,7 @@ protected:
 		{
 			FModuleManager::Get().LoadModule("NorvaSettingsUI");
 		}
+		BeforeEngineStarts();
 		ASSERT_TRUE(Loop.Init());
 		Player = Loop.GetGameInstance()->GetFirstGamePlayer();
 		ASSERT_NE(Player, nullptr);
@@ -96,6 +98,7 @@ protected:
 			Source.Reset();
 		}
 		Loop.Exit();
+		AfterEngineStops();
 		GFrameCounter = SavedFrame;
 		FModuleManager::Get().UnloadModule("NorvaSettingsUI");
 		if (FSlateApplication::IsInitialized())
@@ -107,6 +110,12 @@ protected:
 		Project.Reset();
 		EngineTestState::Reset();
 	}
+
+	/** Further settings of a test's own, after the four choices. */
+	virtual void AddSettings(UNorvaSettingsCollection*) {}
+	/** The project as the engine will read it, beyond the collection. */
+	virtual void BeforeEngineStarts() {}
+	virtual void AfterEngineStops() {}
 
 	static UNorvaSettingChoice* AddChoice(UNorvaSettingsCollection* Collection, const FString& Name, ENorvaSettingApplyMode Mode, bool bConfirm)
 	{

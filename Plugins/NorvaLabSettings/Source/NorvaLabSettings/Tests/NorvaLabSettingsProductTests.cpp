@@ -19,6 +19,7 @@
 #include "EngineLoop.h"
 #include "Events/NorvaLabEventSubsystem.h"
 #include "FirstLaunch/NorvaSettingsFirstLaunchSubsystem.h"
+#include "Footsteps/NorvaLabFootstepSet.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
 #include "InputMappingContext.h"
@@ -26,6 +27,8 @@
 #include "Modules/ModuleManager.h"
 #include "NorvaSettingsUIProjectSettings.h"
 #include "NorvaSettingsUISubsystem.h"
+#include "PhysicalMaterials/PhysicalMaterial.h"
+#include "Sound/SoundBase.h"
 #include "Products/NorvaLabProductSubsystem.h"
 #include "Screen/NorvaSettingsScreen.h"
 #include "TestSupport/EngineTestState.h"
@@ -186,6 +189,37 @@ TEST(NorvaLabSettingsProduct, ContentLoadsFromItsPaths)
 
 	EXPECT_NE(Cast<UInputMappingContext>(FAssetStore::Get().LoadAsset("/NorvaLabSettings/Input/IMC_NorvaLabSettings.IMC_NorvaLabSettings")), nullptr);
 	EXPECT_TRUE(NorvaMaps::IsMapPackage("/NorvaLabSettings/Backdrop/Waterfront.Waterfront"));
+}
+
+TEST(NorvaLabSettingsProduct, TheFootstepSetLoadsWithStepsOfItsOwnForEachFloorSurface)
+{
+	TStrongObjectPtr<UNorvaLabSettingsProduct> Product(NewObject<UNorvaLabSettingsProduct>());
+	const UNorvaLabFootstepSet* Set = Cast<UNorvaLabFootstepSet>(FSoftObjectPath(Product->GetFootstepSet().ToString()).TryLoad());
+	ASSERT_NE(Set, nullptr) << "the showcase reports a set that does not load and plays no steps";
+	EXPECT_EQ(Cast<UNorvaLabFootstepSet>(FSoftObjectPath(NorvaLabSettings::FootstepSetPath).TryLoad()), Set) << "one asset";
+
+	const UPhysicalMaterial* Stone = Cast<UPhysicalMaterial>(FSoftObjectPath(NorvaLabSettings::StoneSurfacePath).TryLoad());
+	const UPhysicalMaterial* Wood = Cast<UPhysicalMaterial>(FSoftObjectPath(NorvaLabSettings::WoodSurfacePath).TryLoad());
+	ASSERT_TRUE(Stone && Wood);
+	ASSERT_EQ(Set->Surfaces.Num(), 2);
+	EXPECT_EQ(Set->Surfaces[0].Name, FName("Stone"));
+	EXPECT_EQ(Set->Surfaces[0].PhysicalMaterial.Get(), Stone);
+	EXPECT_EQ(Set->Surfaces[1].Name, FName("Wood"));
+	EXPECT_EQ(Set->Surfaces[1].PhysicalMaterial.Get(), Wood);
+	EXPECT_EQ(Set->Fallback.PhysicalMaterial.Get(), nullptr);
+
+	// Every surface, the fallback too, has more sounds than the set skips as recent picks, none shared.
+	TArray<const USoundBase*> Seen;
+	for (const FNorvaLabFootstepSurface* Surface : {&Set->Surfaces[0], &Set->Surfaces[1], &Set->Fallback})
+	{
+		EXPECT_GT(Surface->Steps.Num(), Set->RecentToSkip) << Surface->Name.ToString();
+		for (const TObjectPtr<USoundBase>& Step : Surface->Steps)
+		{
+			ASSERT_NE(Step.Get(), nullptr) << Surface->Name.ToString();
+			EXPECT_FALSE(Seen.Contains(Step.Get())) << Step->GetName();
+			Seen.Add(Step.Get());
+		}
+	}
 }
 
 /** A running engine with Slate, the settings screens and one local player, in a project of its own. */

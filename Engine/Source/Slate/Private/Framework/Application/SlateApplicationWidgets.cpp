@@ -518,9 +518,10 @@ bool FSlateApplication::SetUserFocusPath(FSlateUser& User, const FWidgetPath& Ne
 		User.FocusCause = Cause;
 		return true;
 	}
+	const FFocusEvent Event(Cause, uint32(User.UserIndex));
+	FocusChangingDelegate.Broadcast(Event, FWeakWidgetPath(OldPath), OldFocus, NewPath, NewFocus);
 	User.FocusPath = NewWeak;
 	User.FocusCause = Cause;
-	const FFocusEvent Event(Cause, uint32(User.UserIndex));
 	if (OldFocus)
 	{
 		OldFocus->OnFocusLost(Event);

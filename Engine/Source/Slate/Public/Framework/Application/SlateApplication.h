@@ -193,6 +193,13 @@ public:
 	}
 	TSharedPtr<SWidget> GetUserFocusedWidget(uint32 UserIndex) const;
 	TSharedPtr<SWidget> GetKeyboardFocusedWidget() const { return GetUserFocusedWidget(0); }
+	/**
+	 * Fired when a user's focus is about to move, before the widgets hear of it: the focus event (cause
+	 * and user), the old path and focused widget, the new path and focused widget (null when cleared).
+	 */
+	DECLARE_MULTICAST_DELEGATE_FiveParams(FOnFocusChanging, const FFocusEvent&, const FWeakWidgetPath&, const TSharedPtr<SWidget>&,
+		const FWidgetPath&, const TSharedPtr<SWidget>&)
+	FOnFocusChanging& OnFocusChanging() { return FocusChangingDelegate; }
 	/** Moves the user's focus from the focused widget in a direction, as a navigation key does; true when focus moved or a rule stopped it. */
 	bool NavigateFromWidget(uint32 UserIndex, EUINavigation NavigationType, ENavigationGenesis Genesis = ENavigationGenesis::User);
 	EUINavigation GetNavigationDirectionFromKey(const FKeyEvent& InKeyEvent) const;
@@ -314,6 +321,7 @@ private:
 	TWeakPtr<ISlateViewport> GameViewport;
 	bool bAppIsActive = true;
 	FApplicationActivationStateChangedEvent ApplicationActivationStateChangedEvent;
+	FOnFocusChanging FocusChangingDelegate;
 	bool bIsFakingTouch = false;
 	bool bIsGameFakingTouch = false;
 	float DragTriggerDistance = 5.f;

@@ -143,16 +143,18 @@ void UNorvaLabEventSubsystem::RecordEvent(const FNorvaLabEventRecord& InRecord)
 	}
 
 	const bool bAnnounce = !NorvaLab::IsWorldClosing(GetGameInstance());
+	FNorvaLabEventRecord ForList = Record;
 	for (const int32 Index : Indices)
 	{
-		const FNorvaLabEventRecord& Stored = FindOrAddRecords(Index).Records.Add(Record);
+		// A record for every player is stored in each list with that list's player, so whoever reads
+		// it from a player's list (the panel asking for its notes) explains it for that player.
+		ForList.PlayerIndex = Index;
+		const FNorvaLabEventRecord& Stored = FindOrAddRecords(Index).Records.Add(ForList);
 		if (!bAnnounce)
 		{
 			continue;
 		}
-		// The stored record keeps the caller's index; the announced copy names the list it went to.
 		FNorvaLabEventRecord Announced = Stored;
-		Announced.PlayerIndex = Index;
 		const FNorvaLabEventRecord* Previous = CurrentRecord;
 		CurrentRecord = &Announced;
 		OnEventRecorded.Broadcast(Announced);

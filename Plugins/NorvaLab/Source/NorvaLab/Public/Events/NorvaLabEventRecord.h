@@ -116,7 +116,8 @@ struct FNorvaLabPlayerRecords
 	static constexpr int32 MaxRecords = 20;
 
 	TArray<FNorvaLabEventRecord> Records;
-	int32 NextSerial = 0;
+	/** From 1: a serial of 0 means "none" to those that pin a record. */
+	int32 NextSerial = 1;
 
 	/** Stores the record, merging it into a same-frame or quickly repeated one; returns the stored record. */
 	FNorvaLabEventRecord& Add(const FNorvaLabEventRecord& Record);

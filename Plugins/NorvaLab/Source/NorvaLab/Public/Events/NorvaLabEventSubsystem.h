@@ -30,7 +30,7 @@ public:
 	void Deinitialize() override;
 
 	// Records ------------------------------------------------------------------
-	/** Stores the record for its player (for -1: every local player) and announces it. */
+	/** Stores the record for its player (for -1: in every local player's list, with that player's index) and announces it. */
 	void RecordEvent(const FNorvaLabEventRecord& Record);
 	/** The list of the player at this index now, newest first; valid until the next record or the player's leaving. */
 	const TArray<FNorvaLabEventRecord>& GetRecords(int32 LocalPlayerIndex) const;

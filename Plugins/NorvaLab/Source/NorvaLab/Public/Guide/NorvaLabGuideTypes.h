@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/LocalPlayer.h"
+#include "Layout/SlateRect.h"
 #include "Math/UnrealMath.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
@@ -47,9 +48,29 @@ struct FNorvaLabConditionContext
 	bool bRelaunched = false;
 };
 
-/** The screen-space part of a placement, filled by the widget targets of the menus. */
+/**
+ * The screen-space part of a placement, filled by the widget targets of the menus.
+ * Rectangles are in absolute desktop coordinates; -1 everywhere means none.
+ */
 struct FNorvaLabInterfacePlacement
 {
+	/** The target widget's rectangle, while it is in view. */
+	FSlateRect Rect;
+	/** Measured from the left edge of Rect; the highlight draws it as its corner radius. */
+	float AnchorOffset = 0.f;
+	/** Dim DimRect around Rect. */
+	bool bDim = false;
+	FSlateRect DimRect;
+	/** The target is scrolled out of view inside ScrollRect. */
+	bool bClipped = false;
+	/** With bClipped: it lies below the visible part (above otherwise). */
+	bool bBelow = false;
+	FSlateRect ScrollRect;
+	/** With bClipped: a focused row in that scroll box, which the scroll pointer keeps off. */
+	bool bHasFocusedRow = false;
+	FSlateRect FocusedRowRect;
+	/** The rectangles of that row's visible icons and texts. */
+	TArray<FSlateRect> ContentRects;
 };
 
 /** Where a step's target is now; the out-parameter of UNorvaLabGuideTarget::Resolve. */

@@ -132,8 +132,7 @@ TEST_F(FEventGraphTest, ShowsItsPlayersNewestRecordAndAPinnedOneUntilTheNext)
 	EXPECT_FALSE(Shown(Graph->CardRow));
 	EXPECT_FALSE(Shown(Graph->BindBox));
 
-	// Serials count from 0, and 0 means "follow the newest": start with a record that is never pinned.
-	Record("First");
+	// The player's very first record can be pinned too.
 	Record("Alpha");
 	EXPECT_FALSE(Shown(Graph->EmptyText));
 	EXPECT_TRUE(Shown(Graph->CardRow));

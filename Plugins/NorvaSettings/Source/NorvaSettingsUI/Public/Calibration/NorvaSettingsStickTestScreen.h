@@ -63,6 +63,9 @@ public:
 	bool IsTiny() const { return bTiny; }
 	const FNorvaSettingsStickShape& GetMovementShape() const { return MovementShape; }
 	const FNorvaSettingsStickShape& GetCameraShape() const { return CameraShape; }
+	/** The drawings of the two sticks; either may be missing. */
+	UNorvaSettingsStickView* GetMovementView() const { return MovementView; }
+	UNorvaSettingsStickView* GetCameraView() const { return CameraView; }
 	TSharedPtr<FNorvaSettingsStickTestInputProcessor> GetInputProcessor() const { return InputProcessor; }
 
 	void BuildDefaultWidgetTree() override;
