@@ -2,7 +2,6 @@
 
 #include "Blueprint/WidgetTree.h"
 #include "Components/VerticalBox.h"
-#include "Components/VerticalBoxSlot.h"
 #include "Engine/LocalPlayer.h"
 #include "Events/NorvaLabEventRecord.h"
 #include "Events/NorvaLabEventSubsystem.h"
@@ -12,6 +11,7 @@
 #include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Theme/NorvaSettingsCoreUIThemePresets.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
+#include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
 #include "Screens/NorvaSettingsCoreUILayouts.h"
 
 #define LOCTEXT_NAMESPACE "NorvaLabLookScreen"
@@ -40,16 +40,7 @@ UNorvaLabStepperRow* UNorvaLabLookScreen::AddRow(
 			Screen->HandleRowChanged(Changed);
 		}
 	});
-	if (InContent)
-	{
-		if (UVerticalBoxSlot* Slot = InContent->AddChildToVerticalBox(Row))
-		{
-			Slot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
-			Slot->SetHorizontalAlignment(HAlign_Fill);
-			Slot->SetVerticalAlignment(VAlign_Fill);
-			Slot->SetPadding(FMargin(0.f));
-		}
-	}
+	NorvaSettingsCoreUI::AddToVerticalBox(InContent, Row, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
 	return Row;
 }
 

@@ -5,73 +5,14 @@
 // when the game instance ends.
 
 #include "Events/NorvaLabEventSubsystem.h"
-#include "Game/NorvaLabSave.h"
 #include "Kismet/GameplayStatics.h"
-#include "Look/NorvaLabLookScreen.h"
-#include "Look/NorvaLabLookSubsystem.h"
-#include "Menus/MenuTestFixture.h"
+#include "Look/LookTestFixture.h"
 #include "Menus/NorvaLabMenuRow.h"
 #include "Sound/SoundWave.h"
 #include "Theme/NorvaSettingsCoreUITheme.h"
 #include "Theme/NorvaSettingsCoreUIThemeSubsystem.h"
 #include "UObject/Package.h"
 
-namespace
-{
-class FLookTest : public FMenuTest
-{
-protected:
-	void SetUp() override
-	{
-		FMenuTest::SetUp();
-		SavedSounds = Settings()->InterfaceSounds;
-		ASSERT_TRUE(Start());
-		Frames(2);
-		Stack()->CloseAllScreens();
-		ChangedHandle = Look()->OnLookChanged.AddLambda([this]() { ++Announced; });
-	}
-	void TearDown() override
-	{
-		Settings()->InterfaceSounds = SavedSounds;
-		FMenuTest::TearDown();
-	}
-
-	UNorvaLabLookSubsystem* Look() const { return UNorvaLabLookSubsystem::Get(Player()); }
-	static UNorvaSettingsCoreUIThemeSubsystem* Themes() { return UNorvaSettingsCoreUIThemeSubsystem::Get(); }
-	UNorvaLabLookScreen* OpenScreen()
-	{
-		UNorvaLabLookScreen* Screen = Menus()->OpenLook();
-		EXPECT_TRUE(Screen);
-		Frames(1);
-		return Screen;
-	}
-	static void WriteSave(FName Layout, FName Theme, FName Density, bool bShowcaseView, bool bMenuOpened)
-	{
-		UNorvaLabSave* Save = NewObject<UNorvaLabSave>();
-		Save->Layout = Layout;
-		Save->Theme = Theme;
-		Save->Density = Density;
-		Save->bShowcaseView = bShowcaseView;
-		Save->bMenuOpened = bMenuOpened;
-		ASSERT_TRUE(UNorvaLabSave::Save(Save));
-	}
-	static bool SaveExists() { return UGameplayStatics::DoesSaveGameExist(UNorvaLabSave::GetSlotName(), UNorvaLabSave::UserIndex); }
-	/** The newest record of player 1 as "Member Pin=Value"; empty without one. */
-	FString LatestCall() const
-	{
-		const FNorvaLabEventRecord* Record = UNorvaLabEventSubsystem::Get(Player())->GetLatestRecord(0);
-		if (!Record || Record->Owner != FName("NorvaSettingsCoreUIThemeSubsystem") || Record->Pins.Num() != 1)
-		{
-			return FString();
-		}
-		return FString::Printf(TEXT("%s %s=%s"), *Record->Member.ToString(), *Record->Pins[0].Name.ToString(), *Record->Pins[0].Value);
-	}
-
-	FNorvaLabInterfaceSounds SavedSounds;
-	FDelegateHandle ChangedHandle;
-	int32 Announced = 0;
-};
-} // namespace
 
 TEST_F(FLookTest, TheSavedLookIsLoadedOnceWithUnknownValuesReplacedAndAFreshSaveWritesNothing)
 {
@@ -235,9 +176,10 @@ TEST_F(FLookTest, EndingTheGameInstanceTakesBackTheOverridesOnlyWhenTheLookWasLo
 	Subsystem->Layout = FName("Hub");
 	Subsystem->Density = ENorvaSettingsCoreUIDensity::Large;
 	Subsystem->ApplyLook();
+	const UObject* LookTheme = Themes()->GetTheme();
 	Subsystem->Deinitialize();
 	EXPECT_FALSE(Subsystem->bLoaded);
 	EXPECT_NE(Themes()->GetLayout(), FName("Hub"));
-	EXPECT_EQ(Themes()->GetTheme(), nullptr);
+	EXPECT_NE(Themes()->GetTheme(), LookTheme) << "back to the project's theme";
 	EXPECT_NE(Themes()->GetDensity(), ENorvaSettingsCoreUIDensity::Large);
 }
