@@ -7,6 +7,7 @@
 #include "Game/NorvaLabPlayerController.h"
 #include "Guide/NorvaLabGuideSubsystem.h"
 #include "HAL/IConsoleManager.h"
+#include "Look/NorvaLabLookSubsystem.h"
 #include "Menus/NorvaLabMenuDefinition.h"
 #include "Menus/NorvaLabMenuScreens.h"
 #include "Misc/PackageName.h"
@@ -131,6 +132,11 @@ void UNorvaLabMenuSubsystem::PlayerControllerChanged(APlayerController* NewPlaye
 	if (ANorvaLabPlayerController* Showcase = Cast<ANorvaLabPlayerController>(NewPlayerController))
 	{
 		Showcase->OnPauseRequested.AddUniqueDynamic(this, &UNorvaLabMenuSubsystem::HandlePauseRequested);
+		// The saved look is in force from the first frame the player sees.
+		if (UNorvaLabLookSubsystem* Look = UNorvaLabLookSubsystem::Get(GetLocalPlayer()))
+		{
+			Look->EnsureLoaded();
+		}
 	}
 	UWorld* World = NewPlayerController->GetWorld();
 	if (!World)

@@ -4,19 +4,8 @@
 
 #include "CoreMinimal.h"
 #include "Chapters/NorvaLabChaptersScreen.h"
+#include "Look/NorvaLabLookScreen.h"
 #include "Menus/NorvaLabHub.h"
 #include "Menus/NorvaLabMenuListScreen.h"
+#include "Players/NorvaLabPlayersScreen.h"
 #include "Screens/NorvaSettingsCoreUIScreen.h"
-#include "NorvaLabMenuScreens.generated.h"
-
-UCLASS()
-class UNorvaLabLookScreen : public UNorvaSettingsCoreUIScreen
-{
-	GENERATED_BODY()
-};
-
-UCLASS()
-class UNorvaLabPlayersScreen : public UNorvaSettingsCoreUIScreen
-{
-	GENERATED_BODY()
-};
