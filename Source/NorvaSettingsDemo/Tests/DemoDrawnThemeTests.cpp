@@ -1,12 +1,16 @@
-// The welcome panel as drawn: the shared theme and contrast preferences
-// repaint its surface in the theme's colour, read from the frame's pixels.
+// The welcome panel as drawn: the theme in force (the showcase's look, which
+// it keeps over the framework's own theme) and the shared contrast
+// preference repaint its surface in the theme's colour, read from the
+// frame's pixels.
 
 #include "DemoTerminal.h"
 
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
+#include "Look/NorvaLabLookSubsystem.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreFrame.h"
@@ -44,7 +48,16 @@ TEST(DemoDrawnTheme, TheWelcomePanelIsPaintedInTheThemeInForce)
 
 	// A point of the panel's surface inside its padding, clear of its rounded corner and its texts.
 	const auto SurfaceAfter = [&Renderer](const TCHAR* Name, const TCHAR* Value) {
-		if (Name)
+		if (Name && FString(Name) == TEXT("Theme"))
+		{
+			UNorvaLabLookSubsystem* Look = UNorvaLabLookSubsystem::Get(GEngine->GameInstance.Get());
+			if (Look)
+			{
+				Look->Theme = FName(Value);
+				Look->ApplyLook();
+			}
+		}
+		else if (Name)
 		{
 			IConsoleManager::Get().FindConsoleVariable(Name, false)->Set(Value, ECVF_SetByConsole);
 		}
@@ -60,7 +73,7 @@ TEST(DemoDrawnTheme, TheWelcomePanelIsPaintedInTheThemeInForce)
 	};
 	const FCase Cases[] = {
 		{nullptr, nullptr, FColor(0x17, 0x18, 0x1B)},
-		{TEXT("norva.ui.theme"), TEXT("Paper"), FColor(0xFF, 0xFD, 0xF8)},
+		{TEXT("Theme"), TEXT("Paper"), FColor(0xFF, 0xFD, 0xF8)},
 		{TEXT("norva.ui.contrast"), TEXT("1"), FColor(0x00, 0x00, 0x00)},
 	};
 	for (const FCase& Case : Cases)

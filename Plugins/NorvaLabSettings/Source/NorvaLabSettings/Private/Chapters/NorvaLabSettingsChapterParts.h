@@ -4,6 +4,7 @@
 
 #include "Chapters/NorvaLabSettingsChapters.h"
 #include "Conditions/NorvaLabSettingsValueCondition.h"
+#include "Guide/NorvaLabGameConditions.h"
 
 class UInputAction;
 
@@ -71,4 +72,21 @@ inline void SetPrompt(UNorvaLabGuideStep* Step, const TSoftObjectPtr<UInputActio
 }
 
 inline TSoftClassPtr<UUserWidget> ScreenClass(UClass* Class) { return TSoftClassPtr<UUserWidget>(Class); }
+
+/** A step reached on the floor mark of the tag, which it points at; its script leaves Settings and walks there. */
+inline UNorvaLabGuideStep* NewWalkToMarkStep(UNorvaLabGuideChapter* Chapter, const FText& Line, const FText& Hint, const TCHAR* MarkTag, bool bForward)
+{
+	UNorvaLabGuideStep* Step = NewStep(Chapter, Line, Hint);
+	UNorvaLabNearActorCondition* Near = NewStepCondition<UNorvaLabNearActorCondition>(Step);
+	Near->ActorTag = FName(MarkTag);
+	Near->Radius = 100.f;
+	UNorvaLabActorTarget* Mark = NewStepTarget<UNorvaLabActorTarget>(Step);
+	Mark->ActorTag = FName(MarkTag);
+	Mark->Label = NSLOCTEXT("NorvaLabSettingsChapters", "FloorMark", "Floor Mark");
+	BaseScripts(Step, [bForward](FNorvaLabInputScript& S, const FNorvaLabSettingsTourKeys& K) {
+		AddLeaveSettings(S, K);
+		AddWalk(S, K, bForward);
+	});
+	return Step;
+}
 } // namespace NorvaLabSettings::ChapterParts

@@ -263,17 +263,7 @@ UNorvaLabGuideChapter* BuildAudioAndLanguageChapter(UObject* Outer)
 	UNorvaLabGuideChapter* Chapter = NewChapter(Outer, AudioAndLanguageChapterId, LOCTEXT("AudioTitle", "Audio and Language"),
 		LOCTEXT("AudioSummary", "Channel volumes at the speaker posts, subtitles and language."), LOCTEXT("TwoMinutes", "2 min"));
 
-	UNorvaLabGuideStep* Step = NewStep(Chapter, LOCTEXT("WalkToPosts", "Walk to the floor mark between the speaker posts."), FText::GetEmpty());
-	UNorvaLabNearActorCondition* Near = NewStepCondition<UNorvaLabNearActorCondition>(Step);
-	Near->ActorTag = FName(TEXT("M7"));
-	Near->Radius = 100.f;
-	UNorvaLabActorTarget* Mark = NewStepTarget<UNorvaLabActorTarget>(Step);
-	Mark->ActorTag = FName(TEXT("M7"));
-	Mark->Label = LOCTEXT("FloorMark", "Floor Mark");
-	BaseScripts(Step, [](FNorvaLabInputScript& S, const FKeys& K) {
-		AddLeaveSettings(S, K);
-		AddWalk(S, K, true);
-	});
+	UNorvaLabGuideStep* Step = NewWalkToMarkStep(Chapter, LOCTEXT("WalkToPosts", "Walk to the floor mark between the speaker posts."), FText::GetEmpty(), TEXT("M7"), true);
 
 	Step = NewStep(Chapter, LOCTEXT("MonoOn", "Turn Mono Audio on: the ticking fills both ears."), FText::GetEmpty());
 	NewValueCondition(Step, {Goal(NorvaSettingsTags::Audio_Mono, EGoal::Equals, TEXT("true"))}, {});

@@ -149,17 +149,8 @@ UNorvaLabGuideChapter* BuildAccessibilityChapter(UObject* Outer)
 	UNorvaLabGuideChapter* Chapter = NewChapter(Outer, AccessibilityChapterId, LOCTEXT("AccessibilityTitle", "Accessibility"),
 		LOCTEXT("AccessibilitySummary", "The setup screen, text size, contrast, colour filters and narration."), LOCTEXT("TwoMinutes", "2 min"));
 
-	UNorvaLabGuideStep* Step = NewStep(Chapter, LOCTEXT("WalkToBoard", "Walk to the floor mark at the colour board."), LOCTEXT("WalkToBoardHint", "The board is just inside the room."));
-	UNorvaLabNearActorCondition* Near = NewStepCondition<UNorvaLabNearActorCondition>(Step);
-	Near->ActorTag = FName(TEXT("M3"));
-	Near->Radius = 100.f;
-	UNorvaLabActorTarget* Mark = NewStepTarget<UNorvaLabActorTarget>(Step);
-	Mark->ActorTag = FName(TEXT("M3"));
-	Mark->Label = LOCTEXT("FloorMark", "Floor Mark");
-	BaseScripts(Step, [](FNorvaLabInputScript& S, const FKeys& K) {
-		AddLeaveSettings(S, K);
-		AddWalk(S, K, false);
-	});
+	UNorvaLabGuideStep* Step = NewWalkToMarkStep(
+		Chapter, LOCTEXT("WalkToBoard", "Walk to the floor mark at the colour board."), LOCTEXT("WalkToBoardHint", "The board is just inside the room."), TEXT("M3"), false);
 
 	Step = NewStep(Chapter, LOCTEXT("StartSetup", "Start Accessibility Setup in Accessibility."), FText::GetEmpty());
 	UNorvaLabScreenCondition* Setup = NewStepCondition<UNorvaLabScreenCondition>(Step);
