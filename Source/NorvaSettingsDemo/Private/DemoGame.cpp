@@ -235,7 +235,7 @@ bool StartGame()
 		// viewport's own widgets), else on the viewport; over a level it leaves the view to the level.
 		UGameInstance* GameInstance = GetEngineLoop().GetGameInstance();
 		ULocalPlayer* First = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
-		if (!First || !GEngine->GameViewport->AddViewportWidgetForPlayer(First, MakeWelcomePanel(bInLevel), -1000))
+		if (!First || !GEngine->GameViewport->AddViewportWidgetForPlayer(First, MakeWelcomePanel(bInLevel, First), -1000))
 		{
 			GEngine->GameViewport->AddViewportWidgetContent(MakeWelcomePanel(bInLevel), 0);
 		}

@@ -1,12 +1,20 @@
 // The demo's welcome panel, drawn with the theme in force: the backdrop
 // behind it, the panel in the surface role, the title and text in the text
 // roles and a bar in the accent. Every theme change (norva.ui.theme,
-// norva.ui.contrast, ...) restyles it; demo.theme prints what it shows.
+// norva.ui.contrast, ...) restyles it; demo.theme prints what it shows. It
+// gives way to the showcase's menus and panels, which title the same corner.
 
 #include "DemoWelcomePanel.h"
 
 #include "DemoTerminal.h"
 #include "HAL/IConsoleManager.h"
+
+#include "Chapters/NorvaLabChaptersScreen.h"
+#include "Engine/LocalPlayer.h"
+#include "Menus/NorvaLabHub.h"
+#include "Menus/NorvaLabMenuListScreen.h"
+#include "Screens/NorvaLabPanelScreen.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 
 #include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
 #include "Theme/NorvaSettingsCoreUIThemePresets.h"
@@ -25,6 +33,7 @@ class SDemoWelcomePanel : public SCompoundWidget
 public:
 	SLATE_BEGIN_ARGS(SDemoWelcomePanel) {}
 	SLATE_ARGUMENT(bool, OverLevel)
+	SLATE_ARGUMENT(TWeakObjectPtr<ULocalPlayer>, Player)
 	SLATE_END_ARGS()
 
 	~SDemoWelcomePanel() override { ThemeBinding.Unbind(); }
@@ -39,6 +48,15 @@ public:
 	void Construct(const FArguments& InArgs)
 	{
 		bOverLevel = InArgs._OverLevel;
+		// The showcase's menus and panels lay their own titles where the panel sits.
+		SetVisibility(TAttribute<EVisibility>::CreateLambda([Player = InArgs._Player]() {
+			const UNorvaSettingsCoreUIStackSubsystem* Stack = Player.IsValid() ? UNorvaSettingsCoreUIStackSubsystem::Get(Player.Get()) : nullptr;
+			const UNorvaSettingsCoreUIScreen* Top = Stack ? Stack->GetTopScreen() : nullptr;
+			const bool bShowcaseScreen = Top
+				&& (Top->IsA<UNorvaLabMenuListScreen>() || Top->IsA<UNorvaLabHub>() || Top->IsA<UNorvaLabPanelScreen>()
+					|| Top->IsA<UNorvaLabChaptersScreen>());
+			return bShowcaseScreen ? EVisibility::Collapsed : EVisibility::Visible;
+		}));
 		ChildSlot.AttachWidget(SAssignNew(Backdrop, SBorder).HAlign(HAlign_Left).VAlign(VAlign_Top)[
 			SAssignNew(Panel, SBorder)[
 				SNew(SVerticalBox)
@@ -120,9 +138,9 @@ FAutoConsoleCommand ThemeCommand(TEXT("demo.theme"), TEXT("Prints the theme the 
 	}));
 } // namespace
 
-TSharedRef<SWidget> NorvaDemo::MakeWelcomePanel(bool bOverLevel)
+TSharedRef<SWidget> NorvaDemo::MakeWelcomePanel(bool bOverLevel, ULocalPlayer* Player)
 {
-	const TSharedRef<SDemoWelcomePanel> Panel = SNew(SDemoWelcomePanel).OverLevel(bOverLevel);
+	const TSharedRef<SDemoWelcomePanel> Panel = SNew(SDemoWelcomePanel).OverLevel(bOverLevel).Player(Player);
 	ShownPanel = Panel;
 	return Panel;
 }

@@ -4,8 +4,13 @@
 #include "CoreMinimal.h"
 #include "Widgets/SWidget.h"
 
+class ULocalPlayer;
+
 namespace NorvaDemo
 {
-/** Over a level the panel leaves the view around it to the level; without one its backdrop fills the view. */
-TSharedRef<SWidget> MakeWelcomePanel(bool bOverLevel = false);
+/**
+ * Over a level the panel leaves the view around it to the level; without one its backdrop fills the view.
+ * With a player it gives way while one of the showcase's own screens is on top of that player's screens.
+ */
+TSharedRef<SWidget> MakeWelcomePanel(bool bOverLevel = false, ULocalPlayer* Player = nullptr);
 } // namespace NorvaDemo
