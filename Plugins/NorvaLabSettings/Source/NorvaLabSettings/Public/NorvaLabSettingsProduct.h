@@ -47,6 +47,13 @@ public:
 	void GetChapterChanges(ULocalPlayer* Player, FName InChapterId, TArray<FText>& InOutChanges) override;
 	TSubclassOf<UNorvaLabCardSource> GetCardSourceClass() const override;
 	TSubclassOf<UUserWidget> GetTesterPanelClass() const override;
+	/** The framework's calibration screens (the stick test and the first-launch setup among them). */
+	bool IsProductScreen(const UNorvaSettingsCoreUIScreen* Screen) const override;
+	bool GetFocusedSetting(ULocalPlayer* Player, FNorvaLabFocusedSetting& OutSetting) const override;
+	bool BeginCompare(ULocalPlayer* Player, FName SettingTag, const FString& ValueText) override;
+	void EndCompare(ULocalPlayer* Player, FName SettingTag, const FString& ValueText) override;
+	void SaveValues(ULocalPlayer* Player, TMap<FName, FString>& OutValues) const override;
+	void GetShowcaseSettings(ULocalPlayer* Player, TArray<FNorvaLabFocusedSetting>& InOutSettings) const override;
 
 	/** How many callers wait for the framework's first-launch setup to end. */
 	int32 GetPendingFirstLaunchCount() const { return PendingFirstLaunchDone.Num(); }
@@ -72,6 +79,15 @@ private:
 	FName ChapterId;
 	TWeakObjectPtr<ULocalPlayer> ChapterPlayer;
 	TArray<FNorvaLabSettingsChapterValue> ChapterValues;
+
+	/** Per player, the value a running comparison set, so its end leaves anyone else's later change alone. */
+	struct FCompareHold
+	{
+		TWeakObjectPtr<ULocalPlayer> Player;
+		FGameplayTag Tag;
+		FString Value;
+	};
+	TArray<FCompareHold> CompareHolds;
 };
 
 namespace NorvaLabSettings
@@ -93,6 +109,16 @@ FGameplayTag GetMarkerColourTag();
  * profiles, server policy and swatch row. Changes the objects in memory only.
  */
 void FillProjectDefaults(UNorvaSettingsProjectSettings& Settings, UNorvaSettingsUIProjectSettings& UISettings);
+
+/** One place of the showcase world and the settings whose effect it shows. */
+struct FShowcaseEntry
+{
+	FNorvaLabShowpiece Showpiece;
+	TArray<FGameplayTag> Settings;
+};
+
+/** The showcase's places in order; built on first use. */
+const TArray<FShowcaseEntry>& GetShowcaseTable();
 
 /** Appends the product's tour chapters, made in Outer. */
 void AddProductChapters(UObject* Outer, TArray<UNorvaLabGuideChapter*>& InOutChapters);

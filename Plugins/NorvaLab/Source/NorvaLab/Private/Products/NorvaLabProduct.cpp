@@ -59,6 +59,7 @@ bool UNorvaLabProduct::GetFocusedSetting(ULocalPlayer* Player, FNorvaLabFocusedS
 bool UNorvaLabProduct::BeginCompare(ULocalPlayer* Player, FName SettingTag, const FString& ValueText) { return false; }
 void UNorvaLabProduct::EndCompare(ULocalPlayer* Player, FName SettingTag, const FString& ValueText) {}
 void UNorvaLabProduct::SaveValues(ULocalPlayer* Player, TMap<FName, FString>& OutValues) const {}
+void UNorvaLabProduct::GetShowcaseSettings(ULocalPlayer* Player, TArray<FNorvaLabFocusedSetting>& InOutSettings) const {}
 void UNorvaLabProduct::RestoreValues(ULocalPlayer* Player, const TMap<FName, FString>& Values) {}
 
 FName UNorvaLabExtension::GetExtensionId() const

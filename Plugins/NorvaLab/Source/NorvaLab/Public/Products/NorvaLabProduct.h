@@ -10,6 +10,7 @@
 #include "Templates/SubclassOf.h"
 #include "UObject/Object.h"
 #include "UObject/SoftObjectPtr.h"
+#include "Products/NorvaLabShowpiece.h"
 #include "NorvaLabProduct.generated.h"
 
 class UInputMappingContext;
@@ -21,7 +22,6 @@ class UNorvaLabGuideSubsystem;
 class UNorvaSettingsCoreUIScreen;
 class UUserWidget;
 class UWorld;
-struct FNorvaLabFocusedSetting;
 
 /** The end of a product's first-launch flow. */
 DECLARE_DELEGATE(FNorvaLabOnFirstLaunchDone);
@@ -101,6 +101,8 @@ public:
 	virtual void EndCompare(ULocalPlayer* Player, FName SettingTag, const FString& ValueText);
 	/** Writes the player's current values of the product's settings. */
 	virtual void SaveValues(ULocalPlayer* Player, TMap<FName, FString>& OutValues) const;
+	/** Appends one record per setting the product shows in the setting showcase. */
+	virtual void GetShowcaseSettings(ULocalPlayer* Player, TArray<FNorvaLabFocusedSetting>& InOutSettings) const;
 	/** Puts those values back. */
 	virtual void RestoreValues(ULocalPlayer* Player, const TMap<FName, FString>& Values);
 };
