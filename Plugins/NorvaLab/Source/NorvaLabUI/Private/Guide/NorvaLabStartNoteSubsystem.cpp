@@ -149,8 +149,9 @@ void UNorvaLabStartNoteSubsystem::ShowNote()
 	{
 		TWeakObjectPtr<UNorvaLabStartNoteSubsystem> WeakThis(this);
 		NoteTicker = FTSTicker::GetCoreTicker().AddTicker(TEXT("NorvaLabStartNote"), 0.f, [WeakThis](float DeltaSeconds) {
+			// Gone with its player: the callback goes too.
 			UNorvaLabStartNoteSubsystem* This = WeakThis.Get();
-			return !This || This->TickNote(DeltaSeconds);
+			return This && This->TickNote(DeltaSeconds);
 		});
 	}
 	ULocalPlayer* Player = GetLocalPlayer();
