@@ -173,6 +173,37 @@ void UNorvaLabDock::ApplyLayout(const FNorvaLabDockLayout& InLayout, const FVect
 	RefreshTheme();
 }
 
+void UNorvaLabDock::SetStartNoteShown(bool bShow)
+{
+	if (!StartNote || bShow == bStartNoteShown)
+	{
+		return;
+	}
+	bStartNoteShown = bShow;
+	const FName Channel(TEXT("StartNote"));
+	if (bShow)
+	{
+		// A hide still fading out must not collapse the note it gives way to.
+		FNorvaSettingsCoreUITweens::Stop(this, Channel, false);
+		StartNote->Refresh();
+		StartNote->SetRenderOpacity(1.f);
+		Show(StartNote, Layout.bShowHints && !Layout.bShowStepCard && !Layout.bShowStrip, ESlateVisibility::HitTestInvisible);
+		// The tween list scales its fades by the theme's motion.
+		FNorvaSettingsCoreUITweens::TweenOpacity(StartNote, 0.f, 1.f, 0.18f, ENorvaSettingsCoreUIEase::QuadOut);
+		return;
+	}
+	FNorvaSettingsCoreUITweens::TweenOpacity(StartNote, StartNote->GetRenderOpacity(), 0.f, 0.3f, ENorvaSettingsCoreUIEase::QuadOut);
+	// A delay is not scaled by the list: scale it here so the note goes when the fade ends.
+	const float Seconds = GetThemeView().ScaleDuration(0.3f);
+	TWeakObjectPtr<UNorvaLabStartNote> WeakNote(StartNote);
+	FNorvaSettingsCoreUITweens::Tween(this, Channel, Seconds, [WeakNote]() {
+		if (UNorvaLabStartNote* Note = WeakNote.Get())
+		{
+			Note->SetVisibility(ESlateVisibility::Collapsed);
+		}
+	});
+}
+
 void UNorvaLabDock::ApplyTheme(const FNorvaSettingsCoreUIThemeView& View)
 {
 	if (!bTreeBuilt)

@@ -25,8 +25,8 @@ public:
 	/** Shows the layers of the layout for a view of that size (Slate units). */
 	void ApplyLayout(const FNorvaLabDockLayout& InLayout, const FVector2D& InViewSize);
 
-	/** The start-note subsystem fades the note in and out. */
-	void SetStartNoteShown(bool bShown) { bStartNoteShown = bShown; }
+	/** Fades the start note in or out; the start-note subsystem decides when. */
+	void SetStartNoteShown(bool bShow);
 
 	// The layers; the tour and its widget finder read them.
 	UPROPERTY(Transient)

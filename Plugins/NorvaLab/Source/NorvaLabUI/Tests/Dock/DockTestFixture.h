@@ -36,6 +36,7 @@ protected:
 			Chapter->Steps.Add(Step);
 		}
 		FMenuTestLog::Get().Chapters = {Chapter};
+		FMenuTestLog::Get().Chapters.Append(MoreChapters);
 		Register(UMenuTestProductAlpha::StaticClass());
 		ASSERT_TRUE(Start());
 		Frames(1);
@@ -82,4 +83,6 @@ protected:
 	}
 
 	TArray<TStrongObjectPtr<UNorvaLabGuideChapter>> Kept;
+	/** Offered after "Tour" by StartInPlay. */
+	TArray<UNorvaLabGuideChapter*> MoreChapters;
 };
