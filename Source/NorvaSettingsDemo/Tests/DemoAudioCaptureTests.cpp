@@ -59,6 +59,11 @@ double CapturedRun(const char* Name, TArray<FString> Arguments)
 	{
 		return -1.0;
 	}
+	// The showcase's menu opened once before, so that its start note (read aloud on a first start) stays away.
+	if (DemoTest::RunDemo({"-SavedDir=" + Saved, "-Frames=3", "-ExecCmds=norva.lab.open Pause"}) != 0)
+	{
+		return -1.0;
+	}
 	const FString File = Saved + "Capture.wav";
 	Arguments.Add("-SavedDir=" + Saved);
 	Arguments.Add("-AudioCapture=" + File);
