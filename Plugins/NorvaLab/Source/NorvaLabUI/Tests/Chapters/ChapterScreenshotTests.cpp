@@ -3,46 +3,13 @@
 // to keep the pictures.
 
 #include "Chapters/ChapterTestFixture.h"
-#include "GameWindowFacts.h"
-#include "HAL/PlatformMisc.h"
 #include "Look/NorvaLabLookSubsystem.h"
-#include "SlateCairoRenderer.h"
-#include "Widgets/ScreenshotTestSupport.h"
+#include "ShotTestFixture.h"
 
 namespace
 {
 using ScreenshotTesting::FShot;
-
-class FChapterShot : public FChapterTest, public ::testing::WithParamInterface<FShot>
-{
-protected:
-	void SetUp() override
-	{
-		FChapterTest::SetUp();
-		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(GetParam().Width, GetParam().Height));
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
-	}
-	void TearDown() override
-	{
-		FChapterTest::TearDown();
-		Renderer.reset();
-	}
-	void Draw(const TCHAR* Name)
-	{
-		Frames(4);
-		ASSERT_EQ(Renderer->GetWidth(), GetParam().Width);
-		ASSERT_EQ(Renderer->GetHeight(), GetParam().Height);
-		const FString Kept = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_SCREENSHOT_DIR"));
-		if (!Kept.IsEmpty())
-		{
-			EXPECT_TRUE(Renderer->SaveScreenshot(FString::Printf(TEXT("%s/%s-%dx%d.png"), *Kept, Name, GetParam().Width, GetParam().Height)));
-		}
-	}
-
-	TSharedPtr<FSlateCairoRenderer> Renderer;
-};
+using FChapterShot = TNorvaLabShotTest<FChapterTest>;
 } // namespace
 
 TEST_P(FChapterShot, ChapterEndAndChapters)
@@ -76,7 +43,7 @@ TEST_P(FChapterShot, ChapterEndAndChapters)
 	End->Summary.NextTitle = INVTEXT("Layout and Theme");
 	End->Lines = End->Summary.MakeLines();
 	Stack()->PushScreenInstance(End);
-	Draw(TEXT("chapter-end"));
+	Draw(TEXT("chapter-end"), 4);
 	EXPECT_EQ(End->GetButtons().Num(), 4);
 	Stack()->CloseAllScreens();
 
@@ -86,7 +53,7 @@ TEST_P(FChapterShot, ChapterEndAndChapters)
 	Stack()->CloseAllScreens();
 	UNorvaLabChaptersScreen* Chapters = Cast<UNorvaLabChaptersScreen>(Stack()->PushScreen(UNorvaLabChaptersScreen::StaticClass()));
 	ASSERT_TRUE(Chapters);
-	Draw(TEXT("chapters"));
+	Draw(TEXT("chapters"), 4);
 	EXPECT_EQ(Chapters->GetRows().Num(), 6);
 }
 

@@ -3,48 +3,15 @@
 // moment. Set NORVA_SCREENSHOT_DIR to keep the pictures.
 
 #include "Dock/DockTestFixture.h"
-#include "GameWindowFacts.h"
 #include "Guide/NorvaLabGuideChapter.h"
 #include "Guide/NorvaLabStepCard.h"
 #include "Guide/StepCardTestTypes.h"
-#include "HAL/PlatformMisc.h"
-#include "SlateCairoRenderer.h"
-#include "Widgets/ScreenshotTestSupport.h"
+#include "ShotTestFixture.h"
 
 namespace
 {
 using ScreenshotTesting::FShot;
-
-class FStepCardShot : public FDockTest, public ::testing::WithParamInterface<FShot>
-{
-protected:
-	void SetUp() override
-	{
-		FDockTest::SetUp();
-		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(GetParam().Width, GetParam().Height));
-		Renderer = FSlateCairoRenderer::Create();
-		ASSERT_TRUE(Renderer) << "the Roboto font files (fonts-roboto) are missing";
-		FSlateApplication::Get().SetRenderer(Renderer);
-	}
-	void TearDown() override
-	{
-		FDockTest::TearDown();
-		Renderer.reset();
-	}
-	void Draw(const TCHAR* Name)
-	{
-		Frames(1);
-		ASSERT_EQ(Renderer->GetWidth(), GetParam().Width);
-		ASSERT_EQ(Renderer->GetHeight(), GetParam().Height);
-		const FString Kept = FPlatformMisc::GetEnvironmentVariable(TEXT("NORVA_SCREENSHOT_DIR"));
-		if (!Kept.IsEmpty())
-		{
-			EXPECT_TRUE(Renderer->SaveScreenshot(FString::Printf(TEXT("%s/%s-%dx%d.png"), *Kept, Name, GetParam().Width, GetParam().Height)));
-		}
-	}
-
-	TSharedPtr<FSlateCairoRenderer> Renderer;
-};
+using FStepCardShot = TNorvaLabShotTest<FDockTest>;
 } // namespace
 
 TEST_P(FStepCardShot, StepCardInPlay)
@@ -65,13 +32,13 @@ TEST_P(FStepCardShot, StepCardInPlay)
 	Watch->Detail = INVTEXT("r.VSync = 0 (wanted 1)");
 	First->Condition = Watch;
 	ASSERT_TRUE(Guide()->StartChapter("Tour", Player(), false));
-	Draw(TEXT("step-card"));
+	Draw(TEXT("step-card"), 1);
 	UNorvaLabStepCard* Card = Dock()->DockWidget->PlayStepCard;
 	ASSERT_NE(Card, nullptr);
 	EXPECT_EQ(Card->GetButtons().Num(), 2);
 
 	Watch->MarkReached();
-	Draw(TEXT("step-card-done"));
+	Draw(TEXT("step-card-done"), 1);
 	EXPECT_TRUE(Card->IsShowingDone());
 }
 
