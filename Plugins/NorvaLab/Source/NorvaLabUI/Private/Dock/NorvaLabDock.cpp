@@ -144,7 +144,7 @@ void UNorvaLabDock::ApplyLayout(const FNorvaLabDockLayout& InLayout, const FVect
 	{
 		Strip->SetShowPanelHint(Layout.bShowStripPanelHint);
 		Strip->SetShowNextChoice(Layout.bShowNextChoice);
-		Strip->SetNextOnKey(Layout.bStripInPlay);
+		Strip->SetInPlay(Layout.bStripInPlay);
 		Strip->SetStripHeight(Layout.StripHeight);
 		Strip->Refresh();
 	}

@@ -85,7 +85,7 @@ TEST_F(NorvaLabDockWidgetTest, ApplyLayoutShowsTheLayoutsLayersWithTheirLabelsAn
 	Layout.bShowPanel = true;
 	Layout.PanelHeight = 332.8f;
 	Dock->ApplyLayout(Layout, FVector2D(1920.0, 1080.0));
-	EXPECT_TRUE(Dock->Strip->bNextOnKey);
+	EXPECT_TRUE(Dock->Strip->bInPlay);
 	EXPECT_FALSE(Dock->Strip->bShowNextChoice);
 	EXPECT_TRUE(Dock->Strip->bShowPanelHint);
 	EXPECT_FLOAT_EQ(Dock->Strip->StripHeight, 72.f);
