@@ -404,6 +404,8 @@ void UNorvaLabChaptersScreen::ShowDetail(UNorvaLabGuideChapter* Chapter)
 		NorvaSettingsCoreUI::AddToHorizontalBox(Line, Pip, FMargin(0.f, 0.f, 12.f, 0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Center);
 		UNorvaSettingsCoreUIText* Text = MakeText(WidgetTree, nullptr, ETextRole::Body, ERole::Text);
 		Text->SetText(Step ? Step->GetLine() : FText::GetEmpty());
+		// A step's line is a sentence: it wraps inside the detail rather than running past the card.
+		Text->SetAutoWrapText(true);
 		NorvaSettingsCoreUI::AddToHorizontalBox(Line, Text, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Center);
 		NorvaSettingsCoreUI::AddToVerticalBox(DetailSteps, Line, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
 	}

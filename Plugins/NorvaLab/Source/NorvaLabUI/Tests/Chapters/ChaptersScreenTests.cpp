@@ -270,3 +270,25 @@ TEST_F(FChaptersScreenTest, EachDetailLineHasOnePipInItsStepsState)
 	Five->SetStates({});
 	EXPECT_EQ(Five->GetCanvas()->GetStoredDesiredSize(), FVector2D(0.f, 10.f * D));
 }
+
+TEST_F(FChaptersScreenTest, ALongStepLineWrapsInsideTheCard)
+{
+	UChapterTestChapter* Chapter = AddChapter("Alpha", "Move", TEXT("Move"), 2);
+	Chapter->Steps[0]->Line = FText::FromString(TEXT("Turn vertical sync on in the settings, then come back and press Next to see what "
+													 "changed on the screen and in the panel beside it."));
+	StartShowcase(false);
+	UChapterTestChaptersScreen* Screen = Open();
+	ASSERT_TRUE(Screen);
+	Frames(3);
+	const UVerticalBox* Steps = Cast<UVerticalBox>(Screen->WidgetTree->FindWidget(FName("DetailSteps")));
+	const USizeBox* CardBox = Cast<USizeBox>(Screen->WidgetTree->FindWidget(FName("CardBox")));
+	ASSERT_TRUE(Steps && CardBox && Steps->GetChildrenCount() == 2);
+	const UWidget* Long = Steps->GetChildAt(0);
+	const UWidget* Short = Steps->GetChildAt(1);
+	const FGeometry& Card = CardBox->GetCachedGeometry();
+	const FGeometry& Line = Long->GetCachedGeometry();
+	EXPECT_LE(Line.GetAbsolutePosition().X + Line.GetAbsoluteSize().X, Card.GetAbsolutePosition().X + Card.GetAbsoluteSize().X);
+	// The wrapped line takes the height of its lines, so the next one starts below them.
+	EXPECT_GT(Line.GetAbsoluteSize().Y, 1.5 * Short->GetCachedGeometry().GetAbsoluteSize().Y);
+	EXPECT_GE(Short->GetCachedGeometry().GetAbsolutePosition().Y, Line.GetAbsolutePosition().Y + Line.GetAbsoluteSize().Y);
+}

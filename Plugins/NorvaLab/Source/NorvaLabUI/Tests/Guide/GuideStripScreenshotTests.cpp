@@ -48,7 +48,7 @@ TEST_P(FGuideStripShot, GuideStripInPlay)
 	Frames(7);
 	Guide()->StartChapter("Tour", Player(), true);
 	Stack()->PushScreen(UNorvaLabChaptersScreen::StaticClass());
-	Draw(TEXT("guide-strip-screen"), 1);
+	Draw(TEXT("guide-strip-screen"), 3);
 	EXPECT_FALSE(Strip->bInPlay);
 	EXPECT_TRUE(Strip->bShowPanelHint);
 }
