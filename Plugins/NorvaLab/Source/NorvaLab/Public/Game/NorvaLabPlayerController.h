@@ -59,6 +59,8 @@ public:
 	/** Takes the view back from the setting showcase. */
 	void EndShowcaseView(float Seconds);
 	bool IsInShowcaseView() const { return bShowcaseView; }
+	/** The actor the setting showcase lent the view to; null while it has none. */
+	AActor* GetShowcaseViewTarget() const { return bShowcaseView ? ShowcaseViewTarget.Get() : nullptr; }
 
 	void ReceivedPlayer() override;
 	void SetupInputComponent() override;

@@ -1,0 +1,3 @@
+#include "Showpiece/NorvaLabChangeCard.h"
+
+void UNorvaLabChangeCard::Refresh() {}
