@@ -1,0 +1,114 @@
+// The demo's default run is the showcase: the settings product, started by its
+// own module, in its showroom, which is the project's main-menu level too. On a
+// fresh saved folder the first player gets the framework's first-launch setup
+// over the main menu; once it is over (or on a later run) the main menu.
+
+#include "DemoTerminal.h"
+#include "DemoTestRun.h"
+
+#include "CoreGlobals.h"
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "HAL/FileManager.h"
+#include "HAL/IConsoleManager.h"
+#include "Misc/CoreDelegates.h"
+#include "Misc/FileHelper.h"
+#include "Module/NorvaSettingsProjectSettings.h"
+#include "Products/NorvaLabProduct.h"
+#include "Products/NorvaLabProductSubsystem.h"
+#include "Screens/NorvaSettingsCoreUIScreen.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** What the first player had at the end of one frame. */
+struct FShowcaseFrame
+{
+	FString World;
+	TArray<FString> Products;
+	/** The class names of the player's screens, bottom first. */
+	TArray<FString> Screens;
+};
+
+/**
+ * Runs the showcase for Frames fixed frames in the saved folder, recording every frame's end; at
+ * EscapeAtFrame, Escape is pressed as demo.key presses it.
+ */
+TArray<FShowcaseFrame> RunShowcase(const FString& Saved, int32 Frames, int32 EscapeAtFrame = -1)
+{
+	static TArray<FShowcaseFrame> Seen;
+	static FDelegateHandle Watching;
+	static int32 EscapeAt;
+	Seen.Reset();
+	EscapeAt = EscapeAtFrame;
+	FAutoConsoleCommand Watch(TEXT("demotest.showcase"), TEXT("Records the first player's world, products and screens every frame"),
+		FConsoleCommandDelegate::CreateLambda([] {
+			Watching = FCoreDelegates::OnEndFrame.AddLambda([] {
+				UWorld* World = NorvaDemo::GetConsoleWorld();
+				UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+				ULocalPlayer* Player = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
+				FShowcaseFrame& Frame = Seen.AddDefaulted_GetRef();
+				Frame.World = World ? World->GetPathName() : FString();
+				if (const UNorvaLabProductSubsystem* Products = UNorvaLabProductSubsystem::Get(GameInstance))
+				{
+					for (const UNorvaLabProduct* Product : Products->GetProducts())
+					{
+						Frame.Products.Add(Product->GetProductId().ToString());
+					}
+				}
+				if (const UNorvaSettingsCoreUIStackSubsystem* Stack = Player ? UNorvaSettingsCoreUIStackSubsystem::Get(Player) : nullptr)
+				{
+					for (const UNorvaSettingsCoreUIScreen* Screen : Stack->GetScreens())
+					{
+						Frame.Screens.Add(Screen ? Screen->GetClass()->GetName() : FString("None"));
+					}
+				}
+				if (Seen.Num() == EscapeAt)
+				{
+					IConsoleManager::Get().ProcessUserConsoleInput(TEXT("demo.key Escape"), NorvaDemo::GetTerminal(), World);
+				}
+			});
+		}));
+	EXPECT_EQ(DemoTest::RunDemo({"-Frames=" + FString::FromInt(Frames), "-FixedDeltaTime=0.05", "-ExecCmds=demotest.showcase", "-SavedDir=" + Saved}), 0);
+	FCoreDelegates::OnEndFrame.Remove(Watching);
+	return Seen;
+}
+
+FString Describe(const FShowcaseFrame& Frame) { return FString::Join(Frame.Screens, TEXT(" < ")); }
+} // namespace
+
+TEST(DemoShowcase, AFreshRunOffersTheFirstLaunchOverTheMainMenuOfTheSettingsProductInItsShowroom)
+{
+	if (GEngine)
+	{
+		GTEST_SKIP() << "the exit test keeps its engine running until the program ends";
+	}
+	const FString Saved = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../Showcase/";
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+
+	// A fresh saved folder: the setup stands over the main menu until Escape skips it.
+	const TArray<FShowcaseFrame> First = RunShowcase(Saved, 12, 8);
+	ASSERT_EQ(First.Num(), 12);
+	EXPECT_EQ(First[0].World, "/NorvaLabSettings/Backdrop/Waterfront.Waterfront");
+	EXPECT_EQ(First[0].Products, TArray<FString>{"NorvaSettings"}) << "the settings product alone, none of the demo's stand-ins";
+	EXPECT_EQ(GetDefault<UNorvaSettingsProjectSettings>()->Collection.ToString(),
+		"/NorvaLabSettings/Settings/NorvaLabSettingsCollection.NorvaLabSettingsCollection")
+		<< "the product's module filled the framework's empty collection";
+	const TArray<FString> Setup = {"NorvaLabMainMenu", "NorvaSettingsFirstLaunchScreen"};
+	EXPECT_EQ(First[6].Screens, Setup) << Describe(First[6]);
+	EXPECT_EQ(First.Last().Screens, TArray<FString>{"NorvaLabMainMenu"}) << "Escape skipped the setup: " << Describe(First.Last());
+
+	// The setup is recorded as done: the next run has the main menu alone from its first frames on.
+	const TArray<FShowcaseFrame> Second = RunShowcase(Saved, 6);
+	ASSERT_EQ(Second.Num(), 6);
+	for (const FShowcaseFrame& Frame : Second)
+	{
+		EXPECT_FALSE(Frame.Screens.Contains("NorvaSettingsFirstLaunchScreen")) << Describe(Frame);
+	}
+	EXPECT_EQ(Second.Last().Screens, TArray<FString>{"NorvaLabMainMenu"}) << Describe(Second.Last());
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+}
