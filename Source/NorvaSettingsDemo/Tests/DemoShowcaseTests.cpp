@@ -11,6 +11,8 @@
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
 #include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/CoreDelegates.h"
@@ -110,5 +112,67 @@ TEST(DemoShowcase, AFreshRunOffersTheFirstLaunchOverTheMainMenuOfTheSettingsProd
 		EXPECT_FALSE(Frame.Screens.Contains("NorvaSettingsFirstLaunchScreen")) << Describe(Frame);
 	}
 	EXPECT_EQ(Second.Last().Screens, TArray<FString>{"NorvaLabMainMenu"}) << Describe(Second.Last());
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+}
+
+TEST(DemoShowcase, InTheShowroomThePlayerWalksAndPausesWithTheShowcasesKeys)
+{
+	if (GEngine)
+	{
+		GTEST_SKIP() << "the exit test keeps its engine running until the program ends";
+	}
+	// The settings product brings its own mapping context, which takes the place of the showcase's default
+	// one: without the same keys in it the player could neither move nor open the pause menu.
+	const FString Saved = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../ShowcaseKeys/";
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", Saved + "Config/Windows/NorvaSettings.ini"));
+	struct FAt
+	{
+		int32 Frame;
+		const TCHAR* Line;
+	};
+	// Explore from the main menu, then W once the view has come to the character, then Escape.
+	static const FAt Script[] = {{3, TEXT("demo.key Enter")}, {40, TEXT("demo.key W hold=20")}, {66, TEXT("demo.key Escape")}};
+	static int32 Frame;
+	static FVector Before, After;
+	static FString Top;
+	Frame = 0;
+	Before = After = FVector::ZeroVector;
+	Top.Reset();
+	static FDelegateHandle Playing;
+	FAutoConsoleCommand Play(TEXT("demotest.play"), TEXT("Plays the showroom on foot"), FConsoleCommandDelegate::CreateLambda([] {
+		Playing = FCoreDelegates::OnEndFrame.AddLambda([] {
+			UWorld* World = NorvaDemo::GetConsoleWorld();
+			APlayerController* Controller = World ? World->GetFirstPlayerController() : nullptr;
+			const APawn* Pawn = Controller ? Controller->GetPawn() : nullptr;
+			++Frame;
+			if (Frame == 40 && Pawn)
+			{
+				Before = Pawn->GetActorLocation();
+			}
+			if (Frame == 65 && Pawn)
+			{
+				After = Pawn->GetActorLocation();
+			}
+			if (Frame == 68)
+			{
+				const UNorvaSettingsCoreUIStackSubsystem* Stack =
+					Controller ? UNorvaSettingsCoreUIStackSubsystem::Get(Controller->GetLocalPlayer()) : nullptr;
+				const UNorvaSettingsCoreUIScreen* Screen = Stack ? Stack->GetTopScreen() : nullptr;
+				Top = Screen ? Screen->GetClass()->GetName() : FString();
+			}
+			for (const FAt& At : Script)
+			{
+				if (At.Frame == Frame)
+				{
+					IConsoleManager::Get().ProcessUserConsoleInput(At.Line, NorvaDemo::GetTerminal(), World);
+				}
+			}
+		});
+	}));
+	EXPECT_EQ(DemoTest::RunDemo({"-Frames=70", "-FixedDeltaTime=0.05", "-ExecCmds=demotest.play", "-SavedDir=" + Saved}), 0);
+	FCoreDelegates::OnEndFrame.Remove(Playing);
+	EXPECT_GT(After.X - Before.X, 200.0) << "W walks the character forward, into the hall";
+	EXPECT_EQ(Top, "NorvaLabPauseMenu") << "Escape asks for the pause menu";
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 }
