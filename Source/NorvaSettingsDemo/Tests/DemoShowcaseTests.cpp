@@ -38,7 +38,8 @@ struct FShowcaseFrame
 
 /**
  * Runs the showcase for Frames fixed frames in the saved folder, recording every frame's end; at
- * EscapeAtFrame, Escape is pressed as demo.key presses it.
+ * EscapeAtFrame, Escape is pressed as demo.key presses it, and a frame later the main menu's Settings is
+ * picked with the keyboard (three rows down, Enter).
  */
 TArray<FShowcaseFrame> RunShowcase(const FString& Saved, int32 Frames, int32 EscapeAtFrame = -1)
 {
@@ -73,6 +74,13 @@ TArray<FShowcaseFrame> RunShowcase(const FString& Saved, int32 Frames, int32 Esc
 				{
 					IConsoleManager::Get().ProcessUserConsoleInput(TEXT("demo.key Escape"), NorvaDemo::GetTerminal(), World);
 				}
+				if (EscapeAt > 0 && Seen.Num() == EscapeAt + 1)
+				{
+					for (const TCHAR* Key : {TEXT("Down"), TEXT("Down"), TEXT("Down"), TEXT("Enter")})
+					{
+						IConsoleManager::Get().ProcessUserConsoleInput(*(FString("demo.key ") + Key), NorvaDemo::GetTerminal(), World);
+					}
+				}
 			});
 		}));
 	EXPECT_EQ(DemoTest::RunDemo({"-Frames=" + FString::FromInt(Frames), "-FixedDeltaTime=0.05", "-ExecCmds=demotest.showcase", "-SavedDir=" + Saved}), 0);
@@ -83,7 +91,7 @@ TArray<FShowcaseFrame> RunShowcase(const FString& Saved, int32 Frames, int32 Esc
 FString Describe(const FShowcaseFrame& Frame) { return FString::Join(Frame.Screens, TEXT(" < ")); }
 } // namespace
 
-TEST(DemoShowcase, AFreshRunOffersTheFirstLaunchOverTheMainMenuOfTheSettingsProductInItsShowroom)
+TEST(DemoShowcase, AFreshRunOffersTheFirstLaunchOverTheMainMenuOfTheSettingsProductInItsShowroomThenSettings)
 {
 	if (GEngine)
 	{
@@ -92,7 +100,8 @@ TEST(DemoShowcase, AFreshRunOffersTheFirstLaunchOverTheMainMenuOfTheSettingsProd
 	const FString Saved = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../Showcase/";
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 
-	// A fresh saved folder: the setup stands over the main menu until Escape skips it.
+	// A fresh saved folder: the setup stands over the main menu until Escape skips it; then the main menu,
+	// built while the setup covered it, answers the keyboard.
 	const TArray<FShowcaseFrame> First = RunShowcase(Saved, 12, 8);
 	ASSERT_EQ(First.Num(), 12);
 	EXPECT_EQ(First[0].World, "/NorvaLabSettings/Backdrop/Waterfront.Waterfront");
@@ -102,7 +111,9 @@ TEST(DemoShowcase, AFreshRunOffersTheFirstLaunchOverTheMainMenuOfTheSettingsProd
 		<< "the product's module filled the framework's empty collection";
 	const TArray<FString> Setup = {"NorvaLabMainMenu", "NorvaSettingsFirstLaunchScreen"};
 	EXPECT_EQ(First[6].Screens, Setup) << Describe(First[6]);
-	EXPECT_EQ(First.Last().Screens, TArray<FString>{"NorvaLabMainMenu"}) << "Escape skipped the setup: " << Describe(First.Last());
+	EXPECT_EQ(First[8].Screens, TArray<FString>{"NorvaLabMainMenu"}) << "Escape skipped the setup: " << Describe(First[8]);
+	const TArray<FString> Settings = {"NorvaLabMainMenu", "NorvaSettingsScreen"};
+	EXPECT_EQ(First.Last().Screens, Settings) << "Down, Down, Down, Enter: " << Describe(First.Last());
 
 	// The setup is recorded as done: the next run has the main menu alone from its first frames on.
 	const TArray<FShowcaseFrame> Second = RunShowcase(Saved, 6);
