@@ -205,7 +205,8 @@ bool StartGame()
 			return false;
 		}
 	}
-	// The game's levels are built in code: until the showcase has its own, it plays in the test level.
+	// The game's levels are built in code: the settings product's showroom registers with its plug-in,
+	// the test level (where the demo's stand-in products play) here.
 	NorvaTestLevel::Register();
 	// The showcase's products and the console values the start reads are in place before the first
 	// player's controller decides where the player starts.
@@ -216,8 +217,12 @@ bool StartGame()
 		return false;
 	}
 	FEngineLoop::FInitOptions Options;
-	// -Map= names the level to start in; the game's config names the default one.
-	FParse::Value(CommandLine, TEXT("-Map="), Options.Map);
+	// -Map= names the level to start in; the game's config names the default one (the showroom), and
+	// the demo's stand-in products play in the test level.
+	if (!FParse::Value(CommandLine, TEXT("-Map="), Options.Map))
+	{
+		Options.Map = GetDefaultStartMap(CommandLine);
+	}
 	if (!GetEngineLoop().Init(Options))
 	{
 		return false;

@@ -6,6 +6,7 @@
 #include "HAL/UnrealMemory.h"
 #include "Math/RandomStream.h"
 #include "Misc/Parse.h"
+#include "Modules/ModuleManager.h"
 #include "NorvaLabSettingsProduct.h"
 #include "Products/NorvaLabProductSubsystem.h"
 #include "Sound/SoundWave.h"
@@ -93,10 +94,37 @@ FText UDemoSecondProduct::GetDisplayName() const { return LOCTEXT("SecondProduct
 FText UDemoSecondProduct::GetPitch() const { return LOCTEXT("SecondProductPitch", "A second product, so that the showcase opens on its hub."); }
 int32 UDemoSecondProduct::GetSortOrder() const { return 1; }
 
+namespace
+{
+/** The demo's stand-in products asked for with -DemoProducts=N; false when the switch is not given. */
+bool GetStandInCount(const TCHAR* CommandLine, int32& OutCount)
+{
+	OutCount = 0;
+	return FParse::Value(CommandLine, TEXT("-DemoProducts="), OutCount);
+}
+
+/** Registers a product class for this run; UnregisterDemoProducts takes it back. */
+void RegisterForRun(TSubclassOf<UNorvaLabProduct> Class)
+{
+	NorvaLab::RegisterProduct(Class);
+	Registered.Add(Class);
+}
+} // namespace
+
 bool NorvaDemo::RegisterDemoProducts(const TCHAR* CommandLine, FString& OutError)
 {
-	int32 Count = 1;
-	if (FParse::Value(CommandLine, TEXT("-DemoProducts="), Count) && (Count < 0 || Count > 2))
+	int32 Count = 0;
+	if (!GetStandInCount(CommandLine, Count))
+	{
+		// The showcase's own product, started as the game starts its plug-in's module (ShutdownAll stops it).
+		if (!FModuleManager::Get().LoadModule(SettingsProductModule))
+		{
+			OutError = FString("the settings product's module ") + SettingsProductModule + " does not start";
+			return false;
+		}
+		return true;
+	}
+	if (Count < 0 || Count > 2)
 	{
 		OutError = FString::Printf(TEXT("-DemoProducts=%d: the demo has 0, 1 or 2 products"), Count);
 		return false;
@@ -104,10 +132,15 @@ bool NorvaDemo::RegisterDemoProducts(const TCHAR* CommandLine, FString& OutError
 	const TSubclassOf<UNorvaLabProduct> Classes[] = {UDemoProduct::StaticClass(), UDemoSecondProduct::StaticClass()};
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		NorvaLab::RegisterProduct(Classes[Index]);
-		Registered.Add(Classes[Index]);
+		RegisterForRun(Classes[Index]);
 	}
 	return true;
+}
+
+FString NorvaDemo::GetDefaultStartMap(const TCHAR* CommandLine)
+{
+	int32 Count = 0;
+	return GetStandInCount(CommandLine, Count) ? FString(NorvaTestLevel::MapObjectPath) : FString();
 }
 
 void NorvaDemo::UnregisterDemoProducts()

@@ -1,9 +1,12 @@
 #pragma once
-// The products the demo presents in the showcase until the settings product
-// comes to it: one plays in the test level with footsteps on its stone and
-// wood floors; a second one (-DemoProducts=2) makes the showcase open on its
-// hub, as a game with two products does. Two more stand-ins come with the
-// settings product on demo.products, so that the hub has three tiles.
+// The products the showcase presents. By default the settings product, which
+// its own module registers when the game starts that module, in its
+// Waterfront showroom. Runs that need the demo's own stand-ins ask for them
+// with -DemoProducts=N and then play in the test level: one plays there with
+// footsteps on its stone and wood floors; a second one (-DemoProducts=2)
+// makes the showcase open on its hub, as a game with two products does. Two
+// more stand-ins come with the settings product on demo.products, so that the
+// hub has three tiles.
 
 #include "CoreMinimal.h"
 #include "Products/NorvaLabProduct.h"
@@ -65,8 +68,17 @@ namespace NorvaDemo
 /** The footstep set of the demo's product, made in code when first loaded. */
 inline const FString FootstepSetPath = TEXT("/Game/Demo/FS_DemoFootsteps.FS_DemoFootsteps");
 
-/** Registers the products the command line asks for (-DemoProducts=N, 0 to 2, 1 unless told); false with a reason on a bad count. */
+/** The settings product's module, which registers the product when it starts. */
+inline const TCHAR* const SettingsProductModule = TEXT("NorvaLabSettings");
+
+/**
+ * Puts the products the command line asks for in place: the settings product (its module started)
+ * unless -DemoProducts=N (0 to 2) asks for that many of the demo's stand-ins instead; false with a
+ * reason on a bad count or a module that does not start.
+ */
 bool RegisterDemoProducts(const TCHAR* CommandLine, FString& OutError);
+/** The level the run starts in when -Map= names none: the stand-ins' test level, else empty (the config's default map). */
+FString GetDefaultStartMap(const TCHAR* CommandLine);
 /** Takes back what RegisterDemoProducts registered. */
 void UnregisterDemoProducts();
 } // namespace NorvaDemo

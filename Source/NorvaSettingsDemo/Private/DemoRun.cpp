@@ -27,6 +27,9 @@
 
 namespace
 {
+/** The frames a run without arguments lasts: 30 s at the real-time pace of 60 a second. */
+constexpr int32 DefaultRunFrames = 1800;
+
 FAutoConsoleCommand ExitCommand(
 	TEXT("exit"), TEXT("Ends the demo after this frame."),
 	FConsoleCommandDelegate::CreateLambda([] { RequestEngineExit(TEXT("exit command")); }));
@@ -133,9 +136,11 @@ int NorvaDemo::Run(int ArgC, char** ArgV)
 	const bool bHasExecCmds = FParse::Value(CommandLine, TEXT("-ExecCmds="), ExecCmds, false);
 	if (ArgC <= 1)
 	{
-		// A newcomer's first run: show what can be typed, then stop.
-		RunConsoleLine("help");
-		RequestEngineExit(TEXT("no arguments"));
+		// A newcomer's first run: the showcase for half a minute at the real-time pace, then it stops
+		// by itself; a terminal can type console lines meanwhile.
+		FrameLimit = DefaultRunFrames;
+		Terminal.PrintLine(FString::Printf(TEXT("NorvaSettingsDemo: the showcase runs for %d frames (%d s)%s"), FrameLimit, FrameLimit / 60,
+			isatty(STDIN_FILENO) ? TEXT("; type console lines meanwhile (help lists them, exit ends the run)") : TEXT("")));
 	}
 	else if (bHasExecCmds)
 	{

@@ -59,13 +59,15 @@ double CapturedRun(const char* Name, TArray<FString> Arguments)
 	{
 		return -1.0;
 	}
-	// The showcase's menu opened once before, so that its start note (read aloud on a first start) stays away.
-	if (DemoTest::RunDemo({"-SavedDir=" + Saved, "-Frames=3", "-ExecCmds=norva.lab.open Pause"}) != 0)
+	// In play in the test level with the demo's own product, where nothing opens by itself; the showcase's
+	// menu opened once before, so that its start note (read aloud on a first start) stays away.
+	if (DemoTest::RunDemo({"-SavedDir=" + Saved, "-DemoProducts=1", "-Frames=3", "-ExecCmds=norva.lab.open Pause"}) != 0)
 	{
 		return -1.0;
 	}
 	const FString File = Saved + "Capture.wav";
 	Arguments.Add("-SavedDir=" + Saved);
+	Arguments.Add("-DemoProducts=1");
 	Arguments.Add("-AudioCapture=" + File);
 	if (DemoTest::RunDemo(Arguments) != 0)
 	{

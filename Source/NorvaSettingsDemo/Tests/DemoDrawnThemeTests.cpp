@@ -29,9 +29,9 @@ TEST(DemoDrawnTheme, TheWelcomePanelIsPaintedInTheThemeInForce)
 	}
 	const FString Saved = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../DrawnTheme/";
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
-	// The first-launch setup behind it, so that nothing covers the panel.
+	// The first-launch setup behind it and in play with the demo's product (no start menu), so that nothing covers the panel.
 	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", Saved + "Config/Windows/NorvaSettings.ini"));
-	FCommandLine::Set(*("-ResX=1920 -ResY=1080 -Screenshot=" + Saved + "Panel.png"));
+	FCommandLine::Set(*("-ResX=1920 -ResY=1080 -DemoProducts=1 -Screenshot=" + Saved + "Panel.png"));
 	FCoreFrame::InitGameThread();
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
 	FPaths::SetProjectSavedDir(Saved);

@@ -63,8 +63,9 @@ TEST(DemoExit, AnEngineLeftRunningGoesCleanlyWithTheProgram)
 	{
 		GTEST_SKIP() << "leaves its engine running for the program's exit, so it runs only alone";
 	}
-	// The showcase's start, without the run that would stop it again.
-	FCommandLine::Set("-ListenWithClient");
+	// The showcase's start, without the run that would stop it again; in play with the demo's product, so
+	// that no menu opens by itself.
+	FCommandLine::Set("-ListenWithClient -DemoProducts=1");
 	FCoreFrame::InitGameThread();
 	FPaths::SetProjectDir(NORVA_DEMO_PROJECT_DIR);
 	FPaths::SetProjectSavedDir(NORVA_DEMO_TEST_SAVED_DIR);

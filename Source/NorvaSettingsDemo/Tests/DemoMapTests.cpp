@@ -1,5 +1,6 @@
 // The demo as the showcase's host: it plays in the level its config names
-// (or the one -Map= names) with the showcase's game mode and character, its
+// (the settings product's showroom), the one -Map= names, or the test level
+// of its stand-in products, with the showcase's game mode and character; its
 // products decide whether the first player starts in play or on the menu
 // camera, and the unattended run's switches and exit status pass through it.
 
@@ -18,6 +19,7 @@
 #include "HAL/PlatformMisc.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
+#include "Showroom/NorvaLabSettingsShowroom.h"
 #include "TestLevel/TestLevel.h"
 
 #include <cstdio>
@@ -31,6 +33,7 @@ struct FSeen
 	FString GameMode;
 	FString PawnClass;
 	bool bPawnOnTheStoneFloor = false;
+	FVector PawnLocation = FVector::ZeroVector;
 	/** The first player's controller parked its view on the menu camera. */
 	bool bInMenu = false;
 	FString ViewTarget;
@@ -52,6 +55,7 @@ FSeen RunAndLook(const TArray<FString>& Switches = {})
 		APawn* Pawn = PC ? PC->GetPawn() : nullptr;
 		Seen.PawnClass = GetNameSafe(Pawn ? Pawn->GetClass() : nullptr);
 		Seen.bPawnOnTheStoneFloor = Pawn && Pawn->GetActorLocation().X < 0.0 && Pawn->GetActorLocation().Z > 0.0;
+		Seen.PawnLocation = Pawn ? Pawn->GetActorLocation() : FVector::ZeroVector;
 		const ANorvaLabPlayerController* Showcase = Cast<ANorvaLabPlayerController>(PC);
 		Seen.bInMenu = Showcase && Showcase->IsInMenu();
 		Seen.ViewTarget = GetNameSafe(PC ? PC->GetViewTarget() : nullptr);
@@ -67,12 +71,19 @@ FSeen RunAndLook(const TArray<FString>& Switches = {})
 TEST(DemoMap, TheGamePlaysInTheConfiguredLevelOrTheOneNamed)
 {
 	const FSeen Default = RunAndLook();
-	EXPECT_EQ(Default.WorldPath, NorvaTestLevel::MapObjectPath);
+	EXPECT_EQ(Default.WorldPath, "/NorvaLabSettings/Backdrop/Waterfront.Waterfront");
 	EXPECT_EQ(Default.GameMode, "NorvaLabGameMode");
 	EXPECT_EQ(Default.PawnClass, "NorvaLabCharacter");
-	EXPECT_TRUE(Default.bPawnOnTheStoneFloor) << "the pawn stands at one of the level's player starts";
+	EXPECT_LT(FVector::Dist2D(Default.PawnLocation, NorvaLabSettings::ShowroomStartLocation), 1.0) << "the pawn stands at the showroom's start";
+
+	// The demo's stand-in products play in their test level.
+	const FSeen StandIns = RunAndLook({"-DemoProducts=1"});
+	EXPECT_EQ(StandIns.WorldPath, NorvaTestLevel::MapObjectPath);
+	EXPECT_EQ(StandIns.PawnClass, "NorvaLabCharacter");
+	EXPECT_TRUE(StandIns.bPawnOnTheStoneFloor) << "the pawn stands at one of the level's player starts";
 
 	EXPECT_EQ(RunAndLook({"-Map=TestLevel"}).WorldPath, NorvaTestLevel::MapObjectPath);
+	EXPECT_EQ(RunAndLook({"-DemoProducts=2", "-Map=/NorvaLabSettings/Backdrop/Waterfront"}).WorldPath, Default.WorldPath) << "-Map= wins";
 	// A level that does not exist: the game still runs, in an empty world.
 	const FSeen Missing = RunAndLook({"-Map=/Game/Maps/Nowhere"});
 	EXPECT_FALSE(Missing.WorldPath.IsEmpty());
@@ -87,10 +98,13 @@ TEST(DemoMap, OneProductStartsInPlayTwoOrAForcedHubOnTheMenuCamera)
 		bool bInMenu;
 	};
 	const FCase Cases[] = {
+		// The settings product alone.
 		{{}, false},
 		{{"-DemoProducts=0"}, false},
+		{{"-DemoProducts=1"}, false},
 		{{"-DemoProducts=2"}, true},
 		// Set before the first player's controller decides, which it does once.
+		{{"-DemoProducts=1", "-DPCVars=norva.lab.forcehub=1"}, true},
 		{{"-DPCVars=norva.lab.forcehub=1"}, true},
 	};
 	for (const FCase& Case : Cases)

@@ -61,6 +61,8 @@ TArray<FFrameSeen> RunAndWatch(const char* Name, TArray<FString> Arguments, int3
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 	EXPECT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", Saved + "Config/Windows/NorvaSettings.ini"));
 	Arguments.Add("-SavedDir=" + Saved);
+	// In play in the test level with the demo's own product: no menu opens by itself.
+	Arguments.Add("-DemoProducts=1");
 	EXPECT_EQ(DemoTest::RunDemo(Arguments), 0);
 	FCoreDelegates::OnEndFrame.Remove(Watching);
 	IFileManager::Get().DeleteDirectory(*Menus, false, true);

@@ -225,6 +225,46 @@ TEST_F(UMGWidgetTest, ARemovedChildReleasesTheSlateWidgetsOfItsWholeSubtreeAndBu
 	EXPECT_EQ(Column->GetDesiredSize(), FVector2D(10, 10)) << "built and shown again";
 }
 
+TEST_F(UMGWidgetTest, ExplicitNavigationFindsAWidgetBuiltLaterInTheSamePassAndAgainAfterARebuild)
+{
+	UOverlay* Root = Make<UOverlay>();
+	UVerticalBox* Column = Make<UVerticalBox>();
+	USpacer* Rows[] = {Spacer(FVector2D(10, 10)), Spacer(FVector2D(10, 10)), Spacer(FVector2D(10, 10))};
+	for (USpacer* Row : Rows)
+	{
+		Column->AddChild(Row);
+	}
+	// Set before any Slate widget exists, as a list does that builds its rows first: each row names the next.
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		Rows[Index]->SetNavigationRuleExplicit(EUINavigation::Up, Rows[FMath::Max(Index - 1, 0)]);
+		Rows[Index]->SetNavigationRuleExplicit(EUINavigation::Down, Rows[FMath::Min(Index + 1, 2)]);
+	}
+	Root->AddChild(Column);
+	const auto ExpectLinked = [&Rows](const char* When) {
+		for (int32 Index = 0; Index < 3; ++Index)
+		{
+			const TSharedPtr<SWidget> Slate = Rows[Index]->GetCachedWidget();
+			ASSERT_TRUE(Slate) << When;
+			const FNavigationMetaData& Navigation = Slate->GetNavigationMetaData();
+			EXPECT_EQ(Navigation.Rules[size_t(EUINavigation::Down)].BoundaryRule, EUINavigationRule::Explicit) << When;
+			EXPECT_EQ(Navigation.Rules[size_t(EUINavigation::Down)].FocusRecipient.Pin(), Rows[FMath::Min(Index + 1, 2)]->GetCachedWidget())
+				<< When << ": row " << Index << " leads down to the next row's Slate widget";
+			EXPECT_EQ(Navigation.Rules[size_t(EUINavigation::Up)].FocusRecipient.Pin(), Rows[FMath::Max(Index - 1, 0)]->GetCachedWidget())
+				<< When << ": row " << Index;
+		}
+	};
+	Show(Root);
+	ExpectLinked("first build");
+
+	// Taken off and put back (a screen covered and shown again): every row is built anew.
+	ASSERT_TRUE(Root->RemoveChild(Column));
+	Frame();
+	Root->AddChild(Column);
+	Frame();
+	ExpectLinked("rebuilt");
+}
+
 TEST_F(UMGWidgetTest, TheSwitcherShowsItsActiveChildOnly)
 {
 	UWidgetSwitcher* Switcher = Make<UWidgetSwitcher>();

@@ -38,14 +38,56 @@ void UVisual::BeginDestroy()
 	Super::BeginDestroy();
 }
 
+namespace
+{
+/** Nesting of TakeWidget calls that build: 1 in the outermost build of a pass. */
+int32 GBuildDepth = 0;
+
+void ForWidgetAndBelow(UWidget* Widget, const TFunction<void(UWidget*)>& Visit)
+{
+	Visit(Widget);
+	if (const UPanelWidget* Panel = Cast<UPanelWidget>(Widget))
+	{
+		for (int32 Index = 0; Index < Panel->GetChildrenCount(); ++Index)
+		{
+			if (UWidget* Child = Panel->GetChildAt(Index))
+			{
+				ForWidgetAndBelow(Child, Visit);
+			}
+		}
+	}
+	else if (const UUserWidget* User = Cast<UUserWidget>(Widget))
+	{
+		if (UWidget* Root = User->GetRootWidget())
+		{
+			ForWidgetAndBelow(Root, Visit);
+		}
+	}
+}
+} // namespace
+
 TSharedRef<SWidget> UWidget::TakeWidget()
 {
 	TSharedPtr<SWidget> Existing = MyWidget.lock();
 	if (!Existing)
 	{
+		++GBuildDepth;
 		Existing = RebuildWidget();
 		MyWidget = Existing;
 		SynchronizeProperties();
+		--GBuildDepth;
+		if (GBuildDepth == 0)
+		{
+			// An explicit rule may name a widget that the same pass builds later (the next row of a list):
+			// once the whole subtree stands, its rules find their targets' new Slate widgets.
+			ForWidgetAndBelow(this, [](UWidget* Built) {
+				const TSharedPtr<SWidget> Slate = Built->MyWidget.lock();
+				if (Built->bHasNavigation && Slate)
+				{
+					Built->ApplyNavigation(*Slate);
+				}
+			});
+		}
 		OnWidgetRebuilt();
 	}
 	return Existing;

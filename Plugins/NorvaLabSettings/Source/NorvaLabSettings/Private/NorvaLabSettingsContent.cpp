@@ -12,6 +12,7 @@
 #include "InputMappingContext.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
 #include "Footsteps/NorvaLabFootstepSet.h"
+#include "Game/NorvaLabGameSettings.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
 #include "Sound/SoundWave.h"
 #include "UObject/Internal/SoftObject.h"
@@ -81,6 +82,12 @@ UObject* MakeInputContext(UPackage* Package, FName AssetName)
 {
 	UInputMappingContext* Context = NewObject<UInputMappingContext>(Package, UInputMappingContext::StaticClass(), AssetName);
 	Context->ContextDescription = NSLOCTEXT("NorvaLabSettingsContent", "InputContext", "Norva Settings");
+	// A product's own context replaces the showcase's default one, and the showroom is walked on foot like
+	// the rest of the showcase: the context carries the same keys, so that the player can move and pause.
+	if (const UInputMappingContext* OnFoot = GetDefault<UNorvaLabGameSettings>()->DefaultContext.LoadSynchronous())
+	{
+		Context->DefaultKeyMappings.Mappings = OnFoot->GetMappings();
+	}
 	return Context;
 }
 
