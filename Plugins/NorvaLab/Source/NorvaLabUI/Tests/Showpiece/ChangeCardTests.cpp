@@ -7,6 +7,7 @@
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
 #include "Dock/NorvaLabKeyHint.h"
+#include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "Showpiece/ShowpieceTestFixture.h"
 
 namespace
@@ -329,4 +330,28 @@ TEST_F(FChangeCardTest, TheCardKeepsBelowAFrameworkToast)
 	Card()->UpdateAvoid({});
 	EXPECT_FLOAT_EQ(Card()->AvoidOffset, 0.f) << "back up when the toast has gone";
 	EXPECT_NEAR(Slot->Padding.Top, R.Top, 0.01f);
+}
+
+TEST_F(FChangeCardTest, TheToastsCompareHintsShowOnlyWhenComparingCanBeDoneByKey)
+{
+	StartShowcase();
+	UNorvaLabChangePresenter* Shower = Presenter();
+	Shower->Texts = ShadowTexts();
+	Shower->ShowCompareToast(State(1.0, FSlateRect(0.f, 0.f, 0.f, 0.f), true));
+	ASSERT_NE(Toast(), nullptr);
+	EXPECT_TRUE(Toast()->bShowHint);
+	EXPECT_TRUE(Shown(Toast()->CompareHint));
+	EXPECT_TRUE(Shown(Toast()->CompactHint));
+	Shower->Update(State(1.1, FSlateRect(0.f, 0.f, 0.f, 0.f), false));
+	EXPECT_FALSE(Shown(Toast()->CompareHint)) << "nothing to compare";
+	EXPECT_FALSE(Shown(Toast()->CompactHint));
+
+	// A touch: no key to hold, so no hint (a touch on the card compares).
+	const FPointerEvent Touch(0u, 1u, FVector2D(300.0, 300.0), FVector2D(300.0, 300.0), 1.f, true);
+	FSlateApplication::Get().ProcessTouchStartedEvent(Touch);
+	FSlateApplication::Get().ProcessTouchEndedEvent(Touch);
+	ASSERT_EQ(UNorvaSettingsCoreInputDeviceSubsystem::Get(Player())->GetInputMethod(), ENorvaSettingsCoreInputMethod::Touch);
+	Shower->Update(State(1.2, FSlateRect(0.f, 0.f, 0.f, 0.f), true));
+	EXPECT_FALSE(Toast()->bShowHint);
+	EXPECT_FALSE(Shown(Toast()->CompareHint));
 }

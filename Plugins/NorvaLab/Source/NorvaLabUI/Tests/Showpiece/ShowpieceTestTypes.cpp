@@ -39,6 +39,11 @@ void UShowpieceTestSettingsScreen::BuildRows(int32 CategoryIndex, UPanelWidget* 
 		Row->Value = FText::FromString(Entry[1]);
 		Row->SetIsFocusable(true);
 		Row->Refresh();
+		// The value widget was built with the row, before the row had its value.
+		if (UTextBlock* ValueText = Row->WidgetTree->FindWidget<UTextBlock>(FName("ValueText")))
+		{
+			ValueText->SetText(Row->Value);
+		}
 		List->AddChild(Row);
 		OutRows.Add(Row);
 	}
