@@ -2,12 +2,12 @@
 
 #include "Blueprint/UserWidget.h"
 #include "Components/TextBlock.h"
-#include "GameFramework/PlayerController.h"
 #include "Dock/NorvaLabDock.h"
 #include "Dock/NorvaLabDockSubsystem.h"
 #include "Dock/NorvaLabKeyHint.h"
 #include "Engine/LocalPlayer.h"
 #include "Framework/Application/SlateApplication.h"
+#include "GameFramework/PlayerController.h"
 #include "Guide/NorvaLabStepCard.h"
 #include "Narration/NorvaSettingsCoreUINarrationPhrases.h"
 #include "Narration/NorvaSettingsCoreUINarrationSubsystem.h"
