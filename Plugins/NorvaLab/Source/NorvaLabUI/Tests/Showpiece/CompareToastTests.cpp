@@ -272,3 +272,32 @@ TEST_F(FCompareToastTest, BeforeItsAreaHasASizeItSitsTopRightInsideTheMargins)
 	Made->ViewSize = FVector2D(10.0, 600.0);
 	EXPECT_FLOAT_EQ(Made->GetToastWidth(View), 1.f);
 }
+
+TEST_F(FCompareToastTest, TheCompactFormStaysWhileTheFullOneIsFolded)
+{
+	StartShowcase();
+	UNorvaLabCompareToast* Made = CreateWidget<UNorvaLabCompareToast>(Controller());
+	ASSERT_NE(Made, nullptr);
+	Made->SetTexts(ShadowTexts());
+	ASSERT_TRUE(Dock()->WidgetHost->AddWidget(Made, Player(), 15));
+	Frames(2);
+	const FGeometry& Area = Made->ToastArea->GetCachedGeometry();
+	const FVector2D Size = Area.GetLocalSize();
+	ASSERT_GT(Size.X, 0.0);
+	const auto Absolute = [&Area](const FSlateRect& Local) {
+		return FSlateRect(Area.LocalToAbsolute(FVector2D(Local.Left, Local.Top)), Area.LocalToAbsolute(FVector2D(Local.Right, Local.Bottom)));
+	};
+	// A header across the top and the focused row right below it in the right column: no room but the compact form.
+	Made->ScreenParts = {MakePart(Absolute(FSlateRect(0.f, 0.f, float(Size.X), 96.f)), true)};
+	Made->FocusRect = Absolute(FSlateRect(float(Size.X) - 700.f, 150.f, float(Size.X), 210.f));
+	for (int32 Pass = 0; Pass < 4; ++Pass)
+	{
+		Made->Layout();
+		EXPECT_EQ(Made->Placement.Form, 3) << "pass " << Pass;
+		Frames(1);
+	}
+	EXPECT_TRUE(Shown(Made->CompactBox));
+	EXPECT_FALSE(Shown(Made->ToastBox));
+	EXPECT_GT(Made->Placement.Rect.Bottom - Made->Placement.Rect.Top, 20.f) << "the compact form's own height";
+	Dock()->WidgetHost->RemoveWidget(Made);
+}
