@@ -151,4 +151,44 @@ TEST_P(FShowpieceShot, CompareToastBesideTheDrawer)
 		<< "toast " << TopLeft.X << ".." << BottomRight.X << ", drawer " << ContentLeft.X << ".." << ContentRight.X;
 }
 
+TEST_P(FShowpieceShot, CompactToastWhenTheScreenLeavesNoRoom)
+{
+	OpenSettingsBesideTheRoom(GetParam().Width, GetParam().Height);
+	Stack()->CloseAllScreens();
+	// The play hints keep out of the way, as they do while a screen is open.
+	Dock()->bTourActive = true;
+	Dock()->Refresh();
+	Frames(2);
+	// A screen's header across the top and its focused row right below it: only the compact form is left.
+	UNorvaLabCompareToast* Made = CreateWidget<UNorvaLabCompareToast>(Controller());
+	ASSERT_NE(Made, nullptr);
+	// What the presenter does while the change can be compared.
+	Made->bShowHint = true;
+	Made->CompareHint->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	Made->CompactHint->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+	Made->SetTexts(ShadowTexts());
+	ASSERT_TRUE(Dock()->WidgetHost->AddWidget(Made, Player(), 15));
+	Frames(2);
+	const FGeometry& Area = Made->ToastArea->GetCachedGeometry();
+	const FVector2D Size = Area.GetLocalSize();
+	const auto Absolute = [&Area](const FSlateRect& Local) {
+		return FSlateRect(Area.LocalToAbsolute(FVector2D(Local.Left, Local.Top)), Area.LocalToAbsolute(FVector2D(Local.Right, Local.Bottom)));
+	};
+	FNorvaSettingsCoreUIScreenPartRect Header;
+	Header.Rect = Absolute(FSlateRect(0.f, 0.f, float(Size.X), 96.f));
+	Header.Flags = FNorvaSettingsCoreUIScreenPartRect::HeaderFlag;
+	Made->ScreenParts = {Header};
+	Made->FocusRect = Absolute(FSlateRect(float(Size.X) - 700.f, 150.f, float(Size.X), 210.f));
+	Made->Layout();
+	Frames(1);
+	Made->Layout();
+	Draw(TEXT("showpiece-compact-toast"), 2);
+	EXPECT_EQ(Made->Placement.Form, 3);
+	EXPECT_TRUE(FShowpieceTest::Shown(Made->CompactBox));
+	EXPECT_TRUE(FShowpieceTest::Shown(Made->CompactHint));
+	const FGeometry& Box = Made->CompactBox->GetCachedGeometry();
+	EXPECT_LE(Area.AbsoluteToLocal(Box.LocalToAbsolute(Box.GetLocalSize())).X, Size.X) << "inside the view";
+	Dock()->WidgetHost->RemoveWidget(Made);
+}
+
 INSTANTIATE_TEST_SUITE_P(NorvaLabUI, FShowpieceShot, ::testing::Values(FShot{1920, 1080}, FShot{1280, 720}), ScreenshotTesting::ShotName);
