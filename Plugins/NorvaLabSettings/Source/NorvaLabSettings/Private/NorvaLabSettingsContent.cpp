@@ -9,7 +9,10 @@
 
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "Game/NorvaLabGameSettings.h"
+#include "InputAction.h"
 #include "InputMappingContext.h"
+#include "PlayerMappableKeySettings.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
 #include "Footsteps/NorvaLabFootstepSet.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
@@ -81,6 +84,32 @@ UObject* MakeInputContext(UPackage* Package, FName AssetName)
 {
 	UInputMappingContext* Context = NewObject<UInputMappingContext>(Package, UInputMappingContext::StaticClass(), AssetName);
 	Context->ContextDescription = NSLOCTEXT("NorvaLabSettingsContent", "InputContext", "Norva Settings");
+	// The showcase drops its own default context once a product names one, so this one carries the
+	// character's keys; Jump and Crouch are the player's to rebind (the Controls chapter swaps them).
+	const UNorvaLabGameSettings* Game = UNorvaLabGameSettings::Get();
+	const UInputMappingContext* OnFoot = Game ? Game->DefaultContext.LoadSynchronous() : nullptr;
+	if (!OnFoot)
+	{
+		return Context;
+	}
+	const UInputAction* Jump = Game->JumpAction.LoadSynchronous();
+	const UInputAction* Crouch = Game->CrouchAction.LoadSynchronous();
+	for (const FEnhancedActionKeyMapping& From : OnFoot->GetMappings())
+	{
+		// The on-foot context's modifiers and triggers keep no state of their own: both contexts share them.
+		FEnhancedActionKeyMapping& Mapping = Context->MapKey(From.Action, From.Key);
+		Mapping.Triggers = From.Triggers;
+		Mapping.Modifiers = From.Modifiers;
+		const TCHAR* MappingName = From.Action == Jump ? TEXT("NorvaLab_Jump") : From.Action == Crouch ? TEXT("NorvaLab_Crouch") : nullptr;
+		if (MappingName && From.Action)
+		{
+			UPlayerMappableKeySettings* Mappable = NewObject<UPlayerMappableKeySettings>(Context);
+			Mappable->Name = FName(MappingName);
+			Mappable->DisplayName = From.Action->ActionDescription;
+			Mapping.SettingBehavior = EPlayerMappableKeySettingBehaviors::OverrideSettings;
+			Mapping.PlayerMappableKeySettings = Mappable;
+		}
+	}
 	return Context;
 }
 

@@ -22,6 +22,7 @@
 #include "Footsteps/NorvaLabFootstepSet.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
+#include "Game/NorvaLabGameSettings.h"
 #include "InputMappingContext.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Modules/ModuleManager.h"
@@ -188,7 +189,28 @@ TEST(NorvaLabSettingsProduct, ContentLoadsFromItsPaths)
 	EXPECT_EQ(Defaults->Options[2].DisplayName.ToString(), "Cyan");
 	EXPECT_EQ(Defaults->DefaultOption, FName("Orange"));
 
-	EXPECT_NE(Cast<UInputMappingContext>(FAssetStore::Get().LoadAsset("/NorvaLabSettings/Input/IMC_NorvaLabSettings.IMC_NorvaLabSettings")), nullptr);
+	// The showcase leaves its own context out once a product names one: this one carries the character's keys.
+	const UInputMappingContext* Context =
+		Cast<UInputMappingContext>(FAssetStore::Get().LoadAsset("/NorvaLabSettings/Input/IMC_NorvaLabSettings.IMC_NorvaLabSettings"));
+	ASSERT_NE(Context, nullptr);
+	const UNorvaLabGameSettings* Game = UNorvaLabGameSettings::Get();
+	const UInputMappingContext* OnFoot = Game->DefaultContext.LoadSynchronous();
+	ASSERT_NE(OnFoot, nullptr);
+	ASSERT_EQ(Context->GetMappings().Num(), OnFoot->GetMappings().Num());
+	TArray<FString> Mappable;
+	for (int32 Index = 0; Index < Context->GetMappings().Num(); ++Index)
+	{
+		const FEnhancedActionKeyMapping& Mapping = Context->GetMappings()[Index];
+		EXPECT_EQ(Mapping.Action, OnFoot->GetMappings()[Index].Action);
+		EXPECT_EQ(Mapping.Key, OnFoot->GetMappings()[Index].Key);
+		EXPECT_EQ(Mapping.Modifiers.Num(), OnFoot->GetMappings()[Index].Modifiers.Num());
+		if (Mapping.IsPlayerMappable())
+		{
+			Mappable.Add(Mapping.GetMappingName().ToString() + " " + Mapping.Key.ToString());
+		}
+	}
+	EXPECT_EQ(Mappable, (TArray<FString>{"NorvaLab_Jump SpaceBar", "NorvaLab_Jump Gamepad_FaceButton_Bottom", "NorvaLab_Crouch C",
+							"NorvaLab_Crouch LeftControl", "NorvaLab_Crouch Gamepad_FaceButton_Right"}));
 	EXPECT_TRUE(NorvaMaps::IsMapPackage("/NorvaLabSettings/Backdrop/Waterfront.Waterfront"));
 }
 

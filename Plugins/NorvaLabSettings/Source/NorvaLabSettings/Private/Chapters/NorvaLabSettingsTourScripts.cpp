@@ -42,7 +42,8 @@ const FNorvaLabSettingsTourKeys& FNorvaLabSettingsTourKeys::MakeKeyboard()
 		K.MoveForward = EKeys::W;
 		K.MoveRight = EKeys::D;
 		K.Look = EKeys::MouseY;
-		K.LookValue = -100.f;
+		// A mouse moved up gives a positive MouseY, and the showcase looks up for it.
+		K.LookValue = 100.f;
 		return K;
 	}();
 	return Keys;
