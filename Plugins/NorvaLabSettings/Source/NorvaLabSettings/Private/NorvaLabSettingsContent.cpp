@@ -12,6 +12,8 @@
 #include "Game/NorvaLabGameSettings.h"
 #include "InputAction.h"
 #include "InputMappingContext.h"
+#include "Input/NorvaSettingsHoldOrToggle.h"
+#include "Input/NorvaSettingsInputModifiers.h"
 #include "PlayerMappableKeySettings.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
 #include "Footsteps/NorvaLabFootstepSet.h"
@@ -94,14 +96,42 @@ UObject* MakeInputContext(UPackage* Package, FName AssetName)
 	}
 	const UInputAction* Jump = Game->JumpAction.LoadSynchronous();
 	const UInputAction* Crouch = Game->CrouchAction.LoadSynchronous();
+	const UInputAction* Look = Game->LookAction.LoadSynchronous();
+	const UInputAction* Sprint = Game->SprintAction.LoadSynchronous();
 	for (const FEnhancedActionKeyMapping& From : OnFoot->GetMappings())
 	{
 		// The on-foot context's modifiers and triggers keep no state of their own: both contexts share them.
 		FEnhancedActionKeyMapping& Mapping = Context->MapKey(From.Action, From.Key);
 		Mapping.Triggers = From.Triggers;
 		Mapping.Modifiers = From.Modifiers;
+		// The framework's own modifiers and trigger, so that its look and sprint settings act on the
+		// character (and show in Controls: they show only where a mapping reads them).
+		if (From.Action && From.Action == Look)
+		{
+			UNorvaSettingsSensitivityModifier* Sensitivity = NewObject<UNorvaSettingsSensitivityModifier>(Context);
+			if (From.Key.IsGamepadKey())
+			{
+				Sensitivity->SettingTag = NorvaSettingsTags::Controls_GamepadSensitivity;
+				Sensitivity->VerticalSettingTag = NorvaSettingsTags::Controls_GamepadVerticalSensitivity;
+				Sensitivity->AimSettingTag = NorvaSettingsTags::Controls_GamepadAimSensitivity;
+			}
+			Mapping.Modifiers.Add(Sensitivity);
+			Mapping.Modifiers.Add(NewObject<UNorvaSettingsInvertModifier>(Context));
+		}
+		if (From.Action && From.Action == Sprint)
+		{
+			UNorvaSettingsHoldOrToggleTrigger* HoldOrToggle = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Context);
+			HoldOrToggle->SettingTag = NorvaSettingsTags::Controls_SprintMode;
+			Mapping.Triggers.Add(HoldOrToggle);
+		}
 		const TCHAR* MappingName = From.Action == Jump ? TEXT("NorvaLab_Jump") : From.Action == Crouch ? TEXT("NorvaLab_Crouch") : nullptr;
-		if (MappingName && From.Action)
+		// One key of each kind per name: a second keyboard key under the same name (Crouch's Left Ctrl)
+		// would make the row read-only, so the later ones stay fixed keys beside it.
+		const bool bGamepadKey = From.Key.IsGamepadKey();
+		const bool bNamedAlready = Context->GetMappings().ContainsByPredicate([&](const FEnhancedActionKeyMapping& Other) {
+			return &Other != &Mapping && Other.Action == From.Action && Other.IsPlayerMappable() && Other.Key.IsGamepadKey() == bGamepadKey;
+		});
+		if (MappingName && From.Action && !bNamedAlready)
 		{
 			UPlayerMappableKeySettings* Mappable = NewObject<UPlayerMappableKeySettings>(Context);
 			Mappable->Name = FName(MappingName);

@@ -23,6 +23,9 @@
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
 #include "Game/NorvaLabGameSettings.h"
+#include "InputAction.h"
+#include "Input/NorvaSettingsHoldOrToggle.h"
+#include "Input/NorvaSettingsInputModifiers.h"
 #include "InputMappingContext.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Modules/ModuleManager.h"
@@ -203,14 +206,34 @@ TEST(NorvaLabSettingsProduct, ContentLoadsFromItsPaths)
 		const FEnhancedActionKeyMapping& Mapping = Context->GetMappings()[Index];
 		EXPECT_EQ(Mapping.Action, OnFoot->GetMappings()[Index].Action);
 		EXPECT_EQ(Mapping.Key, OnFoot->GetMappings()[Index].Key);
-		EXPECT_EQ(Mapping.Modifiers.Num(), OnFoot->GetMappings()[Index].Modifiers.Num());
+		// The on-foot modifiers, then the framework's sensitivity and invert on Look; its hold-or-toggle trigger on Sprint.
+		const FEnhancedActionKeyMapping& Own = OnFoot->GetMappings()[Index];
+		const bool bLook = Mapping.Action == Game->LookAction.Get();
+		ASSERT_EQ(Mapping.Modifiers.Num(), Own.Modifiers.Num() + (bLook ? 2 : 0)) << *Mapping.Key.ToString();
+		if (bLook)
+		{
+			const UNorvaSettingsSensitivityModifier* Sensitivity = Cast<UNorvaSettingsSensitivityModifier>(Mapping.Modifiers[Own.Modifiers.Num()]);
+			ASSERT_NE(Sensitivity, nullptr);
+			EXPECT_EQ(Sensitivity->SettingTag,
+				Mapping.Key.IsGamepadKey() ? NorvaSettingsTags::Controls_GamepadSensitivity : NorvaSettingsTags::Controls_MouseSensitivity);
+			EXPECT_TRUE(Mapping.Modifiers.Last()->IsA<UNorvaSettingsInvertModifier>());
+		}
+		const bool bSprint = Mapping.Action == Game->SprintAction.Get();
+		ASSERT_EQ(Mapping.Triggers.Num(), Own.Triggers.Num() + (bSprint ? 1 : 0));
+		if (bSprint)
+		{
+			const UNorvaSettingsHoldOrToggleTrigger* Trigger = Cast<UNorvaSettingsHoldOrToggleTrigger>(Mapping.Triggers.Last());
+			ASSERT_NE(Trigger, nullptr);
+			EXPECT_EQ(Trigger->SettingTag, NorvaSettingsTags::Controls_SprintMode);
+		}
 		if (Mapping.IsPlayerMappable())
 		{
 			Mappable.Add(Mapping.GetMappingName().ToString() + " " + Mapping.Key.ToString());
 		}
 	}
+	// One key of each kind per name, so both rows can be rebound; Left Ctrl stays a fixed second Crouch key.
 	EXPECT_EQ(Mappable, (TArray<FString>{"NorvaLab_Jump SpaceBar", "NorvaLab_Jump Gamepad_FaceButton_Bottom", "NorvaLab_Crouch C",
-							"NorvaLab_Crouch LeftControl", "NorvaLab_Crouch Gamepad_FaceButton_Right"}));
+							"NorvaLab_Crouch Gamepad_FaceButton_Right"}));
 	EXPECT_TRUE(NorvaMaps::IsMapPackage("/NorvaLabSettings/Backdrop/Waterfront.Waterfront"));
 }
 

@@ -19,10 +19,18 @@
 #include "Game/NorvaLabGameMode.h"
 #include "Game/NorvaLabPlayerController.h"
 #include "GameWindowFacts.h"
+#include "Subsystems/NorvaSettingsSubsystem.h"
+#include "Definitions/NorvaSettingsTags.h"
+#include "Model/NorvaSettingsPlayerView.h"
 #include "Guide/NorvaLabGuideChapter.h"
+#include "Guide/NorvaLabGuideCondition.h"
 #include "Guide/NorvaLabGuideStep.h"
 #include "Guide/NorvaLabGuideSubsystem.h"
+#include "Guide/NorvaLabWidgetPathTarget.h"
 #include "Input/NorvaLabInputPlayer.h"
+#include "Menus/NorvaLabMenuListScreen.h"
+#include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
+#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 #include "Menus/NorvaLabMenuSubsystem.h"
 #include "Modules/ModuleManager.h"
 #include "PlatformFeatures/SaveGameSystem.h"
@@ -37,6 +45,74 @@ namespace
 {
 /** One frame of the test game: fixed, so a play takes the same frames on any machine. */
 constexpr double FrameSeconds = 1.0 / 30.0;
+
+// STAND-IN until the play-through's finder is merged.
+TSharedPtr<SWidget> StandInFind(TWeakObjectPtr<ULocalPlayer> WeakPlayer, FName Name)
+{
+	ULocalPlayer* Player = WeakPlayer.Get();
+	FString Left, Right;
+	if (!Player || !Name.ToString().Split(TEXT("."), &Left, &Right) || Right.IsEmpty())
+	{
+		return nullptr;
+	}
+	UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Player);
+	if (Left.Equals(TEXT("Screen")))
+	{
+		UNorvaSettingsCoreUIScreen* Top = Stack ? Stack->GetTopScreen() : nullptr;
+		return Top ? Top->GetCachedWidget() : nullptr;
+	}
+	FNorvaLabWidgetPart Part;
+	Part.Name = FName(*Right);
+	if (Left.Equals(TEXT("Entry")))
+	{
+		Part.Kind = ENorvaLabWidgetPartKind::MenuEntry;
+		Part.Screen = UNorvaLabMenuListScreen::StaticClass();
+	}
+	else if (Left.Equals(TEXT("Prompt")))
+	{
+		Part.Kind = ENorvaLabWidgetPartKind::Prompt;
+		Part.Screen = UNorvaSettingsCoreUICategoryScreen::StaticClass();
+	}
+	else if (Left.Equals(TEXT("Row")))
+	{
+		Part.Kind = ENorvaLabWidgetPartKind::Row;
+		Part.Screen = UNorvaSettingsCoreUIScreen::StaticClass();
+	}
+	else if (Left.Equals(TEXT("Part")))
+	{
+		Part.Kind = ENorvaLabWidgetPartKind::Part;
+		Part.Screen = UNorvaSettingsCoreUIScreen::StaticClass();
+	}
+	else
+	{
+		return nullptr;
+	}
+	UWidget* Found = FindPartWidget(Part, Player);
+	return Found ? Found->GetCachedWidget() : nullptr;
+}
+
+/** A chapter's steps as the guide left them: "Done" or "Skipped" (or what else), by step number. */
+FString DescribeStates(const UNorvaLabGuideSubsystem& Guide, const UNorvaLabGuideChapter& Chapter)
+{
+	FString Text;
+	for (int32 Index = 0; Index < Chapter.Steps.Num(); ++Index)
+	{
+		const ENorvaLabStepState State = Guide.GetStepState(Chapter.ChapterId, Index);
+		const TCHAR* Name = State == ENorvaLabStepState::Done ? TEXT("Done")
+			: State == ENorvaLabStepState::Skipped			  ? TEXT("Skipped")
+			: State == ENorvaLabStepState::Current			  ? TEXT("Current")
+															  : TEXT("ToDo");
+		Text += FString::Printf(TEXT("%s%d %s"), Text.IsEmpty() ? TEXT("") : TEXT(", "), Index + 1, Name);
+		// Why a step was skipped, so that a skip that is not by design says what it missed.
+		FText Reason;
+		const UNorvaLabGuideStep* Step = Chapter.Steps[Index];
+		if (State == ENorvaLabStepState::Skipped && Step && Step->Condition && !Step->Condition->IsAvailable(Guide.GetConditionContext(), Reason))
+		{
+			Text += FString::Printf(TEXT(" (%s)"), *Reason.ToString());
+		}
+	}
+	return Text;
+}
 } // namespace
 
 /** The showroom with the settings product, started as the showcase starts it. */
@@ -49,7 +125,9 @@ protected:
 		Project = MakeUnique<FScopedTestProject>(TArray<TPair<FString, FString>>{
 			{"Project/Config/DefaultInput.ini", "[/Script/Engine.InputSettings]\n"
 												"DefaultPlayerInputClass=/Script/EnhancedInput.EnhancedPlayerInput\n"
-												"DefaultInputComponentClass=/Script/EnhancedInput.EnhancedInputComponent\n"}});
+												"DefaultInputComponentClass=/Script/EnhancedInput.EnhancedInputComponent\n"
+												"[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
+												"bEnableUserSettings=True\n"}});
 		Defaults = MakeUnique<FNorvaLabSettingsScopedDefaults>();
 		IPlatformFeaturesModule::Get().SetSaveGameSystem(&Saves);
 		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1280.0, 720.0));
@@ -144,6 +222,53 @@ protected:
 		return bEnded && bPlayed;
 	}
 
+	/** How a play of the autoplay ended. */
+	struct FPlay
+	{
+		bool bEnded = false;
+		bool bSucceeded = false;
+		FString Message;
+	};
+	/** A new autoplay with the play-through's widget finder and namer, as the unattended run gives them. */
+	UNorvaLabGuideAutoplay* MakeAutoplay()
+	{
+		Autoplay.Reset(NewObject<UNorvaLabGuideAutoplay>());
+		TWeakObjectPtr<ULocalPlayer> WeakPlayer(Player());
+		Autoplay->SetFindWidgetHook([WeakPlayer](FName Name) { return StandInFind(WeakPlayer, Name); });
+		return Autoplay.Get();
+	}
+	FNorvaLabOnAutoplayFinished Report(FPlay& Play)
+	{
+		return FNorvaLabOnAutoplayFinished::CreateLambda([&Play](bool bSucceeded, const FString& Message) {
+			Play.bEnded = true;
+			Play.bSucceeded = bSucceeded;
+			Play.Message = Message;
+		});
+	}
+	/** Runs frames until the play ends, the game quits or the frames run out. */
+	void RunPlay(const FPlay& Play, int32 MaxFrames)
+	{
+		for (int32 Frame = 0; Frame < MaxFrames && !Play.bEnded && !IsEngineExitRequested(); ++Frame)
+		{
+			Loop.Tick(FrameSeconds);
+		}
+	}
+	/** Plays a chapter from its start on the keyboard key set; the guide's step states after it. */
+	FString PlayChapter(FName ChapterId, FPlay& Play, int32 MaxFrames = 4000)
+	{
+		if (!MakeAutoplay()->PlayChapter(ChapterId, Player(), false, Report(Play)))
+		{
+			return TEXT("the autoplay did not bind");
+		}
+		RunPlay(Play, MaxFrames);
+		return States(ChapterId);
+	}
+	FString States(FName ChapterId) const
+	{
+		const UNorvaLabGuideChapter* Chapter = Guide() ? Guide()->FindChapter(ChapterId) : nullptr;
+		return Chapter ? DescribeStates(*Guide(), *Chapter) : FString(TEXT("no chapter"));
+	}
+
 	TUniquePtr<FScopedTestProject> Project;
 	TUniquePtr<FNorvaLabSettingsScopedDefaults> Defaults;
 	FMemorySaveGameSystem Saves;
@@ -152,16 +277,71 @@ protected:
 	bool bLoadedProduct = false;
 };
 
-// The tour's Look for the keyboard, sent as the tour sends it, looks up through the showcase's
-// mapping: a mouse moved up gives a positive MouseY, and the character raises its view for it.
-TEST_F(FChapterPlayThroughTest, TheKeyboardLookOfTheTourLooksUp)
+// The look step comes after the Controls chapter turned Invert Vertical Look on: the Look that each
+// key set sends there raises the view through the settings product's mapping. (A mouse moved up is a
+// positive MouseY and a stick pushed up a positive RightY; inverted, both look down.)
+TEST_F(FChapterPlayThroughTest, EachKeySetsLookLooksUpWithVerticalLookInverted)
 {
 	ASSERT_TRUE(Start());
-	const FNorvaLabSettingsTourKeys& K = FNorvaLabSettingsTourKeys::MakeKeyboard();
-	Controller()->SetControlRotation(FRotator::ZeroRotator);
-	Frames(2);
-	FNorvaLabInputScript Script;
-	Script.Steps.Add(FNorvaLabInputStep::Analog(K.Look, K.LookValue, 4));
-	ASSERT_TRUE(PlayScript(Script, 30));
-	EXPECT_GT(ViewPitch(), 3.0) << "the sprint-and-look step waits for the view to rise";
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(Player());
+	ASSERT_TRUE(Settings && Settings->GetPlayerView());
+	FNorvaSettingsPlayerView& View = *Settings->GetPlayerView();
+	for (const bool bInverted : {false, true})
+	{
+		ASSERT_TRUE(View.SetValue(View.FindSetting(NorvaSettingsTags::Controls_InvertLookY), bInverted ? TEXT("true") : TEXT("false")));
+		for (const FNorvaLabSettingsTourKeys* K : {&FNorvaLabSettingsTourKeys::MakeKeyboard(), &FNorvaLabSettingsTourKeys::MakeGamepad()})
+		{
+			SCOPED_TRACE(K->Look.ToString() + (bInverted ? " inverted" : ""));
+			Controller()->SetControlRotation(FRotator::ZeroRotator);
+			Frames(2);
+			FNorvaLabInputScript Script;
+			Script.Steps.Add(FNorvaLabInputStep::Analog(K->Look, K->LookValue, 4));
+			ASSERT_TRUE(PlayScript(Script, 30));
+			if (bInverted)
+			{
+				EXPECT_GT(ViewPitch(), 3.0) << "the sprint-and-look step waits for the view to rise";
+			}
+			else
+			{
+				EXPECT_LT(ViewPitch(), -3.0) << "not inverted, the same Look lowers the view";
+			}
+		}
+	}
 }
+
+namespace
+{
+/** One chapter that plays through on the keyboard, with the steps it skips by design here. */
+struct FChapterCase
+{
+	const char* ChapterId;
+	const char* States;
+};
+class FChapterPlayThroughCase : public FChapterPlayThroughTest, public ::testing::WithParamInterface<FChapterCase>
+{
+};
+} // namespace
+
+TEST_P(FChapterPlayThroughCase, EveryStepIsReachedButThoseThisMachineSkips)
+{
+	const FChapterCase Case = GetParam();
+	ASSERT_TRUE(Start());
+	FPlay Play;
+	const FString States = PlayChapter(FName(Case.ChapterId), Play);
+	const UNorvaLabGuideStep* Waiting = Guide()->GetActiveStep();
+	EXPECT_TRUE(Play.bEnded && Play.bSucceeded) << *Play.Message << " / still waiting: "
+												<< (Waiting && Waiting->Condition ? *Waiting->Condition->GetStatusText() : TEXT("-"));
+	EXPECT_EQ(States, FString(Case.States)) << *States;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
+	::testing::Values(FChapterCase{"NorvaSettings.FirstSteps", "1 Done, 2 Done, 3 Done, 4 Done"},
+		FChapterCase{"NorvaSettings.KeepOrRevert", "1 Done, 2 Done, 3 Done, 4 Done"},
+		FChapterCase{"NorvaSettings.GraphicsAndComfort", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
+		// PENDING FChapterCase{"NorvaSettings.AudioAndLanguage", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Done"},
+		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"},
+		// PENDING FChapterCase{"NorvaSettings.Accessibility", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Done"},
+		// PENDING FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
+		// PENDING FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Done, 4 Done"}
+		FChapterCase{"NorvaSettings.FirstSteps", "1 Done, 2 Done, 3 Done, 4 Done"}),
+	[](const ::testing::TestParamInfo<FChapterCase>& Info) { return FString(Info.param.ChapterId).Replace(TEXT("NorvaSettings."), TEXT("")); });
