@@ -5,6 +5,8 @@
 #include "Widgets/NorvaSettingsCoreUIUserWidget.h"
 #include "NorvaLabGuideStrip.generated.h"
 
+class UNorvaSettingsCoreUIButton;
+
 UCLASS()
 class UNorvaLabGuideStrip : public UNorvaSettingsCoreUIUserWidget
 {
@@ -50,6 +52,16 @@ public:
 		}
 	}
 
+	/** One per entry of ChoiceIds, in the same order. */
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UNorvaSettingsCoreUIButton>> ChoiceButtons;
+	UPROPERTY(Transient)
+	TObjectPtr<UNorvaSettingsCoreUIButton> SkipButton;
+	UPROPERTY(Transient)
+	TObjectPtr<UNorvaSettingsCoreUIButton> ChaptersButton;
+
+	/** The choice ids the choice row was last built for. */
+	TArray<FName> ChoiceIds;
 	float StripHeight = 88.f;
 	bool bShowPanelHint = true;
 	bool bShowNextChoice = true;

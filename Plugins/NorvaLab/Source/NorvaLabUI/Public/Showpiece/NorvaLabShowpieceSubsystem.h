@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/LocalPlayer.h"
+#include "Showpiece/NorvaLabChangePresenter.h"
 #include "Subsystems/LocalPlayerSubsystem.h"
 #include "NorvaLabShowpieceSubsystem.generated.h"
 
@@ -48,6 +49,11 @@ public:
 	}
 	/** Whether the setting on show can be compared with its old value. */
 	bool CanCompare() const { return false; }
+	/** The tour of changes runs. */
+	bool IsTourActive() const { return false; }
+
+	UPROPERTY(Transient)
+	TObjectPtr<UNorvaLabChangePresenter> Presenter;
 
 	ENorvaLabHoldKind HoldKind = ENorvaLabHoldKind::None;
 	double HoldStart = 0.0;
