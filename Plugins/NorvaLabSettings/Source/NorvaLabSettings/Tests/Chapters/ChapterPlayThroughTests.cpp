@@ -26,11 +26,8 @@
 #include "Guide/NorvaLabGuideCondition.h"
 #include "Guide/NorvaLabGuideStep.h"
 #include "Guide/NorvaLabGuideSubsystem.h"
-#include "Guide/NorvaLabWidgetPathTarget.h"
 #include "Input/NorvaLabInputPlayer.h"
-#include "Menus/NorvaLabMenuListScreen.h"
-#include "Screens/Category/NorvaSettingsCoreUICategoryScreen.h"
-#include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "PlayAll/NorvaLabPlayAllWidgets.h"
 #include "Menus/NorvaLabMenuSubsystem.h"
 #include "Modules/ModuleManager.h"
 #include "PlatformFeatures/SaveGameSystem.h"
@@ -45,51 +42,6 @@ namespace
 {
 /** One frame of the test game: fixed, so a play takes the same frames on any machine. */
 constexpr double FrameSeconds = 1.0 / 30.0;
-
-// STAND-IN until the play-through's finder is merged.
-TSharedPtr<SWidget> StandInFind(TWeakObjectPtr<ULocalPlayer> WeakPlayer, FName Name)
-{
-	ULocalPlayer* Player = WeakPlayer.Get();
-	FString Left, Right;
-	if (!Player || !Name.ToString().Split(TEXT("."), &Left, &Right) || Right.IsEmpty())
-	{
-		return nullptr;
-	}
-	UNorvaSettingsCoreUIStackSubsystem* Stack = UNorvaSettingsCoreUIStackSubsystem::Get(Player);
-	if (Left.Equals(TEXT("Screen")))
-	{
-		UNorvaSettingsCoreUIScreen* Top = Stack ? Stack->GetTopScreen() : nullptr;
-		return Top ? Top->GetCachedWidget() : nullptr;
-	}
-	FNorvaLabWidgetPart Part;
-	Part.Name = FName(*Right);
-	if (Left.Equals(TEXT("Entry")))
-	{
-		Part.Kind = ENorvaLabWidgetPartKind::MenuEntry;
-		Part.Screen = UNorvaLabMenuListScreen::StaticClass();
-	}
-	else if (Left.Equals(TEXT("Prompt")))
-	{
-		Part.Kind = ENorvaLabWidgetPartKind::Prompt;
-		Part.Screen = UNorvaSettingsCoreUICategoryScreen::StaticClass();
-	}
-	else if (Left.Equals(TEXT("Row")))
-	{
-		Part.Kind = ENorvaLabWidgetPartKind::Row;
-		Part.Screen = UNorvaSettingsCoreUIScreen::StaticClass();
-	}
-	else if (Left.Equals(TEXT("Part")))
-	{
-		Part.Kind = ENorvaLabWidgetPartKind::Part;
-		Part.Screen = UNorvaSettingsCoreUIScreen::StaticClass();
-	}
-	else
-	{
-		return nullptr;
-	}
-	UWidget* Found = FindPartWidget(Part, Player);
-	return Found ? Found->GetCachedWidget() : nullptr;
-}
 
 /** A chapter's steps as the guide left them: "Done" or "Skipped" (or what else), by step number. */
 FString DescribeStates(const UNorvaLabGuideSubsystem& Guide, const UNorvaLabGuideChapter& Chapter)
@@ -234,7 +186,8 @@ protected:
 	{
 		Autoplay.Reset(NewObject<UNorvaLabGuideAutoplay>());
 		TWeakObjectPtr<ULocalPlayer> WeakPlayer(Player());
-		Autoplay->SetFindWidgetHook([WeakPlayer](FName Name) { return StandInFind(WeakPlayer, Name); });
+		Autoplay->SetFindWidgetHook([WeakPlayer](FName Name) { return FindNamedWidget(WeakPlayer, Name); });
+		Autoplay->SetNameWidgetHook([](const TSharedRef<SWidget>& Widget) { return LabelSlateWidget(Widget); });
 		return Autoplay.Get();
 	}
 	FNorvaLabOnAutoplayFinished Report(FPlay& Play)
@@ -338,10 +291,39 @@ INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
 	::testing::Values(FChapterCase{"NorvaSettings.FirstSteps", "1 Done, 2 Done, 3 Done, 4 Done"},
 		FChapterCase{"NorvaSettings.KeepOrRevert", "1 Done, 2 Done, 3 Done, 4 Done"},
 		FChapterCase{"NorvaSettings.GraphicsAndComfort", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
-		// PENDING FChapterCase{"NorvaSettings.AudioAndLanguage", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Done"},
-		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"},
-		// PENDING FChapterCase{"NorvaSettings.Accessibility", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Done"},
-		// PENDING FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
-		// PENDING FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Done, 4 Done"}
-		FChapterCase{"NorvaSettings.FirstSteps", "1 Done, 2 Done, 3 Done, 4 Done"}),
+		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"}),
 	[](const ::testing::TestParamInfo<FChapterCase>& Info) { return FString(Info.param.ChapterId).Replace(TEXT("NorvaSettings."), TEXT("")); });
+
+// Saved asks the player to quit and start again: the play stops at the quit, the test game starts
+// again with the same save games and settings file, the menus resume the chapter, and the autoplay
+// plays on from the step the guide resumed at.
+TEST_F(FChapterPlayThroughTest, SavedGoesOnAfterTheGameStartsAgain)
+{
+	const FName Saved(TEXT("NorvaSettings.Saved"));
+	ASSERT_TRUE(Start());
+	FPlay BeforeQuit;
+	PlayChapter(Saved, BeforeQuit);
+	ASSERT_TRUE(IsEngineExitRequested()) << "the quit dialog's answer ends the game; " << *BeforeQuit.Message;
+	EXPECT_FALSE(BeforeQuit.bEnded) << "a step waiting for a relaunch neither fails nor finishes the play: " << *BeforeQuit.Message;
+	EXPECT_EQ(Guide()->GetActiveStepIndex(), 2);
+	EXPECT_TRUE(Guide()->IsWaitingForRelaunch());
+	const FString Bloom = [this] {
+		FString Value;
+		UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(Player());
+		Settings->GetPlayerView()->GetValue(Settings->GetPlayerView()->FindSetting(NorvaSettingsTags::Graphics_Bloom), Value);
+		return Value;
+	}();
+
+	ASSERT_TRUE(Restart());
+	ASSERT_NE(Guide()->GetActiveStep(), nullptr) << "the menus resume the chapter that waits for the relaunch";
+	EXPECT_EQ(Guide()->GetActiveStepIndex(), 3) << "the relaunch step is reached on the new start";
+	FString BloomNow;
+	UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(Player());
+	Settings->GetPlayerView()->GetValue(Settings->GetPlayerView()->FindSetting(NorvaSettingsTags::Graphics_Bloom), BloomNow);
+	EXPECT_EQ(BloomNow, Bloom) << "the changed setting was kept";
+	FPlay AfterStart;
+	ASSERT_TRUE(MakeAutoplay()->PlayActiveChapter(Player(), false, Report(AfterStart)));
+	RunPlay(AfterStart, 4000);
+	EXPECT_TRUE(AfterStart.bEnded && AfterStart.bSucceeded) << *AfterStart.Message;
+	EXPECT_EQ(States(Saved), FString("1 Done, 2 Done, 3 Done, 4 Done, 5 Done"));
+}
