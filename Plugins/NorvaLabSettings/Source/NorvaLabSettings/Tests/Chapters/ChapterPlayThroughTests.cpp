@@ -6,6 +6,7 @@
 
 #include "Chapters/NorvaLabSettingsChapters.h"
 #include "NorvaLabSettingsProduct.h"
+#include "Showroom/NorvaLabSettingsShowroom.h"
 #include "NorvaLabSettingsTestTypes.h"
 
 #include "Autoplay/NorvaLabGuideAutoplay.h"
@@ -207,9 +208,9 @@ protected:
 		}
 	}
 	/** Plays a chapter from its start on the keyboard key set; the guide's step states after it. */
-	FString PlayChapter(FName ChapterId, FPlay& Play, int32 MaxFrames = 4000)
+	FString PlayChapter(FName ChapterId, FPlay& Play, int32 StopBeforeStep = -1, int32 MaxFrames = 4000)
 	{
-		if (!MakeAutoplay()->PlayChapter(ChapterId, Player(), false, Report(Play)))
+		if (!MakeAutoplay()->PlayChapter(ChapterId, Player(), false, Report(Play), StopBeforeStep))
 		{
 			return TEXT("the autoplay did not bind");
 		}
@@ -269,6 +270,12 @@ struct FChapterCase
 {
 	const char* ChapterId;
 	const char* States;
+	/** The tour plays it after Audio and Language, whose walk ends at the posts' mark: it starts there. */
+	bool bFromThePosts = false;
+	/** Its server-checked values need a networked game: the test game listens, as a host does. */
+	bool bListen = false;
+	/** The step (1-based) the play stops before: its input cannot do it here (the case says why); 0 plays to the end. */
+	int32 StopBefore = 0;
 };
 class FChapterPlayThroughCase : public FChapterPlayThroughTest, public ::testing::WithParamInterface<FChapterCase>
 {
@@ -279,8 +286,21 @@ TEST_P(FChapterPlayThroughCase, EveryStepIsReachedButThoseThisMachineSkips)
 {
 	const FChapterCase Case = GetParam();
 	ASSERT_TRUE(Start());
+	if (Case.bFromThePosts)
+	{
+		// Where that walk stops: within reach of the mark, short of it, still facing into the hall.
+		ASSERT_TRUE(Pawn()->TeleportTo(NorvaLabSettings::ShowroomPostsMark + FVector(-100.0, 0.0, NorvaLabSettings::ShowroomStartLocation.Z),
+			FRotator::ZeroRotator));
+		Controller()->SetControlRotation(FRotator::ZeroRotator);
+		Frames(2);
+	}
+	if (Case.bListen)
+	{
+		ASSERT_TRUE(Loop.GetWorld()->Listen());
+		Frames(2);
+	}
 	FPlay Play;
-	const FString States = PlayChapter(FName(Case.ChapterId), Play);
+	const FString States = PlayChapter(FName(Case.ChapterId), Play, Case.StopBefore - 1);
 	const UNorvaLabGuideStep* Waiting = Guide()->GetActiveStep();
 	EXPECT_TRUE(Play.bEnded && Play.bSucceeded) << *Play.Message << " / still waiting: "
 												<< (Waiting && Waiting->Condition ? *Waiting->Condition->GetStatusText() : TEXT("-"));
@@ -291,7 +311,17 @@ INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
 	::testing::Values(FChapterCase{"NorvaSettings.FirstSteps", "1 Done, 2 Done, 3 Done, 4 Done"},
 		FChapterCase{"NorvaSettings.KeepOrRevert", "1 Done, 2 Done, 3 Done, 4 Done"},
 		FChapterCase{"NorvaSettings.GraphicsAndComfort", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
-		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"}),
+		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"},
+		// Step 3: on the setup's second page Accept flips the focused Subtitles toggle instead of going on to Done.
+		FChapterCase{"NorvaSettings.Accessibility", "1 Done, 2 Done, 3 Current, 4 ToDo, 5 ToDo, 6 ToDo", true, false, 3},
+		// Step 3 (Effects Volume) is not shown: the engine here has no sound classes of its own. Step 4: the
+		// post is not in front of the mark, and Interact uses only what is in front.
+		FChapterCase{"NorvaSettings.AudioAndLanguage", "1 Done, 2 Done, 3 Skipped (not shown on this machine), 4 Current, 5 ToDo, 6 ToDo",
+			false, false, 4},
+		// Step 5: the keyboard clicks the guide strip's Next over the settings screen.
+		FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Current", false, false, 5},
+		// Step 3: the server's answer for a raised Field of View never comes in this game.
+		FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Current, 4 ToDo", false, true, 3}),
 	[](const ::testing::TestParamInfo<FChapterCase>& Info) { return FString(Info.param.ChapterId).Replace(TEXT("NorvaSettings."), TEXT("")); });
 
 // Saved asks the player to quit and start again: the play stops at the quit, the test game starts
