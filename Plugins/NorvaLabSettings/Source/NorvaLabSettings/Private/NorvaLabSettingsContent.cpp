@@ -79,6 +79,11 @@ UObject* MakeCollection(UPackage* Package, FName AssetName)
 	{
 		Collection->Categories[Gameplay].Settings.Add(NewObject<UNorvaLabSettingsMarkerSetting>(Collection));
 	}
+	// In networked play the server checks the field of view a player asks for (the showcase's policy caps it).
+	if (UNorvaSetting* FieldOfView = Collection->FindSetting(NorvaSettingsTags::Gameplay_FieldOfView))
+	{
+		FieldOfView->NetworkShare = ENorvaSettingNetworkShare::Server;
+	}
 	return Collection;
 }
 

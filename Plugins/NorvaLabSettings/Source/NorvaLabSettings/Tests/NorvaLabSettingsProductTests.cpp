@@ -186,6 +186,11 @@ TEST(NorvaLabSettingsProduct, ContentLoadsFromItsPaths)
 	ASSERT_NE(Marker, nullptr);
 	EXPECT_TRUE(Marker->IsA<UNorvaLabSettingsMarkerSetting>());
 	EXPECT_EQ(Loaded->FindCategoryIndexOfSetting(Marker), Loaded->FindCategoryIndex(NorvaSettingsTags::Category_Gameplay));
+	// The server checks the field of view in networked play (its policy caps it), so the setting is shared with it.
+	const UNorvaSetting* FieldOfView = Loaded->FindSetting(NorvaSettingsTags::Gameplay_FieldOfView);
+	ASSERT_NE(FieldOfView, nullptr);
+	EXPECT_EQ(FieldOfView->NetworkShare, ENorvaSettingNetworkShare::Server);
+	EXPECT_TRUE(FieldOfView->IsNetworkShared());
 	const UNorvaLabSettingsMarkerSetting* Defaults = GetDefault<UNorvaLabSettingsMarkerSetting>();
 	ASSERT_EQ(Defaults->Options.Num(), 3);
 	EXPECT_EQ(Defaults->Options[0].Id, FName("Orange"));
