@@ -5,6 +5,7 @@
 // game is started again with the same save games and settings file.
 
 #include "Chapters/NorvaLabSettingsChapters.h"
+#include "Marker/NorvaLabSettingsMarker.h"
 #include "NorvaLabSettingsProduct.h"
 #include "Showroom/NorvaLabSettingsShowroom.h"
 #include "NorvaLabSettingsTestTypes.h"
@@ -93,7 +94,10 @@ protected:
 		// The product's module start registers it and points the framework at the showroom's collection.
 		bLoadedProduct = !Modules.IsModuleLoaded("NorvaLabSettings");
 		ASSERT_NE(Modules.LoadModule("NorvaLabSettings"), nullptr);
+		// What the module's start fills in, also when another test had started it with other defaults.
 		Defaults->Settings->Collection = TSoftObjectPtr<UNorvaSettingsCollection>(FSoftObjectPath(NorvaLabSettings::CollectionPath));
+		Defaults->Settings->bEnableProfiles = true;
+		Defaults->Settings->ServerPolicyClass = TSoftClassPtr<UNorvaSettingsServerPolicy>(UNorvaLabSettingsServerPolicy::StaticClass());
 		Defaults->Settings->FirstLaunchMode = ENorvaSettingsFirstLaunchMode::Off;
 	}
 	void TearDown() override
