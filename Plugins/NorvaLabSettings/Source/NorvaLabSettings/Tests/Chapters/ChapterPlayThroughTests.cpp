@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
 			false, false, 4},
 		// Step 5: the keyboard clicks the guide strip's Next over the settings screen.
 		FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Current", false, false, 5},
-		// Step 4: the engine panel's Copy button lies under the open settings screen, so the click never reaches it.
+		// Step 4: the click on the engine panel's Copy button finds no widget of the dock under its centre.
 		FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Done, 4 Current", false, true, 4}),
 	[](const ::testing::TestParamInfo<FChapterCase>& Info) { return FString(Info.param.ChapterId).Replace(TEXT("NorvaSettings."), TEXT("")); });
 
