@@ -322,9 +322,10 @@ INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
 		// post is not in front of the mark, and Interact uses only what is in front.
 		FChapterCase{"NorvaSettings.AudioAndLanguage", "1 Done, 2 Done, 3 Skipped (not shown on this machine), 4 Current, 5 ToDo, 6 ToDo",
 			false, false, 4},
-		// Step 5: the keyboard clicks the guide strip's Next over the settings screen.
+		// Step 5: the keyboard clicks the guide strip's Next over the settings screen; the strip has no choice buttons yet.
 		FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Current", false, false, 5},
-		// Step 4: the click on the engine panel's Copy button finds no widget of the dock under its centre.
+		// Step 4: the click on the engine panel's Copy button is taken by the full-view canvas of a widget added
+		// to the viewport after the dock, which is hit-testable where it draws nothing.
 		FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Done, 4 Current", false, true, 4}),
 	[](const ::testing::TestParamInfo<FChapterCase>& Info) { return FString(Info.param.ChapterId).Replace(TEXT("NorvaSettings."), TEXT("")); });
 
