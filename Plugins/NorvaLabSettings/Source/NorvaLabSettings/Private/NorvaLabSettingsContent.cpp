@@ -9,10 +9,14 @@
 
 #include "Definitions/NorvaSettingsCollection.h"
 #include "Definitions/NorvaSettingsTags.h"
+#include "Game/NorvaLabGameSettings.h"
+#include "InputAction.h"
 #include "InputMappingContext.h"
+#include "Input/NorvaSettingsHoldOrToggle.h"
+#include "Input/NorvaSettingsInputModifiers.h"
+#include "PlayerMappableKeySettings.h"
 #include "Library/NorvaSettingsDefaultLibrary.h"
 #include "Footsteps/NorvaLabFootstepSet.h"
-#include "Game/NorvaLabGameSettings.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
 #include "Sound/SoundWave.h"
 #include "UObject/Internal/SoftObject.h"
@@ -75,6 +79,11 @@ UObject* MakeCollection(UPackage* Package, FName AssetName)
 	{
 		Collection->Categories[Gameplay].Settings.Add(NewObject<UNorvaLabSettingsMarkerSetting>(Collection));
 	}
+	// In networked play the server checks the field of view a player asks for (the showcase's policy caps it).
+	if (UNorvaSetting* FieldOfView = Collection->FindSetting(NorvaSettingsTags::Gameplay_FieldOfView))
+	{
+		FieldOfView->NetworkShare = ENorvaSettingNetworkShare::Server;
+	}
 	return Collection;
 }
 
@@ -82,11 +91,59 @@ UObject* MakeInputContext(UPackage* Package, FName AssetName)
 {
 	UInputMappingContext* Context = NewObject<UInputMappingContext>(Package, UInputMappingContext::StaticClass(), AssetName);
 	Context->ContextDescription = NSLOCTEXT("NorvaLabSettingsContent", "InputContext", "Norva Settings");
-	// A product's own context replaces the showcase's default one, and the showroom is walked on foot like
-	// the rest of the showcase: the context carries the same keys, so that the player can move and pause.
-	if (const UInputMappingContext* OnFoot = GetDefault<UNorvaLabGameSettings>()->DefaultContext.LoadSynchronous())
+	// The showcase drops its own default context once a product names one, so this one carries the
+	// character's keys; Jump and Crouch are the player's to rebind (the Controls chapter swaps them).
+	const UNorvaLabGameSettings* Game = UNorvaLabGameSettings::Get();
+	const UInputMappingContext* OnFoot = Game ? Game->DefaultContext.LoadSynchronous() : nullptr;
+	if (!OnFoot)
 	{
-		Context->DefaultKeyMappings.Mappings = OnFoot->GetMappings();
+		return Context;
+	}
+	const UInputAction* Jump = Game->JumpAction.LoadSynchronous();
+	const UInputAction* Crouch = Game->CrouchAction.LoadSynchronous();
+	const UInputAction* Look = Game->LookAction.LoadSynchronous();
+	const UInputAction* Sprint = Game->SprintAction.LoadSynchronous();
+	for (const FEnhancedActionKeyMapping& From : OnFoot->GetMappings())
+	{
+		// The on-foot context's modifiers and triggers keep no state of their own: both contexts share them.
+		FEnhancedActionKeyMapping& Mapping = Context->MapKey(From.Action, From.Key);
+		Mapping.Triggers = From.Triggers;
+		Mapping.Modifiers = From.Modifiers;
+		// The framework's own modifiers and trigger, so that its look and sprint settings act on the
+		// character (and show in Controls: they show only where a mapping reads them).
+		if (From.Action && From.Action == Look)
+		{
+			UNorvaSettingsSensitivityModifier* Sensitivity = NewObject<UNorvaSettingsSensitivityModifier>(Context);
+			if (From.Key.IsGamepadKey())
+			{
+				Sensitivity->SettingTag = NorvaSettingsTags::Controls_GamepadSensitivity;
+				Sensitivity->VerticalSettingTag = NorvaSettingsTags::Controls_GamepadVerticalSensitivity;
+				Sensitivity->AimSettingTag = NorvaSettingsTags::Controls_GamepadAimSensitivity;
+			}
+			Mapping.Modifiers.Add(Sensitivity);
+			Mapping.Modifiers.Add(NewObject<UNorvaSettingsInvertModifier>(Context));
+		}
+		if (From.Action && From.Action == Sprint)
+		{
+			UNorvaSettingsHoldOrToggleTrigger* HoldOrToggle = NewObject<UNorvaSettingsHoldOrToggleTrigger>(Context);
+			HoldOrToggle->SettingTag = NorvaSettingsTags::Controls_SprintMode;
+			Mapping.Triggers.Add(HoldOrToggle);
+		}
+		const TCHAR* MappingName = From.Action == Jump ? TEXT("NorvaLab_Jump") : From.Action == Crouch ? TEXT("NorvaLab_Crouch") : nullptr;
+		// One key of each kind per name: a second keyboard key under the same name (Crouch's Left Ctrl)
+		// would make the row read-only, so the later ones stay fixed keys beside it.
+		const bool bGamepadKey = From.Key.IsGamepadKey();
+		const bool bNamedAlready = Context->GetMappings().ContainsByPredicate([&](const FEnhancedActionKeyMapping& Other) {
+			return &Other != &Mapping && Other.Action == From.Action && Other.IsPlayerMappable() && Other.Key.IsGamepadKey() == bGamepadKey;
+		});
+		if (MappingName && From.Action && !bNamedAlready)
+		{
+			UPlayerMappableKeySettings* Mappable = NewObject<UPlayerMappableKeySettings>(Context);
+			Mappable->Name = FName(MappingName);
+			Mappable->DisplayName = From.Action->ActionDescription;
+			Mapping.SettingBehavior = EPlayerMappableKeySettingBehaviors::OverrideSettings;
+			Mapping.PlayerMappableKeySettings = Mappable;
+		}
 	}
 	return Context;
 }

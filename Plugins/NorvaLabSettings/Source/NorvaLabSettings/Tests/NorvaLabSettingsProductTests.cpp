@@ -22,6 +22,10 @@
 #include "Footsteps/NorvaLabFootstepSet.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameWindowFacts.h"
+#include "Game/NorvaLabGameSettings.h"
+#include "InputAction.h"
+#include "Input/NorvaSettingsHoldOrToggle.h"
+#include "Input/NorvaSettingsInputModifiers.h"
 #include "InputMappingContext.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Modules/ModuleManager.h"
@@ -182,13 +186,59 @@ TEST(NorvaLabSettingsProduct, ContentLoadsFromItsPaths)
 	ASSERT_NE(Marker, nullptr);
 	EXPECT_TRUE(Marker->IsA<UNorvaLabSettingsMarkerSetting>());
 	EXPECT_EQ(Loaded->FindCategoryIndexOfSetting(Marker), Loaded->FindCategoryIndex(NorvaSettingsTags::Category_Gameplay));
+	// The server checks the field of view in networked play (its policy caps it), so the setting is shared with it.
+	const UNorvaSetting* FieldOfView = Loaded->FindSetting(NorvaSettingsTags::Gameplay_FieldOfView);
+	ASSERT_NE(FieldOfView, nullptr);
+	EXPECT_EQ(FieldOfView->NetworkShare, ENorvaSettingNetworkShare::Server);
+	EXPECT_TRUE(FieldOfView->IsNetworkShared());
 	const UNorvaLabSettingsMarkerSetting* Defaults = GetDefault<UNorvaLabSettingsMarkerSetting>();
 	ASSERT_EQ(Defaults->Options.Num(), 3);
 	EXPECT_EQ(Defaults->Options[0].Id, FName("Orange"));
 	EXPECT_EQ(Defaults->Options[2].DisplayName.ToString(), "Cyan");
 	EXPECT_EQ(Defaults->DefaultOption, FName("Orange"));
 
-	EXPECT_NE(Cast<UInputMappingContext>(FAssetStore::Get().LoadAsset("/NorvaLabSettings/Input/IMC_NorvaLabSettings.IMC_NorvaLabSettings")), nullptr);
+	// The showcase leaves its own context out once a product names one: this one carries the character's keys.
+	const UInputMappingContext* Context =
+		Cast<UInputMappingContext>(FAssetStore::Get().LoadAsset("/NorvaLabSettings/Input/IMC_NorvaLabSettings.IMC_NorvaLabSettings"));
+	ASSERT_NE(Context, nullptr);
+	const UNorvaLabGameSettings* Game = UNorvaLabGameSettings::Get();
+	const UInputMappingContext* OnFoot = Game->DefaultContext.LoadSynchronous();
+	ASSERT_NE(OnFoot, nullptr);
+	ASSERT_EQ(Context->GetMappings().Num(), OnFoot->GetMappings().Num());
+	TArray<FString> Mappable;
+	for (int32 Index = 0; Index < Context->GetMappings().Num(); ++Index)
+	{
+		const FEnhancedActionKeyMapping& Mapping = Context->GetMappings()[Index];
+		EXPECT_EQ(Mapping.Action, OnFoot->GetMappings()[Index].Action);
+		EXPECT_EQ(Mapping.Key, OnFoot->GetMappings()[Index].Key);
+		// The on-foot modifiers, then the framework's sensitivity and invert on Look; its hold-or-toggle trigger on Sprint.
+		const FEnhancedActionKeyMapping& Own = OnFoot->GetMappings()[Index];
+		const bool bLook = Mapping.Action == Game->LookAction.Get();
+		ASSERT_EQ(Mapping.Modifiers.Num(), Own.Modifiers.Num() + (bLook ? 2 : 0)) << *Mapping.Key.ToString();
+		if (bLook)
+		{
+			const UNorvaSettingsSensitivityModifier* Sensitivity = Cast<UNorvaSettingsSensitivityModifier>(Mapping.Modifiers[Own.Modifiers.Num()]);
+			ASSERT_NE(Sensitivity, nullptr);
+			EXPECT_EQ(Sensitivity->SettingTag,
+				Mapping.Key.IsGamepadKey() ? NorvaSettingsTags::Controls_GamepadSensitivity : NorvaSettingsTags::Controls_MouseSensitivity);
+			EXPECT_TRUE(Mapping.Modifiers.Last()->IsA<UNorvaSettingsInvertModifier>());
+		}
+		const bool bSprint = Mapping.Action == Game->SprintAction.Get();
+		ASSERT_EQ(Mapping.Triggers.Num(), Own.Triggers.Num() + (bSprint ? 1 : 0));
+		if (bSprint)
+		{
+			const UNorvaSettingsHoldOrToggleTrigger* Trigger = Cast<UNorvaSettingsHoldOrToggleTrigger>(Mapping.Triggers.Last());
+			ASSERT_NE(Trigger, nullptr);
+			EXPECT_EQ(Trigger->SettingTag, NorvaSettingsTags::Controls_SprintMode);
+		}
+		if (Mapping.IsPlayerMappable())
+		{
+			Mappable.Add(Mapping.GetMappingName().ToString() + " " + Mapping.Key.ToString());
+		}
+	}
+	// One key of each kind per name, so both rows can be rebound; Left Ctrl stays a fixed second Crouch key.
+	EXPECT_EQ(Mappable, (TArray<FString>{"NorvaLab_Jump SpaceBar", "NorvaLab_Jump Gamepad_FaceButton_Bottom", "NorvaLab_Crouch C",
+							"NorvaLab_Crouch Gamepad_FaceButton_Right"}));
 	EXPECT_TRUE(NorvaMaps::IsMapPackage("/NorvaLabSettings/Backdrop/Waterfront.Waterfront"));
 }
 

@@ -354,6 +354,7 @@ void UNorvaLabStepCard::RebuildButtons(const TArray<FNorvaLabGuideChoice>& Choic
 	}
 	ButtonRow->ClearChildren();
 	Buttons.Reset();
+	ButtonIds.Reset();
 	NextKeyHint = nullptr;
 	for (const FNorvaLabGuideChoice& Choice : Choices)
 	{
@@ -398,6 +399,7 @@ void UNorvaLabStepCard::AddButton(FName Id, const FText& Label, bool bPrimary)
 	});
 	NorvaSettingsCoreUI::AddToHorizontalBox(ButtonRow, Button, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Center);
 	Buttons.Add(Button);
+	ButtonIds.Add(Id);
 }
 
 void UNorvaLabStepCard::BuildDefaultWidgetTree()

@@ -292,6 +292,19 @@ void UNorvaLabDockPanelScreen::LinkNavigation()
 	}
 }
 
+UNorvaSettingsCoreUIButton* UNorvaLabDockPanelScreen::FindTitleButton(FName Id) const
+{
+	// The signature is built together with the buttons, one entry per button.
+	for (int32 Index = 0; Index < TitleSignature.Num() && Index < TitleButtons.Num(); ++Index)
+	{
+		if (TitleSignature[Index].Key == Id)
+		{
+			return TitleButtons[Index];
+		}
+	}
+	return nullptr;
+}
+
 void UNorvaLabDockPanelScreen::HandleTitleButtonClicked(FName Id)
 {
 	ULocalPlayer* Player = GetOwningLocalPlayer();

@@ -73,6 +73,8 @@ public:
 	UTextBlock* GetStatusDetail() const { return StatusDetail; }
 	UHorizontalBox* GetButtonRow() const { return ButtonRow; }
 	const TArray<TObjectPtr<UNorvaSettingsCoreUIButton>>& GetButtons() const { return Buttons; }
+	/** The choice id of each of the buttons, in the same order. */
+	const TArray<FName>& GetButtonIds() const { return ButtonIds; }
 	UNorvaLabKeyHint* GetNextKeyHint() const { return NextKeyHint; }
 	bool IsShowingDone() const { return bShowingDone; }
 	ENorvaSettingsCoreUIColorRole GetStatusColor() const { return StatusColor; }
@@ -116,6 +118,7 @@ private:
 	TObjectPtr<USizeBox> WidthBox;
 	UPROPERTY(Transient)
 	TArray<TObjectPtr<UNorvaSettingsCoreUIButton>> Buttons;
+	TArray<FName> ButtonIds;
 	UPROPERTY(Transient)
 	TObjectPtr<UNorvaLabKeyHint> NextKeyHint;
 

@@ -50,6 +50,8 @@ public:
 	UNorvaLabEventGraph* GetGraph() const { return Graph; }
 	UNorvaLabNodeCard* GetValueCard() const { return ValueCard; }
 	const TArray<UNorvaSettingsCoreUIButton*>& GetTitleButtons() const { return TitleButtons; }
+	/** The title button of the guide's choice id; null when there is none. */
+	UNorvaSettingsCoreUIButton* FindTitleButton(FName Id) const;
 	const FNorvaLabPanelScreenLayout& GetLayout() const { return Layout; }
 
 protected:

@@ -42,6 +42,8 @@ const FNorvaLabSettingsTourKeys& FNorvaLabSettingsTourKeys::MakeKeyboard()
 		K.MoveForward = EKeys::W;
 		K.MoveRight = EKeys::D;
 		K.Look = EKeys::MouseY;
+		// Only the Controls chapter's look step sends it, after the chapter turned Invert Vertical Look
+		// on: a mouse moved down (a negative MouseY) then looks up.
 		K.LookValue = -100.f;
 		return K;
 	}();
@@ -72,7 +74,8 @@ const FNorvaLabSettingsTourKeys& FNorvaLabSettingsTourKeys::MakeGamepad()
 		K.MoveForward = EKeys::Gamepad_LeftY;
 		K.MoveRight = EKeys::Gamepad_LeftX;
 		K.Look = EKeys::Gamepad_RightY;
-		K.LookValue = 1.f;
+		// As for the mouse: with Invert Vertical Look on, the stick pulled down looks up.
+		K.LookValue = -1.f;
 		return K;
 	}();
 	return Keys;

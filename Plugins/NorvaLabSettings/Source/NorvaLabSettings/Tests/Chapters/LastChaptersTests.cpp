@@ -117,7 +117,7 @@ TEST(NorvaLabSettingsChapters, Controls)
 	// The mouse moves once and the script waits; the stick is held.
 	EXPECT_EQ(Describe(SprintStep->KeyboardScript), Concat({KeyboardLeave, {"Press(LeftShift f2 r1)", "Analog(MouseY -100 f4)", "HoldUntil(- 0 Done f6000)"}}));
 	const Lines GamepadSprint = Describe(SprintStep->GamepadScript);
-	EXPECT_EQ(Lines(GamepadSprint.end() - 2, GamepadSprint.end()), (Lines{"Press(Gamepad_LeftThumbstick f2 r1)", "HoldUntil(Gamepad_RightY 1 Done f6000)"}));
+	EXPECT_EQ(Lines(GamepadSprint.end() - 2, GamepadSprint.end()), (Lines{"Press(Gamepad_LeftThumbstick f2 r1)", "HoldUntil(Gamepad_RightY -1 Done f6000)"}));
 	// Both key sets move the gamepad's sticks, and the variant is the same script.
 	const Lines SticksTail{"Press(Enter f2 r1)", "Wait(10)", "Analog(Gamepad_LeftY 0.8 f6)", "Analog(Gamepad_LeftY 0 f2)", "Analog(Gamepad_RightX 0.8 f6)",
 		"Analog(Gamepad_RightX 0 f2)", "PressUntil(Escape Done - r3 f2)"};

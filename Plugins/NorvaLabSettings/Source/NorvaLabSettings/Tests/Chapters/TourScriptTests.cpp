@@ -61,7 +61,7 @@ TEST(NorvaLabSettingsTourKeys, BothSetsNameEveryKey)
 	EXPECT_FALSE(KB().bGamepad);
 	EXPECT_TRUE(GP().bGamepad);
 	EXPECT_FLOAT_EQ(KB().LookValue, -100.f);
-	EXPECT_FLOAT_EQ(GP().LookValue, 1.f);
+	EXPECT_FLOAT_EQ(GP().LookValue, -1.f);
 	// Built once: every call hands out the same set.
 	EXPECT_EQ(&KB(), &FKeys::MakeKeyboard());
 	EXPECT_EQ(&GP(), &FKeys::MakeGamepad());
