@@ -37,12 +37,14 @@ protected:
 	}
 	void TearDown() override
 	{
-		for (const FInputDeviceId Device : Pads)
-		{
-			IPlatformInputDeviceMapper::Get().DisconnectInputDevice(Device);
-		}
 		GetMutableDefault<UGameMapsSettings>()->TwoPlayerSplitscreenLayout = SavedLayout;
 		FMenuTest::TearDown();
+		// The mapper is the process's: the pads leave it belonging to nobody, as devices it never
+		// saw, so that other tests' presses on those device ids still reach player 1.
+		for (const FInputDeviceId Device : Pads)
+		{
+			IPlatformInputDeviceMapper::Get().Internal_MapInputDeviceToUser(Device, PLATFORMUSERID_NONE, EInputDeviceConnectionState::Disconnected);
+		}
 	}
 
 	UNorvaLabPlayersScreen* OpenScreen()
