@@ -13,6 +13,7 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "Framework/Application/SlateApplication.h"
+#include "GenericPlatform/GenericPlatformInputDeviceMapper.h"
 #include "HAL/IConsoleManager.h"
 #include "InputCoreTypes.h"
 #include "Misc/CoreDelegates.h"
@@ -214,6 +215,9 @@ struct FKeyRequest
 	/** Characters to type, each as a key press with its character. */
 	FString Text;
 	int32 Player = 0;
+	bool bPlayerNamed = false;
+	/** The input device (controller) the key comes from; -1: the player's own, without a device. */
+	int32 Controller = -1;
 	/** Frames the chord stays down before it is let go; 0: pressed and released at once. */
 	int32 HoldFrames = 0;
 	/** For an axis (Gamepad_LeftY, MouseY, ...): the value it is set to while held; 0 for a key. */
@@ -272,7 +276,11 @@ bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& Out
 		TFunction<bool(const FString&, FKeyRequest&)> Read;
 	};
 	const FOption Options[] = {
-		{TEXT("player="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.Player, *Value) && Request.Player >= 0; }},
+		{TEXT("player="), [](const FString& Value, FKeyRequest& Request) {
+			 Request.bPlayerNamed = true;
+			 return LexTryParseString(Request.Player, *Value) && Request.Player >= 0;
+		 }},
+		{TEXT("controller="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.Controller, *Value) && Request.Controller >= 0; }},
 		{TEXT("hold="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.HoldFrames, *Value) && Request.HoldFrames >= 1; }},
 		{TEXT("value="), [](const FString& Value, FKeyRequest& Request) { return LexTryParseString(Request.Value, *Value) && Request.Value != 0.f && FMath::IsFinite(Request.Value); }},
 	};
@@ -285,10 +293,12 @@ bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& Out
 			TArray<FString> Rest(Args);
 			Rest.RemoveAt(0, Place);
 			Out.Text = FString::Join(Rest, TEXT(" ")).Mid(5);
-			if (bHasKey || Out.Text.IsEmpty() || Out.HoldFrames > 0)
+			if (bHasKey || Out.Text.IsEmpty() || Out.HoldFrames > 0 || Out.Controller >= 0)
 			{
 				OutError = bHasKey ? FString("give a key or text=, not both")
-								   : Out.HoldFrames > 0 ? FString("hold= holds a key, not text") : FString("text= needs characters to type");
+						   : Out.HoldFrames > 0 ? FString("hold= holds a key, not text")
+						   : Out.Controller >= 0 ? FString("text= types on the keyboard; controller= presses a gamepad's keys")
+												 : FString("text= needs characters to type");
 				return false;
 			}
 			return true;
@@ -304,7 +314,8 @@ bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& Out
 			{
 				OutError = "bad value in " + Arg
 						   + (Arg.StartsWith(TEXT("hold=")) ? " (hold=N holds the key for N frames, from 1)"
-							   : Arg.StartsWith(TEXT("value=")) ? " (value=V sets an axis to a number other than 0)" : "");
+							   : Arg.StartsWith(TEXT("value=")) ? " (value=V sets an axis to a number other than 0)"
+							   : Arg.StartsWith(TEXT("controller=")) ? " (controller=N presses as input device N, from 0)" : "");
 				return false;
 			}
 			continue;
@@ -315,6 +326,11 @@ bool ParseKeyRequest(const TArray<FString>& Args, FKeyRequest& Out, FString& Out
 			return false;
 		}
 		bHasKey = true;
+	}
+	if (Out.bPlayerNamed && Out.Controller >= 0)
+	{
+		OutError = "give player= or controller=, not both (a controller's key goes to the player it belongs to)";
+		return false;
 	}
 	if (!bHasKey)
 	{
@@ -340,16 +356,16 @@ FModifierKeysState ModifierStateOf(const TArray<FKey>& Held)
 }
 
 /** Presses the modifiers in order, then the key (with its character when it types one); true when the key was handled. */
-bool PressChordDown(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
+bool PressChordDown(FSlateApplication& Slate, uint32 User, FInputDeviceId Device, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
 {
 	TArray<FKey> Held;
 	for (const FKey& Modifier : Modifiers)
 	{
-		Slate.ProcessKeyDownEvent(FKeyEvent(Modifier, ModifierStateOf(Held), User, false, Character, 0));
+		Slate.ProcessKeyDownEvent(FKeyEvent(Modifier, ModifierStateOf(Held), Device, false, Character, 0, User));
 		Held.Add(Modifier);
 	}
 	const FModifierKeysState State = ModifierStateOf(Held);
-	bool bHandled = Key.IsValid() && Slate.ProcessKeyDownEvent(FKeyEvent(Key, State, User, false, Character, 0));
+	bool bHandled = Key.IsValid() && Slate.ProcessKeyDownEvent(FKeyEvent(Key, State, Device, false, Character, 0, User));
 	if (Character != 0)
 	{
 		bHandled = Slate.ProcessKeyCharEvent(FCharacterEvent(Character, State, User, false)) || bHandled;
@@ -358,31 +374,82 @@ bool PressChordDown(FSlateApplication& Slate, uint32 User, const FKey& Key, cons
 }
 
 /** Lets go of the key, then of the modifiers in reverse. */
-void ReleaseChord(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
+void ReleaseChord(FSlateApplication& Slate, uint32 User, FInputDeviceId Device, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
 {
 	TArray<FKey> Held(Modifiers);
 	if (Key.IsValid())
 	{
-		Slate.ProcessKeyUpEvent(FKeyEvent(Key, ModifierStateOf(Held), User, false, Character, 0));
+		Slate.ProcessKeyUpEvent(FKeyEvent(Key, ModifierStateOf(Held), Device, false, Character, 0, User));
 	}
 	while (Held.Num() > 0)
 	{
 		const FKey Modifier = Held.Pop();
-		Slate.ProcessKeyUpEvent(FKeyEvent(Modifier, ModifierStateOf(Held), User, false, 0, 0));
+		Slate.ProcessKeyUpEvent(FKeyEvent(Modifier, ModifierStateOf(Held), Device, false, 0, 0, User));
 	}
 }
 
-bool PressChord(FSlateApplication& Slate, uint32 User, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
+bool PressChord(FSlateApplication& Slate, uint32 User, FInputDeviceId Device, const FKey& Key, const TArray<FKey>& Modifiers, uint32 Character)
 {
-	const bool bHandled = PressChordDown(Slate, User, Key, Modifiers, Character);
-	ReleaseChord(Slate, User, Key, Modifiers, Character);
+	const bool bHandled = PressChordDown(Slate, User, Device, Key, Modifiers, Character);
+	ReleaseChord(Slate, User, Device, Key, Modifiers, Character);
 	return bHandled;
 }
 
 /** Sets an axis as a pad's stick or the mouse moves it. */
-void SetAxis(FSlateApplication& Slate, uint32 User, const FKey& Key, float Value)
+void SetAxis(FSlateApplication& Slate, uint32 User, FInputDeviceId Device, const FKey& Key, float Value)
 {
-	Slate.ProcessAnalogInputEvent(FAnalogInputEvent(Key, FModifierKeysState(), User, false, 0, 0, Value));
+	Slate.ProcessAnalogInputEvent(FAnalogInputEvent(Key, FModifierKeysState(), Device, false, 0, 0, Value, User));
+}
+
+/**
+ * Input device N as a gamepad: a device the platform does not know yet is
+ * plugged in for platform user N, as a pad that was just connected.
+ */
+FPlatformUserId ConnectController(int32 Controller)
+{
+	IPlatformInputDeviceMapper& Mapper = IPlatformInputDeviceMapper::Get();
+	const FInputDeviceId Device = FInputDeviceId::CreateFromInternalId(Controller);
+	FPlatformUserId User = Mapper.GetUserForInputDevice(Device);
+	if (!User.IsValid())
+	{
+		User = FPlatformUserId::CreateFromInternalId(Controller);
+		Mapper.SetInputDeviceHardwareIdentifier(
+			Device, FHardwareDeviceIdentifier(FName("XInputInterface"), FName("XboxOneController"), EHardwareDevicePrimaryType::Gamepad));
+		Mapper.Internal_MapInputDeviceToUser(Device, User, EInputDeviceConnectionState::Connected);
+	}
+	return User;
+}
+
+/** The local player of a platform user; null when it has none. */
+ULocalPlayer* PlayerOfUser(FPlatformUserId User, int32& OutIndex, int32& OutCount)
+{
+	UWorld* World = NorvaDemo::GetConsoleWorld();
+	UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+	OutIndex = INDEX_NONE;
+	OutCount = GameInstance ? GameInstance->GetNumLocalPlayers() : 0;
+	for (int32 Index = 0; Index < OutCount; ++Index)
+	{
+		ULocalPlayer* Player = GameInstance->GetLocalPlayerByIndex(Index);
+		if (Player && Player->GetPlatformUserId() == User)
+		{
+			OutIndex = Index;
+			return Player;
+		}
+	}
+	return nullptr;
+}
+
+/** Whom controller N plays as now: "controller 1 plays as player 2 of 2 (its view 0.5x1 at 0.5,0)", or that it has no player. */
+FString DescribeController(int32 Controller, FPlatformUserId User)
+{
+	int32 Index = INDEX_NONE, Count = 0;
+	const ULocalPlayer* Player = PlayerOfUser(User, Index, Count);
+	if (!Player)
+	{
+		return FString::Printf(TEXT("controller %d has no player"), Controller);
+	}
+	return FString::Printf(TEXT("controller %d plays as player %d of %d (its view %gx%g at %g,%g)"), Controller, Index + 1, Count,
+		Player->Size.X, Player->Size.Y, Player->Origin.X, Player->Origin.Y);
 }
 
 /** A chord (or an axis at its value) demo.key holds down: let go when its frames have passed. */
@@ -391,6 +458,7 @@ struct FHeldChord
 	FKey Key;
 	TArray<FKey> Modifiers;
 	uint32 User = 0;
+	FInputDeviceId Device = INPUTDEVICEID_NONE;
 	float Value = 0.f;
 	int32 FramesLeft = 0;
 	int32 Frames = 0;
@@ -411,11 +479,11 @@ void LetGo(const FHeldChord& Chord, bool bAtStop)
 {
 	if (FSlateApplication::IsInitialized() && Chord.Value != 0.f)
 	{
-		SetAxis(FSlateApplication::Get(), Chord.User, Chord.Key, 0.f);
+		SetAxis(FSlateApplication::Get(), Chord.User, Chord.Device, Chord.Key, 0.f);
 	}
 	else if (FSlateApplication::IsInitialized())
 	{
-		ReleaseChord(FSlateApplication::Get(), Chord.User, Chord.Key, Chord.Modifiers, 0);
+		ReleaseChord(FSlateApplication::Get(), Chord.User, Chord.Device, Chord.Key, Chord.Modifiers, 0);
 	}
 	NorvaDemo::GetTerminal().PrintLine(bAtStop ? "demo.key: " + Chord.Name + " let go as the game stops"
 											   : FString::Printf(TEXT("demo.key: %s let go after %d frames"), *Chord.Name, Chord.Frames));
@@ -451,7 +519,8 @@ FAutoConsoleCommand KeyCommand(
 	TEXT("demo.key"),
 	TEXT("Presses and releases a key through the Slate application as a keyboard or gamepad would: demo.key <Key> (Escape, Enter, "
 		 "Gamepad_FaceButton_Bottom, ...), with modifiers as in Ctrl+F or Shift+Tab; demo.key text=<characters> types the rest of the line. "
-		 "player=N (from 0) picks a local player; hold=N keeps the key down for N frames (demo.key W hold=30 walks forward); "
+		 "player=N (from 0) picks a local player; controller=N (from 0) presses as input device N, a gamepad, which need not have a "
+		 "player yet (demo.key Gamepad_FaceButton_Bottom controller=1 on the Players screen joins a player); hold=N keeps the key down for N frames (demo.key W hold=30 walks forward); "
 		 "value=V sets an axis instead (demo.key Gamepad_LeftY value=1 hold=30, demo.key MouseY value=4 hold=5)."),
 	FConsoleCommandWithArgsDelegate::CreateLambda([](const TArray<FString>& Args) {
 		FKeyRequest Request;
@@ -461,14 +530,35 @@ FAutoConsoleCommand KeyCommand(
 			NorvaDemo::GetTerminal().PrintLine("demo.key: " + Error);
 			return;
 		}
-		ULocalPlayer* Player = PlayerFromArguments({FString::Printf(TEXT("player=%d"), Request.Player)}, 0, Error);
-		if (!Player || !FSlateApplication::IsInitialized())
+		if (!FSlateApplication::IsInitialized())
 		{
-			NorvaDemo::GetTerminal().PrintLine("demo.key: " + (Error.IsEmpty() ? FString("there is no Slate application") : Error));
+			NorvaDemo::GetTerminal().PrintLine("demo.key: there is no Slate application");
 			return;
 		}
 		FSlateApplication& Slate = FSlateApplication::Get();
-		const uint32 User = uint32(Slate.GetUserIndexForController(Player->GetControllerId()).Get(0));
+		FInputDeviceId Device = INPUTDEVICEID_NONE;
+		FPlatformUserId ControllerUser;
+		uint32 User = 0;
+		if (Request.Controller >= 0)
+		{
+			// A controller's key belongs to the player of its platform user; one with no player yet
+			// is the Slate user of its own number, as the platform numbers a new pad.
+			Device = FInputDeviceId::CreateFromInternalId(Request.Controller);
+			ControllerUser = ConnectController(Request.Controller);
+			int32 Index = INDEX_NONE, Count = 0;
+			const ULocalPlayer* Owner = PlayerOfUser(ControllerUser, Index, Count);
+			User = uint32(Slate.GetUserIndexForController(Owner ? Owner->GetControllerId() : ControllerUser.GetInternalId()).Get(0));
+		}
+		else
+		{
+			ULocalPlayer* Player = PlayerFromArguments({FString::Printf(TEXT("player=%d"), Request.Player)}, 0, Error);
+			if (!Player)
+			{
+				NorvaDemo::GetTerminal().PrintLine("demo.key: " + Error);
+				return;
+			}
+			User = uint32(Slate.GetUserIndexForController(Player->GetControllerId()).Get(0));
+		}
 		if (!Request.Text.IsEmpty())
 		{
 			int32 Typed = 0;
@@ -481,7 +571,7 @@ FAutoConsoleCommand KeyCommand(
 				const bool bSmall = Character >= 'a' && Character <= 'z';
 				const bool bCapital = Character >= 'A' && Character <= 'Z';
 				const FKey Key = EKeys::GetKeyFromCharCode(bSmall ? Character - 'a' + 'A' : Character);
-				PressChord(Slate, User, Key, bCapital ? TArray<FKey>{EKeys::LeftShift} : TArray<FKey>(), Character);
+				PressChord(Slate, User, Device, Key, bCapital ? TArray<FKey>{EKeys::LeftShift} : TArray<FKey>(), Character);
 				++Typed;
 			}
 			NorvaDemo::GetTerminal().PrintLine(FString::Printf(TEXT("demo.key: typed %d characters"), Typed));
@@ -497,15 +587,15 @@ FAutoConsoleCommand KeyCommand(
 		{
 			if (Request.Value != 0.f)
 			{
-				SetAxis(Slate, User, Request.Key, Request.Value);
+				SetAxis(Slate, User, Device, Request.Key, Request.Value);
 				Chord += FString::Printf(TEXT(" at %g"), Request.Value);
 			}
 			else
 			{
-				PressChordDown(Slate, User, Request.Key, Request.Modifiers, 0);
+				PressChordDown(Slate, User, Device, Request.Key, Request.Modifiers, 0);
 			}
 			FHeldKeys& Held = HeldKeys();
-			Held.Chords.Add({Request.Key, Request.Modifiers, User, Request.Value, Request.HoldFrames, Request.HoldFrames, Chord});
+			Held.Chords.Add({Request.Key, Request.Modifiers, User, Device, Request.Value, Request.HoldFrames, Request.HoldFrames, Chord});
 			if (!Held.EndFrameHandle.IsValid())
 			{
 				Held.EndFrameHandle = FCoreDelegates::OnEndFrame.AddLambda([] { CountHeldFrames(); });
@@ -513,8 +603,10 @@ FAutoConsoleCommand KeyCommand(
 			NorvaDemo::GetTerminal().PrintLine(FString::Printf(TEXT("demo.key: %s held for %d frames"), *Chord, Request.HoldFrames));
 			return;
 		}
-		const bool bHandled = PressChord(Slate, User, Request.Key, Request.Modifiers, 0);
-		NorvaDemo::GetTerminal().PrintLine("demo.key: " + Chord + (bHandled ? " was handled" : " was not handled"));
+		const bool bHandled = PressChord(Slate, User, Device, Request.Key, Request.Modifiers, 0);
+		const FString From = Request.Controller >= 0 ? FString::Printf(TEXT(" on controller %d"), Request.Controller) : FString();
+		NorvaDemo::GetTerminal().PrintLine("demo.key: " + Chord + From + (bHandled ? " was handled" : " was not handled")
+			+ (Request.Controller >= 0 ? "; " + DescribeController(Request.Controller, ControllerUser) : FString()));
 	}));
 
 /** A screenshot asked for: saved once the renderer painted another frame. */

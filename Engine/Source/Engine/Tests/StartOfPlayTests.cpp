@@ -136,6 +136,7 @@ TEST_F(StartOfPlayTest, ASecondPlayerStartsAtAFreeStartAndLeavesWithItsPawn)
 	UGameInstance* GameInstance = Loop.GetWorld()->GetGameInstance();
 	ULocalPlayer* Joined = GameInstance->CreateLocalPlayer(FPlatformUserId::CreateFromInternalId(1), Error, true);
 	ASSERT_NE(Joined, nullptr) << Error;
+	EXPECT_EQ(Joined->GetPlatformUserId(), FPlatformUserId::CreateFromInternalId(1)) << "the player belongs to the user it was made for";
 	// It spawns into a world in play: its pawn begins play as it is made, before it is possessed.
 	EXPECT_EQ(Events(), (TArray<FString>{"Init:1", "Controller:1:TestStartController", "SetupInputComponent:1", "ReceivedPlayer:1",
 		"SpawnDefaultPawnFor:1:start", "PawnBeginPlay:?", "OnPossess:1", "PossessedBy:1", "AutoManageActiveCameraTarget:1:pawn",
