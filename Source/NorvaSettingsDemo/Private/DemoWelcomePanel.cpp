@@ -2,7 +2,7 @@
 // behind it, the panel in the surface role, the title and text in the text
 // roles and a bar in the accent. Every theme change (norva.ui.theme,
 // norva.ui.contrast, ...) restyles it; demo.theme prints what it shows. It
-// gives way to the showcase's menus and panels, which title the same corner.
+// gives way to the showcase's menus, panels and start note, which use the same corner.
 
 #include "DemoWelcomePanel.h"
 
@@ -10,6 +10,8 @@
 #include "HAL/IConsoleManager.h"
 
 #include "Chapters/NorvaLabChaptersScreen.h"
+#include "Dock/NorvaLabDock.h"
+#include "Dock/NorvaLabDockSubsystem.h"
 #include "Engine/LocalPlayer.h"
 #include "Menus/NorvaLabHub.h"
 #include "Menus/NorvaLabMenuListScreen.h"
@@ -55,7 +57,10 @@ public:
 			const bool bShowcaseScreen = Top
 				&& (Top->IsA<UNorvaLabMenuListScreen>() || Top->IsA<UNorvaLabHub>() || Top->IsA<UNorvaLabPanelScreen>()
 					|| Top->IsA<UNorvaLabChaptersScreen>());
-			return bShowcaseScreen ? EVisibility::Collapsed : EVisibility::Visible;
+			// The start note of a first start in play sits in the same corner.
+			const UNorvaLabDockSubsystem* Docks = Player.IsValid() ? UNorvaLabDockSubsystem::Get(Player.Get()) : nullptr;
+			const bool bStartNote = Docks && Docks->DockWidget && Docks->DockWidget->bStartNoteShown;
+			return bShowcaseScreen || bStartNote ? EVisibility::Collapsed : EVisibility::Visible;
 		}));
 		ChildSlot.AttachWidget(SAssignNew(Backdrop, SBorder).HAlign(HAlign_Left).VAlign(VAlign_Top)[
 			SAssignNew(Panel, SBorder)[
@@ -143,4 +148,10 @@ TSharedRef<SWidget> NorvaDemo::MakeWelcomePanel(bool bOverLevel, ULocalPlayer* P
 	const TSharedRef<SDemoWelcomePanel> Panel = SNew(SDemoWelcomePanel).OverLevel(bOverLevel).Player(Player);
 	ShownPanel = Panel;
 	return Panel;
+}
+
+bool NorvaDemo::IsWelcomePanelShown()
+{
+	const TSharedPtr<SDemoWelcomePanel> Panel = ShownPanel.Pin();
+	return Panel && Panel->GetVisibility().IsVisible();
 }

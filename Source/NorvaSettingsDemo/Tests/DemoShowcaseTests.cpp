@@ -5,6 +5,7 @@
 
 #include "DemoTerminal.h"
 #include "DemoTestRun.h"
+#include "DemoWelcomePanel.h"
 
 #include "CoreGlobals.h"
 #include "Engine/Engine.h"
@@ -16,6 +17,8 @@
 #include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/CoreDelegates.h"
+#include "Dock/NorvaLabDock.h"
+#include "Dock/NorvaLabDockSubsystem.h"
 #include "Misc/FileHelper.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Products/NorvaLabProduct.h"
@@ -185,5 +188,48 @@ TEST(DemoShowcase, InTheShowroomThePlayerWalksAndPausesWithTheShowcasesKeys)
 	FCoreDelegates::OnEndFrame.Remove(Playing);
 	EXPECT_GT(After.X - Before.X, 200.0) << "W walks the character forward, into the hall";
 	EXPECT_EQ(Top, "NorvaLabPauseMenu") << "Escape asks for the pause menu";
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+}
+
+TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStartNoteInItsCorner)
+{
+	if (GEngine)
+	{
+		GTEST_SKIP() << "the exit test keeps its engine running until the program ends";
+	}
+	// A first start in play shows the start note at the top left, where the welcome panel sits.
+	const FString Saved = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../ShowcaseNote/";
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", Saved + "Config/Windows/NorvaSettings.ini"));
+	static int32 Frame;
+	static int32 NoteFrames, BothFrames, PanelFrames;
+	Frame = NoteFrames = BothFrames = PanelFrames = 0;
+	static FDelegateHandle Watching;
+	FAutoConsoleCommand Watch(TEXT("demotest.note"), TEXT("Explores, then watches the start note and the welcome panel"),
+		FConsoleCommandDelegate::CreateLambda([] {
+			Watching = FCoreDelegates::OnEndFrame.AddLambda([] {
+				UWorld* World = NorvaDemo::GetConsoleWorld();
+				UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+				const ULocalPlayer* Player = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
+				const UNorvaLabDockSubsystem* Docks = Player ? UNorvaLabDockSubsystem::Get(Player) : nullptr;
+				const bool bNote = Docks && Docks->DockWidget && Docks->DockWidget->bStartNoteShown;
+				const bool bPanel = NorvaDemo::IsWelcomePanelShown();
+				NoteFrames += bNote;
+				PanelFrames += bPanel;
+				BothFrames += bNote && bPanel;
+				// Explore from the main menu; later the pause menu, which puts the note away for good, and back.
+				++Frame;
+				const TCHAR* Key = Frame == 3 ? TEXT("demo.key Enter") : Frame == 30 || Frame == 34 ? TEXT("demo.key Escape") : nullptr;
+				if (Key)
+				{
+					IConsoleManager::Get().ProcessUserConsoleInput(Key, NorvaDemo::GetTerminal(), World);
+				}
+			});
+		}));
+	EXPECT_EQ(DemoTest::RunDemo({"-Frames=60", "-FixedDeltaTime=0.05", "-ExecCmds=demotest.note", "-SavedDir=" + Saved}), 0);
+	FCoreDelegates::OnEndFrame.Remove(Watching);
+	EXPECT_GT(NoteFrames, 0) << "a first start in play shows the start note";
+	EXPECT_GT(PanelFrames, 0) << "the welcome panel comes back once the note and the pause menu are gone";
+	EXPECT_EQ(BothFrames, 0) << "the panel and the note never share the corner";
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 }
