@@ -650,9 +650,9 @@ FString UNorvaLabPlayAll::DescribeState() const
 
 bool UNorvaLabPlayAllSubsystem::ShouldCreateSubsystem(UObject* Outer) const
 {
-	(void)Outer;
+	const UGameInstance* GameInstance = Cast<UGameInstance>(Outer);
 	FNorvaLabPlayAllSettings Unused;
-	return ReadCommandLine(Unused);
+	return GameInstance && !GameInstance->IsDedicatedServerInstance() && ReadCommandLine(Unused);
 }
 
 bool UNorvaLabPlayAllSubsystem::ReadCommandLine(FNorvaLabPlayAllSettings& OutSettings)
