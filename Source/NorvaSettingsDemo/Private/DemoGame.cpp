@@ -2,6 +2,7 @@
 // engine with its game instance, first local player, controller and world.
 
 #include "DemoProducts.h"
+#include "DemoTour.h"
 #include "DemoTerminal.h"
 #include "DemoWelcomePanel.h"
 
@@ -211,7 +212,8 @@ bool StartGame()
 	// The showcase's products and the console values the start reads are in place before the first
 	// player's controller decides where the player starts.
 	FString Error;
-	if (!RegisterDemoProducts(CommandLine, Error) || !SetStartupConsoleVariables(CommandLine, Error))
+	// -DemoTour plays the demo's own tour alone, in place of the products of the other runs.
+	if ((!RegisterDemoTour(CommandLine) && !RegisterDemoProducts(CommandLine, Error)) || !SetStartupConsoleVariables(CommandLine, Error))
 	{
 		GetTerminal().PrintLine("NorvaSettingsDemo: " + Error);
 		return false;
@@ -319,6 +321,7 @@ void StopGame()
 	NetClient.Reset();
 	GetEngineLoop().Exit();
 	UnregisterDemoProducts();
+	UnregisterDemoTour();
 	FModuleManager::Get().ShutdownAll();
 	FSlateApplication::Shutdown();
 }

@@ -251,6 +251,25 @@ TEST(FPathsTest, ProjectFoldersFollowTheProjectDir)
 	EXPECT_EQ(FPaths::ProjectDir(), std::filesystem::current_path().string() + "/");
 }
 
+TEST(FPathsTest, SavedDirSuffixGivesARunASavedFolderOfItsOwn)
+{
+	FPaths::SetProjectDir("/tmp/NorvaGame");
+	FPaths::SetProjectSavedDir(FString());
+	FCommandLine::Set("-NorvaLabPlayAll -saveddirsuffix=_Tour -Other");
+	EXPECT_EQ(FPaths::ProjectSavedDir(), "/tmp/NorvaGame/Saved_Tour/");
+	EXPECT_EQ(FPaths::GeneratedConfigDir(), "/tmp/NorvaGame/Saved_Tour/Config/");
+	FCommandLine::Set("-SavedDirSuffix=2");
+	EXPECT_EQ(FPaths::ProjectSavedDir(), "/tmp/NorvaGame/Saved2/") << "the switch is read without regard to case";
+	// A folder set in code wins over the suffix.
+	FPaths::SetProjectSavedDir("/tmp/ElsewhereSaved");
+	EXPECT_EQ(FPaths::ProjectSavedDir(), "/tmp/ElsewhereSaved/");
+	FCommandLine::Set("");
+	FPaths::SetProjectSavedDir(FString());
+	EXPECT_EQ(FPaths::ProjectSavedDir(), "/tmp/NorvaGame/Saved/");
+	FCommandLine::Set(nullptr);
+	FPaths::SetProjectDir(FString());
+}
+
 namespace
 {
 class FFileTest : public ::testing::Test
@@ -287,6 +306,39 @@ TEST_F(FFileTest, LoadAndSaveText)
 	EXPECT_FALSE(FFileHelper::LoadFileToString(Text, Root + "a"));
 	EXPECT_EQ(Text, "unchanged");
 	EXPECT_FALSE(FFileHelper::SaveStringToFile("x", ""));
+}
+
+TEST_F(FFileTest, AppendingSavesAddToTheEndAndCreateTheFile)
+{
+	const FString Path = Root + "Report/Run.txt";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("first\r\n", Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM, &IFileManager::Get(), FILEWRITE_Append))
+		<< "file and folder are made";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("second\r\n", Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM, &IFileManager::Get(), FILEWRITE_Append));
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, Path));
+	EXPECT_EQ(Text, "first\r\nsecond\r\n");
+
+	// Without the flag the save replaces the file as before.
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("only", Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM, &IFileManager::Get(), FILEWRITE_None));
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, Path));
+	EXPECT_EQ(Text, "only");
+
+	// A byte-order mark goes only at the start of an empty file.
+	const FString Marked = Root + "Marked.txt";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("a", Marked, FFileHelper::EEncodingOptions::ForceUTF8, nullptr, FILEWRITE_Append));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("b", Marked, FFileHelper::EEncodingOptions::ForceUTF8, nullptr, FILEWRITE_Append));
+	TArray<uint8> Bytes;
+	ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, Marked));
+	EXPECT_EQ(Bytes, (TArray<uint8>{0xEF, 0xBB, 0xBF, 'a', 'b'}));
+
+	// A folder, a read-only file or no name is not appended to.
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("x", Root + "Report", FFileHelper::EEncodingOptions::AutoDetect, nullptr, FILEWRITE_Append));
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("x", "", FFileHelper::EEncodingOptions::AutoDetect, nullptr, FILEWRITE_Append));
+	std::filesystem::permissions(std::string_view(Marked), std::filesystem::perms::owner_read);
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("c", Marked, FFileHelper::EEncodingOptions::AutoDetect, nullptr, FILEWRITE_Append));
+	std::filesystem::permissions(std::string_view(Marked), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+	ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, Marked));
+	EXPECT_EQ(Bytes.Num(), 5);
 }
 
 TEST_F(FFileTest, FileManagerBasics)

@@ -174,6 +174,29 @@ TEST_F(UMGViewportTest, SlotChangesMoveAShownWidgetAndAreKeptForOneNotShown)
 	EXPECT_FALSE(Viewport->AddWidget(Above, Box)) << "shown already";
 }
 
+TEST_F(UMGViewportTest, TheCanvasThatPlacesAWidgetLetsThePointerThroughToWhatLiesBelow)
+{
+	const auto TopAt = [](FVector2D At) { return FSlateApplication::Get().LocateWindowUnderMouse(At).GetLastWidget().Widget; };
+	const auto DrawOnly = [this]() {
+		UImage* Image = MakeImage();
+		Image->SetVisibility(ESlateVisibility::HitTestInvisible);
+		return Image;
+	};
+	const FGameViewportWidgetSlot Whole = Slot(FAnchors(0, 0, 1, 1), FMargin(0), FVector2D(0, 0), 10);
+	// On the viewport's own layer, and on a player's, a layer over the whole view that only draws.
+	UImage* Below = MakeImage();
+	ASSERT_TRUE(Viewport->AddWidget(Below, Slot(FAnchors(0, 0), FMargin(100, 100, 200, 200), FVector2D(0, 0))));
+	ASSERT_TRUE(Viewport->AddWidget(DrawOnly(), Whole));
+	ULocalPlayer* First = GEngine->GameInstance->GetFirstGamePlayer();
+	ASSERT_NE(First, nullptr);
+	UImage* PlayerBelow = MakeImage();
+	ASSERT_TRUE(Viewport->AddWidgetForPlayer(PlayerBelow, First, Slot(FAnchors(0, 0), FMargin(500, 100, 200, 200), FVector2D(0, 0))));
+	ASSERT_TRUE(Viewport->AddWidgetForPlayer(DrawOnly(), First, Whole));
+	Loop.RunFrames(1, 0.016);
+	EXPECT_EQ(TopAt(FVector2D(150, 150)), Below->GetCachedWidget()) << "neither the widget that only draws nor the canvas placing it takes the pointer";
+	EXPECT_EQ(TopAt(FVector2D(550, 150)), PlayerBelow->GetCachedWidget()) << "the same on a player's layer";
+}
+
 TEST_F(UMGViewportTest, WidgetsLeaveWithTheirWorldUnlessTheirSlotKeepsThem)
 {
 	UWorld* Other = UWorld::CreateWorld(EWorldType::Game, false, FName("OtherWorld"));

@@ -244,6 +244,12 @@ public:
 		return std::make_unique<FPosixFileHandle>(Fd);
 	}
 
+	TUniquePtr<IFileHandle> OpenWrite(const FString& Filename, bool bAppend) override
+	{
+		const int Fd = Filename.empty() ? -1 : ::open(Filename.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (bAppend ? O_APPEND : O_TRUNC), mode_t(0644));
+		return Fd < 0 ? nullptr : std::make_unique<FPosixFileHandle>(Fd);
+	}
+
 	bool MoveFile(const FString& To, const FString& From) override { return ::rename(From.c_str(), To.c_str()) == 0; }
 
 	bool DeleteFile(const FString& Filename) override { return ::unlink(Filename.c_str()) == 0; }

@@ -370,6 +370,45 @@ bool FFileHelper::SaveStringToFile(std::string_view String, const FString& Filen
 	return NorvaFile::SaveBytesAtomically(String, Filename);
 }
 
+bool FFileHelper::SaveStringToFile(std::string_view String, const FString& Filename, EEncodingOptions EncodingOptions,
+	IFileManager* FileManager, uint32 WriteFlags)
+{
+	(void)FileManager;
+	if (!(WriteFlags & FILEWRITE_Append))
+	{
+		return SaveStringToFile(String, Filename, EncodingOptions);
+	}
+	if (Filename.empty() || Filename.back() == '/' || Filename.back() == '\\')
+	{
+		return false;
+	}
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	FString Folder = FPaths::GetPath(Filename);
+	FPaths::NormalizeFilename(Folder);
+	const FFileStatData Existing = PlatformFile.GetStatData(Filename);
+	if (Existing.bIsValid && (Existing.bIsDirectory || Existing.bIsReadOnly))
+	{
+		return false;
+	}
+	TUniquePtr<IFileHandle> File = PlatformFile.OpenWrite(Filename, true);
+	if (!File && !Folder.empty() && !PlatformFile.GetStatData(Folder).bIsValid && MakeFolderTree(PlatformFile, Folder))
+	{
+		File = PlatformFile.OpenWrite(Filename, true);
+	}
+	if (!File)
+	{
+		return false;
+	}
+	bool bOk = true;
+	if (EncodingOptions == EEncodingOptions::ForceUTF8 && (!Existing.bIsValid || Existing.FileSize == 0))
+	{
+		static const uint8 Mark[] = {0xEF, 0xBB, 0xBF};
+		bOk = File->Write(Mark, 3);
+	}
+	bOk = bOk && File->Write(reinterpret_cast<const uint8*>(String.data()), int64(String.size()));
+	return File->Close() && bOk;
+}
+
 bool FFileHelper::SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename)
 {
 	return NorvaFile::SaveBytesAtomically(

@@ -2,6 +2,8 @@
 
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 
 #include <filesystem>
 #include <mutex>
@@ -77,7 +79,13 @@ FString FPaths::ProjectSavedDir()
 			return GSavedDirOverride;
 		}
 	}
-	return ProjectDir() + "Saved/";
+	// -saveddirsuffix= gives a run a Saved folder of its own beside the usual one.
+	FString Suffix;
+	if (FCommandLine::IsInitialized())
+	{
+		FParse::Value(FCommandLine::Get(), "-saveddirsuffix=", Suffix);
+	}
+	return ProjectDir() + "Saved" + Suffix + "/";
 }
 
 FString FPaths::GeneratedConfigDir() { return ProjectSavedDir() + "Config/"; }

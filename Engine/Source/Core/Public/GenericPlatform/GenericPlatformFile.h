@@ -94,6 +94,8 @@ public:
 	virtual TUniquePtr<IFileHandle> OpenRead(const FString& Filename) = 0;
 	/** Creates a file that must not exist yet, with those permission bits; null when it cannot. */
 	virtual TUniquePtr<IFileHandle> OpenWriteNew(const FString& Filename, uint32 Permissions) = 0;
+	/** Opens for writing, creating the file (mode 0644) when missing: at its end with bAppend, else emptied; null when it cannot. */
+	virtual TUniquePtr<IFileHandle> OpenWrite(const FString& Filename, bool bAppend = false) = 0;
 	/** Renames From to To, replacing To in one step. */
 	virtual bool MoveFile(const FString& To, const FString& From) = 0;
 	virtual bool DeleteFile(const FString& Filename) = 0;
@@ -131,6 +133,7 @@ public:
 	{
 		return Lower.OpenWriteNew(Filename, Permissions);
 	}
+	TUniquePtr<IFileHandle> OpenWrite(const FString& Filename, bool bAppend = false) override { return Lower.OpenWrite(Filename, bAppend); }
 	bool MoveFile(const FString& To, const FString& From) override { return Lower.MoveFile(To, From); }
 	bool DeleteFile(const FString& Filename) override { return Lower.DeleteFile(Filename); }
 	bool SetReadOnly(const FString& Filename, bool bNewReadOnlyValue) override { return Lower.SetReadOnly(Filename, bNewReadOnlyValue); }

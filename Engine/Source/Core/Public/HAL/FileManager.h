@@ -7,6 +7,14 @@
 
 #include <chrono>
 
+/** How FFileHelper's saves write. */
+enum EFileWrite
+{
+	FILEWRITE_None = 0x00,
+	/** Adds to the end of the file (made when missing) in place of the atomic replace. */
+	FILEWRITE_Append = 0x08,
+};
+
 class IFileManager
 {
 public:

@@ -36,6 +36,14 @@ struct FFileHelper
 	 */
 	static bool SaveStringToFile(std::string_view String, const FString& Filename,
 		EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect);
+	/**
+	 * As above; with FILEWRITE_Append (EFileWrite) the bytes are added to the end of the file
+	 * instead, creating it and its folders when missing (a UTF-8 mark only at the start of an
+	 * empty file). An append is not atomic: a failure may leave part of the bytes.
+	 * FileManager is not used.
+	 */
+	static bool SaveStringToFile(std::string_view String, const FString& Filename, EEncodingOptions EncodingOptions,
+		class IFileManager* FileManager, uint32 WriteFlags);
 	static bool SaveArrayToFile(const TArray<uint8>& Array, const FString& Filename);
 };
 

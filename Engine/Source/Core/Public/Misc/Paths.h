@@ -21,7 +21,7 @@ public:
 	static FString ProjectDir();
 	/** <ProjectDir>Config/: the project's Default*.ini files. */
 	static FString ProjectConfigDir();
-	/** <ProjectDir>Saved/ unless set otherwise. */
+	/** <ProjectDir>Saved/ (Saved<suffix>/ with -saveddirsuffix=<suffix> on the command line) unless set otherwise. */
 	static FString ProjectSavedDir();
 	/** <ProjectSavedDir>Config/: the player's ini files go below it, in Windows/. */
 	static FString GeneratedConfigDir();

@@ -22,6 +22,7 @@ struct FNorvaLabChapterSummary;
 
 DECLARE_DELEGATE_TwoParams(FNorvaLabOnAutoplayFinished, bool /*bSucceeded*/, const FString& /*Message*/);
 
+// The play calls are virtual so that an owner can be tested with an autoplay of its own.
 UCLASS(Transient)
 class UNorvaLabGuideAutoplay : public UObject
 {
@@ -33,12 +34,12 @@ public:
 	 * play (-1: to the end). False when there is no guide or chapter (InOnFinished is dropped uncalled),
 	 * or when the guide refuses to start it (InOnFinished hears false and "the chapter did not start").
 	 */
-	bool PlayChapter(FName InChapterId, ULocalPlayer* InPlayer, bool bInGamepad, FNorvaLabOnAutoplayFinished InOnFinished,
+	virtual bool PlayChapter(FName InChapterId, ULocalPlayer* InPlayer, bool bInGamepad, FNorvaLabOnAutoplayFinished InOnFinished,
 		int32 InStopBeforeStep = -1);
 	/** Plays on from the step the guide is at; false (InOnFinished uncalled) when the guide runs no chapter for this player. */
-	bool PlayActiveChapter(ULocalPlayer* InPlayer, bool bInGamepad, FNorvaLabOnAutoplayFinished InOnFinished);
+	virtual bool PlayActiveChapter(ULocalPlayer* InPlayer, bool bInGamepad, FNorvaLabOnAutoplayFinished InOnFinished);
 	/** Ends the play without completing it; OnFinished is dropped (a script still playing for the guide's step reports first). */
-	void Stop();
+	virtual void Stop();
 
 	/** Hands the widget finder to the input player now and on every later play. */
 	void SetFindWidgetHook(TFunction<TSharedPtr<SWidget>(FName)> Hook);

@@ -56,6 +56,8 @@ void UNorvaLabDock::BuildDefaultWidgetTree()
 	SetVisibility(ESlateVisibility::SelfHitTestInvisible);
 	UOverlay* Layers = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass(), TEXT("DockLayers"));
 	WidgetTree->RootWidget = Layers;
+	// The dock lies over the player's screens: only its own parts take the pointer, the rest goes through.
+	Layers->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
 	// Later layers draw on top.
 	PlayStepCard = AddLayer<UNorvaLabStepCard>(*WidgetTree, *Layers, TEXT("PlayStepCard"), HAlign_Left, VAlign_Top);
 	StartNote = AddLayer<UNorvaLabStartNote>(*WidgetTree, *Layers, TEXT("StartNote"), HAlign_Center, VAlign_Top);

@@ -7,6 +7,8 @@
 #include "Guide/PathTestTypes.h"
 #include "PlayAll/NorvaLabPlayAllWidgets.h"
 
+#include "Input/NorvaLabInputPlayer.h"
+
 #include "Blueprint/WidgetTree.h"
 #include "Components/SceneComponent.h"
 #include "Guide/NorvaLabGameConditions.h"
@@ -172,6 +174,22 @@ TEST_F(FPlayAllWidgetsTest, ChoicesComeFromThePanelScreenElseTheStripElseTheStep
 	EXPECT_EQ(Find("Choice.Why"), nullptr);
 	Next->SetVisibility(ESlateVisibility::Collapsed);
 	EXPECT_EQ(Find("Choice.Next"), nullptr);
+}
+
+TEST_F(FPlayAllWidgetsTest, AnEntryOfThePauseMenuIsClickedThroughTheDockAboveIt)
+{
+	StartInPlay();
+	ASSERT_TRUE(Guide()->StartChapter("Tour", Player(), false));
+	ASSERT_NE(Menus()->OpenPauseMenu(), nullptr);
+	Frames(2);
+	ASSERT_NE(Dock()->DockWidget, nullptr);
+	ASSERT_TRUE(Dock()->WidgetHost->IsWidgetShown(Dock()->DockWidget)) << "the dock lies over the screens";
+	const TSharedPtr<SWidget> Entry = Find("Entry.Look");
+	ASSERT_NE(Entry, nullptr);
+	// A person's click lands on the entry, not on the dock's empty layers.
+	EXPECT_EQ(NorvaLab::SendPointerClick(Entry.ToSharedRef(), Player(), false), ENorvaLabPointerResult::Sent);
+	Frames(2);
+	EXPECT_EQ(OpenScreens().Last(), "NorvaLabLookScreen");
 }
 
 TEST_F(FPlayAllWidgetsTest, PanelCopyIsTheGraphsButtonOnlyWhileEveryParentShows)
