@@ -45,6 +45,16 @@ TEST(DemoDrawnTheme, TheWelcomePanelIsPaintedInTheThemeInForce)
 		NorvaDemo::TickFrame(0.1);
 	}
 	ASSERT_FALSE(GetMoviePlayer()->IsMovieCurrentlyPlaying());
+	// A first start in play shows the start note in the panel's corner, and the panel gives way to it: the
+	// pause menu, opened and closed, puts the note away for good.
+	for (const TCHAR* Line : {TEXT("norva.lab.open Pause"), TEXT("demo.key Escape")})
+	{
+		IConsoleManager::Get().ProcessUserConsoleInput(Line, NorvaDemo::GetTerminal(), NorvaDemo::GetConsoleWorld());
+		for (int32 Frame = 0; Frame < 10; ++Frame)
+		{
+			NorvaDemo::TickFrame(0.1);
+		}
+	}
 
 	// A point of the panel's surface inside its padding, clear of its rounded corner and its texts.
 	const auto SurfaceAfter = [&Renderer](const TCHAR* Name, const TCHAR* Value) {

@@ -25,16 +25,18 @@ foreach(_each IN LISTS _read)
   string(STRIP "${_each}" _each)
   list(APPEND _found "${_each}")
 endforeach()
+# The showroom is the main-menu level: the run first leaves the start menu into play.
 set(_expected
   "^Norva showcase unattended run, [0-9]+-[0-9]+-[0-9]+ [0-9]+:[0-9]+:[0-9]+$"
+  "^Start: Explore from NorvaLabMainMenu$"
   "^Chapter 1, Walk and Look \\(DemoTourWalk\\): done in [0-9.]+ s, 2 step\\(s\\) done$"
   "^Chapter 2, The Pause Menu \\(DemoTourPause\\): done in [0-9.]+ s, 2 step\\(s\\) done$"
   "^Result: passed, 2 chapter\\(s\\) played in this start, the last end dialog shows$")
 list(LENGTH _found _count)
-if(NOT _count EQUAL 4)
-  message(FATAL_ERROR "the report has ${_count} lines, not 4:\n${_text}")
+if(NOT _count EQUAL 5)
+  message(FATAL_ERROR "the report has ${_count} lines, not 5:\n${_text}")
 endif()
-foreach(_index RANGE 3)
+foreach(_index RANGE 4)
   list(GET _found ${_index} _line)
   list(GET _expected ${_index} _pattern)
   if(NOT _line MATCHES "${_pattern}")

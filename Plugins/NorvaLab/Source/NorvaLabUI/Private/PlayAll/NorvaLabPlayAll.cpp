@@ -23,6 +23,8 @@
 #include "HAL/PlatformTime.h"
 #include "Input/NorvaLabInputPlayer.h"
 #include "Look/NorvaLabLookSubsystem.h"
+#include "Menus/NorvaLabHub.h"
+#include "Menus/NorvaLabMenuListScreen.h"
 #include "Menus/NorvaLabMenuSubsystem.h"
 #include "Misc/CommandLine.h"
 #include "Misc/DateTime.h"
@@ -236,8 +238,11 @@ void UNorvaLabPlayAll::WatchStartOfGame()
 	const UNorvaLabGuideSubsystem* FoundGuide = Guide.Get();
 	const ANorvaLabPlayerController* Showcase = Cast<ANorvaLabPlayerController>(Controller);
 	const bool bStartupDone = Menus && Menus->IsStartupDone();
-	// A start on the menu camera (the hub) is over once the menus went into play: the scripts walk and look.
-	const bool bInMenu = Showcase && (Showcase->IsInMenu() || Showcase->IsEnteringPlay());
+	// A start on the menu camera (the hub), or with the start menu over play (the main-menu level), is over
+	// once the menus went into play: the scripts walk and look.
+	const UNorvaSettingsCoreUIScreen* TopNow = GetTopScreen(LocalPlayer);
+	const bool bStartMenu = !bLeftMenu && TopNow && (TopNow->IsA<UNorvaLabMainMenu>() || TopNow->IsA<UNorvaLabHub>());
+	const bool bInMenu = (Showcase && (Showcase->IsInMenu() || Showcase->IsEnteringPlay())) || bStartMenu;
 	const double Now = NorvaLabPlayAll::Now();
 	if (IsOnGround(Controller) && bStartupDone && FoundGuide && !FoundGuide->IsWaitingForRelaunch() && !bInMenu)
 	{
@@ -275,10 +280,12 @@ void UNorvaLabPlayAll::WatchStartOfGame()
 		return;
 	}
 	BlockedSinceSeconds = 0.0;
-	if (bInMenu && bStartupDone && !bLeftMenu && Showcase->IsInMenu())
+	const bool bOnMenuCamera = Showcase && Showcase->IsInMenu();
+	if (bInMenu && bStartupDone && !bLeftMenu && (bOnMenuCamera || bStartMenu))
 	{
 		bLeftMenu = true;
-		Report(FString::Printf(TEXT("Start: Explore from %s on the menu camera"), Top ? *Top->GetClass()->GetName() : TEXT("no screen")));
+		Report(FString::Printf(TEXT("Start: Explore from %s%s"), Top ? *Top->GetClass()->GetName() : TEXT("no screen"),
+			bOnMenuCamera ? TEXT(" on the menu camera") : TEXT("")));
 		Menus->Explore();
 	}
 }

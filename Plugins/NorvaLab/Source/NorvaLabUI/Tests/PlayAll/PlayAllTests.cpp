@@ -181,6 +181,18 @@ TEST_F(FPlayAllRunTest, AStartOnTheMenuCameraGoesIntoPlayBeforeTheFirstChapter)
 	EXPECT_EQ(ReportBody(), (TArray<FString>{"<header>", "Start: Explore from NorvaLabHub on the menu camera"}));
 }
 
+TEST_F(FPlayAllRunTest, AStartMenuLeftOverPlayIsLeftIntoPlayBeforeTheFirstChapter)
+{
+	// The main-menu level opens the start menu over play, not on the menu camera.
+	StartInPlay();
+	ASSERT_TRUE(Menus()->OpenMainMenu(nullptr, false, true));
+	ASSERT_FALSE(Controller()->IsInMenu());
+	UPlayAllTestAutoplay* Fake = StartRun();
+	ASSERT_TRUE(StepUntilPlaying(Fake, 400)) << "top screen " << (Stack()->GetTopScreen() ? *Stack()->GetTopScreen()->GetClass()->GetName() : "none");
+	EXPECT_TRUE(OpenScreens().IsEmpty());
+	EXPECT_EQ(ReportBody(), (TArray<FString>{"<header>", "Start: Explore from NorvaLabMainMenu"}));
+}
+
 TEST_F(FPlayAllRunTest, ChaptersArePlayedThroughTheirEndScreensUntilTheLastOneShows)
 {
 	MoreChapters = {MakeChapter("Second", TEXT("Second"), 2)};
