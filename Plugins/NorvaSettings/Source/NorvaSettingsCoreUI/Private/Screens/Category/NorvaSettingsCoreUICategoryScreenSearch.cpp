@@ -133,7 +133,11 @@ void UNorvaSettingsCoreUICategoryScreen::BindSearchParts()
 		SearchEntry->SetVariant(ENorvaSettingsCoreUIButtonVariant::Quiet);
 		SearchEntry->SetIcon(ENorvaSettingsCoreUIIcon::Search);
 		SearchEntry->SetSquareSize(40.f);
-		SearchEntry->SetLabel(LOCTEXT("SearchEntry", "Search"));
+		// A square entry holds its icon only: a visible label would run out of
+		// the 40-unit box (past a narrow drawer's edge), so "Search" is spoken.
+		SearchEntry->SetLabel(FText::GetEmpty());
+		SearchEntry->NarrationLabel = LOCTEXT("SearchEntry", "Search");
+		SearchEntry->RefreshTheme();
 		SearchEntry->OnClickedNative.AddWeakLambda(this, [this] { OpenSearch(); });
 	}
 	if (SearchField)

@@ -9,6 +9,8 @@
 #include "Navigation/NorvaSettingsCoreUISwitcher.h"
 #include "Navigation/NorvaSettingsCoreUITiles.h"
 #include "Templates/NorvaSettingsCoreUITemplate.h"
+#include "Components/Panels.h"
+#include "Narration/NorvaSettingsCoreUINarrationItem.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
 #include "Widgets/NorvaSettingsCoreUIPlayerBadge.h"
 #include "Widgets/NorvaSettingsCoreUIPortal.h"
@@ -261,6 +263,30 @@ TEST_F(CategoryScreenLayoutTest, TheSearchFieldGoesWhereTheFormAndTheSearchState
 		}
 		Screen->SearchState = 0;
 		Stack->CloseAllScreens();
+	}
+}
+
+TEST_F(CategoryScreenLayoutTest, TheDrawersSearchEntryKeepsWhatItDrawsInsideItsBoxAndThePanel)
+{
+	SetLayout("Drawer");
+	UTestCategoryScreen* Screen = Open(Make());
+	Screen->bSearchAvailable = true;
+	for (const FVector2D Size : {FVector2D(1920, 1080), FVector2D(1280, 720)})
+	{
+		Resize(Screen, Size);
+		Tick();
+		const FString At = LexToString(Size.X);
+		ASSERT_EQ(Screen->Traits.SearchEntryForm, ENorvaSettingsCoreUISearchEntryForm::Button) << *At;
+		ASSERT_NE(Screen->SearchEntry->GetVisibility(), ESlateVisibility::Collapsed) << *At;
+		// What the entry draws fits its square box, and the header's actions fit the drawer's header.
+		Screen->HeaderActions->ForceLayoutPrepass();
+		const double Entry = Screen->SearchEntry->GetDesiredSize().X;
+		EXPECT_GT(Entry, 0.0) << *At;
+		EXPECT_LE(Screen->SearchEntry->Background->GetContent()->GetDesiredSize().X, Entry + 0.5) << *At;
+		EXPECT_LE(Screen->HeaderActions->GetDesiredSize().X, Screen->Traits.HeaderWidth + 0.5) << *At;
+		FNorvaSettingsCoreUINarrationItem Item;
+		Screen->SearchEntry->DescribeForNarration(Item);
+		EXPECT_EQ(Item.Name.ToString(), FString("Search")) << *At;
 	}
 }
 
