@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 #define LOCTEXT_NAMESPACE "TextTests"
@@ -166,10 +167,16 @@ TEST_F(TextTest, NumbersFollowTheLocale)
 		{"es", 1234.0, nullptr, "1.234"}, // grouping from four digits in every culture
 		{"en", -1234.5, nullptr, "-1,234.5"},
 	};
-	for (const FCase& C : Cases)
+	// Twice, the second time backwards: formatters are kept, so each culture and
+	// set of options must find its own again after the others.
+	for (int32 Pass = 0; Pass < 2; ++Pass)
 	{
-		SetCulture(C.Culture);
-		EXPECT_EQ(FText::AsNumber(C.Value, C.Options).ToString(), C.Expected) << C.Culture << " " << C.Value;
+		for (int32 Index = 0; Index < int32(std::size(Cases)); ++Index)
+		{
+			const FCase& C = Cases[Pass == 0 ? Index : int32(std::size(Cases)) - 1 - Index];
+			SetCulture(C.Culture);
+			EXPECT_EQ(FText::AsNumber(C.Value, C.Options).ToString(), C.Expected) << C.Culture << " " << C.Value << " pass " << Pass;
+		}
 	}
 
 	SetCulture("en");

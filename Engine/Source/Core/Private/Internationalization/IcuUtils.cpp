@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 namespace NorvaIcu
 {
@@ -70,12 +71,62 @@ icu::number::LocalizedNumberFormatter MakeFormatter(const FNumberFormattingOptio
 	return Formatter.locale(LocaleOf(Culture));
 }
 
+/** What a formatter is made from: the options, the kind and the culture's locale. */
+struct FFormatterKey
+{
+	bool AlwaysSign = false;
+	bool UseGrouping = true;
+	bool bPercent = false;
+	ERoundingMode RoundingMode = ERoundingMode::HalfToEven;
+	int32 Digits[4] = {};
+	std::string Locale;
+
+	FFormatterKey(const FNumberFormattingOptions& Options, const FCulture& Culture, bool bInPercent)
+		: AlwaysSign(Options.AlwaysSign), UseGrouping(Options.UseGrouping), bPercent(bInPercent), RoundingMode(Options.RoundingMode),
+		  Digits{Options.MinimumIntegralDigits, Options.MaximumIntegralDigits, Options.MinimumFractionalDigits, Options.MaximumFractionalDigits},
+		  Locale(Culture.IsInvariant() ? std::string() : "=" + std::string(Culture.GetIcuLocaleId()))
+	{
+	}
+	bool operator<(const FFormatterKey& Other) const
+	{
+		return std::tie(AlwaysSign, UseGrouping, bPercent, RoundingMode, Digits[0], Digits[1], Digits[2], Digits[3], Locale)
+			< std::tie(Other.AlwaysSign, Other.UseGrouping, Other.bPercent, Other.RoundingMode, Other.Digits[0], Other.Digits[1],
+				Other.Digits[2], Other.Digits[3], Other.Locale);
+	}
+};
+
+/**
+ * Making a formatter loads the locale's symbols and builds its pipeline, many
+ * times the cost of formatting one number; the same few options and cultures
+ * come back at every refresh, so formatters are kept for the process (ICU's
+ * localized formatters may be used from any thread at once).
+ */
+std::shared_ptr<const icu::number::LocalizedNumberFormatter> FormatterFor(const FNumberFormattingOptions& Options, const FCulture& Culture, bool bPercent)
+{
+	// Bounded: options made up on the fly cannot grow it without end.
+	constexpr size_t MaxFormatters = 256;
+	static std::mutex Mutex;
+	static std::map<FFormatterKey, std::shared_ptr<const icu::number::LocalizedNumberFormatter>> Cache;
+	FFormatterKey Key(Options, Culture, bPercent);
+	std::lock_guard Lock(Mutex);
+	auto It = Cache.find(Key);
+	if (It == Cache.end())
+	{
+		if (Cache.size() >= MaxFormatters)
+		{
+			Cache.clear();
+		}
+		It = Cache.emplace(std::move(Key), std::make_shared<const icu::number::LocalizedNumberFormatter>(MakeFormatter(Options, Culture, bPercent))).first;
+	}
+	return It->second;
+}
+
 template <class FFormat>
 std::string FormatWith(const FNumberFormattingOptions& Options, const FCulture& Culture, bool bPercent, FFormat&& Format)
 {
 	UErrorCode Status = U_ZERO_ERROR;
-	const icu::number::LocalizedNumberFormatter Formatter = MakeFormatter(Options, Culture, bPercent);
-	const icu::number::FormattedNumber Result = Format(Formatter, Status);
+	const std::shared_ptr<const icu::number::LocalizedNumberFormatter> Formatter = FormatterFor(Options, Culture, bPercent);
+	const icu::number::FormattedNumber Result = Format(*Formatter, Status);
 	if (U_FAILURE(Status))
 	{
 		return {};

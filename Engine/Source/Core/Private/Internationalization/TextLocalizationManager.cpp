@@ -129,22 +129,23 @@ void FTextLocalizationManager::ClearDisplayStrings(std::string_view Culture)
 std::optional<FString> FTextLocalizationManager::FindDisplayString(std::string_view Namespace, std::string_view Key,
 	std::string_view Source, std::string_view Culture) const
 {
-	std::string Name;
+	// "de-DE" falls back to "de": a translation for the language serves each of its regions.
+	TArray<FString> Names;
 	if (Culture.empty())
 	{
-		Name = FInternationalization::Get().GetCurrentLanguage()->GetName();
+		// Every text shown asks this: the current language is at hand, not looked up again by its name.
+		Names = FInternationalization::Get().GetCurrentLanguage()->GetPrioritizedParentCultureNames();
 	}
 	else
 	{
 		bool bValid = false;
-		Name = CanonicalCultureName(Culture, bValid);
+		const std::string Name = CanonicalCultureName(Culture, bValid);
 		if (!bValid)
 		{
 			return std::nullopt;
 		}
+		Names = FInternationalization::Get().GetPrioritizedCultureNames(Name);
 	}
-	// "de-DE" falls back to "de": a translation for the language serves each of its regions.
-	const TArray<FString> Names = FInternationalization::Get().GetPrioritizedCultureNames(Name);
 	const uint32 SourceHash = HashSourceString(Source);
 	const std::pair<FString, FString> EntryKey{FString(Namespace), FString(Key)};
 	std::lock_guard Lock(Mutex);

@@ -175,11 +175,13 @@ void BM_SettingsFileFirstSave(benchmark::State& State)
 	const FName Key = FSettingsFiles::KeyOf(ChangedIndex(State));
 	bool bSecond = true;
 	int64 Made = 0;
+	// The caller's copy outlives the iteration, so that freeing it (and the heap
+	// handing the memory back) is not counted as the save's.
+	TMap<FName, FString> Section;
 	for (auto _ : State)
 	{
 		State.PauseTiming();
 		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
-		TMap<FName, FString> Section;
 		Storage->ReadSection(FNorvaSettingsStorageKey(), Section);
 		State.ResumeTiming();
 		Section.Add(Key, FSettingsFiles::ValueOf(ChangedIndex(State), bSecond));

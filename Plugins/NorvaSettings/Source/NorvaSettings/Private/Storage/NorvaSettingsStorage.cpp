@@ -590,9 +590,31 @@ void UNorvaSettingsIniStorage::MarkDirty(const FString& SectionName, const FName
 void UNorvaSettingsIniStorage::WriteSection(const FNorvaSettingsStorageKey& Key, const TMap<FName, FString>& Values)
 {
 	LoadIfNeeded();
+	const FString SectionName = Key.GetSectionName();
+	if (TMap<FName, FString>* Found = Sections.Find(SectionName); Found && Found->Num() == Values.Num())
+	{
+		// A writer mostly hands back the copy it read, changed in a few values: its
+		// keys then stand in the stored section's order, and a walk in step needs
+		// no look-up. At the first key out of step the general way below decides.
+		auto Stored = Found->begin();
+		auto Given = Values.begin();
+		for (; Given != Values.end() && Stored->Key == Given->Key; ++Stored, ++Given)
+		{
+			if (Stored->Value != Given->Value)
+			{
+				Stored->Value = Given->Value;
+				MarkDirty(SectionName, Given->Key);
+			}
+		}
+		if (Given == Values.end())
+		{
+			// As many keys, each of them stored: the same keys.
+			return;
+		}
+	}
 	// The keys the section has and Values lacks go; only keys that change are marked.
 	TArray<FName> Removed;
-	if (const TMap<FName, FString>* Found = Sections.Find(Key.GetSectionName()))
+	if (const TMap<FName, FString>* Found = Sections.Find(SectionName))
 	{
 		for (const TPair<FName, FString>& Stored : *Found)
 		{

@@ -524,6 +524,51 @@ TEST_F(NorvaSettingsStorageTest, AChangeOfLetterCaseIsWrittenAndSameValuesAreNot
 	EXPECT_EQ(SectionOf(ReadFile(), "NorvaSettings.Profiles"), (FValues{{FName("LastId"), "1"}, {FName("2"), "Alice"}}));
 }
 
+// A writer hands back the section it read, changed or rebuilt in any order:
+// whatever the order, the storage keeps and writes exactly the map handed over.
+TEST_F(NorvaSettingsStorageTest, AHandedBackSectionIsStoredAsHandedOverWhateverItsOrder)
+{
+	const FName A("A"), B("B"), C("C"), D("D"), E("E");
+	const FValues Stored = {{A, "1"}, {B, "2"}, {C, "3"}, {D, "4"}};
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void(FValues&)> Change;
+		bool bWrites;
+	};
+	const TArray<FCase> Cases = {
+		{"one value changed", [&](FValues& V) { V.Add(C, "30"); }, true},
+		{"only the letter case of a key", [&](FValues& V) { V.Remove(B); V.Add(FName("b"), "2"); }, false},
+		{"the same map built in reverse", [&](FValues& V) { V = {{D, "4"}, {C, "3"}, {B, "20"}, {A, "1"}}; }, true},
+		{"a key swapped for another", [&](FValues& V) { V.Remove(B); V.Add(E, "2"); }, true},
+		{"a key swapped, the values in step", [&](FValues& V) { V = {{A, "1"}, {E, "2"}, {C, "3"}, {D, "4"}}; }, true},
+		{"a key added", [&](FValues& V) { V.Add(E, "5"); }, true},
+		{"a key removed", [&](FValues& V) { V.Remove(D); }, true},
+		{"a key removed and given back", [&](FValues& V) { V.Remove(A); V.Add(A, "1"); }, false},
+		{"unchanged", [](FValues&) {}, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		IFileManager::Get().Delete(FilePath());
+		{
+			auto Writer = MakeStorage();
+			Writer->WriteSection(SharedKey(), Stored);
+			Writer->Flush();
+		}
+		auto Storage = MakeStorage();
+		FValues Handed = Read(*Storage, SharedKey());
+		Case.Change(Handed);
+		const FString Before = ReadFileText();
+		Storage->WriteSection(SharedKey(), Handed);
+		EXPECT_EQ(Read(*Storage, SharedKey()), Handed);
+		Storage->Flush();
+		EXPECT_EQ(ReadFileText() != Before, Case.bWrites);
+		EXPECT_EQ(Read(*MakeStorage(), SharedKey()), Handed);
+	}
+	EXPECT_TRUE(Capture.Problems.IsEmpty());
+}
+
 TEST_F(NorvaSettingsStorageTest, TheCommandLineSwitchMovesTheFile)
 {
 	const FString Custom = Root + "/Elsewhere/My Settings.ini";
