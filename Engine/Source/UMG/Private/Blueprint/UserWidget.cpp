@@ -677,7 +677,8 @@ bool UGameViewportSubsystem::AddToScreen(UWidget* Widget, ULocalPlayer* Player, 
 	Entry.Player = Player;
 	Entry.bForPlayer = Player != nullptr;
 	Entry.Slot = Slot;
-	Entry.Canvas = SNew(SConstraintCanvas);
+	// The full-view canvas only places the widget: the pointer goes through it where the widget draws nothing.
+	Entry.Canvas = SNew(SConstraintCanvas).Visibility(EVisibility::SelfHitTestInvisible);
 	SConstraintCanvas::FSlot& CanvasSlot = Entry.Canvas->AddSlot();
 	CanvasSlot.AttachWidget(Widget->TakeWidget());
 	ApplySlot(CanvasSlot, Slot);
