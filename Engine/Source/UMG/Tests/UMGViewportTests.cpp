@@ -197,6 +197,25 @@ TEST_F(UMGViewportTest, TheCanvasThatPlacesAWidgetLetsThePointerThroughToWhatLie
 	EXPECT_EQ(TopAt(FVector2D(550, 150)), PlayerBelow->GetCachedWidget()) << "the same on a player's layer";
 }
 
+// Each widget's canvas spans the view but only places the widget: where a later widget draws nothing,
+// the pointer reaches what lies below it, on the same player's layer and through the whole-view layer.
+TEST_F(UMGViewportTest, APointerGoesThroughAWidgetsCanvasWhereTheWidgetIsNot)
+{
+	ULocalPlayer* Player = GEngine->GameInstance->GetFirstGamePlayer();
+	ASSERT_TRUE(Player);
+	UImage* Below = MakeImage();
+	UImage* Later = MakeImage();
+	UImage* Whole = MakeImage();
+	ASSERT_TRUE(Viewport->AddWidgetForPlayer(Below, Player, Slot(FAnchors(0, 0), FMargin(100, 100, 200, 200), FVector2D(0, 0), 10)));
+	ASSERT_TRUE(Viewport->AddWidgetForPlayer(Later, Player, Slot(FAnchors(1, 1), FMargin(-100, -100, 200, 200), FVector2D(1, 1), 20)));
+	ASSERT_TRUE(Viewport->AddWidget(Whole, Slot(FAnchors(0.5f, 0.5f), FMargin(0, 0, 100, 100), FVector2D(0.5, 0.5))));
+	Loop.RunFrames(1, 0.016);
+	auto TopAt = [](FVector2D At) { return FSlateApplication::Get().LocateWindowUnderMouse(At).GetLastWidget().Widget; };
+	EXPECT_EQ(TopAt(FVector2D(150, 150)), Below->GetCachedWidget()) << "neither later canvas takes the pointer where its widget is not";
+	EXPECT_EQ(TopAt(FVector2D(1720, 880)), Later->GetCachedWidget());
+	EXPECT_EQ(TopAt(FVector2D(960, 540)), Whole->GetCachedWidget());
+}
+
 TEST_F(UMGViewportTest, WidgetsLeaveWithTheirWorldUnlessTheirSlotKeepsThem)
 {
 	UWorld* Other = UWorld::CreateWorld(EWorldType::Game, false, FName("OtherWorld"));

@@ -173,7 +173,12 @@ UNorvaLabGuideChapter* BuildAccessibilityChapter(UObject* Outer)
 		S.Steps.Add(FStep::PressUntil(K.Down, ENorvaLabInputUntil::Focused, Row, 4));
 		S.Steps.Add(FStep::PressUntil(K.Up, ENorvaLabInputUntil::Focused, Row, 4));
 		S.Steps.Add(FStep::Press(K.Right, 2));
-		S.Steps.Add(FStep::PressUntilDone(K.Accept, 5));
+		// Accept flips a focused toggle here as on the settings screen, and the Subtitles page opens on one:
+		// from the row below it, Accept goes on to the next page again.
+		S.Steps.Add(FStep::Press(K.Accept, 2));
+		S.Steps.Add(FStep::Wait(10));
+		S.Steps.Add(FStep::Press(K.Down, 2));
+		S.Steps.Add(FStep::PressUntilDone(K.Accept, 4));
 	});
 
 	Step = NewStep(Chapter, LOCTEXT("HighContrastOn", "Turn High Contrast Interface on."), FText::GetEmpty());

@@ -268,17 +268,18 @@ private:
 				Colours::Cable, {}, FRotator(12.0, 0.0, 0.0));
 		}
 
-		// The speaker posts with the mark between them.
-		UNorvaLabSettingsVoiceLine* Reading = NorvaLabSettings::GetShowroomReading();
+		// The speaker posts with the mark between them, one in each ear of a player on the mark.
 		for (const double Y : {-250.0, 250.0})
 		{
-			ANorvaLabSettingsAnnouncementPost* Post = Box<ANorvaLabSettingsAnnouncementPost>(
-				FString::Printf(TEXT("SpeakerPost_%s"), Y < 0.0 ? TEXT("Left") : TEXT("Right")),
+			Box(FString::Printf(TEXT("SpeakerPost_%s"), Y < 0.0 ? TEXT("Left") : TEXT("Right")),
 				NorvaLabSettings::ShowroomPostsMark + FVector(0.0, Y, 90.0), FVector(15.0, 15.0, 90.0), Colours::Post);
-			if (Post)
-			{
-				Post->VoiceLine = Reading;
-			}
+		}
+		// The reading post straight ahead of the mark, within reach of a player who walked up to it: using
+		// a thing means facing it.
+		if (ANorvaLabSettingsAnnouncementPost* Post = Box<ANorvaLabSettingsAnnouncementPost>(TEXT("ReadingPost"),
+				NorvaLabSettings::ShowroomPostsMark + FVector(150.0, 0.0, 90.0), FVector(15.0, 15.0, 90.0), Colours::Post))
+		{
+			Post->VoiceLine = NorvaLabSettings::GetShowroomReading();
 		}
 
 		// The floor marks, which the Marker Colour setting paints.

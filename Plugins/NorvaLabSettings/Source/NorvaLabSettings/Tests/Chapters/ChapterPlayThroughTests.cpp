@@ -316,17 +316,12 @@ INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
 		FChapterCase{"NorvaSettings.KeepOrRevert", "1 Done, 2 Done, 3 Done, 4 Done"},
 		FChapterCase{"NorvaSettings.GraphicsAndComfort", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
 		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"},
-		// Step 3: on the setup's second page Accept flips the focused Subtitles toggle instead of going on to Done.
-		FChapterCase{"NorvaSettings.Accessibility", "1 Done, 2 Done, 3 Current, 4 ToDo, 5 ToDo, 6 ToDo", true, false, 3},
-		// Step 3 (Effects Volume) is not shown: the engine here has no sound classes of its own. Step 4: the
-		// post is not in front of the mark, and Interact uses only what is in front.
-		FChapterCase{"NorvaSettings.AudioAndLanguage", "1 Done, 2 Done, 3 Skipped (not shown on this machine), 4 Current, 5 ToDo, 6 ToDo",
-			false, false, 4},
-		// Step 5: the keyboard clicks the guide strip's Next over the settings screen; the strip has no choice buttons yet.
-		FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Current", false, false, 5},
-		// Step 4: the click on the engine panel's Copy button is taken by the full-view canvas of a widget added
-		// to the viewport after the dock, which is hit-testable where it draws nothing.
-		FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Done, 4 Current", false, true, 4}),
+		FChapterCase{"NorvaSettings.Accessibility", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (not shown on this machine)", true},
+		// Step 3 (Effects Volume) is not shown: the engine layer has no sound classes of the engine's own yet.
+		FChapterCase{"NorvaSettings.AudioAndLanguage",
+			"1 Done, 2 Done, 3 Skipped (not shown on this machine), 4 Done, 5 Done, 6 Skipped (one language in this build)"},
+		FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
+		FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Done, 4 Done", false, true}),
 	[](const ::testing::TestParamInfo<FChapterCase>& Info) { return FString(Info.param.ChapterId).Replace(TEXT("NorvaSettings."), TEXT("")); });
 
 // Saved asks the player to quit and start again: the play stops at the quit, the test game starts

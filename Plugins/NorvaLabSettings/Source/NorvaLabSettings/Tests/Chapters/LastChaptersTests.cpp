@@ -158,7 +158,8 @@ TEST(NorvaLabSettingsChapters, Accessibility)
 	EXPECT_EQ(Describe(Chapter->Steps[2]->GamepadScript),
 		(Lines{"Wait(10)", "PressUntil(Gamepad_DPad_Down Focused Row.Norva.Settings.Accessibility.UIScale r4 f2)",
 			"PressUntil(Gamepad_DPad_Up Focused Row.Norva.Settings.Accessibility.UIScale r4 f2)", "Press(Gamepad_DPad_Right f2 r1)",
-			"PressUntil(Gamepad_FaceButton_Bottom Done - r5 f2)"}));
+			"Press(Gamepad_FaceButton_Bottom f2 r1)", "Wait(10)", "Press(Gamepad_DPad_Down f2 r1)",
+			"PressUntil(Gamepad_FaceButton_Bottom Done - r4 f2)"}));
 	EXPECT_EQ(Describe(Chapter->Steps[5]->KeyboardScript),
 		Concat({GoToRowKeys("Norva.Settings.Accessibility.MenuNarration", true), {"Press(Right f2 r1)", "PressUntil(Down Done - r3 f2)"}}));
 }

@@ -141,7 +141,7 @@ TEST_F(NorvaLabSettingsShowroomTest, TheBackdropCarriesEveryPlaceOfTheShowcase)
 		ASSERT_TRUE(Mesh->GetMaterial(0)->GetVectorParameterValue(NorvaLabSettings::MarkerColourParameter, Colour));
 		EXPECT_TRUE(Colour.Equals(NorvaLabSettings::GetMarkerColour(FName(TEXT("Orange"))), 1e-4f));
 	}
-	// The props: two posts that read, a sculpture that turns.
+	// The props: a post that reads, a sculpture that turns.
 	int32 Posts = 0;
 	int32 Turning = 0;
 	for (TActorIterator<AActor> It(World()); It; ++It)
@@ -158,7 +158,7 @@ TEST_F(NorvaLabSettingsShowroomTest, TheBackdropCarriesEveryPlaceOfTheShowcase)
 			Turning += Mesh->DegreesPerSecond != 0.f ? 1 : 0;
 		}
 	}
-	EXPECT_EQ(Posts, 2);
+	EXPECT_EQ(Posts, 1);
 	EXPECT_GE(Turning, 1);
 }
 
@@ -183,6 +183,15 @@ TEST_F(NorvaLabSettingsShowroomTest, TheToursWalksAndTheFootstepSurfacesAreWhere
 	const FVector Board = Tagged(World(), FName(TEXT("M3")))[0]->GetActorLocation();
 	EXPECT_LT(FMath::Abs(Board.X - (Posts.X - 100.0)), 50.0);
 	EXPECT_GT(Board.Y, Posts.Y + 200.0);
+	// Where that walk stops, and on the mark itself, Interact's look straight on (300 cm) meets the reading post.
+	for (const double Short : {100.0, 0.0})
+	{
+		const FVector Eye(Posts.X - Short, Posts.Y, 160.0);
+		FHitResult Ahead;
+		ASSERT_TRUE(World()->LineTraceSingleByChannel(Ahead, Eye, Eye + FVector(300.0, 0.0, 0.0), ECC_Visibility, FCollisionQueryParams()))
+			<< Short << " short of the mark";
+		EXPECT_TRUE(Cast<ANorvaLabSettingsAnnouncementPost>(Ahead.GetActor())) << Short << " short of the mark";
+	}
 	for (const AActor* Post : Tagged(World(), FName(TEXT("S_ColourBoard"))))
 	{
 		EXPECT_LT(FVector::Dist2D(Post->GetActorLocation(), Board), 800.0) << "the colour board is beside its mark";
