@@ -1,5 +1,6 @@
 // Texts made while the program's statics are torn down: an object destroyed
-// after the first empty text was made still makes and reads empty texts.
+// after the first empty text and the first formatted number were made still
+// makes and reads empty texts and formats numbers.
 // The program's exit is part of this test: under the sanitizers a use after
 // free there fails the run.
 
@@ -16,7 +17,7 @@ struct FMakesTextsAtExit
 	~FMakesTextsAtExit()
 	{
 		const FText Empty;
-		if (!Empty.IsEmpty())
+		if (!Empty.IsEmpty() || FText::AsNumber(1234).ToString().IsEmpty())
 		{
 			std::abort();
 		}
@@ -31,4 +32,5 @@ TEST(TextAtExit, AnEmptyTextMadeAfterTheFirstStillWorksAtExit)
 {
 	const FText First;
 	EXPECT_TRUE(First.IsEmpty());
+	EXPECT_FALSE(FText::AsNumber(5678).ToString().IsEmpty());
 }

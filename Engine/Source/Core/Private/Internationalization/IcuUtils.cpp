@@ -105,8 +105,10 @@ std::shared_ptr<const icu::number::LocalizedNumberFormatter> FormatterFor(const 
 {
 	// Bounded: options made up on the fly cannot grow it without end.
 	constexpr size_t MaxFormatters = 256;
-	static std::mutex Mutex;
-	static std::map<FFormatterKey, std::shared_ptr<const icu::number::LocalizedNumberFormatter>> Cache;
+	// Never destroyed: objects torn down at the program's exit still format numbers.
+	static std::mutex& Mutex = *new std::mutex;
+	static std::map<FFormatterKey, std::shared_ptr<const icu::number::LocalizedNumberFormatter>>& Cache =
+		*new std::map<FFormatterKey, std::shared_ptr<const icu::number::LocalizedNumberFormatter>>;
 	FFormatterKey Key(Options, Culture, bPercent);
 	std::lock_guard Lock(Mutex);
 	auto It = Cache.find(Key);

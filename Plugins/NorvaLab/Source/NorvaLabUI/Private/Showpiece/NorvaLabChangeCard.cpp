@@ -9,9 +9,13 @@
 #include "NorvaLabProjection.h"
 #include "Showpiece/NorvaLabShowpieceSubsystem.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
+#include "NorvaLabShowpieceWidgets.h"
 
 using ERole = ENorvaSettingsCoreUIColorRole;
 using ETextRole = ENorvaSettingsCoreUITextRole;
+
+using NorvaLabShowpiece::BoldLabelFont;
+using NorvaLabShowpiece::SetBoxPadding;
 
 namespace
 {
@@ -41,21 +45,6 @@ bool IsPressOn(const UWidget* Widget, const FPointerEvent& Event)
 	return IsShown(Widget) && Widget->GetCachedWidget() && Widget->GetCachedGeometry().IsUnderLocation(Event.GetScreenSpacePosition());
 }
 
-void SetBoxPadding(UWidget* Widget, const FMargin& Padding)
-{
-	if (UPaddedPanelSlot* Slot = Widget ? Cast<UPaddedPanelSlot>(Widget->Slot) : nullptr)
-	{
-		Slot->SetPadding(Padding);
-	}
-}
-
-/** The theme's Label font in its bold face. */
-FSlateFontInfo BoldLabelFont(const FNorvaSettingsCoreUIThemeView& View)
-{
-	FSlateFontInfo Font = View.GetFont(ETextRole::Label);
-	Font.TypefaceFontName = FName("Bold");
-	return Font;
-}
 } // namespace
 
 #define LOCTEXT_NAMESPACE "NorvaLabChangeCard"

@@ -10,9 +10,13 @@
 #include "Widgets/NorvaSettingsCoreUIShadow.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
+#include "NorvaLabShowpieceWidgets.h"
 
 using ERole = ENorvaSettingsCoreUIColorRole;
 using ETextRole = ENorvaSettingsCoreUITextRole;
+
+using NorvaLabShowpiece::BoldLabelFont;
+using NorvaLabShowpiece::SetBoxPadding;
 
 namespace
 {
@@ -29,21 +33,6 @@ void SetShown(UWidget* Widget, bool bShown)
 }
 
 bool IsShown(const UWidget* Widget) { return Widget && Widget->GetVisibility() != ESlateVisibility::Collapsed; }
-
-void SetBoxPadding(UWidget* Widget, const FMargin& Padding)
-{
-	if (UPaddedPanelSlot* Slot = Widget ? Cast<UPaddedPanelSlot>(Widget->Slot) : nullptr)
-	{
-		Slot->SetPadding(Padding);
-	}
-}
-
-FSlateFontInfo BoldLabelFont(const FNorvaSettingsCoreUIThemeView& View)
-{
-	FSlateFontInfo Font = View.GetFont(ETextRole::Label);
-	Font.TypefaceFontName = FName("Bold");
-	return Font;
-}
 
 bool Overlaps(const FSlateRect& A, const FSlateRect& B) { return A.Left < B.Right && A.Right > B.Left && A.Top < B.Bottom && A.Bottom > B.Top; }
 
