@@ -28,14 +28,14 @@ endif()
 if(NOT _last MATCHES "^Result: passed, ")
   message(FATAL_ERROR "the report does not end passed:\n${_text}")
 endif()
-# Each chapter's done line; the skips are the steps that need a controller (the stick test, vibration),
-# a sound class the engine layer does not have (Effects Volume) and a second language.
+# Each chapter's done line; the skips are the steps that need a controller (the stick test, vibration)
+# and a second language.
 set(_chapters
   "Chapter 1, First Steps \\(NorvaSettings.FirstSteps\\): done in [0-9.]+ s, 4 step\\(s\\) done$"
   "Chapter 2, Keep or Revert \\(NorvaSettings.KeepOrRevert\\): done in [0-9.]+ s, 4 step\\(s\\) done$"
   "Chapter 3, Saved \\(NorvaSettings.Saved\\): done in [0-9.]+ s, 5 step\\(s\\) done$"
   "Chapter 4, Graphics and Comfort \\(NorvaSettings.GraphicsAndComfort\\): done in [0-9.]+ s, 5 step\\(s\\) done$"
-  "Chapter 5, Audio and Language \\(NorvaSettings.AudioAndLanguage\\): done in [0-9.]+ s, 4 step\\(s\\) done, skipped by the build: 3 \"[^\"]*\", 6 \"[^\"]*\"$"
+  "Chapter 5, Audio and Language \\(NorvaSettings.AudioAndLanguage\\): done in [0-9.]+ s, 5 step\\(s\\) done, skipped by the build: 6 \"[^\"]*\"$"
   "Chapter 6, Controls \\(NorvaSettings.Controls\\): done in [0-9.]+ s, 5 step\\(s\\) done, skipped by the build: 6 \"[^\"]*\", 7 \"[^\"]*\"$"
   "Chapter 7, Accessibility \\(NorvaSettings.Accessibility\\): done in [0-9.]+ s, 6 step\\(s\\) done$"
   "Chapter 8, Make It Yours \\(NorvaSettings.MakeItYours\\): done in [0-9.]+ s, 5 step\\(s\\) done$"

@@ -3,6 +3,9 @@
 #include "Engine/World.h"
 #include "Misc/App.h"
 #include "Misc/CoreDelegates.h"
+#include "Sound/SoundClass.h"
+#include "UObject/Internal/SoftObject.h"
+#include "UObject/Package.h"
 
 FAudioDeviceManager* FAudioDeviceManager::Get()
 {
@@ -13,12 +16,34 @@ FAudioDeviceManager* FAudioDeviceManager::Get()
 
 namespace
 {
+/** The sound classes the engine ships under /Engine/EngineSounds, which games and plug-ins point volumes at. */
+void RegisterEngineSoundClasses()
+{
+	for (const char* Package : {"/Engine/EngineSounds/Music", "/Engine/EngineSounds/SFX", "/Engine/EngineSounds/Voice"})
+	{
+		if (FAssetStore::Get().Contains(Package))
+		{
+			continue;
+		}
+		FAssetStore::Get().Register(
+			Package,
+			[](UPackage* InPackage, FName AssetName) -> UObject* {
+				USoundClass* Class = NewObject<USoundClass>(InPackage, USoundClass::StaticClass(), AssetName);
+				// Engine content stays loaded, as the engine keeps its own packages.
+				Class->AddToRoot();
+				return Class;
+			},
+			"/Script/Engine.SoundClass");
+	}
+}
+
 /** The manager listens from the start of the program, so every game world gets its device. */
 const FAudioDeviceManager* const GAudioDeviceManagerAtStart = FAudioDeviceManager::Get();
 } // namespace
 
 FAudioDeviceManager::FAudioDeviceManager()
 {
+	RegisterEngineSoundClasses();
 	// The engine's sound calls play on the world's device.
 	NorvaAudio::SetGameplaySoundPlayer([](const FGameplaySoundPlay& Play) {
 		FAudioDevice* Device = Play.World ? Play.World->GetAudioDevice().GetAudioDevice() : nullptr;

@@ -17,6 +17,7 @@
 #include "SubmixEffects/SubmixEffectDynamicsProcessor.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
+#include "UObject/Internal/SoftObject.h"
 #include "UObject/StrongObjectPtr.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,24 @@ TEST_F(FAudioMixerTest, MixesAreCountedAndOverridesAndSubmixVolumesKept)
 	EXPECT_FLOAT_EQ(Device->GetSubmixOutputVolume(Submix.Get()), 0.3f);
 	EXPECT_EQ(Device->GetSampleRate(), 48000.0f);
 	EXPECT_EQ(Device->GetDeviceOutputChannels(), 2);
+}
+
+// The engine's own sound classes load from their paths, stay loaded and take a mix's overrides.
+TEST_F(FAudioMixerTest, TheEnginesSoundClassesLoadFromEngineSounds)
+{
+	FAudioDeviceHandle Device = FAudioDeviceManager::Get()->GetMainAudioDeviceHandle();
+	TStrongObjectPtr<USoundMix> Mix(NewObject<USoundMix>());
+	for (const char* Path : {"/Engine/EngineSounds/Music.Music", "/Engine/EngineSounds/SFX.SFX", "/Engine/EngineSounds/Voice.Voice"})
+	{
+		USoundClass* Class = Cast<USoundClass>(FSoftObjectPath(Path).TryLoad());
+		ASSERT_NE(Class, nullptr) << Path;
+		EXPECT_EQ(Class->GetPathName(), FString(Path));
+		CollectGarbage(RF_NoFlags);
+		EXPECT_EQ(FSoftObjectPath(Path).ResolveObject(), Class) << "engine content is not collected";
+		Device->SetSoundMixClassOverride(Mix.Get(), Class, 0.5f, 1.0f, 0.0f, true);
+		EXPECT_TRUE(Device->FindSoundMixClassOverride(Mix.Get(), Class).has_value()) << Path;
+	}
+	EXPECT_EQ(FSoftObjectPath("/Engine/EngineSounds/Ambient.Ambient").TryLoad(), nullptr) << "only the classes the engine ships";
 }
 
 TEST_F(FAudioMixerTest, AudioThreadRunsCommandsInOrderAndMirrorsTheBinauralFlag)

@@ -317,9 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
 		FChapterCase{"NorvaSettings.GraphicsAndComfort", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
 		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"},
 		FChapterCase{"NorvaSettings.Accessibility", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (not shown on this machine)", true},
-		// Step 3 (Effects Volume) is not shown: the engine layer has no sound classes of the engine's own yet.
-		FChapterCase{"NorvaSettings.AudioAndLanguage",
-			"1 Done, 2 Done, 3 Skipped (not shown on this machine), 4 Done, 5 Done, 6 Skipped (one language in this build)"},
+		FChapterCase{"NorvaSettings.AudioAndLanguage", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (one language in this build)"},
 		FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
 		FChapterCase{"NorvaSettings.ForDevelopers", "1 Done, 2 Done, 3 Done, 4 Done", false, true}),
 	[](const ::testing::TestParamInfo<FChapterCase>& Info) { return FString(Info.param.ChapterId).Replace(TEXT("NorvaSettings."), TEXT("")); });

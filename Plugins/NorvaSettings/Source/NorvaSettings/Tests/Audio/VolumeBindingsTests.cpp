@@ -58,6 +58,19 @@ private:
 class FVolumeBindingsTest : public FAudioBindingsTest
 {
 protected:
+	void SetUp() override
+	{
+		FAudioBindingsTest::SetUp();
+		// The start gives the engine's own sound classes the built-in library's volumes (and pushes the mix
+		// that carries them): the tests measure what their own bindings change from there.
+		if (Audio)
+		{
+			StartClassVolumes = Audio->ClassVolumes.Num();
+			StartMix = Audio->SoundMix;
+		}
+	}
+	int32 StartClassVolumes = 0;
+	USoundMix* StartMix = nullptr;
 	float ClassVolumeOnDevice(USoundClass* Class) const
 	{
 		if (!Audio->SoundMix)
@@ -130,7 +143,7 @@ TEST_F(FVolumeBindingsTest, ValueTextsAcrossEveryTarget)
 		EXPECT_FLOAT_EQ(Audio->BusVolumes.FindChecked(Ambience), Case.Clamped);
 		EXPECT_EQ(NorvaAudioStandIns::GetGlobalBusMixValue(Ambience), TOptional<float>(Case.Clamped));
 	}
-	EXPECT_EQ(Audio->ClassVolumes.Num(), 2u);
+	EXPECT_EQ(Audio->ClassVolumes.Num(), StartClassVolumes + 2);
 	EXPECT_FLOAT_EQ(NorvaAudioStandIns::GetCalls().Last().FadeTime, 0.0f);
 
 	// No game instance: nothing to reach, nothing changes.
@@ -178,9 +191,9 @@ TEST_F(FVolumeBindingsTest, TargetsOfTheWrongClassOrNotLoadableChangeNothing)
 		ClassBinding->CallApplyValue(Context(), "0.5");
 		SubmixBinding->CallApplyValue(Context(), "0.5");
 		VoiceBinding->CallApplyValue(Context(), "0.5");
-		EXPECT_TRUE(Audio->ClassVolumes.IsEmpty());
+		EXPECT_EQ(Audio->ClassVolumes.Num(), StartClassVolumes);
 		EXPECT_TRUE(Audio->SubmixVolumes.IsEmpty());
-		EXPECT_EQ(Audio->SoundMix, nullptr);
+		EXPECT_EQ(Audio->SoundMix, StartMix);
 	}
 	{
 		FScopedVoiceChatClass VoiceChat(FScopedAssets::PathOf("Mix"));
@@ -345,7 +358,7 @@ TEST_F(FVolumeBindingsTest, AudioObjectsAndTheChannelOfferedWhileInUse)
 	Users.Add(Tag, CuePlayer);
 	EXPECT_TRUE(Channel->CallIsSupported(Context()));
 	Channel->CallApplyValue(Context(), "0.3");
-	EXPECT_TRUE(Audio->ClassVolumes.IsEmpty());
+	EXPECT_EQ(Audio->ClassVolumes.Num(), StartClassVolumes);
 	EXPECT_FLOAT_EQ(Audio->GetMainVolume(), 1.0f) << "the game applies the channel itself";
 	CollectGarbage();
 	EXPECT_FALSE(Channel->CallIsSupported(Context())) << "its user is gone";
