@@ -240,8 +240,8 @@ void UNorvaLabPlayAll::WatchStartOfGame()
 	const bool bStartupDone = Menus && Menus->IsStartupDone();
 	// A start on the menu camera (the hub), or with the start menu over play (the main-menu level), is over
 	// once the menus went into play: the scripts walk and look.
-	const UNorvaSettingsCoreUIScreen* TopNow = GetTopScreen(LocalPlayer);
-	const bool bStartMenu = !bLeftMenu && TopNow && (TopNow->IsA<UNorvaLabMainMenu>() || TopNow->IsA<UNorvaLabHub>());
+	UNorvaSettingsCoreUIScreen* Top = GetTopScreen(LocalPlayer);
+	const bool bStartMenu = !bLeftMenu && Top && (Top->IsA<UNorvaLabMainMenu>() || Top->IsA<UNorvaLabHub>());
 	const bool bInMenu = (Showcase && (Showcase->IsInMenu() || Showcase->IsEnteringPlay())) || bStartMenu;
 	const double Now = NorvaLabPlayAll::Now();
 	if (IsOnGround(Controller) && bStartupDone && FoundGuide && !FoundGuide->IsWaitingForRelaunch() && !bInMenu)
@@ -260,7 +260,6 @@ void UNorvaLabPlayAll::WatchStartOfGame()
 		TimeOut(Settings.WaitLimitSeconds, TEXT("the start of the game did not end"));
 		return;
 	}
-	UNorvaSettingsCoreUIScreen* Top = GetTopScreen(LocalPlayer);
 	if (Top && Menus && !bStartupDone)
 	{
 		// A screen opened before play (a first-launch flow) holds the start: step back out of it.
