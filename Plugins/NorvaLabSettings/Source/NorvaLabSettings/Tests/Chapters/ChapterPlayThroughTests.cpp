@@ -29,8 +29,11 @@
 #include "Guide/NorvaLabGuideStep.h"
 #include "Guide/NorvaLabGuideSubsystem.h"
 #include "Input/NorvaLabInputPlayer.h"
+#include "PlayAll/NorvaLabPlayAll.h"
 #include "PlayAll/NorvaLabPlayAllWidgets.h"
 #include "Menus/NorvaLabMenuSubsystem.h"
+#include "Misc/CommandLine.h"
+#include "Misc/FileHelper.h"
 #include "Modules/ModuleManager.h"
 #include "PlatformFeatures/SaveGameSystem.h"
 #include "TestSupport/EngineTestState.h"
@@ -355,4 +358,75 @@ TEST_F(FChapterPlayThroughTest, SavedGoesOnAfterTheGameStartsAgain)
 	RunPlay(AfterStart, 4000);
 	EXPECT_TRUE(AfterStart.bEnded && AfterStart.bSucceeded) << *AfterStart.Message;
 	EXPECT_EQ(States(Saved), FString("1 Done, 2 Done, 3 Done, 4 Done, 5 Done"));
+}
+
+/** The unattended run as the program starts it (the switch and a report file), with a clock and an exit of the test's own. */
+class FChapterUnattendedRunTest : public FChapterPlayThroughTest
+{
+protected:
+	void SetUp() override
+	{
+		FChapterPlayThroughTest::SetUp();
+		NorvaLabPlayAll::SetClock([this]() { return Clock; });
+		NorvaLabPlayAll::SetExitProcess([this](uint8 Code) { ExitCodes.Add(Code); });
+		FCommandLine::Set(*("-NorvaLabPlayAll -NorvaLabPlayAllReport=" + ReportPath()));
+	}
+	void TearDown() override
+	{
+		FChapterPlayThroughTest::TearDown();
+		FCommandLine::Set(TEXT(""));
+		NorvaLabPlayAll::SetClock(nullptr);
+		NorvaLabPlayAll::SetExitProcess(nullptr);
+	}
+	FString ReportPath() const { return Project->GetRoot() + "Saved/PlayAll.txt"; }
+	TArray<FString> ReportLines() const
+	{
+		TArray<FString> Lines;
+		FFileHelper::LoadFileToStringArray(Lines, ReportPath());
+		return Lines;
+	}
+	/** Frames of the game, the run's clock keeping pace, until the run ends the process or the frames run out. */
+	void RunUntilExit(int32 MaxFrames)
+	{
+		for (int32 Frame = 0; Frame < MaxFrames && ExitCodes.IsEmpty() && !IsEngineExitRequested(); ++Frame)
+		{
+			Clock += FrameSeconds;
+			Loop.Tick(FrameSeconds);
+		}
+	}
+
+	double Clock = 1000.0;
+	TArray<uint8> ExitCodes;
+};
+
+// The product's own tour with one step's keyboard script broken in the test: its key is taken by no
+// screen, so the step is never done. The run plays the first chapter, goes on to the second through its
+// end screen and ends there, failed, naming the chapter, the step and why.
+TEST_F(FChapterUnattendedRunTest, AChapterWithABrokenStepFailsTheRunWithThatStepsReasonAndExitStatusOne)
+{
+	ASSERT_TRUE(Start());
+	UNorvaLabPlayAllSubsystem* Subsystem = Loop.GetGameInstance()->GetSubsystem<UNorvaLabPlayAllSubsystem>();
+	ASSERT_TRUE(Subsystem && Subsystem->Run && Subsystem->Run->IsRunning()) << "the switch starts the run";
+	ASSERT_EQ(Subsystem->Run->Phase, ENorvaLabPlayAllPhase::StartOfGame) << "the break comes before any chapter plays";
+	UNorvaLabGuideChapter* KeepOrRevert = Guide()->FindChapter(NorvaLabSettings::KeepOrRevertChapterId);
+	ASSERT_TRUE(KeepOrRevert && KeepOrRevert->Steps.Num() > 0 && KeepOrRevert->Steps[0]);
+	ASSERT_EQ(Guide()->GetChapters(NAME_None).Find(KeepOrRevert), 1) << "the second chapter of the product's tour";
+	FNorvaLabInputScript Broken;
+	Broken.Steps.Add(FNorvaLabInputStep::PressUntilDone(EKeys::ScrollLock, 3));
+	KeepOrRevert->Steps[0]->KeyboardScript = Broken;
+	KeepOrRevert->Steps[0]->KeyboardVariantScripts.Reset();
+
+	RunUntilExit(4000);
+	ASSERT_EQ(ExitCodes, TArray<uint8>{1}) << *FString::Join(ReportLines(), TEXT("\n"));
+	EXPECT_FALSE(Subsystem->Run->IsRunning());
+	const FString Focus = NorvaLab::DescribeFocus(Player(), [](const TSharedRef<SWidget>& Widget) { return LabelSlateWidget(Widget); });
+	const TArray<FString> Lines = ReportLines();
+	ASSERT_GE(Lines.Num(), 3) << *FString::Join(Lines, TEXT("\n"));
+	EXPECT_TRUE(Lines[0].StartsWith("Norva showcase unattended run, ")) << *Lines[0];
+	EXPECT_TRUE(Lines[Lines.Num() - 2].StartsWith("Chapter 1, First Steps (NorvaSettings.FirstSteps): done in ")) << *Lines[Lines.Num() - 2];
+	EXPECT_TRUE(Lines[Lines.Num() - 2].EndsWith(" s, 4 step(s) done")) << *Lines[Lines.Num() - 2];
+	EXPECT_EQ(Lines.Last(), "Result: failed, Chapter 2, Keep or Revert (NorvaSettings.KeepOrRevert) stopped: step 1 was not done after its input: "
+							"script step 1 (press ScrollLock until the step is done) ran out after 3 presses, focus on " +
+								Focus + "; focus now on " + Focus + "; no settings screen, waiting for Norva.Settings.Category.Display");
+	EXPECT_EQ(Guide()->GetStepState(NorvaLabSettings::KeepOrRevertChapterId, 0), ENorvaLabStepState::Current) << "the run leaves the guide where it stopped";
 }
