@@ -489,7 +489,11 @@ void UNorvaLabPlayAll::HandleStepStarted(UNorvaLabGuideChapter* Chapter, int32 S
 	{
 		TurnViewToTarget(*Step, *Chapter, StepIndex);
 	}
-	if (Condition && Condition->WaitsForRelaunch())
+	// The same step starts again once the program has been started again: that start is the relaunch it
+	// waited for, and nothing ends the game now.
+	const UNorvaLabGuideSubsystem* FoundGuide = Guide.Get();
+	const bool bRelaunched = FoundGuide && FoundGuide->GetConditionContext().bRelaunched;
+	if (Condition && Condition->WaitsForRelaunch() && !bRelaunched)
 	{
 		bRelaunchPending = true;
 		Report(FString::Printf(TEXT("Relaunch: %s, step %d ends the game; the next start goes on from there"), *DescribeChapter(Chapter->ChapterId),

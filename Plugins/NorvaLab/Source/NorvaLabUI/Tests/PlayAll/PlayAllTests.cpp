@@ -393,6 +393,40 @@ TEST_F(FPlayAllRunTest, TheEndOfTheGameFailsTheRunUnlessARelaunchStepEndsIt)
 	EXPECT_EQ(ReportLines().Num(), LinesBefore);
 }
 
+TEST_F(FPlayAllRunTest, TheStartAfterARelaunchGoesOnWithoutAnnouncingTheRelaunchAgain)
+{
+	UNorvaLabGuideChapter* Relaunch = MakeChapter("Relaunch", TEXT("Relaunch"), 3);
+	Relaunch->Steps[1]->Condition = NewObject<UNorvaLabRelaunchCondition>(Relaunch->Steps[1]);
+	MoreChapters = {Relaunch};
+	StartInPlay();
+	UPlayAllTestAutoplay* Fake = StartRun();
+	ASSERT_TRUE(StepUntilPlaying(Fake));
+	ASSERT_TRUE(Guide()->StartChapter("Relaunch", Player(), true));
+	Guide()->GetActiveStep()->Condition->MarkReached();
+	ASSERT_EQ(Guide()->GetActiveStepIndex(), 1);
+	ASSERT_TRUE(Run->bRelaunchPending);
+	RequestEngineExit(TEXT("the relaunch step quits"));
+	Run->Tick(0.f);
+	ASSERT_FALSE(Run->IsRunning());
+	NorvaCore::ResetEngineExitRequest();
+	Loop.Exit();
+
+	// The program started again: the run begins before the menus resume the step that waited.
+	ASSERT_TRUE(Start());
+	Fake = StartRun();
+	ASSERT_TRUE(StepUntilPlaying(Fake));
+	EXPECT_EQ(Fake->Calls, TArray<FString>{"PlayActiveChapter gamepad=0"});
+	EXPECT_EQ(Guide()->GetActiveStepIndex(), 2) << "the relaunch step is done";
+	EXPECT_EQ(ReportBody(), (TArray<FString>{"<header>", "Relaunch: Chapter 2, Relaunch (Relaunch), step 2 ends the game; the next start goes on from there",
+								"<header>", "Going on with Chapter 2, Relaunch (Relaunch) at step 3"}))
+		<< "the relaunch is written once, by the start it ended:\n" << *FString::Join(ReportLines(), TEXT("\n"));
+	// No relaunch is expected any more: an end of the game fails the run.
+	RequestEngineExit(TEXT("test"));
+	Run->Tick(0.f);
+	ASSERT_EQ(Results.Num(), 1);
+	EXPECT_EQ(Results[0].Reason, "the game ended before the run did");
+}
+
 TEST_F(FPlayAllRunTest, ANearActorStepPlacesThePlayerOnlyBeyondTenMetresAndLaterStepsTurnTheView)
 {
 	StartInPlay();
