@@ -2,8 +2,8 @@
 // behind it, the panel in the surface role, the title and text in the text
 // roles and a bar in the accent. Every theme change (norva.ui.theme,
 // norva.ui.contrast, ...) restyles it; demo.theme prints what it shows. It
-// gives way to the player's screens and to the showcase's start note and step
-// card, which use the same corner.
+// gives way to the player's screens and to the showcase's start note, step
+// card and input tester, which use the same corner.
 
 #include "DemoWelcomePanel.h"
 
@@ -53,11 +53,11 @@ public:
 		SetVisibility(TAttribute<EVisibility>::CreateLambda([Player = InArgs._Player]() {
 			const UNorvaSettingsCoreUIStackSubsystem* Stack = Player.IsValid() ? UNorvaSettingsCoreUIStackSubsystem::Get(Player.Get()) : nullptr;
 			const bool bScreen = Stack && Stack->GetTopScreen();
-			// In play the start note of a first start and the tour's step card sit in the same corner.
+			// In play the start note of a first start, the tour's step card and the input tester sit in the same corner.
 			const UNorvaLabDockSubsystem* Docks = Player.IsValid() ? UNorvaLabDockSubsystem::Get(Player.Get()) : nullptr;
 			const bool bStartNote = Docks && Docks->DockWidget && Docks->DockWidget->bStartNoteShown;
-			const bool bStepCard = Docks && Docks->Layout.bShowStepCard;
-			return bScreen || bStartNote || bStepCard ? EVisibility::Collapsed : EVisibility::Visible;
+			const bool bDockCorner = Docks && (Docks->Layout.bShowStepCard || Docks->bShowTester);
+			return bScreen || bStartNote || bDockCorner ? EVisibility::Collapsed : EVisibility::Visible;
 		}));
 		ChildSlot.AttachWidget(SAssignNew(Backdrop, SBorder).HAlign(HAlign_Left).VAlign(VAlign_Top)[
 			SAssignNew(Panel, SBorder)[

@@ -235,7 +235,7 @@ TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStartNoteInItsCorner)
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 }
 
-TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStepCardAndToAFrameworkScreen)
+TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStepCardTheInputTesterAndAFrameworkScreen)
 {
 	if (GEngine)
 	{
@@ -247,8 +247,8 @@ TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStepCardAndToAFrameworkScreen)
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", Saved + "Config/Windows/NorvaSettings.ini"));
 	static int32 Frame;
-	static int32 PanelFrames, CardFrames, CardAndPanelFrames, SettingsFrames, SettingsAndPanelFrames;
-	Frame = PanelFrames = CardFrames = CardAndPanelFrames = SettingsFrames = SettingsAndPanelFrames = 0;
+	static int32 PanelFrames, CardFrames, CardAndPanelFrames, TesterFrames, TesterAndPanelFrames, SettingsFrames, SettingsAndPanelFrames;
+	Frame = PanelFrames = CardFrames = CardAndPanelFrames = TesterFrames = TesterAndPanelFrames = SettingsFrames = SettingsAndPanelFrames = 0;
 	static FDelegateHandle Watching;
 	FAutoConsoleCommand Watch(TEXT("demotest.corner"), TEXT("Explores, starts a chapter, opens Settings and watches the welcome panel"),
 		FConsoleCommandDelegate::CreateLambda([] {
@@ -256,24 +256,33 @@ TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStepCardAndToAFrameworkScreen)
 				UWorld* World = NorvaDemo::GetConsoleWorld();
 				UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
 				ULocalPlayer* Player = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
-				const UNorvaLabDockSubsystem* Docks = Player ? UNorvaLabDockSubsystem::Get(Player) : nullptr;
+				UNorvaLabDockSubsystem* Docks = Player ? UNorvaLabDockSubsystem::Get(Player) : nullptr;
 				const UNorvaSettingsCoreUIStackSubsystem* Stack = Player ? UNorvaSettingsCoreUIStackSubsystem::Get(Player) : nullptr;
 				const UNorvaSettingsCoreUIScreen* Top = Stack ? Stack->GetTopScreen() : nullptr;
 				const bool bCard = Docks && Docks->Layout.bShowStepCard;
+				const bool bTester = Docks && Docks->bShowTester && !Top;
 				const bool bSettings = Top && Top->GetClass()->GetName() == TEXT("NorvaSettingsScreen");
 				const bool bPanel = NorvaDemo::IsWelcomePanelShown();
 				PanelFrames += bPanel;
 				CardFrames += bCard;
 				CardAndPanelFrames += bCard && bPanel;
+				TesterFrames += bTester;
+				TesterAndPanelFrames += bTester && bPanel;
 				SettingsFrames += bSettings;
 				SettingsAndPanelFrames += bSettings && bPanel;
-				// Explore from the main menu; the pause menu and back put the start note away; then the first
-				// chapter, whose first step is played on the card; then Settings.
+				// Explore from the main menu; the pause menu and back put the start note away; the input tester,
+				// switched on as the pause menu's entry does; then the first chapter, whose first step is played on
+				// the card; then Settings.
 				++Frame;
 				const TCHAR* Line = Frame == 3 ? TEXT("demo.key Enter") : Frame == 30 || Frame == 34 ? TEXT("demo.key Escape") : Frame == 60 ? TEXT("demo.settings") : nullptr;
 				if (Line)
 				{
 					IConsoleManager::Get().ProcessUserConsoleInput(Line, NorvaDemo::GetTerminal(), World);
+				}
+				if ((Frame == 38 || Frame == 42) && Docks)
+				{
+					Docks->bShowTester = Frame == 38;
+					Docks->Refresh();
 				}
 				UNorvaLabGuideSubsystem* Guide = Player ? UNorvaLabGuideSubsystem::Get(Player) : nullptr;
 				if (Frame == 45 && Guide)
@@ -287,7 +296,9 @@ TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStepCardAndToAFrameworkScreen)
 	EXPECT_GT(PanelFrames, 0) << "in play, with nothing in its corner, the panel shows";
 	EXPECT_GT(CardFrames, 0) << "the chapter's step shows on the card";
 	EXPECT_GT(SettingsFrames, 0) << "demo.settings opens the settings screen";
+	EXPECT_GT(TesterFrames, 0) << "the input tester shows in play";
 	EXPECT_EQ(CardAndPanelFrames, 0) << "the panel gives way to the step card";
+	EXPECT_EQ(TesterAndPanelFrames, 0) << "the panel gives way to the input tester";
 	EXPECT_EQ(SettingsAndPanelFrames, 0) << "the panel gives way to the settings screen";
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 }
