@@ -109,10 +109,10 @@ const TArray<FChapterShotChoice>& GetChapterShotChoices()
 		{NorvaLabSettings::SavedChapterId, 2, EAt::LastSettled},              // Quit Game, to start again
 		{NorvaLabSettings::GraphicsAndComfortChapterId, 3, EAt::LastSettled}, // Camera Shake, after Field of View
 		{NorvaLabSettings::AudioAndLanguageChapterId, 3, EAt::FirstSettled},  // The reading post in the showroom
-		{NorvaLabSettings::ControlsChapterId, 0, EAt::LastSettled},           // Jump's key row, to be swapped
+		{NorvaLabSettings::ControlsChapterId, 2, EAt::LastSettled},           // Invert Vertical Look and Mouse Sensitivity
 		{NorvaLabSettings::AccessibilityChapterId, 0, EAt::FirstSettled},     // The floor mark at the colour board
 		{NorvaLabSettings::MakeItYoursChapterId, 3, EAt::LastSettled},        // The custom row, in the new layout
-		{NorvaLabSettings::ForDevelopersChapterId, 1, EAt::LastSettled},      // New Profile on the profiles screen
+		{NorvaLabSettings::ForDevelopersChapterId, 1, EAt::FirstSettled},     // New Profile, before its name dialog
 	};
 	return Choices;
 }
