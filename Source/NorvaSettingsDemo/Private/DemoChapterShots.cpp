@@ -109,8 +109,8 @@ const TArray<FChapterShotChoice>& GetChapterShotChoices()
 		{NorvaLabSettings::SavedChapterId, 2, EAt::LastSettled},              // Quit Game, to start again
 		{NorvaLabSettings::GraphicsAndComfortChapterId, 3, EAt::LastSettled}, // Camera Shake, after Field of View
 		{NorvaLabSettings::AudioAndLanguageChapterId, 3, EAt::FirstSettled},  // The reading post in the showroom
-		{NorvaLabSettings::ControlsChapterId, 2, EAt::LastSettled},           // Invert Vertical Look and Mouse Sensitivity
-		{NorvaLabSettings::AccessibilityChapterId, 0, EAt::FirstSettled},     // The floor mark at the colour board
+		{NorvaLabSettings::ControlsChapterId, 3, EAt::LastSettled},           // Sprint Mode, hold or toggle
+		{NorvaLabSettings::AccessibilityChapterId, 3, EAt::LastSettled},      // High Contrast Interface
 		{NorvaLabSettings::MakeItYoursChapterId, 3, EAt::LastSettled},        // The custom row, in the new layout
 		{NorvaLabSettings::ForDevelopersChapterId, 1, EAt::FirstSettled},     // New Profile, before its name dialog
 	};
