@@ -101,7 +101,8 @@ const TArray<FChapterShotChoice>& GetChapterShotChoices()
 {
 	// Each names a step whose card points at a thing in the showroom or a widget of a screen, and whose
 	// script leaves the card on it long enough to settle (most steps are over within the done moment of the
-	// step before). Widget paths end on their last part; a thing in the level is taken before the walk.
+	// step before). A path of widgets is taken once its highlight reached its last part; a thing in the level
+	// at its first settled frame, before the player moves on; a target a dialog comes to cover, before it.
 	using EAt = EChapterShotAt;
 	static const TArray<FChapterShotChoice> Choices = {
 		{NorvaLabSettings::FirstStepsChapterId, 2, EAt::LastSettled},         // Set Shadows to Low: the Shadows row
