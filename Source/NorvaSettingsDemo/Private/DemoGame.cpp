@@ -1,6 +1,7 @@
 // The game the demo runs: Slate, the plug-in modules, localisation and the
 // engine with its game instance, first local player, controller and world.
 
+#include "DemoChapterShots.h"
 #include "DemoProducts.h"
 #include "DemoTour.h"
 #include "DemoTerminal.h"
@@ -199,6 +200,12 @@ bool StartGame()
 		GetTerminal().PrintLine("NorvaSettingsDemo: no screenshot: the default UI font (fonts-roboto) is missing");
 		return false;
 	}
+	FString ShotsError;
+	if (!StartChapterShots(CommandLine, ShotsError))
+	{
+		GetTerminal().PrintLine("NorvaSettingsDemo: " + ShotsError);
+		return false;
+	}
 	for (const char* Module : PluginModules)
 	{
 		if (!FModuleManager::Get().LoadModule(Module))
@@ -306,6 +313,7 @@ void StopGame()
 		GetTerminal().PrintLine(bSaved ? "NorvaSettingsDemo: screenshot saved to " + ScreenshotFile
 									   : "NorvaSettingsDemo: couldn't save the screenshot to " + ScreenshotFile);
 	}
+	StopChapterShots();
 	ScreenshotRenderer.Reset();
 	if (AudioCaptureDevice != INDEX_NONE_AUDIO_DEVICE)
 	{

@@ -2,20 +2,17 @@
 // behind it, the panel in the surface role, the title and text in the text
 // roles and a bar in the accent. Every theme change (norva.ui.theme,
 // norva.ui.contrast, ...) restyles it; demo.theme prints what it shows. It
-// gives way to the showcase's menus, panels and start note, which use the same corner.
+// gives way to the player's screens and to the showcase's start note, step
+// card and input tester, which use the same corner.
 
 #include "DemoWelcomePanel.h"
 
 #include "DemoTerminal.h"
 #include "HAL/IConsoleManager.h"
 
-#include "Chapters/NorvaLabChaptersScreen.h"
 #include "Dock/NorvaLabDock.h"
 #include "Dock/NorvaLabDockSubsystem.h"
 #include "Engine/LocalPlayer.h"
-#include "Menus/NorvaLabHub.h"
-#include "Menus/NorvaLabMenuListScreen.h"
-#include "Screens/NorvaLabPanelScreen.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
 
 #include "Theme/NorvaSettingsCoreUIThemeLibrary.h"
@@ -50,17 +47,17 @@ public:
 	void Construct(const FArguments& InArgs)
 	{
 		bOverLevel = InArgs._OverLevel;
-		// The showcase's menus and panels lay their own titles where the panel sits.
+		// The showcase's menus and panels lay their own titles where the panel sits, and over any other
+		// screen (Settings) the toasts and the setting showcase's change card take the free part of the view,
+		// this corner among it.
 		SetVisibility(TAttribute<EVisibility>::CreateLambda([Player = InArgs._Player]() {
 			const UNorvaSettingsCoreUIStackSubsystem* Stack = Player.IsValid() ? UNorvaSettingsCoreUIStackSubsystem::Get(Player.Get()) : nullptr;
-			const UNorvaSettingsCoreUIScreen* Top = Stack ? Stack->GetTopScreen() : nullptr;
-			const bool bShowcaseScreen = Top
-				&& (Top->IsA<UNorvaLabMenuListScreen>() || Top->IsA<UNorvaLabHub>() || Top->IsA<UNorvaLabPanelScreen>()
-					|| Top->IsA<UNorvaLabChaptersScreen>());
-			// The start note of a first start in play sits in the same corner.
+			const bool bScreen = Stack && Stack->GetTopScreen();
+			// In play the start note of a first start, the tour's step card and the input tester sit in the same corner.
 			const UNorvaLabDockSubsystem* Docks = Player.IsValid() ? UNorvaLabDockSubsystem::Get(Player.Get()) : nullptr;
 			const bool bStartNote = Docks && Docks->DockWidget && Docks->DockWidget->bStartNoteShown;
-			return bShowcaseScreen || bStartNote ? EVisibility::Collapsed : EVisibility::Visible;
+			const bool bDockCorner = Docks && (Docks->Layout.bShowStepCard || Docks->bShowTester);
+			return bScreen || bStartNote || bDockCorner ? EVisibility::Collapsed : EVisibility::Visible;
 		}));
 		ChildSlot.AttachWidget(SAssignNew(Backdrop, SBorder).HAlign(HAlign_Left).VAlign(VAlign_Top)[
 			SAssignNew(Panel, SBorder)[

@@ -19,6 +19,7 @@
 #include "Misc/CoreDelegates.h"
 #include "Dock/NorvaLabDock.h"
 #include "Dock/NorvaLabDockSubsystem.h"
+#include "Guide/NorvaLabGuideSubsystem.h"
 #include "Misc/FileHelper.h"
 #include "Module/NorvaSettingsProjectSettings.h"
 #include "Products/NorvaLabProduct.h"
@@ -231,5 +232,73 @@ TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStartNoteInItsCorner)
 	EXPECT_GT(NoteFrames, 0) << "a first start in play shows the start note";
 	EXPECT_GT(PanelFrames, 0) << "the welcome panel comes back once the note and the pause menu are gone";
 	EXPECT_EQ(BothFrames, 0) << "the panel and the note never share the corner";
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+}
+
+TEST(DemoShowcase, TheWelcomePanelGivesWayToTheStepCardTheInputTesterAndAFrameworkScreen)
+{
+	if (GEngine)
+	{
+		GTEST_SKIP() << "the exit test keeps its engine running until the program ends";
+	}
+	// In play the tour's step card sits in the panel's corner; over a framework screen its toasts and the
+	// setting showcase's change card take the free part of the view, that corner among it.
+	const FString Saved = FString(NORVA_DEMO_TEST_SAVED_DIR) + "../ShowcaseCorner/";
+	IFileManager::Get().DeleteDirectory(*Saved, false, true);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", Saved + "Config/Windows/NorvaSettings.ini"));
+	static int32 Frame;
+	static int32 PanelFrames, CardFrames, CardAndPanelFrames, TesterFrames, TesterAndPanelFrames, SettingsFrames, SettingsAndPanelFrames;
+	Frame = PanelFrames = CardFrames = CardAndPanelFrames = TesterFrames = TesterAndPanelFrames = SettingsFrames = SettingsAndPanelFrames = 0;
+	static FDelegateHandle Watching;
+	FAutoConsoleCommand Watch(TEXT("demotest.corner"), TEXT("Explores, starts a chapter, opens Settings and watches the welcome panel"),
+		FConsoleCommandDelegate::CreateLambda([] {
+			Watching = FCoreDelegates::OnEndFrame.AddLambda([] {
+				UWorld* World = NorvaDemo::GetConsoleWorld();
+				UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
+				ULocalPlayer* Player = GameInstance ? GameInstance->GetFirstGamePlayer() : nullptr;
+				UNorvaLabDockSubsystem* Docks = Player ? UNorvaLabDockSubsystem::Get(Player) : nullptr;
+				const UNorvaSettingsCoreUIStackSubsystem* Stack = Player ? UNorvaSettingsCoreUIStackSubsystem::Get(Player) : nullptr;
+				const UNorvaSettingsCoreUIScreen* Top = Stack ? Stack->GetTopScreen() : nullptr;
+				const bool bCard = Docks && Docks->Layout.bShowStepCard;
+				const bool bTester = Docks && Docks->bShowTester && !Top;
+				const bool bSettings = Top && Top->GetClass()->GetName() == TEXT("NorvaSettingsScreen");
+				const bool bPanel = NorvaDemo::IsWelcomePanelShown();
+				PanelFrames += bPanel;
+				CardFrames += bCard;
+				CardAndPanelFrames += bCard && bPanel;
+				TesterFrames += bTester;
+				TesterAndPanelFrames += bTester && bPanel;
+				SettingsFrames += bSettings;
+				SettingsAndPanelFrames += bSettings && bPanel;
+				// Explore from the main menu; the pause menu and back put the start note away; the input tester,
+				// switched on as the pause menu's entry does; then the first chapter, whose first step is played on
+				// the card; then Settings.
+				++Frame;
+				const TCHAR* Line = Frame == 3 ? TEXT("demo.key Enter") : Frame == 30 || Frame == 34 ? TEXT("demo.key Escape") : Frame == 60 ? TEXT("demo.settings") : nullptr;
+				if (Line)
+				{
+					IConsoleManager::Get().ProcessUserConsoleInput(Line, NorvaDemo::GetTerminal(), World);
+				}
+				if ((Frame == 38 || Frame == 42) && Docks)
+				{
+					Docks->bShowTester = Frame == 38;
+					Docks->Refresh();
+				}
+				UNorvaLabGuideSubsystem* Guide = Player ? UNorvaLabGuideSubsystem::Get(Player) : nullptr;
+				if (Frame == 45 && Guide)
+				{
+					Guide->StartChapter(FName(TEXT("NorvaSettings.FirstSteps")), Player, true);
+				}
+			});
+		}));
+	EXPECT_EQ(DemoTest::RunDemo({"-Frames=75", "-FixedDeltaTime=0.05", "-ExecCmds=demotest.corner", "-SavedDir=" + Saved}), 0);
+	FCoreDelegates::OnEndFrame.Remove(Watching);
+	EXPECT_GT(PanelFrames, 0) << "in play, with nothing in its corner, the panel shows";
+	EXPECT_GT(CardFrames, 0) << "the chapter's step shows on the card";
+	EXPECT_GT(SettingsFrames, 0) << "demo.settings opens the settings screen";
+	EXPECT_GT(TesterFrames, 0) << "the input tester shows in play";
+	EXPECT_EQ(CardAndPanelFrames, 0) << "the panel gives way to the step card";
+	EXPECT_EQ(TesterAndPanelFrames, 0) << "the panel gives way to the input tester";
+	EXPECT_EQ(SettingsAndPanelFrames, 0) << "the panel gives way to the settings screen";
 	IFileManager::Get().DeleteDirectory(*Saved, false, true);
 }
