@@ -167,6 +167,7 @@ TUniquePtr<IFileHandle> OpenTemporary(IPlatformFile& PlatformFile, const FString
 	OutTemp.clear();
 	return nullptr;
 }
+
 /**
  * The files in Folder (the current folder when empty) whose names start with
  * Prefix; a link counts as what it points to. One pass over the folder's

@@ -1174,7 +1174,7 @@ void UNorvaSettingsIniStorage::RemoveStaleTemporaryFiles()
 {
 	// A save that was killed leaves its temporary file. Under the lock no
 	// other save of this file runs, so any left now is stale. Once per object,
-	// at its first flush that writes.
+	// at its first flush that comes as far as writing.
 	if (bSweptTemporaryFiles)
 	{
 		return;
