@@ -892,9 +892,16 @@ TEST_F(FConfigCacheTest, FirstSaveClearsTemporaryFilesOfEndedProcesses)
 	{
 		std::ofstream(Folder + Leftover.Name) << "partial";
 	}
+	// Only files go: a folder with a leftover's name stays; a link goes as the file it points to would.
+	const FString LeftoverFolder = Stem + std::to_string(Ended) + "_4";
+	IFileManager::Get().MakeDirectory(Folder + LeftoverFolder, true);
+	const FString LinkedLeftover = Stem + std::to_string(Ended) + "_5";
+	ASSERT_EQ(::symlink((Folder + Stem + "note").c_str(), (Folder + LinkedLeftover).c_str()), 0);
 
 	GConfig->SetInt("/Script/Engine.GameUserSettings", "ResolutionSizeX", 1920, GGameUserSettingsIni);
 	ASSERT_TRUE(GConfig->Flush(false, GGameUserSettingsIni));
+	EXPECT_TRUE(IFileManager::Get().DirectoryExists(Folder + LeftoverFolder));
+	EXPECT_FALSE(FPaths::FileExists(Folder + LinkedLeftover)) << "a link to a file is swept as a file";
 	TArray<FString> Expected = {"GameUserSettings.ini", "GameUserSettings.ini.lock"};
 	for (const FLeftover& Leftover : Leftovers)
 	{
@@ -910,6 +917,15 @@ TEST_F(FConfigCacheTest, FirstSaveClearsTemporaryFilesOfEndedProcesses)
 	EXPECT_EQ(NorvaFile::RemoveStaleTemporaryFiles(Folder + "GameUserSettings.ini", NorvaFile::EStaleTemporaryFiles::All), 1);
 	EXPECT_EQ(FilesIn(Folder), (TArray<FString>{"Engine.ini.tmp" + std::to_string(Ended) + "_1", "GameUserSettings.ini",
 								   "GameUserSettings.ini.lock", Stem + std::to_string(Ended) + "_", Stem + "note"}));
+	EXPECT_TRUE(IFileManager::Get().DirectoryExists(Folder + LeftoverFolder));
+
+	// A sweep of every leftover before a file's first save stands for that save's own sweep.
+	const FString Engine = SavedIni("Engine");
+	EXPECT_EQ(NorvaFile::RemoveStaleTemporaryFiles(Engine, NorvaFile::EStaleTemporaryFiles::All), 1);
+	const FString Later = "Engine.ini.tmp" + std::to_string(Ended) + "_2";
+	std::ofstream(Folder + Later) << "partial";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("[Other]\nKey=Value\n", Engine));
+	EXPECT_TRUE(FPaths::FileExists(Folder + Later)) << "the folder was listed again";
 }
 
 // Two copies of the game on one saved folder: a flush writes the keys its own

@@ -15,6 +15,9 @@
 #include <set>
 #include <string>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace
 {
 std::atomic<uint64> GTempCounter{0};
@@ -164,6 +167,44 @@ TUniquePtr<IFileHandle> OpenTemporary(IPlatformFile& PlatformFile, const FString
 	OutTemp.clear();
 	return nullptr;
 }
+
+/**
+ * The files in Folder (the current folder when empty) whose names start with
+ * Prefix; a link counts as what it points to. One pass over the folder's
+ * entries: the sweep runs in the first save of each file, so it stays short.
+ */
+TArray<FString> FilesStartingWith(const FString& Folder, const FString& Prefix)
+{
+	TArray<FString> Found;
+	FString Path = Folder.empty() ? FString(".") : Folder;
+	FPaths::NormalizeFilename(Path);
+	DIR* const Dir = ::opendir(Path.c_str());
+	if (!Dir)
+	{
+		return Found;
+	}
+	while (const dirent* const Entry = ::readdir(Dir))
+	{
+		const std::string_view Name(Entry->d_name);
+		if (!Name.starts_with(Prefix))
+		{
+			continue;
+		}
+		bool bFile = Entry->d_type == DT_REG;
+		if (Entry->d_type == DT_LNK || Entry->d_type == DT_UNKNOWN)
+		{
+			struct stat Info;
+			bFile = ::fstatat(::dirfd(Dir), Entry->d_name, &Info, 0) == 0 && S_ISREG(Info.st_mode);
+		}
+		if (bFile)
+		{
+			Found.push_back(FString(Name));
+		}
+	}
+	::closedir(Dir);
+	return Found;
+}
+
 /** UTF-16 after its byte-order mark to UTF-8; broken surrogates become U+FFFD. */
 std::string Utf16ToUtf8(std::string_view Bytes, bool bBigEndian)
 {
@@ -268,8 +309,12 @@ int32 NorvaFile::RemoveStaleTemporaryFiles(const FString& Filename, EStaleTempor
 	{
 		return 0; // no file name
 	}
-	TArray<FString> Found;
-	IFileManager::Get().FindFiles(Found, FPaths::Combine(Folder, Stem + "*"), true, false);
+	if (Which == EStaleTemporaryFiles::All)
+	{
+		// Takes what the atomic save's own first sweep would: that one need not list the folder again.
+		(void)FirstSweepOf(Filename);
+	}
+	const TArray<FString> Found = FilesStartingWith(Folder, Stem);
 	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
 	const uint32 Self = FPlatformProcess::GetCurrentProcessId();
 	int32 Removed = 0;

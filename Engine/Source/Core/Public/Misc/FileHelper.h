@@ -61,8 +61,8 @@ enum class EStaleTemporaryFiles : uint8
 /**
  * Deletes the temporary files "<Filename>.tmp<process>_<number>" that saves of
  * Filename left behind; other names beside it stay. The atomic save does this
- * with OfEndedProcesses after the first save of each file in a process.
- * Returns how many went.
+ * with OfEndedProcesses after the first save of each file in a process, unless
+ * a sweep with All ran for the file before. Returns how many went.
  */
 int32 RemoveStaleTemporaryFiles(const FString& Filename, EStaleTemporaryFiles Which);
 

@@ -7,10 +7,12 @@
 //   bare durable write of the bytes the flush writes (a temporary file,
 //   fsync, rename, fsync of the folder; GLib's durable save makes the same
 //   sequence).
-// - the first change after a load, by a storage object that has only read the file.
-// Compare BM_SettingsFileLoad/N with BM_GKeyFileLoad/N, and
-// BM_SettingsFileChangeOne/N and BM_SettingsFileFirstSave/N with
-// BM_BareDurableWrite/N and BM_GKeyFileChangeOne/N.
+// - the first change after a load, by a storage object that has only read the
+//   file, against the bare durable write after the same load.
+// Compare BM_SettingsFileLoad/N with BM_GKeyFileLoad/N,
+// BM_SettingsFileChangeOne/N with BM_BareDurableWrite/N and
+// BM_GKeyFileChangeOne/N, and BM_SettingsFileFirstSave/N with
+// BM_BareDurableWriteAfterLoad/N (and BM_BareDurableWrite/N).
 
 #include "BareDurableWrite.h"
 #include "HAL/FileManager.h"
@@ -93,6 +95,19 @@ void CollectNowAndThen(benchmark::State& State, int64& Made)
 		CollectGarbage();
 		State.ResumeTiming();
 	}
+}
+
+/**
+ * Outside the timing, what comes before a first save: a fresh storage object
+ * reads the file into the caller's copy.
+ */
+TStrongObjectPtr<UNorvaSettingsIniStorage> LoadUntimed(benchmark::State& State, TMap<FName, FString>& Section)
+{
+	State.PauseTiming();
+	TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
+	Storage->ReadSection(FNorvaSettingsStorageKey(), Section);
+	State.ResumeTiming();
+	return Storage;
 }
 
 void Label(benchmark::State& State, const FString& Path)
@@ -180,10 +195,7 @@ void BM_SettingsFileFirstSave(benchmark::State& State)
 	TMap<FName, FString> Section;
 	for (auto _ : State)
 	{
-		State.PauseTiming();
-		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage(NewObject<UNorvaSettingsIniStorage>());
-		Storage->ReadSection(FNorvaSettingsStorageKey(), Section);
-		State.ResumeTiming();
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = LoadUntimed(State, Section);
 		Section.Add(Key, FSettingsFiles::ValueOf(ChangedIndex(State), bSecond));
 		Storage->WriteSection(FNorvaSettingsStorageKey(), Section);
 		Storage->Flush();
@@ -203,6 +215,34 @@ void BM_BareDurableWrite(benchmark::State& State)
 	FString Bytes;
 	FFileHelper::LoadFileToString(Bytes, Path);
 	NorvaBenchmark::RunBareDurableWrite(State, Path, Bytes);
+	Label(State, Path);
+	FCommandLine::Set("");
+}
+
+// The bare durable write in the first save's conditions: after the same load
+// outside the timing. The load leaves the processor's caches full of its own
+// data, and the same system calls cost more then than back to back.
+void BM_BareDurableWriteAfterLoad(benchmark::State& State)
+{
+	const FString Path = Files().Prepare(int32(State.range(0)));
+	FString Bytes;
+	FFileHelper::LoadFileToString(Bytes, Path);
+	const FString Temp = Path + ".bare";
+	const FString Folder = FPaths::GetPath(Path);
+	int64 Made = 0;
+	TMap<FName, FString> Section;
+	for (auto _ : State)
+	{
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = LoadUntimed(State, Section);
+		if (!NorvaBenchmark::WriteDurably(Path, Temp, Folder, Bytes))
+		{
+			State.SkipWithError("the bare write failed");
+		}
+		State.PauseTiming();
+		Storage.Reset();
+		State.ResumeTiming();
+		CollectNowAndThen(State, Made);
+	}
 	Label(State, Path);
 	FCommandLine::Set("");
 }
@@ -238,4 +278,5 @@ BENCHMARK(BM_GKeyFileLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMi
 BENCHMARK(BM_SettingsFileChangeOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsFileFirstSave)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDurableWrite)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDurableWriteAfterLoad)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GKeyFileChangeOne)->Arg(120)->Arg(1200)->Arg(12000)->Unit(benchmark::kMicrosecond);

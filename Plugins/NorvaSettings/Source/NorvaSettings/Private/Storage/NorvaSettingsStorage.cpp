@@ -1114,6 +1114,8 @@ void UNorvaSettingsIniStorage::WriteUnderLock(const FString& Path)
 		}
 	}
 
+	// Before the save, so that the save's own first sweep of the file has nothing left to list.
+	RemoveStaleTemporaryFiles();
 	TArray<FString> UnwritableKeys;
 	FFileStatData Saved;
 	if (PatchImage(UnwritableKeys))
@@ -1144,7 +1146,6 @@ void UNorvaSettingsIniStorage::WriteUnderLock(const FString& Path)
 	Image.bValid = true;
 	DirtySections.Empty();
 	FormatVersion = CurrentFormatVersion;
-	RemoveStaleTemporaryFiles();
 	ReportUnwritableKeys(UnwritableKeys);
 }
 
@@ -1172,7 +1173,8 @@ void UNorvaSettingsIniStorage::ReportUnwritableKeys(TArray<FString>& Keys)
 void UNorvaSettingsIniStorage::RemoveStaleTemporaryFiles()
 {
 	// A save that was killed leaves its temporary file. Under the lock no
-	// other save of this file runs, so any left now is stale. Once per object.
+	// other save of this file runs, so any left now is stale. Once per object,
+	// at its first flush that comes as far as writing.
 	if (bSweptTemporaryFiles)
 	{
 		return;
