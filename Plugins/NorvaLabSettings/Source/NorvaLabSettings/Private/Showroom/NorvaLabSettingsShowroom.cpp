@@ -415,14 +415,19 @@ void MakeReadingVoice(uint8* Pcm, int32 Count, int32 SampleRate)
 		static FTurn Of(double Angle) { return {std::cos(Angle), std::sin(Angle)}; }
 		FTurn By(const FTurn& Other) const { return {Cos * Other.Cos - Sin * Other.Sin, Sin * Other.Cos + Cos * Other.Sin}; }
 	};
+	const auto SyllableOf = [SampleRate, Syllable](int32 At) { return int32((double(At) / SampleRate) / Syllable); };
 	int32 Index = 0;
 	while (Index < Count)
 	{
-		const double T0 = double(Index) / SampleRate;
-		const int32 Number = int32(T0 / Syllable);
-		// The syllable's samples: those whose time still falls in it.
-		int32 End = Index + 1;
-		while (End < Count && int32((double(End) / SampleRate) / Syllable) == Number)
+		const int32 Number = SyllableOf(Index);
+		// The syllable's samples: those whose time still falls in it (found from its computed end, which
+		// rounding may put a sample off).
+		int32 End = FMath::Clamp(int32(std::ceil((Number + 1) * Syllable * SampleRate)), Index + 1, Count);
+		while (End > Index + 1 && SyllableOf(End - 1) != Number)
+		{
+			--End;
+		}
+		while (End < Count && SyllableOf(End) == Number)
 		{
 			++End;
 		}
