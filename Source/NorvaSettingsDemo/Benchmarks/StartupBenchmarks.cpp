@@ -16,6 +16,7 @@
 #include <ftw.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,36 @@ struct FSavedFolder
 FSavedFolder& Saved()
 {
 	static FSavedFolder Folder;
+	return Folder;
+}
+
+/** A saved folder whose settings file has the first-launch setup behind it: a player's usual start. */
+FSavedFolder& SavedSeen()
+{
+	static FSavedFolder Folder;
+	static const bool bSeeded = [] {
+		if (!Folder.Path[0])
+		{
+			return false;
+		}
+		char Path[4200];
+		std::snprintf(Path, sizeof(Path), "%s/Config", Folder.Path);
+		::mkdir(Path, 0755);
+		std::snprintf(Path, sizeof(Path), "%s/Config/Windows", Folder.Path);
+		::mkdir(Path, 0755);
+		std::snprintf(Path, sizeof(Path), "%s/Config/Windows/NorvaSettings.ini", Folder.Path);
+		FILE* File = std::fopen(Path, "w");
+		if (!File)
+		{
+			return false;
+		}
+		std::fputs("[NorvaSettings.Shared.Meta]\nFirstLaunchVersion=1\n", File);
+		return std::fclose(File) == 0;
+	}();
+	if (!bSeeded)
+	{
+		Folder.Path[0] = 0;
+	}
 	return Folder;
 }
 
@@ -95,9 +126,9 @@ void RunStarts(benchmark::State& State, char* const* Argv)
 	State.counters["peak_MiB"] = double(PeakKiB) / 1024.0;
 }
 
-void BM_StartShowcase(benchmark::State& State)
+void StartShowcaseIn(benchmark::State& State, const FSavedFolder& Folder)
 {
-	if (!Saved().Path[0])
+	if (!Folder.Path[0])
 	{
 		State.SkipWithError("no temporary folder");
 		return;
@@ -105,10 +136,16 @@ void BM_StartShowcase(benchmark::State& State)
 	char Program[] = NORVA_STARTUP_SHOWCASE;
 	char Frames[] = "-Frames=1";
 	char SavedDir[4200];
-	std::snprintf(SavedDir, sizeof(SavedDir), "-SavedDir=%s/", Saved().Path);
+	std::snprintf(SavedDir, sizeof(SavedDir), "-SavedDir=%s/", Folder.Path);
 	char* const Argv[] = {Program, Frames, SavedDir, nullptr};
 	RunStarts(State, Argv);
 }
+
+/** A first start: the first-launch setup shows (and offers narration aloud) in every run, as one frame never ends it. */
+void BM_StartShowcase(benchmark::State& State) { StartShowcaseIn(State, Saved()); }
+
+/** A later start: the first-launch setup is behind the player. */
+void BM_StartShowcaseSeen(benchmark::State& State) { StartShowcaseIn(State, SavedSeen()); }
 
 void BM_StartFloor(benchmark::State& State)
 {
@@ -119,4 +156,5 @@ void BM_StartFloor(benchmark::State& State)
 } // namespace
 
 BENCHMARK(BM_StartShowcase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_StartShowcaseSeen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_StartFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

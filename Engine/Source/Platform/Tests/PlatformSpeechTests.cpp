@@ -49,3 +49,25 @@ TEST(PlatformSpeech, TheMachinesVoicesAreTokensThatSpeakPlainText)
 	EXPECT_FALSE(Speech.Synthesize("", Name, 0, 22050, Nothing));
 	EXPECT_EQ(Nothing.Num(), 0);
 }
+
+TEST(PlatformSpeech, ASynthesisAskedToStopEndsEarlyWithNothingAndTheNextOneSpeaks)
+{
+	IPlatformSpeech& Speech = IPlatformSpeech::Get();
+	const FString Long = "Menu narration is off. To turn it on, press the left stick, or Control and Space. "
+						 "Every setting you change shows up somewhere in here. Follow the floor marks to find it.";
+	int32 Asked = 0;
+	TArray<uint8> Stopped = {1, 2};
+	EXPECT_FALSE(Speech.SynthesizeUnlessStopped(Long, FString(), 0, 22050, Stopped, [&Asked] { return ++Asked > 1; }));
+	EXPECT_EQ(Stopped.Num(), 0);
+	EXPECT_EQ(Asked, 2) << "stopped at the second piece of speech, not asked again";
+
+	TArray<uint8> Whole;
+	int32 AskedWhole = 0;
+	ASSERT_TRUE(Speech.SynthesizeUnlessStopped(Long, FString(), 0, 22050, Whole, [&AskedWhole] { return ++AskedWhole < 0; }));
+	EXPECT_GT(AskedWhole, 2);
+	TArray<uint8> Plain;
+	ASSERT_TRUE(Speech.Synthesize(Long, FString(), 0, 22050, Plain));
+	// The same speech, give or take a few samples of the synthesiser's own.
+	EXPECT_NEAR(Whole.Num(), Plain.Num(), Plain.Num() / 100);
+	EXPECT_GT(Plain.Num(), 22050 * 2 * 5);
+}

@@ -5,6 +5,7 @@
 
 #include "HAL/PlatformSpeech.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 #include <unicode/uloc.h>
 
@@ -61,7 +62,7 @@ public:
 		std::vector<FEspeakVoice> Voices;
 		{
 			std::lock_guard Guard(Mutex);
-			if (!Start())
+			if (!ListOnce())
 			{
 				return false;
 			}
@@ -88,6 +89,12 @@ public:
 
 	bool Synthesize(const FString& Text, const FString& TokenName, int32 Rate, int32 SamplesPerSecond, TArray<uint8>& OutPcm) override
 	{
+		return SynthesizeUnlessStopped(Text, TokenName, Rate, SamplesPerSecond, OutPcm, nullptr);
+	}
+
+	bool SynthesizeUnlessStopped(const FString& Text, const FString& TokenName, int32 Rate, int32 SamplesPerSecond, TArray<uint8>& OutPcm,
+		const TFunction<bool()>& ShouldStop) override
+	{
 		OutPcm.Empty();
 		if (Text.IsEmpty() || SamplesPerSecond <= 0)
 		{
@@ -113,10 +120,15 @@ public:
 		espeak_SetParameter(espeakRATE, std::clamp(int(std::lround(WordsPerMinute)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
 
 		Samples.clear();
+		Stopping = ShouldStop ? &ShouldStop : nullptr;
+		bStopped = false;
 		// Plain text: without espeakSSML, markup is read as the characters it is.
 		const espeak_ERROR Result = espeak_Synth(Text.c_str(), Text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-		if (Result != EE_OK || espeak_Synchronize() != EE_OK || Samples.empty())
+		const bool bMade = Result == EE_OK && espeak_Synchronize() == EE_OK;
+		Stopping = nullptr;
+		if (!bMade || bStopped || Samples.empty())
 		{
+			Samples.clear();
 			return false;
 		}
 		const std::vector<int16> Output = Resample(Samples, NativeRate, SamplesPerSecond);
@@ -133,6 +145,16 @@ public:
 private:
 	static int OnSamples(short* Wave, int Count, espeak_EVENT*)
 	{
+		if (Instance->bStopped)
+		{
+			return 1;
+		}
+		if (Instance->Stopping && (*Instance->Stopping)())
+		{
+			// Non-zero ends the synthesis.
+			Instance->bStopped = true;
+			return 1;
+		}
 		if (Wave && Count > 0)
 		{
 			Instance->Samples.insert(Instance->Samples.end(), Wave, Wave + Count);
@@ -159,14 +181,18 @@ private:
 		return Out;
 	}
 
-	/** Starts espeak-ng once; false when its data cannot be found. Under the lock. */
+	/** Starts the synthesiser once (its phoneme data and default voice); false when its data cannot be found. Under the lock. */
 	bool Start()
 	{
-		if (bTried)
+		if (!ListOnce())
+		{
+			return false;
+		}
+		if (bSynthTried)
 		{
 			return NativeRate > 0;
 		}
-		bTried = true;
+		bSynthTried = true;
 		NativeRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
 		if (NativeRate <= 0)
 		{
@@ -174,6 +200,21 @@ private:
 		}
 		Instance = this;
 		espeak_SetSynthCallback(&FEspeakSpeech::OnSamples);
+		return true;
+	}
+
+	/**
+	 * Lists the voices once: reading the voice files needs only the data folder, not the
+	 * synthesiser, which a list asked for in a menu never uses. Under the lock.
+	 */
+	bool ListOnce()
+	{
+		if (bListTried)
+		{
+			return bListed;
+		}
+		bListTried = true;
+		espeak_ng_InitializePath(nullptr);
 		for (const espeak_VOICE** Voice = espeak_ListVoices(nullptr); Voice && *Voice; ++Voice)
 		{
 			FEspeakVoice Entry;
@@ -201,14 +242,21 @@ private:
 			}
 			return A.Language.size() != B.Language.size() ? A.Language.size() < B.Language.size() : A.Language < B.Language;
 		});
-		return true;
+		// Without its data folder espeak-ng lists nothing: the category cannot be opened.
+		bListed = !List.empty();
+		return bListed;
 	}
 
 	std::mutex Mutex;
-	bool bTried = false;
+	bool bListTried = false;
+	bool bListed = false;
+	bool bSynthTried = false;
 	int NativeRate = 0;
 	std::vector<FEspeakVoice> List;
 	std::vector<int16> Samples;
+	/** What the synthesis in progress asks whether to go on; null when it cannot be stopped. */
+	const TFunction<bool()>* Stopping = nullptr;
+	bool bStopped = false;
 	static inline FEspeakSpeech* Instance = nullptr;
 };
 

@@ -41,6 +41,17 @@ public:
 	 * markup. False, with OutPcm empty, on any failure. Any thread.
 	 */
 	virtual bool Synthesize(const FString& Text, const FString& TokenName, int32 Rate, int32 SamplesPerSecond, TArray<uint8>& OutPcm) = 0;
+
+	/**
+	 * As Synthesize, asking ShouldStop (on the synthesising thread) as the speech is made: once it
+	 * answers true the synthesis ends at once and gives false with OutPcm empty, for a line that
+	 * will never be played. A seam that cannot stop early makes the whole line.
+	 */
+	virtual bool SynthesizeUnlessStopped(const FString& Text, const FString& TokenName, int32 Rate, int32 SamplesPerSecond, TArray<uint8>& OutPcm,
+		const TFunction<bool()>& ShouldStop)
+	{
+		return Synthesize(Text, TokenName, Rate, SamplesPerSecond, OutPcm);
+	}
 };
 
 namespace PlatformLocale

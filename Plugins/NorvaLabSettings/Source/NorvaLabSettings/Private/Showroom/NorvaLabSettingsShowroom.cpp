@@ -11,10 +11,11 @@
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerStart.h"
+#include "HAL/UnrealMemory.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
-#include "Sound/SoundWaveProcedural.h"
+#include "Sound/SoundWave.h"
 #include "UObject/Internal/SoftObject.h"
 #include "UObject/Package.h"
 
@@ -389,28 +390,74 @@ private:
 	UPhysicalMaterial* Wood;
 };
 
-/** A voice of syllables at speaking pitch: 16-bit mono PCM at 48 kHz. */
-TArray<uint8> MakeReadingVoice(float Seconds, int32 SampleRate)
+/**
+ * A voice of syllables at speaking pitch: Count samples of 16-bit mono PCM into Pcm. Each sample is
+ *   envelope sin^2(pi p) (none in every seventh syllable, a pause between phrases) times
+ *   0.55 sin(w) + 0.3 sin(2w) + 0.15 sin(3w), w = 2 pi (150 + 30 sin(1.7 n) + 12 p) t,
+ * n the syllable and p the place in it (0..1). Within a syllable p moves by a fixed step and w
+ * is quadratic in the sample, so both are turned on as rotations from exact values at the
+ * syllable's first sample: a few multiplications a sample where a library sine each would
+ * cost the map's load tens of milliseconds.
+ */
+void MakeReadingVoice(uint8* Pcm, int32 Count, int32 SampleRate)
 {
-	const int32 Count = int32(Seconds * SampleRate);
-	TArray<uint8> Pcm;
-	Pcm.SetNum(Count * 2);
 	const double Syllable = 0.22;
-	for (int32 Index = 0; Index < Count; ++Index)
-	{
-		const double T = double(Index) / SampleRate;
-		const int32 Number = int32(T / Syllable);
-		const double Phase = (T - Number * Syllable) / Syllable;
-		// A pause after every seventh syllable, as between phrases.
-		const bool bPause = Number % 7 == 6;
-		const double Envelope = bPause ? 0.0 : std::sin(Pi * Phase) * std::sin(Pi * Phase);
-		const double Pitch = 150.0 + 30.0 * std::sin(Number * 1.7) + 12.0 * Phase;
-		const double Voice = 0.55 * std::sin(2.0 * Pi * Pitch * T) + 0.3 * std::sin(4.0 * Pi * Pitch * T) + 0.15 * std::sin(6.0 * Pi * Pitch * T);
-		const int16 Sample = int16(FMath::Clamp(Voice * Envelope * 0.5, -1.0, 1.0) * 32767.0);
+	const auto Write = [Pcm](int32 Index, double Value) {
+		const int16 Sample = int16(FMath::Clamp(Value * 0.5, -1.0, 1.0) * 32767.0);
 		Pcm[Index * 2] = uint8(Sample & 0xFF);
 		Pcm[Index * 2 + 1] = uint8((Sample >> 8) & 0xFF);
+	};
+	// A rotation by an angle: (cos, sin), and one turned on by another.
+	struct FTurn
+	{
+		double Cos;
+		double Sin;
+		static FTurn Of(double Angle) { return {std::cos(Angle), std::sin(Angle)}; }
+		FTurn By(const FTurn& Other) const { return {Cos * Other.Cos - Sin * Other.Sin, Sin * Other.Cos + Cos * Other.Sin}; }
+	};
+	const auto SyllableOf = [SampleRate, Syllable](int32 At) { return int32((double(At) / SampleRate) / Syllable); };
+	int32 Index = 0;
+	while (Index < Count)
+	{
+		const int32 Number = SyllableOf(Index);
+		// The syllable's samples: those whose time still falls in it (found from its computed end, which
+		// rounding may put a sample off).
+		int32 End = FMath::Clamp(int32(std::ceil((Number + 1) * Syllable * SampleRate)), Index + 1, Count);
+		while (End > Index + 1 && SyllableOf(End - 1) != Number)
+		{
+			--End;
+		}
+		while (End < Count && SyllableOf(End) == Number)
+		{
+			++End;
+		}
+		if (Number % 7 == 6)
+		{
+			for (; Index < End; ++Index)
+			{
+				Write(Index, 0.0);
+			}
+			continue;
+		}
+		const double Base = 150.0 + 30.0 * std::sin(Number * 1.7);
+		const auto PlaceAt = [&](int32 At) { return (double(At) / SampleRate - Number * Syllable) / Syllable; };
+		const auto AngleAt = [&](int32 At) { return 2.0 * Pi * (Base + 12.0 * PlaceAt(At)) * (double(At) / SampleRate); };
+		FTurn Envelope = FTurn::Of(Pi * PlaceAt(Index));
+		const FTurn EnvelopeStep = FTurn::Of(Pi / (Syllable * SampleRate));
+		FTurn Wave = FTurn::Of(AngleAt(Index));
+		// The angle's step grows by the same amount every sample (its second difference).
+		FTurn WaveStep = FTurn::Of(AngleAt(Index + 1) - AngleAt(Index));
+		const FTurn StepGrowth = FTurn::Of(2.0 * 2.0 * Pi * 12.0 / (Syllable * double(SampleRate) * double(SampleRate)));
+		for (; Index < End; ++Index)
+		{
+			const double S = Wave.Sin;
+			const double Voice = 0.55 * S + 0.3 * (2.0 * S * Wave.Cos) + 0.15 * (3.0 * S - 4.0 * S * S * S);
+			Write(Index, Voice * Envelope.Sin * Envelope.Sin);
+			Envelope = Envelope.By(EnvelopeStep);
+			Wave = Wave.By(WaveStep);
+			WaveStep = WaveStep.By(StepGrowth);
+		}
 	}
-	return Pcm;
 }
 
 FNorvaLabSettingsVoiceCue MakeCue(const FText& Text, float Start, float Duration)
@@ -451,14 +498,17 @@ UNorvaLabSettingsVoiceLine* GetShowroomReading()
 			MakeCue(LOCTEXT("ReadingLine2", "Every setting you change shows up somewhere in here."), 2.4f, 3.f),
 			MakeCue(LOCTEXT("ReadingLine3", "Follow the floor marks to find it."), 5.2f, 2.6f)};
 		const int32 SampleRate = 48000;
-		USoundWaveProcedural* Voice = NewObject<USoundWaveProcedural>(Line, USoundWaveProcedural::StaticClass(), FName(TEXT("ReadingVoice")));
+		// A recorded wave, so that every play of the reading starts from its first sample.
+		USoundWave* Voice = NewObject<USoundWave>(Line, USoundWave::StaticClass(), FName(TEXT("ReadingVoice")));
 		Voice->SetSampleRate(SampleRate);
 		Voice->NumChannels = 1;
 		Voice->SoundGroup = SOUNDGROUP_Voice;
 		const float Seconds = 7.5f;
 		Voice->Duration = Seconds;
-		const TArray<uint8> Pcm = MakeReadingVoice(Seconds, SampleRate);
-		Voice->QueueAudio(Pcm.GetData(), Pcm.Num());
+		const int32 Count = int32(Seconds * SampleRate);
+		Voice->RawPCMDataSize = Count * 2;
+		Voice->RawPCMData = static_cast<uint8*>(FMemory::Malloc(Voice->RawPCMDataSize));
+		MakeReadingVoice(Voice->RawPCMData, Count, SampleRate);
 		Line->Sound = Voice;
 		Line->AddToRoot();
 		return Line;

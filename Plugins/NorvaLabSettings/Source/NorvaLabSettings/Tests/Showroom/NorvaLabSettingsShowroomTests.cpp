@@ -34,12 +34,16 @@
 #include "SlateCairoRenderer.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Subtitles/NorvaSettingsSubtitleDisplaySubsystem.h"
+#include "Sound/SoundWave.h"
+#include "Sound/SoundWaveProcedural.h"
 #include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "TestSupport/EngineTestState.h"
 #include "TestSupport/ScopedTestProject.h"
 #include "UObject/Internal/SoftObject.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -160,6 +164,42 @@ TEST_F(NorvaLabSettingsShowroomTest, TheBackdropCarriesEveryPlaceOfTheShowcase)
 	}
 	EXPECT_EQ(Posts, 1);
 	EXPECT_GE(Turning, 1);
+}
+
+// The reading's voice: syllables at speaking pitch, every seventh a pause, as a recorded wave (every play of the
+// reading starts from its first sample, where a queued wave is used up by its first play), each sample within
+// one step of the voice's formula.
+TEST(NorvaLabSettingsShowroomReading, TheReadingIsTheSyllableVoiceFromItsFirstSampleOnEveryPlay)
+{
+	const UNorvaLabSettingsVoiceLine* Line = NorvaLabSettings::GetShowroomReading();
+	ASSERT_NE(Line, nullptr);
+	const USoundWave* Wave = Cast<USoundWave>(Line->Sound);
+	ASSERT_NE(Wave, nullptr);
+	EXPECT_EQ(Cast<USoundWaveProcedural>(Line->Sound), nullptr);
+	const int32 Rate = Wave->GetSampleRateForCurrentPlatform();
+	ASSERT_EQ(Rate, 48000);
+	EXPECT_EQ(Wave->NumChannels, 1);
+	const int32 Count = int32(7.5 * Rate);
+	ASSERT_NE(Wave->RawPCMData, nullptr);
+	ASSERT_EQ(Wave->RawPCMDataSize, Count * 2);
+	const double Pi = 3.14159265358979323846;
+	int32 Worst = 0;
+	int32 Loudest = 0;
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const double T = double(Index) / Rate;
+		const int32 Number = int32(T / 0.22);
+		const double Phase = (T - Number * 0.22) / 0.22;
+		const double Envelope = Number % 7 == 6 ? 0.0 : std::sin(Pi * Phase) * std::sin(Pi * Phase);
+		const double Pitch = 150.0 + 30.0 * std::sin(Number * 1.7) + 12.0 * Phase;
+		const double Voice = 0.55 * std::sin(2.0 * Pi * Pitch * T) + 0.3 * std::sin(4.0 * Pi * Pitch * T) + 0.15 * std::sin(6.0 * Pi * Pitch * T);
+		const int32 Expected = int16(FMath::Clamp(Voice * Envelope * 0.5, -1.0, 1.0) * 32767.0);
+		const int32 Made = int16(uint16(Wave->RawPCMData[Index * 2]) | uint16(Wave->RawPCMData[Index * 2 + 1]) << 8);
+		Worst = FMath::Max(Worst, FMath::Abs(Made - Expected));
+		Loudest = FMath::Max(Loudest, FMath::Abs(Made));
+	}
+	EXPECT_LE(Worst, 1);
+	EXPECT_GT(Loudest, 8000);
 }
 
 TEST_F(NorvaLabSettingsShowroomTest, TheToursWalksAndTheFootstepSurfacesAreWhereTheyAreNeeded)

@@ -318,6 +318,7 @@ void UNorvaSettingsCoreUINarrationSubsystem::Deinitialize()
 	}
 	ToggleKeyHandler = nullptr;
 	OnNarrationRefreshed.Clear();
+	bVoiceChoiceDue = false;
 	ActiveVoice.Reset();
 	ScreenReaderVoice.Reset();
 	WindowsVoice.Reset();
@@ -361,20 +362,40 @@ TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> UNorvaSettingsCoreUINarrationSubsys
 	return nullptr;
 }
 
-void UNorvaSettingsCoreUINarrationSubsystem::RefreshFromPreferences()
+void UNorvaSettingsCoreUINarrationSubsystem::ChooseVoice()
 {
+	bVoiceChoiceDue = false;
 	FString VoiceId;
 	const TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> Resolved = ResolveVoice(NorvaSettingsCore::GetNarrationVoice(), VoiceId);
 	State.VoiceSettings.VoiceId = VoiceId;
-	State.VoiceSettings.Rate = NorvaSettingsCore::GetNarrationRate();
-	State.VoiceSettings.Volume = NorvaSettingsCore::GetNarrationVolume();
 	if (Resolved != ActiveVoice)
 	{
 		ActiveVoice = Resolved;
 		State.SetVoice(ActiveVoice);
 	}
-	if (!IsNarrationOn())
+}
+
+void UNorvaSettingsCoreUINarrationSubsystem::ChooseVoiceIfDue() const
+{
+	if (bVoiceChoiceDue)
 	{
+		// The choice is what the preferences name; making it late changes no answer.
+		const_cast<UNorvaSettingsCoreUINarrationSubsystem*>(this)->ChooseVoice();
+	}
+}
+
+void UNorvaSettingsCoreUINarrationSubsystem::RefreshFromPreferences()
+{
+	State.VoiceSettings.Rate = NorvaSettingsCore::GetNarrationRate();
+	State.VoiceSettings.Volume = NorvaSettingsCore::GetNarrationVolume();
+	if (IsNarrationOn())
+	{
+		// Lines come at once, and the screen-reader switch and the narration keys follow the voice.
+		ChooseVoice();
+	}
+	else
+	{
+		bVoiceChoiceDue = true;
 		State.Reset();
 	}
 	UpdateScreenReaderSwitch();
@@ -384,7 +405,7 @@ void UNorvaSettingsCoreUINarrationSubsystem::RefreshFromPreferences()
 
 void UNorvaSettingsCoreUINarrationSubsystem::UpdateScreenReaderSwitch()
 {
-	const bool bWanted = IsNarrationOn() && ActiveVoice && ActiveVoice == ScreenReaderVoice;
+	const bool bWanted = IsNarrationOn() && GetActiveVoice() && ActiveVoice == ScreenReaderVoice;
 	if (bWanted == bAccessibilityEnabledByNarration)
 	{
 		return;
@@ -444,7 +465,7 @@ void UNorvaSettingsCoreUINarrationSubsystem::UpdateInputProcessor()
 	{
 		return;
 	}
-	const bool bNeeded = (IsNarrationOn() && ActiveVoice) || ToggleKeyHandler;
+	const bool bNeeded = (IsNarrationOn() && GetActiveVoice()) || ToggleKeyHandler;
 	if (!bNeeded)
 	{
 		if (InputProcessor)
@@ -465,7 +486,7 @@ void UNorvaSettingsCoreUINarrationSubsystem::UpdateInputProcessor()
 
 void UNorvaSettingsCoreUINarrationSubsystem::Speak(const FText& Text, ENorvaSettingsCoreUINarrationClass Class, int32 PlayerIndex)
 {
-	if (!ActiveVoice || !IsNarrationOn())
+	if (!IsNarrationOn() || !GetActiveVoice())
 	{
 		return;
 	}
@@ -480,7 +501,7 @@ void UNorvaSettingsCoreUINarrationSubsystem::Speak(const FText& Text, ENorvaSett
 
 void UNorvaSettingsCoreUINarrationSubsystem::SpeakLine(const FNorvaSettingsCoreUINarrationLine& Line, bool bForce)
 {
-	if (!ActiveVoice || (!IsNarrationOn() && !bForce))
+	if ((!IsNarrationOn() && !bForce) || !GetActiveVoice())
 	{
 		return;
 	}
@@ -605,7 +626,7 @@ bool UNorvaSettingsCoreUINarrationSubsystem::IsNarrationOn() const
 
 bool UNorvaSettingsCoreUINarrationSubsystem::IsNarrating() const
 {
-	return IsNarrationOn() && ActiveVoice;
+	return IsNarrationOn() && GetActiveVoice();
 }
 
 bool UNorvaSettingsCoreUINarrationSubsystem::IsBrief() const
@@ -615,7 +636,7 @@ bool UNorvaSettingsCoreUINarrationSubsystem::IsBrief() const
 
 bool UNorvaSettingsCoreUINarrationSubsystem::IsScreenReaderInUse() const
 {
-	return ActiveVoice && ActiveVoice == ScreenReaderVoice;
+	return GetActiveVoice() && ActiveVoice == ScreenReaderVoice;
 }
 
 bool UNorvaSettingsCoreUINarrationSubsystem::IsScreenReaderRunning() const
@@ -693,7 +714,7 @@ FString UNorvaSettingsCoreUINarrationSubsystem::ResolveWindowsToken(const FStrin
 
 FText UNorvaSettingsCoreUINarrationSubsystem::GetVoiceInUse() const
 {
-	if (!ActiveVoice)
+	if (!GetActiveVoice())
 	{
 		return FText::GetEmpty();
 	}

@@ -296,7 +296,9 @@ bool FNorvaSettingsCoreUIWindowsVoice::Speak(const FNorvaSettingsCoreUINarration
 				// Its result would be dropped on the game thread anyway.
 				return;
 			}
-			IPlatformSpeech::Get().Synthesize(Text, Token, PlatformRate, Result.SampleRate, Result.Pcm);
+			// A newer line, a stop or the voice's end while the line is made: the rest would never play.
+			IPlatformSpeech::Get().SynthesizeUnlessStopped(Text, Token, PlatformRate, Result.SampleRate, Result.Pcm,
+				[&Counter, Utterance] { return Counter->load() != Utterance; });
 		}
 		AsyncTask(ENamedThreads::GameThread, [Result] {
 			// A newer line, a stop or the voice's end moved the counter on: this result is stale.

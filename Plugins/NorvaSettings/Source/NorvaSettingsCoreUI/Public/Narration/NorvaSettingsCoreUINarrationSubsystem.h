@@ -129,8 +129,16 @@ public:
 	/** Reads the narration preferences again: voice, rate, volume, on or off. */
 	void RefreshFromPreferences();
 
-	TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> GetActiveVoice() const { return ActiveVoice; }
-	const FNorvaSettingsCoreUINarrationState& GetState() const { return State; }
+	TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> GetActiveVoice() const
+	{
+		ChooseVoiceIfDue();
+		return ActiveVoice;
+	}
+	const FNorvaSettingsCoreUINarrationState& GetState() const
+	{
+		ChooseVoiceIfDue();
+		return State;
+	}
 	/** The Windows voice token a line of that culture is spoken with; empty for the default voice. */
 	FString ResolveWindowsToken(const FString& Culture) const;
 	/** The index of the local player whose screen stack serves that Slate user and shows a screen; -1 otherwise. */
@@ -145,6 +153,10 @@ public:
 
 private:
 	TSharedPtr<FNorvaSettingsCoreUIVoiceBackend> ResolveVoice(const FString& Id, FString& OutVoiceId) const;
+	/** Makes the voice the preferences name the active one (and the state's). */
+	void ChooseVoice();
+	/** Chooses the voice when a refresh left the choice to the first that needs it. */
+	void ChooseVoiceIfDue() const;
 	void UpdateInputProcessor();
 	void UpdateScreenReaderSwitch();
 	void WithdrawAccessibility();
@@ -178,6 +190,12 @@ private:
 	TFunction<bool(int32)> ToggleKeyHandler;
 	FTSTicker::FDelegateHandle SpeechTicker;
 	FDelegateHandle NarrationChangedHandle;
+	/**
+	 * While narration is off the voice is chosen only when something needs it (a forced line, the
+	 * voice in use asked for): asking whether the Windows voices exist starts the speech engine
+	 * and lists its voices, which a start with narration off never needs.
+	 */
+	bool bVoiceChoiceDue = false;
 	/** This subsystem holds Accessibility.Enable at 1 through the framework's layer. */
 	bool bAccessibilityEnabledByNarration = false;
 	/** What the framework's layer held before narration wrote it, to be put back. */

@@ -213,6 +213,61 @@ TEST_F(FNarrationSubsystemTest, TheVoiceFollowsThePreferenceAndFallsBackInAFixed
 	}
 }
 
+// Asking whether Windows voices exist starts the speech engine and lists its voices. A start with narration off, and
+// changes of the preferences while it stays off, never ask; the voice in use, a forced line or the voice list asked
+// for do, and get the voice a start with narration on chooses. With narration on the voice is chosen at the start.
+TEST_F(FNarrationSubsystemTest, TheSpeechEngineIsAskedForItsVoicesOnlyWhenNarrationNeedsThem)
+{
+	Speech.AddToken("Anna", "Anna", FString("407"));
+	Speech.AddToken("Zira", "US English", FString("409"));
+	SetPreference(TEXT("norva.ui.narration.voice"), TEXT("Windows:Anna"));
+	UNorvaSettingsCoreUINarrationSubsystem* Subsystem = StartEngine();
+	ASSERT_NE(Subsystem, nullptr);
+	SetPreference(TEXT("norva.ui.narration.rate"), TEXT("2"));
+	SetPreference(TEXT("norva.ui.narration.detail"), TEXT("1"));
+	Subsystem->Speak(FText::FromString("not spoken while off"), EClass::Interrupt, 0);
+	RunFor(0.5);
+	EXPECT_FALSE(Subsystem->IsNarrating());
+	EXPECT_FALSE(Subsystem->IsSpeaking());
+	EXPECT_EQ(Speech.GetEnumerations(), 0);
+	EXPECT_TRUE(Speech.GetCalls().IsEmpty());
+
+	EXPECT_EQ(Subsystem->GetVoiceInUse().ToString(), "Anna");
+	EXPECT_EQ(Speech.GetEnumerations(), 1);
+	EXPECT_EQ(Subsystem->GetState().VoiceSettings.VoiceId, "Windows:Anna");
+	EXPECT_EQ(Subsystem->GetState().VoiceSettings.Rate, 2.0f);
+	EXPECT_TRUE(Subsystem->GetState().Voice == Subsystem->GetActiveVoice());
+
+	// A forced line on a fresh start: the voice is chosen for it and speaks it with the preferred token and rate.
+	FNorvaSettingsCoreUIWindowsVoice::ForgetVoiceList();
+	RestartEngine();
+	EXPECT_EQ(Speech.GetEnumerations(), 1);
+	FNorvaSettingsCoreUINarrationLine Line;
+	Line.Text = FText::FromString("forced while off");
+	Narration()->SpeakLine(Line, true);
+	GThreadPool->WaitForIdle();
+	EXPECT_EQ(Speech.GetEnumerations(), 2);
+	const TArray<FScriptedSpeech::FCall> Calls = Speech.GetCalls();
+	ASSERT_EQ(Calls.Num(), 1);
+	EXPECT_EQ(Calls[0].Text, "forced while off");
+	EXPECT_EQ(Calls[0].Token, "Anna");
+	EXPECT_EQ(Calls[0].Rate, 6);
+
+	// The voice list asked for on a fresh start.
+	FNorvaSettingsCoreUIWindowsVoice::ForgetVoiceList();
+	RestartEngine();
+	EXPECT_EQ(Speech.GetEnumerations(), 2);
+	EXPECT_EQ(Narration()->GetVoices().Num(), 2);
+	EXPECT_EQ(Speech.GetEnumerations(), 3);
+
+	// Narration on at the start chooses its voice there.
+	FNorvaSettingsCoreUIWindowsVoice::ForgetVoiceList();
+	SetPreference(TEXT("norva.ui.narration"), TEXT("1"));
+	RestartEngine();
+	EXPECT_EQ(Speech.GetEnumerations(), 4);
+	EXPECT_TRUE(Narration()->IsNarrating());
+}
+
 TEST_F(FNarrationSubsystemTest, TheVoiceListFollowsEachChangeOfTheVoicesAndTheCulture)
 {
 	Speech.Tokens.Empty();

@@ -102,6 +102,10 @@ public:
 
 	bool EnumerateVoiceTokens(const TFunction<bool(const FPlatformSpeechVoiceToken&)>& Visit) override
 	{
+		{
+			std::lock_guard Lock(Mutex);
+			++Enumerations;
+		}
 		for (const FPlatformSpeechVoiceToken& Token : Tokens)
 		{
 			if (!Visit(Token))
@@ -140,6 +144,23 @@ public:
 		return true;
 	}
 
+	/** As Synthesize; after a held synthesis is released, records whether it was asked to stop. */
+	bool SynthesizeUnlessStopped(const FString& Text, const FString& TokenName, int32 Rate, int32 SamplesPerSecond, TArray<uint8>& OutPcm,
+		const TFunction<bool()>& ShouldStop) override
+	{
+		const bool bMade = Synthesize(Text, TokenName, Rate, SamplesPerSecond, OutPcm);
+		if (ShouldStop && ShouldStop())
+		{
+			std::lock_guard Lock(Mutex);
+			Stopped.Add(Text);
+			OutPcm.Empty();
+			return false;
+		}
+		return bMade;
+	}
+	/** The texts whose synthesis was told to stop. */
+	TArray<FString> GetStopped() { std::lock_guard Lock(Mutex); return Stopped; }
+
 	/** Syntheses of texts beginning with "held" wait until Release. */
 	void Hold() { std::lock_guard Lock(Mutex); bHold = true; }
 	void Release()
@@ -151,6 +172,8 @@ public:
 		Released.notify_all();
 	}
 	TArray<FCall> GetCalls() { std::lock_guard Lock(Mutex); return Calls; }
+	/** How often the voice tokens were walked: each walk is the speech engine asked for its voices. */
+	int32 GetEnumerations() { std::lock_guard Lock(Mutex); return Enumerations; }
 
 	TArray<FPlatformSpeechVoiceToken> Tokens;
 	int32 Samples = 2205;
@@ -160,6 +183,8 @@ private:
 	std::condition_variable Released;
 	bool bHold = false;
 	TArray<FCall> Calls;
+	TArray<FString> Stopped;
+	int32 Enumerations = 0;
 };
 
 inline IConsoleVariable& Preference(const TCHAR* Name)

@@ -150,7 +150,7 @@ TEST_F(FNarrationVoiceTest, OfTwoQuickLinesOnlyTheSecondIsHeardAndAStopSilencesA
 	EXPECT_FALSE(Algo::AnyOf(RecordedLevels(), [](int32 Level) { return Level > 0; }));
 }
 
-TEST_F(FNarrationVoiceTest, LinesOverwrittenWhileTheyWaitedAreNeverSynthesised)
+TEST_F(FNarrationVoiceTest, LinesOverwrittenWhileTheyWaitedAreNeverSynthesisedAndTheOneInFlightIsStopped)
 {
 	SetPreference(TEXT("norva.ui.narration"), TEXT("1"));
 	SetPreference(TEXT("norva.ui.narration.voice"), TEXT("Windows:Zira"));
@@ -179,6 +179,7 @@ TEST_F(FNarrationVoiceTest, LinesOverwrittenWhileTheyWaitedAreNeverSynthesised)
 		Texts.Add(Call.Text);
 	}
 	EXPECT_EQ(Texts, (TArray<FString>{"held level:8000", "newest level:2000"})) << "the one in flight, then only the newest";
+	EXPECT_EQ(Speech.GetStopped(), TArray<FString>{"held level:8000"}) << "the one in flight is told to stop being made";
 }
 
 TEST_F(FNarrationVoiceTest, ASynthesisFinishingAfterItsVoiceIsGoneIsDropped)
