@@ -212,12 +212,12 @@ UObject* StaticFindObjectFast(const UClass* Class, UObject* InOuter, FName InNam
 		return nullptr;
 	}
 	FRegistry& R = Registry();
-	auto It = R.ByOuterName.find({InOuter, InName});
-	if (It == R.ByOuterName.end() || !IsAliveForLookup(It->second) || !ClassMatches(It->second, Class, bExactClass))
+	UObject* const* Found = R.ByOuterName.Find({InOuter, InName});
+	if (!Found || !IsAliveForLookup(*Found) || !ClassMatches(*Found, Class, bExactClass))
 	{
 		return nullptr;
 	}
-	return It->second;
+	return *Found;
 }
 
 UObject* StaticFindObject(const UClass* Class, UObject* InOuter, std::string_view InName, bool bExactClass)
@@ -281,20 +281,25 @@ UObject* StaticFindFirstObject(const UClass* Class, std::string_view InName, EFi
 		return StaticFindObject(Class, nullptr, Name, bExact);
 	}
 	FRegistry& R = Registry();
-	auto It = R.ByName.find(FName(Name));
-	if (It == R.ByName.end())
+	const FNameObjects* Named = R.ByName.Find(FName(Name));
+	if (!Named)
 	{
 		return nullptr;
 	}
 	UObject* First = nullptr;
 	int32 Matches = 0;
-	for (UObject* Candidate : It->second)
+	const auto Consider = [&](UObject* Candidate)
 	{
 		if (IsValid(Candidate) && ClassMatches(Candidate, Class, bExact))
 		{
 			First = First ? First : Candidate;
 			++Matches;
 		}
+	};
+	Consider(Named->First);
+	for (UObject* Candidate : Named->Later)
+	{
+		Consider(Candidate);
 	}
 	if (Matches > 1 && AmbiguousMessageVerbosity != ELogVerbosity::NoLogging)
 	{
