@@ -87,7 +87,7 @@ void UNorvaSettingsCoreUIRow::BuildDefaultWidgetTree()
 	LinesSlot->SetHorizontalAlignment(HAlign_Fill);
 	LinesSlot->SetVerticalAlignment(VAlign_Center);
 	LinesSlot->SetPadding(FMargin(0.f));
-	UHorizontalBox* NameLine = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("NameLine"));
+	NameLine = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("NameLine"));
 	AddToVerticalBox(Lines, NameLine, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
 	UVerticalBox* NameColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("NameColumn"));
 	AddToHorizontalBox(NameLine, NameColumn, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Center);
@@ -137,7 +137,6 @@ void UNorvaSettingsCoreUIRow::BuildDefaultWidgetTree()
 
 void UNorvaSettingsCoreUIRow::PlaceValueBox()
 {
-	UHorizontalBox* NameLine = WidgetTree ? Cast<UHorizontalBox>(WidgetTree->FindWidget(FName("NameLine"))) : nullptr;
 	if (!bTreeBuilt || !NameLine || !ValueBox || !Lines)
 	{
 		return;
