@@ -194,6 +194,8 @@ public:
 	 * leave out its facts and the column's side work then, as nothing else of it is read.
 	 */
 	bool IsDescribingForPreview() const { return bDescribingForPreview; }
+	/** True while the search entries are only counted (whether search is offered): their texts may stay empty then. */
+	bool IsCountingSearchEntries() const { return bCountingSearchEntries; }
 	/** Changes waiting for Apply (counter, Apply and Revert, the discard question). */
 	UFUNCTION(BlueprintPure) virtual int32 GetPendingCount() const { return 0; }
 	virtual bool NeedsRestart() const { return false; }
@@ -355,6 +357,7 @@ public:
 	bool bKeyboardShown = false;
 	bool bListHasPreview = false;
 	bool bDescribingForPreview = false;
+	bool bCountingSearchEntries = false;
 	bool bWantsPause = false;
 	bool bRestartNoticeShown = false;
 	bool bReserveNoticeSpace = true;
