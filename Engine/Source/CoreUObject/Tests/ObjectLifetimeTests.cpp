@@ -431,3 +431,23 @@ TEST_F(ObjectLifetime, AShortNameFindsTheEarliestLiveObjectOfThatName)
 	CollectGarbage();
 	EXPECT_EQ(FindFirstObject<UTestNode>("ShortNameTwin"), nullptr);
 }
+
+TEST_F(ObjectLifetime, AMadeUpNameKeepsItsBaseWithoutTheNumberAndPassesTakenNames)
+{
+	UTestNode* Outer = NewObject<UTestNode>();
+	Holder->Items.Add(Outer);
+	const FName Made = MakeUniqueObjectName(Outer, UTestNode::StaticClass(), FName("Given_7"));
+	EXPECT_EQ(Made.GetPlainNameString(), "Given");
+	ASSERT_NE(Made.GetNumber(), 0);
+	// The next two names the counter would give are taken already.
+	for (int32 Ahead = 1; Ahead <= 2; ++Ahead)
+	{
+		FName Taken("Given");
+		Taken.SetNumber(Made.GetNumber() + Ahead);
+		Holder->Items.Add(NewObject<UTestNode>(Outer, Taken));
+	}
+	const FName Next = MakeUniqueObjectName(Outer, UTestNode::StaticClass(), FName("Given"));
+	EXPECT_EQ(Next.GetPlainNameString(), "Given");
+	EXPECT_GT(Next.GetNumber(), Made.GetNumber() + 2);
+	EXPECT_EQ(StaticFindObjectFast(nullptr, Outer, Next), nullptr);
+}

@@ -89,13 +89,25 @@ UPackage* CreatePackage(std::string_view PackageName)
 
 FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName)
 {
-	const FString Base = BaseName.IsNone() ? (Class ? Class->GetName() : FString("Object")) : BaseName.GetPlainNameString();
+	// The base as a name without its number, found in the name table once rather than spelt out for each candidate.
+	FName Base = BaseName;
+	if (Base.IsNone())
+	{
+		Base = Class ? Class->GetFName() : FName("Object");
+		if (Base.GetNumber() != 0)
+		{
+			// A class name that ends in digits: its whole spelling is the base.
+			Base = FName(std::string_view(Class->GetName()), 0);
+		}
+	}
+	Base.SetNumber(0);
 	UClass* Counter = const_cast<UClass*>(Class);
 	int32 Fallback = 0;
 	for (;;)
 	{
 		int32& Unique = Counter ? Counter->ClassUnique : Fallback;
-		const FName Candidate(Base, ++Unique);
+		FName Candidate = Base;
+		Candidate.SetNumber(++Unique);
 		if (!StaticFindObjectFast(nullptr, Outer, Candidate))
 		{
 			return Candidate;

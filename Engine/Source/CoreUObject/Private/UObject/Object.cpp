@@ -638,9 +638,20 @@ FDelegateWeakRef DelegateWeakRefOf(const UObject* Object)
 
 // ---------------------------------------------------------------------------
 
+namespace
+{
+// Another thread (the audio thread checking a hook's object) reads the slots under their lock;
+// the game thread reads them without it.
+std::shared_lock<std::shared_mutex> LockSlotsOffGameThread()
+{
+	return IsInGameThread() ? std::shared_lock<std::shared_mutex>() : std::shared_lock<std::shared_mutex>(Registry().SlotsMutex);
+}
+} // namespace
+
 FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 {
-	std::shared_lock SlotsLock(Registry().SlotsMutex);
+	// Slots change only on the game thread, so it reads them without the lock.
+	const std::shared_lock<std::shared_mutex> SlotsLock = LockSlotsOffGameThread();
 	if (const FObjectItem* Entry = FObjectInternals::Item(Object))
 	{
 		ObjectIndex = Object->GetUniqueID();
@@ -665,16 +676,6 @@ static FObjectItem* WeakItem(int32 Index, int32 Serial)
 }
 
 UObject* FWeakObjectPtr::Get() const { return Get(false); }
-
-namespace
-{
-// Another thread (the audio thread checking a hook's object) reads the slots under their lock;
-// the game thread reads them without it.
-std::shared_lock<std::shared_mutex> LockSlotsOffGameThread()
-{
-	return IsInGameThread() ? std::shared_lock<std::shared_mutex>() : std::shared_lock<std::shared_mutex>(Registry().SlotsMutex);
-}
-} // namespace
 
 UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 {
