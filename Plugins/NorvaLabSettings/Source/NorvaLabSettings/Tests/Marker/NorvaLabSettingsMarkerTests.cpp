@@ -215,9 +215,10 @@ TEST_F(NorvaLabSettingsMarkerTest, ApplyingPaintsEveryMarkOfTheGameInstanceWorld
 	// A level loaded later starts in the colour last applied.
 	Marker->GetBinding()->ApplyValue(Context, TEXT("White"));
 	UGameplayStatics::OpenLevel(World(), FName(MarksMap));
-	const UWorld* Before = World();
+	// The new world may take the old one's address: the old one is known by a weak pointer.
+	const TWeakObjectPtr<const UWorld> Before(World());
 	Loop.RunFrames(2, 1.0 / 60.0);
-	ASSERT_NE(World(), Before);
+	ASSERT_TRUE(!Before.IsValid() || Before.Get() != World()) << "the level changed";
 	EXPECT_EQ(Colours(World()), (TArray<FString>{"white", "white", "none", "none", "grey"}));
 
 	// Another game instance's world is its own subsystem's business.
