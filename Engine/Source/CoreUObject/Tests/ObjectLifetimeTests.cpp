@@ -365,3 +365,89 @@ TEST(ObjectSystemState, UpWhileTheProgramRunsAndDownInsideAnExitScope)
 	}
 	EXPECT_TRUE(UObjectInitialized());
 }
+
+TEST_F(ObjectLifetime, NamesFindTheirObjectsWhileManyComeAndGo)
+{
+	// Enough objects to grow the name tables several times, destroyed in an order unlike their making.
+	UTestNode* Outers[3] = {NewObject<UTestNode>(), NewObject<UTestNode>(), NewObject<UTestNode>()};
+	for (UTestNode* Outer : Outers)
+	{
+		Holder->Items.Add(Outer);
+	}
+	struct FMade
+	{
+		UTestNode* Outer;
+		FName Name;
+		TWeakObjectPtr<UTestNode> Object;
+		bool bKept;
+	};
+	TArray<FMade> Made;
+	for (int32 I = 0; I < 3000; ++I)
+	{
+		UTestNode* Outer = Outers[I % 3];
+		// Given names (the same three under every outer) and names the system makes up.
+		UTestNode* Object = I % 2 ? NewObject<UTestNode>(Outer, FName("Given", I / 6 + 1)) : NewObject<UTestNode>(Outer);
+		const bool bKept = (I * 7) % 5 < 2;
+		if (bKept)
+		{
+			Holder->Items.Add(Object);
+		}
+		Made.Add({Outer, Object->GetFName(), Object, bKept});
+	}
+	CollectGarbage();
+	for (const FMade& Entry : Made)
+	{
+		ASSERT_EQ(Entry.Object.IsValid(), Entry.bKept);
+		EXPECT_EQ(StaticFindObjectFast(nullptr, Entry.Outer, Entry.Name), Entry.bKept ? Entry.Object.Get() : nullptr) << Entry.Name.ToString();
+	}
+	// Room made by the destroyed ones is taken again under the same names.
+	for (const FMade& Entry : Made)
+	{
+		if (!Entry.bKept)
+		{
+			EXPECT_NE(NewObject<UTestNode>(Entry.Outer, Entry.Name), nullptr) << Entry.Name.ToString();
+		}
+	}
+}
+
+TEST_F(ObjectLifetime, AShortNameFindsTheEarliestLiveObjectOfThatName)
+{
+	UTestNode* Outers[3] = {NewObject<UTestNode>(), NewObject<UTestNode>(), NewObject<UTestNode>()};
+	UTestNode* Twins[3];
+	for (int32 I = 0; I < 3; ++I)
+	{
+		Holder->Items.Add(Outers[I]);
+		Twins[I] = NewObject<UTestNode>(Outers[I], FName("ShortNameTwin"));
+		Holder->Items.Add(Twins[I]);
+	}
+	EXPECT_EQ(FindFirstObject<UTestNode>("ShortNameTwin"), Twins[0]);
+	Holder->Items.Remove(Twins[0]);
+	CollectGarbage();
+	EXPECT_EQ(FindFirstObject<UTestNode>("ShortNameTwin"), Twins[1]) << "the next one that took the name";
+	Holder->Items.Remove(Twins[2]);
+	CollectGarbage();
+	EXPECT_EQ(FindFirstObject<UTestNode>("ShortNameTwin"), Twins[1]);
+	Holder->Items.Remove(Twins[1]);
+	CollectGarbage();
+	EXPECT_EQ(FindFirstObject<UTestNode>("ShortNameTwin"), nullptr);
+}
+
+TEST_F(ObjectLifetime, AMadeUpNameKeepsItsBaseWithoutTheNumberAndPassesTakenNames)
+{
+	UTestNode* Outer = NewObject<UTestNode>();
+	Holder->Items.Add(Outer);
+	const FName Made = MakeUniqueObjectName(Outer, UTestNode::StaticClass(), FName("Given_7"));
+	EXPECT_EQ(Made.GetPlainNameString(), "Given");
+	ASSERT_NE(Made.GetNumber(), 0);
+	// The next two names the counter would give are taken already.
+	for (int32 Ahead = 1; Ahead <= 2; ++Ahead)
+	{
+		FName Taken("Given");
+		Taken.SetNumber(Made.GetNumber() + Ahead);
+		Holder->Items.Add(NewObject<UTestNode>(Outer, Taken));
+	}
+	const FName Next = MakeUniqueObjectName(Outer, UTestNode::StaticClass(), FName("Given"));
+	EXPECT_EQ(Next.GetPlainNameString(), "Given");
+	EXPECT_GT(Next.GetNumber(), Made.GetNumber() + 2);
+	EXPECT_EQ(StaticFindObjectFast(nullptr, Outer, Next), nullptr);
+}

@@ -89,13 +89,25 @@ UPackage* CreatePackage(std::string_view PackageName)
 
 FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName)
 {
-	const FString Base = BaseName.IsNone() ? (Class ? Class->GetName() : FString("Object")) : BaseName.GetPlainNameString();
+	// The base as a name without its number, found in the name table once rather than spelt out for each candidate.
+	FName Base = BaseName;
+	if (Base.IsNone())
+	{
+		Base = Class ? Class->GetFName() : FName("Object");
+		if (Base.GetNumber() != 0)
+		{
+			// A class name that ends in digits: its whole spelling is the base.
+			Base = FName(std::string_view(Class->GetName()), 0);
+		}
+	}
+	Base.SetNumber(0);
 	UClass* Counter = const_cast<UClass*>(Class);
 	int32 Fallback = 0;
 	for (;;)
 	{
 		int32& Unique = Counter ? Counter->ClassUnique : Fallback;
-		const FName Candidate(Base, ++Unique);
+		FName Candidate = Base;
+		Candidate.SetNumber(++Unique);
 		if (!StaticFindObjectFast(nullptr, Outer, Candidate))
 		{
 			return Candidate;
@@ -212,12 +224,12 @@ UObject* StaticFindObjectFast(const UClass* Class, UObject* InOuter, FName InNam
 		return nullptr;
 	}
 	FRegistry& R = Registry();
-	auto It = R.ByOuterName.find({InOuter, InName});
-	if (It == R.ByOuterName.end() || !IsAliveForLookup(It->second) || !ClassMatches(It->second, Class, bExactClass))
+	UObject* const* Found = R.ByOuterName.Find({InOuter, InName});
+	if (!Found || !IsAliveForLookup(*Found) || !ClassMatches(*Found, Class, bExactClass))
 	{
 		return nullptr;
 	}
-	return It->second;
+	return *Found;
 }
 
 UObject* StaticFindObject(const UClass* Class, UObject* InOuter, std::string_view InName, bool bExactClass)
@@ -281,20 +293,25 @@ UObject* StaticFindFirstObject(const UClass* Class, std::string_view InName, EFi
 		return StaticFindObject(Class, nullptr, Name, bExact);
 	}
 	FRegistry& R = Registry();
-	auto It = R.ByName.find(FName(Name));
-	if (It == R.ByName.end())
+	const FNameObjects* Named = R.ByName.Find(FName(Name));
+	if (!Named)
 	{
 		return nullptr;
 	}
 	UObject* First = nullptr;
 	int32 Matches = 0;
-	for (UObject* Candidate : It->second)
+	const auto Consider = [&](UObject* Candidate)
 	{
 		if (IsValid(Candidate) && ClassMatches(Candidate, Class, bExact))
 		{
 			First = First ? First : Candidate;
 			++Matches;
 		}
+	};
+	Consider(Named->First);
+	for (UObject* Candidate : Named->Later)
+	{
+		Consider(Candidate);
 	}
 	if (Matches > 1 && AmbiguousMessageVerbosity != ELogVerbosity::NoLogging)
 	{

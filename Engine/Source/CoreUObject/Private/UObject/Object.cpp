@@ -47,8 +47,16 @@ void FObjectInternals::Hash(UObject* Object)
 		return;
 	}
 	FRegistry& R = Registry();
-	R.ByOuterName[{Object->OuterPrivate, Object->NamePrivate}] = Object;
-	R.ByName[Object->NamePrivate].push_back(Object);
+	R.ByOuterName.FindOrAdd({Object->OuterPrivate, Object->NamePrivate}) = Object;
+	FNameObjects& Named = R.ByName.FindOrAdd(Object->NamePrivate);
+	if (!Named.First)
+	{
+		Named.First = Object;
+	}
+	else
+	{
+		Named.Later.push_back(Object);
+	}
 }
 
 void FObjectInternals::Unhash(UObject* Object)
@@ -58,21 +66,29 @@ void FObjectInternals::Unhash(UObject* Object)
 		return;
 	}
 	FRegistry& R = Registry();
-	auto It = R.ByOuterName.find({Object->OuterPrivate, Object->NamePrivate});
-	if (It != R.ByOuterName.end() && It->second == Object)
+	const FOuterNameKey Key{Object->OuterPrivate, Object->NamePrivate};
+	if (UObject** Found = R.ByOuterName.Find(Key); Found && *Found == Object)
 	{
-		R.ByOuterName.erase(It);
+		R.ByOuterName.Remove(Key);
 	}
-	auto NameIt = R.ByName.find(Object->NamePrivate);
-	if (NameIt != R.ByName.end())
+	FNameObjects* Named = R.ByName.Find(Object->NamePrivate);
+	if (!Named)
 	{
-		TArray<UObject*>& List = NameIt->second;
-		List.erase(std::remove(List.begin(), List.end(), Object), List.end());
-		if (List.empty())
+		return;
+	}
+	TArray<UObject*>& Later = Named->Later;
+	if (Named->First == Object)
+	{
+		if (Later.empty())
 		{
-			R.ByName.erase(NameIt);
+			R.ByName.Remove(Object->NamePrivate);
+			return;
 		}
+		Named->First = Later.front();
+		Later.erase(Later.begin());
+		return;
 	}
+	Later.erase(std::remove(Later.begin(), Later.end(), Object), Later.end());
 }
 
 void FObjectInternals::SetOuterAndName(UObject* Object, UObject* NewOuter, FName NewName)
@@ -622,9 +638,20 @@ FDelegateWeakRef DelegateWeakRefOf(const UObject* Object)
 
 // ---------------------------------------------------------------------------
 
+namespace
+{
+// Another thread (the audio thread checking a hook's object) reads the slots under their lock;
+// the game thread reads them without it.
+std::shared_lock<std::shared_mutex> LockSlotsOffGameThread()
+{
+	return IsInGameThread() ? std::shared_lock<std::shared_mutex>() : std::shared_lock<std::shared_mutex>(Registry().SlotsMutex);
+}
+} // namespace
+
 FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 {
-	std::shared_lock SlotsLock(Registry().SlotsMutex);
+	// Slots change only on the game thread, so it reads them without the lock.
+	const std::shared_lock<std::shared_mutex> SlotsLock = LockSlotsOffGameThread();
 	if (const FObjectItem* Entry = FObjectInternals::Item(Object))
 	{
 		ObjectIndex = Object->GetUniqueID();
@@ -649,16 +676,6 @@ static FObjectItem* WeakItem(int32 Index, int32 Serial)
 }
 
 UObject* FWeakObjectPtr::Get() const { return Get(false); }
-
-namespace
-{
-// Another thread (the audio thread checking a hook's object) reads the slots under their lock;
-// the game thread reads them without it.
-std::shared_lock<std::shared_mutex> LockSlotsOffGameThread()
-{
-	return IsInGameThread() ? std::shared_lock<std::shared_mutex>() : std::shared_lock<std::shared_mutex>(Registry().SlotsMutex);
-}
-} // namespace
 
 UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 {

@@ -6,7 +6,7 @@
 
 #include <deque>
 #include <shared_mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace NorvaUObject
 {
@@ -37,7 +37,163 @@ struct FOuterNameKey
 };
 struct FOuterNameKeyHash
 {
-	size_t operator()(const FOuterNameKey& K) const { return std::hash<const void*>()(K.Outer) ^ (size_t(GetTypeHash(K.Name)) * 0x9E3779B97F4A7C15ull); }
+	size_t operator()(const FOuterNameKey& K) const
+	{
+		uint64 H = uint64(reinterpret_cast<uintptr_t>(K.Outer)) * 0x9E3779B97F4A7C15ull;
+		H ^= uint64(GetTypeHash(K.Name)) + 0x632BE59BD9B4E019ull + (H << 6) + (H >> 2);
+		H ^= H >> 31;
+		H *= 0xBF58476D1CE4E5B9ull;
+		return size_t(H ^ (H >> 32));
+	}
+};
+struct FNameKeyHash
+{
+	size_t operator()(FName Name) const
+	{
+		uint64 H = uint64(GetTypeHash(Name)) * 0x9E3779B97F4A7C15ull;
+		H ^= H >> 29;
+		H *= 0xBF58476D1CE4E5B9ull;
+		return size_t(H ^ (H >> 32));
+	}
+};
+
+/**
+ * The object system's name look-ups: an open-addressed table (linear probing,
+ * deletion by shifting back), so creating an object costs one probe into one
+ * array rather than a node allocation and the pointer chase of a bucket list
+ * in a table of every named object. Keys are unique; a slot is empty when its
+ * bUsed is false.
+ */
+template <class KeyType, class ValueType, class HashType>
+class TObjectNameTable
+{
+public:
+	ValueType* Find(const KeyType& Key)
+	{
+		if (Count == 0)
+		{
+			return nullptr;
+		}
+		const size_t Hash = HashType()(Key);
+		for (size_t At = Hash & Mask;; At = (At + 1) & Mask)
+		{
+			FSlot& Slot = Slots[At];
+			if (!Slot.bUsed)
+			{
+				return nullptr;
+			}
+			if (Slot.Hash == Hash && Slot.Key == Key)
+			{
+				return &Slot.Value;
+			}
+		}
+	}
+	const ValueType* Find(const KeyType& Key) const { return const_cast<TObjectNameTable*>(this)->Find(Key); }
+
+	/** The value of the key, made (value-initialised) when the key is new. */
+	ValueType& FindOrAdd(const KeyType& Key)
+	{
+		if ((Count + 1) * 2 > Slots.size())
+		{
+			Grow();
+		}
+		const size_t Hash = HashType()(Key);
+		for (size_t At = Hash & Mask;; At = (At + 1) & Mask)
+		{
+			FSlot& Slot = Slots[At];
+			if (!Slot.bUsed)
+			{
+				Slot.bUsed = true;
+				Slot.Hash = Hash;
+				Slot.Key = Key;
+				Slot.Value = ValueType();
+				++Count;
+				return Slot.Value;
+			}
+			if (Slot.Hash == Hash && Slot.Key == Key)
+			{
+				return Slot.Value;
+			}
+		}
+	}
+
+	void Remove(const KeyType& Key)
+	{
+		if (Count == 0)
+		{
+			return;
+		}
+		const size_t Hash = HashType()(Key);
+		size_t Hole = Hash & Mask;
+		for (;; Hole = (Hole + 1) & Mask)
+		{
+			const FSlot& Slot = Slots[Hole];
+			if (!Slot.bUsed)
+			{
+				return;
+			}
+			if (Slot.Hash == Hash && Slot.Key == Key)
+			{
+				break;
+			}
+		}
+		// Later entries of the same run move back into the hole when their own
+		// slot does not lie after it, so every key stays reachable from its slot.
+		for (size_t Next = (Hole + 1) & Mask; Slots[Next].bUsed; Next = (Next + 1) & Mask)
+		{
+			const size_t Home = Slots[Next].Hash & Mask;
+			const bool bStays = Hole <= Next ? (Hole < Home && Home <= Next) : (Hole < Home || Home <= Next);
+			if (!bStays)
+			{
+				Slots[Hole] = std::move(Slots[Next]);
+				Hole = Next;
+			}
+		}
+		Slots[Hole] = FSlot();
+		--Count;
+	}
+
+	size_t Num() const { return Count; }
+
+private:
+	struct FSlot
+	{
+		size_t Hash = 0;
+		KeyType Key{};
+		ValueType Value{};
+		bool bUsed = false;
+	};
+
+	void Grow()
+	{
+		std::vector<FSlot> Old = std::move(Slots);
+		Slots.assign(Old.empty() ? size_t(1024) : Old.size() * 2, FSlot());
+		Mask = Slots.size() - 1;
+		for (FSlot& Slot : Old)
+		{
+			if (!Slot.bUsed)
+			{
+				continue;
+			}
+			size_t At = Slot.Hash & Mask;
+			while (Slots[At].bUsed)
+			{
+				At = (At + 1) & Mask;
+			}
+			Slots[At] = std::move(Slot);
+		}
+	}
+
+	std::vector<FSlot> Slots;
+	size_t Mask = 0;
+	size_t Count = 0;
+};
+
+/** The objects of one name in the order they took it; the first is kept in place (most names have one object). */
+struct FNameObjects
+{
+	UObject* First = nullptr;
+	TArray<UObject*> Later;
 };
 
 struct FConstructionContext
@@ -60,8 +216,8 @@ struct FRegistry
 	TArray<int32> FreeSlots;
 	int32 NextSerial = 1;
 	int32 NumLive = 0;
-	std::unordered_map<FOuterNameKey, UObject*, FOuterNameKeyHash> ByOuterName;
-	std::unordered_map<FName, TArray<UObject*>> ByName;
+	TObjectNameTable<FOuterNameKey, UObject*, FOuterNameKeyHash> ByOuterName;
+	TObjectNameTable<FName, FNameObjects, FNameKeyHash> ByName;
 	TArray<UClass*> Classes;
 	TArray<FGCObject*> GCObjects;
 	bool bCollecting = false;

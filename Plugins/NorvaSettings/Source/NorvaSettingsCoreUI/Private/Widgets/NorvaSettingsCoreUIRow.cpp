@@ -18,7 +18,8 @@ namespace
 /** The shown "ValueText" block of the row's tree; null when it is missing or not shown. */
 const UTextBlock* ShownValueText(const UUserWidget& Row)
 {
-	const UTextBlock* Text = Cast<UTextBlock>(Row.GetWidgetFromName(FName("ValueText")));
+	static const FName ValueTextName("ValueText");
+	const UTextBlock* Text = Cast<UTextBlock>(Row.GetWidgetFromName(ValueTextName));
 	if (!Text)
 	{
 		return nullptr;
@@ -75,40 +76,51 @@ float UNorvaSettingsCoreUIRow::GetRowHeight(const FNorvaSettingsCoreUIThemeView&
 void UNorvaSettingsCoreUIRow::BuildDefaultWidgetTree()
 {
 	using namespace NorvaSettingsCoreUI;
-	Background = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), FName("Background"));
+	// Each row of a long list names the same parts: the names are looked up once.
+	static const FName BackgroundName("Background");
+	static const FName RowContentName("RowContent");
+	static const FName NameLineName("NameLine");
+	static const FName NameColumnName("NameColumn");
+	static const FName CaptionTextName("CaptionText");
+	static const FName NameTextName("NameText");
+	static const FName StatusIconName("StatusIcon");
+	static const FName ValueBoxName("ValueBox");
+	static const FName PendingDotName("PendingDot");
+	static const FName FocusFrameName("FocusFrame");
+	Background = WidgetTree->ConstructWidget<UBorder>(UBorder::StaticClass(), BackgroundName);
 	Background->SetPadding(FMargin(0.f));
 	HeightBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
 	Background->SetContent(HeightBox);
 	UOverlay* Layers = WidgetTree->ConstructWidget<UOverlay>(UOverlay::StaticClass());
 	HeightBox->SetContent(Layers);
 
-	Lines = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("RowContent"));
+	Lines = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), RowContentName);
 	UOverlaySlot* LinesSlot = Layers->AddChildToOverlay(Lines);
 	LinesSlot->SetHorizontalAlignment(HAlign_Fill);
 	LinesSlot->SetVerticalAlignment(VAlign_Center);
 	LinesSlot->SetPadding(FMargin(0.f));
-	UHorizontalBox* NameLine = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), FName("NameLine"));
+	NameLine = WidgetTree->ConstructWidget<UHorizontalBox>(UHorizontalBox::StaticClass(), NameLineName);
 	AddToVerticalBox(Lines, NameLine, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
-	UVerticalBox* NameColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), FName("NameColumn"));
+	UVerticalBox* NameColumn = WidgetTree->ConstructWidget<UVerticalBox>(UVerticalBox::StaticClass(), NameColumnName);
 	AddToHorizontalBox(NameLine, NameColumn, FMargin(0.f), ESlateSizeRule::Fill, HAlign_Fill, VAlign_Center);
 	NameBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass());
 	AddToVerticalBox(NameColumn, NameBox, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
-	CaptionText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("CaptionText"));
+	CaptionText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), CaptionTextName);
 	CaptionText->SetTextOverflowPolicy(ETextOverflowPolicy::Ellipsis);
 	CaptionText->SetClipping(EWidgetClipping::OnDemand);
 	CaptionText->SetVisibility(ESlateVisibility::Collapsed);
 	AddToVerticalBox(NameColumn, CaptionText, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Fill, VAlign_Fill);
-	NameText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), FName("NameText"));
+	NameText = WidgetTree->ConstructWidget<UTextBlock>(UTextBlock::StaticClass(), NameTextName);
 	NameText->SetAutoWrapText(true);
 	NameText->SetTextOverflowPolicy(ETextOverflowPolicy::MultilineEllipsis);
 	NameText->SetClipping(EWidgetClipping::OnDemand);
 	NameBox->SetContent(NameText);
-	StatusIcon = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), FName("StatusIcon"));
+	StatusIcon = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), StatusIconName);
 	// The theme's icon size: at 16 the lock of an unavailable row drew only a few pixels.
 	StatusIcon->SetSize(0.f);
 	AddToHorizontalBox(NameLine, StatusIcon, FMargin(0.f), ESlateSizeRule::Automatic, HAlign_Left, VAlign_Center);
 
-	ValueBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), FName("ValueBox"));
+	ValueBox = WidgetTree->ConstructWidget<USizeBox>(USizeBox::StaticClass(), ValueBoxName);
 	if (UWidget* Value = BuildValueWidget())
 	{
 		if (UPaddedPanelSlot* ValueSlot = Cast<UPaddedPanelSlot>(ValueBox->SetContent(Value)))
@@ -118,7 +130,7 @@ void UNorvaSettingsCoreUIRow::BuildDefaultWidgetTree()
 		}
 	}
 
-	PendingDot = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), FName("PendingDot"));
+	PendingDot = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIIcon>(UNorvaSettingsCoreUIIcon::StaticClass(), PendingDotName);
 	PendingDot->SetIcon(ENorvaSettingsCoreUIIcon::Dot);
 	PendingDot->SetColorRole(ERole::Pending);
 	PendingDot->SetSize(8.f);
@@ -126,7 +138,7 @@ void UNorvaSettingsCoreUIRow::BuildDefaultWidgetTree()
 	DotSlot->SetHorizontalAlignment(HAlign_Left);
 	DotSlot->SetVerticalAlignment(VAlign_Center);
 	DotSlot->SetPadding(FMargin(0.f));
-	FocusFrame = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIFocusFrame>(UNorvaSettingsCoreUIFocusFrame::StaticClass(), FName("FocusFrame"));
+	FocusFrame = WidgetTree->ConstructWidget<UNorvaSettingsCoreUIFocusFrame>(UNorvaSettingsCoreUIFocusFrame::StaticClass(), FocusFrameName);
 	FocusFrame->SetRadius(ENorvaSettingsCoreUIRadius::Medium);
 	Layers->AddChildToOverlay(FocusFrame)->SetPadding(FMargin(0.f));
 	WidgetTree->RootWidget = Background;
@@ -137,7 +149,6 @@ void UNorvaSettingsCoreUIRow::BuildDefaultWidgetTree()
 
 void UNorvaSettingsCoreUIRow::PlaceValueBox()
 {
-	UHorizontalBox* NameLine = WidgetTree ? Cast<UHorizontalBox>(WidgetTree->FindWidget(FName("NameLine"))) : nullptr;
 	if (!bTreeBuilt || !NameLine || !ValueBox || !Lines)
 	{
 		return;

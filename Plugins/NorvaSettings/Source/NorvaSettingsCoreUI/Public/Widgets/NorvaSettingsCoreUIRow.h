@@ -119,6 +119,8 @@ public:
 	UPROPERTY(Transient) USizeBox* HeightBox = nullptr;
 	UPROPERTY(Transient) USizeBox* NameBox = nullptr;
 	UPROPERTY(Transient) UVerticalBox* Lines = nullptr;
+	/** "NameLine" of the built tree, where the value box sits beside the name. */
+	UPROPERTY(Transient) UHorizontalBox* NameLine = nullptr;
 
 	FText Caption;
 	bool bRowPressPending = false;

@@ -102,7 +102,8 @@ void FNorvaSettingsVideoMemoryWatch::SettleAfterApply()
 void UNorvaSettingsScreen::DescribeItem(UNorvaSettingsCoreUIRow* Row, int32 CategoryIndex, FNorvaSettingsCoreUIItemDescription& OutDescription)
 {
 	Super::DescribeItem(Row, CategoryIndex, OutDescription);
-	if (const UNorvaSettingsRow* SettingsRow = Cast<UNorvaSettingsRow>(Row))
+	const UNorvaSettingsRow* SettingsRow = Cast<UNorvaSettingsRow>(Row);
+	if (SettingsRow && !IsDescribingForPreview())
 	{
 		SettingsRow->CollectFacts(OutDescription.Facts);
 	}
@@ -117,6 +118,10 @@ void UNorvaSettingsScreen::DescribeItem(UNorvaSettingsCoreUIRow* Row, int32 Cate
 		{
 			OutDescription.Preview = Category->Preview;
 		}
+	}
+	if (IsDescribingForPreview())
+	{
+		return;
 	}
 	DescribeVideoMemory(Row, CategoryIndex, OutDescription);
 	DescribeCost(Row, OutDescription);

@@ -112,7 +112,11 @@ void CollectSearchItems(const UNorvaSettingsScreen& Screen, TArray<FNorvaSetting
 }
 } // namespace
 
-void UNorvaSettingsScreen::BuildSearchEntries(TArray<FNorvaSettingsCoreUISearchEntry>& OutEntries) const { CollectSearchItems(*this, OutEntries, true); }
+void UNorvaSettingsScreen::BuildSearchEntries(TArray<FNorvaSettingsCoreUISearchEntry>& OutEntries) const
+{
+	// Counting needs the same entries, not their names, descriptions and option lists.
+	CollectSearchItems(*this, OutEntries, !IsCountingSearchEntries());
+}
 
 UNorvaSettingsCoreUIRow* UNorvaSettingsScreen::MakeSearchResultRow(const FNorvaSettingsCoreUISearchEntry& Entry)
 {

@@ -14,6 +14,7 @@
 #include "RHIFacts.h"
 #include "Rows/NorvaSettingsRow.h"
 #include "Screens/NorvaSettingsCoreUIDialog.h"
+#include "Templates/NorvaSettingsCoreUITemplate.h"
 #include "Templates/UnrealTemplate.h"
 
 namespace
@@ -272,6 +273,34 @@ TEST_F(FSettingsScreenDescriptionTest, ASettingWithoutAPreviewShowsItsCategorysP
 	EXPECT_EQ(Describe(Screen, RowFor(Screen, NorvaSettingsTags::Graphics_Shadows)).Preview, Own);
 	EXPECT_EQ(Describe(Screen, RowFor(Screen, NorvaSettingsTags::Graphics_Reflections)).Preview, Category);
 	EXPECT_EQ(Describe(Screen, nullptr).Preview, Category) << "the category itself";
+}
+
+TEST_F(FSettingsScreenDescriptionTest, AListWithAPreviewedSettingTellsTheLayoutAndDescriptionsStayWhole)
+{
+	// A setting further down the list has a preview of its own; the category has none.
+	UNorvaSetting* Reflections = View().FindSetting(NorvaSettingsTags::Graphics_Reflections);
+	ASSERT_NE(Reflections, nullptr);
+	FNorvaSettingsCategory& Graphics = Collection()->Categories[Collection()->FindCategoryIndex(NorvaSettingsTags::Category_Graphics)];
+	TGuardValue<TSoftObjectPtr<UObject>> SettingPreview(Reflections->Preview, TSoftObjectPtr<UObject>(FSoftObjectPath("/Game/Previews/T_Reflections.T_Reflections")));
+	TGuardValue<TSoftObjectPtr<UObject>> CategoryPreview(Graphics.Preview, TSoftObjectPtr<UObject>());
+	UNorvaSettingsScreen* Screen = OpenAt(NorvaSettingsTags::Category_Graphics);
+	ASSERT_NE(Screen, nullptr);
+	ASSERT_NE(Screen->Template, nullptr);
+	EXPECT_TRUE(Screen->bListHasPreview);
+	EXPECT_TRUE(Screen->Template->GetContext().bHasPreview);
+	// Looking for a preview leaves later descriptions with their facts.
+	EXPECT_FALSE(Screen->IsDescribingForPreview());
+	UNorvaSettingsSettingRow* Shadows = RowFor(Screen, NorvaSettingsTags::Graphics_Shadows);
+	ASSERT_NE(Shadows, nullptr);
+	TArray<FNorvaSettingsCoreUIFact> Facts;
+	Shadows->CollectFacts(Facts);
+	EXPECT_EQ(Describe(Screen, Shadows).Facts.Num(), Facts.Num());
+	EXPECT_GT(Facts.Num(), 0);
+
+	ASSERT_TRUE(Screen->OpenCategoryWithTag(NorvaSettingsTags::Category_Audio));
+	Frames(2);
+	EXPECT_FALSE(Screen->bListHasPreview) << "a list without previews";
+	EXPECT_FALSE(Screen->Template->GetContext().bHasPreview);
 }
 
 TEST_F(FSettingsScreenDescriptionTest, CategoriesWithoutASummaryOfTheirOwnSummariseUpToFourValues)

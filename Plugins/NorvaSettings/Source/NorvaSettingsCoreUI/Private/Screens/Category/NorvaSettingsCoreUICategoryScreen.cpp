@@ -332,14 +332,17 @@ void UNorvaSettingsCoreUICategoryScreen::RebuildList()
 	OnRowsBuilt();
 
 	bool bHasPreview = false;
-	for (UNorvaSettingsCoreUIRow* Row : ListRows)
 	{
-		FNorvaSettingsCoreUIItemDescription Description;
-		DescribeItem(Row, ListCategory, Description);
-		if (!Description.Preview.IsNull())
+		TGuardValue<bool> PreviewOnly(bDescribingForPreview, true);
+		for (UNorvaSettingsCoreUIRow* Row : ListRows)
 		{
-			bHasPreview = true;
-			break;
+			FNorvaSettingsCoreUIItemDescription Description;
+			DescribeItem(Row, ListCategory, Description);
+			if (!Description.Preview.IsNull())
+			{
+				bHasPreview = true;
+				break;
+			}
 		}
 	}
 	if (bHasPreview != bListHasPreview)

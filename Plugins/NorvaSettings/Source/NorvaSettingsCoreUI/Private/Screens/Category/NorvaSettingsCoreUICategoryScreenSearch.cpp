@@ -16,6 +16,7 @@
 #include "NorvaSettingsCoreInputDeviceSubsystem.h"
 #include "NorvaSettingsCoreUITweens.h"
 #include "Screens/NorvaSettingsCoreUIStackSubsystem.h"
+#include "Templates/UnrealTemplate.h"
 #include "Widgets/Keyboard/NorvaSettingsCoreUIKeyboard.h"
 #include "Widgets/Keyboard/NorvaSettingsCoreUIKeyboardKey.h"
 #include "Widgets/NorvaSettingsCoreUIButton.h"
@@ -88,7 +89,10 @@ void UNorvaSettingsCoreUICategoryScreen::UpdateSearchAvailable()
 	if (SearchMode != ENorvaSettingsCoreUISearchMode::Off && SearchField && ContentList)
 	{
 		TArray<FNorvaSettingsCoreUISearchEntry> Entries;
-		BuildSearchEntries(Entries);
+		{
+			TGuardValue<bool> CountOnly(bCountingSearchEntries, true);
+			BuildSearchEntries(Entries);
+		}
 		bAvailable = SearchMode == ENorvaSettingsCoreUISearchMode::On ? Entries.Num() > 0 : Categories.Num() > 1 && Entries.Num() >= 20;
 	}
 	if (bAvailable != bSearchAvailable)

@@ -189,6 +189,13 @@ public:
 	virtual void RefreshCategoriesAfterRowChange(UNorvaSettingsCoreUIRow* /*Row*/) { RefreshCategories(); }
 	/** A row's description, or the category's when Row is none. */
 	virtual void DescribeItem(UNorvaSettingsCoreUIRow* Row, int32 CategoryIndex, FNorvaSettingsCoreUIItemDescription& OutDescription);
+	/**
+	 * True while a list rebuild asks each row's description only for its preview: a description may
+	 * leave out its facts and the column's side work then, as nothing else of it is read.
+	 */
+	bool IsDescribingForPreview() const { return bDescribingForPreview; }
+	/** True while the search entries are only counted (whether search is offered): their texts may stay empty then. */
+	bool IsCountingSearchEntries() const { return bCountingSearchEntries; }
 	/** Changes waiting for Apply (counter, Apply and Revert, the discard question). */
 	UFUNCTION(BlueprintPure) virtual int32 GetPendingCount() const { return 0; }
 	virtual bool NeedsRestart() const { return false; }
@@ -349,6 +356,8 @@ public:
 	bool bSearchAvailable = false;
 	bool bKeyboardShown = false;
 	bool bListHasPreview = false;
+	bool bDescribingForPreview = false;
+	bool bCountingSearchEntries = false;
 	bool bWantsPause = false;
 	bool bRestartNoticeShown = false;
 	bool bReserveNoticeSpace = true;
