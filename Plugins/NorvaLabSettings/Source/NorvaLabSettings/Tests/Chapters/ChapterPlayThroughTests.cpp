@@ -22,6 +22,7 @@
 #include "Game/NorvaLabGameMode.h"
 #include "Game/NorvaLabPlayerController.h"
 #include "GameWindowFacts.h"
+#include "HAL/PlatformTime.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Definitions/NorvaSettingsTags.h"
 #include "Model/NorvaSettingsPlayerView.h"
@@ -160,11 +161,17 @@ protected:
 		NorvaCore::ResetEngineExitRequest();
 		return Start();
 	}
+	/** One frame; the platform clock moves with it, so what the game paces in seconds keeps pace with its frames. */
+	void Tick()
+	{
+		Clock.Advance(FrameSeconds);
+		Loop.Tick(FrameSeconds);
+	}
 	void Frames(int32 Count)
 	{
 		for (int32 Frame = 0; Frame < Count && !IsEngineExitRequested(); ++Frame)
 		{
-			Loop.Tick(FrameSeconds);
+			Tick();
 		}
 	}
 
@@ -226,7 +233,7 @@ protected:
 	{
 		for (int32 Frame = 0; Frame < MaxFrames && !Play.bEnded && !IsEngineExitRequested(); ++Frame)
 		{
-			Loop.Tick(FrameSeconds);
+			Tick();
 		}
 	}
 	/** Plays a chapter from its start on the keyboard key set; the guide's step states after it. */
@@ -248,6 +255,7 @@ protected:
 	TUniquePtr<FScopedTestProject> Project;
 	TUniquePtr<FNorvaLabSettingsScopedDefaults> Defaults;
 	FMemorySaveGameSystem Saves;
+	FScopedTestClock Clock;
 	FEngineLoop Loop;
 	TStrongObjectPtr<UNorvaLabGuideAutoplay> Autoplay;
 	bool bLoadedProduct = false;
