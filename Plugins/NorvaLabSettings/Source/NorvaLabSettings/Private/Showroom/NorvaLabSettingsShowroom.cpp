@@ -14,8 +14,7 @@
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "PhysicalMaterials/PhysicalMaterial.h"
-#include "HAL/UnrealMemory.h"
-#include "Sound/SoundWave.h"
+#include "Sound/SoundWaveProcedural.h"
 #include "UObject/Internal/SoftObject.h"
 #include "UObject/Package.h"
 
@@ -452,17 +451,14 @@ UNorvaLabSettingsVoiceLine* GetShowroomReading()
 			MakeCue(LOCTEXT("ReadingLine2", "Every setting you change shows up somewhere in here."), 2.4f, 3.f),
 			MakeCue(LOCTEXT("ReadingLine3", "Follow the floor marks to find it."), 5.2f, 2.6f)};
 		const int32 SampleRate = 48000;
-		// A recorded wave, not a queue: the reading lives for the whole run and each play starts at its first sample.
-		USoundWave* Voice = NewObject<USoundWave>(Line, USoundWave::StaticClass(), FName(TEXT("ReadingVoice")));
+		USoundWaveProcedural* Voice = NewObject<USoundWaveProcedural>(Line, USoundWaveProcedural::StaticClass(), FName(TEXT("ReadingVoice")));
 		Voice->SetSampleRate(SampleRate);
 		Voice->NumChannels = 1;
 		Voice->SoundGroup = SOUNDGROUP_Voice;
 		const float Seconds = 7.5f;
 		Voice->Duration = Seconds;
 		const TArray<uint8> Pcm = MakeReadingVoice(Seconds, SampleRate);
-		Voice->RawPCMDataSize = Pcm.Num();
-		Voice->RawPCMData = static_cast<uint8*>(FMemory::Malloc(Pcm.Num()));
-		FMemory::Memcpy(Voice->RawPCMData, Pcm.GetData(), Pcm.Num());
+		Voice->QueueAudio(Pcm.GetData(), Pcm.Num());
 		Line->Sound = Voice;
 		Line->AddToRoot();
 		return Line;

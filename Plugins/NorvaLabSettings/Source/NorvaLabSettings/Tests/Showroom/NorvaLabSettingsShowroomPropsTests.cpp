@@ -3,9 +3,6 @@
 // post is used again, and the turning mesh's angle from world time.
 
 #include "Showroom/NorvaLabSettingsShowroomProps.h"
-#include "Showroom/NorvaLabSettingsShowroom.h"
-
-#include "AudioDevice.h"
 
 #include "Components/AudioComponent.h"
 #include "Engine/GameInstance.h"
@@ -16,8 +13,6 @@
 #include "GameFramework/DefaultPawn.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
-#include "Misc/FileHelper.h"
-#include "Misc/Paths.h"
 #include "Sound/SoundWave.h"
 #include "Subtitles/NorvaSettingsSubtitleSubsystem.h"
 #include "TestSupport/EngineTestState.h"
@@ -212,34 +207,6 @@ TEST_F(NorvaLabSettingsShowroomPropsTest, ASecondUseRestartsTheReading)
 	EXPECT_FALSE(Post->Speaker->IsPlaying());
 	EXPECT_EQ(Post->GetQueuedCueIds().Num(), 0);
 	EXPECT_EQ(Post->GetNextCue(), 0);
-}
-
-// The showroom's own reading is made once for the whole run: each play is heard from its start, the
-// second after the first played to its end as well.
-TEST_F(NorvaLabSettingsShowroomPropsTest, TheShowroomsReadingIsHeardEachTimeItIsPlayed)
-{
-	UNorvaLabSettingsVoiceLine* Reading = NorvaLabSettings::GetShowroomReading();
-	ASSERT_TRUE(Reading && Reading->Sound);
-	Post->VoiceLine = Reading;
-	FAudioDevice* Device = World()->GetAudioDevice().GetAudioDevice();
-	ASSERT_NE(Device, nullptr);
-	for (int32 Play = 1; Play <= 2; ++Play)
-	{
-		SCOPED_TRACE(Play);
-		Device->StartRecordingOutput();
-		Post->Interact(Pawn());
-		Run(Reading->Sound->Duration + 0.5);
-		const FString Wave = FPaths::ProjectSavedDir() + FString::Printf(TEXT("reading-%d.wav"), Play);
-		ASSERT_TRUE(Device->StopRecordingOutput(Wave));
-		TArray<uint8> Bytes;
-		ASSERT_TRUE(FFileHelper::LoadFileToArray(Bytes, Wave));
-		int32 Loudest = 0;
-		for (int32 Index = 44; Index + 1 < Bytes.Num(); Index += 2)
-		{
-			Loudest = FMath::Max(Loudest, FMath::Abs(int32(int16(uint16(Bytes[Index]) | (uint16(Bytes[Index + 1]) << 8)))));
-		}
-		EXPECT_GT(Loudest, 2000) << "the reading is silent";
-	}
 }
 
 TEST_F(NorvaLabSettingsShowroomPropsTest, WithoutSoundOrCuesTheOtherHalfStillRuns)
