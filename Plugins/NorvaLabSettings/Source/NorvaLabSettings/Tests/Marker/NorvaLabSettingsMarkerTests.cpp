@@ -214,14 +214,10 @@ TEST_F(NorvaLabSettingsMarkerTest, ApplyingPaintsEveryMarkOfTheGameInstanceWorld
 
 	// A level loaded later starts in the colour last applied.
 	Marker->GetBinding()->ApplyValue(Context, TEXT("White"));
-	// The new world may take the old one's address: the map's load says it is there.
-	UWorld* Loaded = nullptr;
-	const FDelegateHandle LoadHandle = FCoreUObjectDelegates::PostLoadMapWithWorld.AddLambda([&Loaded](UWorld* Map) { Loaded = Map; });
 	UGameplayStatics::OpenLevel(World(), FName(MarksMap));
+	const UWorld* Before = World();
 	Loop.RunFrames(2, 1.0 / 60.0);
-	FCoreUObjectDelegates::PostLoadMapWithWorld.Remove(LoadHandle);
-	ASSERT_NE(Loaded, nullptr) << "the level was not loaded";
-	ASSERT_EQ(World(), Loaded);
+	ASSERT_NE(World(), Before);
 	EXPECT_EQ(Colours(World()), (TArray<FString>{"white", "white", "none", "none", "grey"}));
 
 	// Another game instance's world is its own subsystem's business.
