@@ -164,7 +164,7 @@ protected:
 	/** One frame; the platform clock moves with it, so what the game paces in seconds keeps pace with its frames. */
 	void Tick()
 	{
-		Clock.Advance(FrameSeconds);
+		PlatformClock.Advance(FrameSeconds);
 		Loop.Tick(FrameSeconds);
 	}
 	void Frames(int32 Count)
@@ -255,7 +255,7 @@ protected:
 	TUniquePtr<FScopedTestProject> Project;
 	TUniquePtr<FNorvaLabSettingsScopedDefaults> Defaults;
 	FMemorySaveGameSystem Saves;
-	FScopedTestClock Clock;
+	FScopedTestClock PlatformClock;
 	FEngineLoop Loop;
 	TStrongObjectPtr<UNorvaLabGuideAutoplay> Autoplay;
 	bool bLoadedProduct = false;
