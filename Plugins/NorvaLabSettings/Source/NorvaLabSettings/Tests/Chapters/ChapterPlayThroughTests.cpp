@@ -12,6 +12,7 @@
 
 #include "Autoplay/NorvaLabGuideAutoplay.h"
 #include "CoreGlobals.h"
+#include "EnhancedInputDeveloperSettings.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
@@ -21,6 +22,7 @@
 #include "Game/NorvaLabGameMode.h"
 #include "Game/NorvaLabPlayerController.h"
 #include "GameWindowFacts.h"
+#include "HAL/PlatformTime.h"
 #include "Subsystems/NorvaSettingsSubsystem.h"
 #include "Definitions/NorvaSettingsTags.h"
 #include "Model/NorvaSettingsPlayerView.h"
@@ -85,6 +87,11 @@ protected:
 												"DefaultInputComponentClass=/Script/EnhancedInput.EnhancedInputComponent\n"
 												"[/Script/EnhancedInput.EnhancedInputDeveloperSettings]\n"
 												"bEnableUserSettings=True\n"}});
+		// Enhanced Input reads its developer settings once, when an earlier test of this program may
+		// have made them under a project of its own: read this project's again, and put them back after.
+		UEnhancedInputDeveloperSettings* Developer = GetMutableDefault<UEnhancedInputDeveloperSettings>();
+		bUserSettingsBefore = Developer->bEnableUserSettings;
+		Developer->LoadConfig();
 		Defaults = MakeUnique<FNorvaLabSettingsScopedDefaults>();
 		IPlatformFeaturesModule::Get().SetSaveGameSystem(&Saves);
 		FGameWindowFacts::Set(FVector2D(0.0, 0.0), FVector2D(1280.0, 720.0));
@@ -121,6 +128,7 @@ protected:
 		IPlatformFeaturesModule::Get().SetSaveGameSystem(nullptr);
 		Defaults.Reset();
 		Project.Reset();
+		GetMutableDefault<UEnhancedInputDeveloperSettings>()->bEnableUserSettings = bUserSettingsBefore;
 		EngineTestState::Reset();
 	}
 
@@ -135,7 +143,18 @@ protected:
 			return false;
 		}
 		Frames(10);
-		return Player() && Controller() && Pawn();
+		if (!Player() || !Controller() || !Pawn())
+		{
+			return false;
+		}
+		// The Controls chapter rebinds keys: without the player's key bindings its swap is not offered.
+		const UNorvaSettingsSubsystem* Settings = UNorvaSettingsSubsystem::Get(Player());
+		if (!Settings || !Settings->AreControlsReady())
+		{
+			ADD_FAILURE() << "the player's key bindings are not ready: Enhanced Input's user settings are off";
+			return false;
+		}
+		return true;
 	}
 	/** Quits the game as a player would have and starts it again: save games and the settings file stay. */
 	bool Restart()
@@ -145,11 +164,17 @@ protected:
 		NorvaCore::ResetEngineExitRequest();
 		return Start();
 	}
+	/** One frame; the platform clock moves with it, so what the game paces in seconds keeps pace with its frames. */
+	void Tick()
+	{
+		PlatformClock.Advance(FrameSeconds);
+		Loop.Tick(FrameSeconds);
+	}
 	void Frames(int32 Count)
 	{
 		for (int32 Frame = 0; Frame < Count && !IsEngineExitRequested(); ++Frame)
 		{
-			Loop.Tick(FrameSeconds);
+			Tick();
 		}
 	}
 
@@ -211,7 +236,7 @@ protected:
 	{
 		for (int32 Frame = 0; Frame < MaxFrames && !Play.bEnded && !IsEngineExitRequested(); ++Frame)
 		{
-			Loop.Tick(FrameSeconds);
+			Tick();
 		}
 	}
 	/** Plays a chapter from its start on the keyboard key set; the guide's step states after it. */
@@ -233,9 +258,11 @@ protected:
 	TUniquePtr<FScopedTestProject> Project;
 	TUniquePtr<FNorvaLabSettingsScopedDefaults> Defaults;
 	FMemorySaveGameSystem Saves;
+	FScopedTestClock PlatformClock;
 	FEngineLoop Loop;
 	TStrongObjectPtr<UNorvaLabGuideAutoplay> Autoplay;
 	bool bLoadedProduct = false;
+	bool bUserSettingsBefore = false;
 };
 
 // The look step comes after the Controls chapter turned Invert Vertical Look on: the Look that each
@@ -314,12 +341,11 @@ TEST_P(FChapterPlayThroughCase, EveryStepIsReachedButThoseThisMachineSkips)
 	EXPECT_EQ(States, FString(Case.States)) << *States;
 }
 
-// Controls is played end to end by the demo's whole-tour test: played here after other cases in one
-// process, its key swap was now and then not offered ("no keys to swap here"), for a reason not found yet.
 INSTANTIATE_TEST_SUITE_P(Chapters, FChapterPlayThroughCase,
 	::testing::Values(FChapterCase{"NorvaSettings.FirstSteps", "1 Done, 2 Done, 3 Done, 4 Done"},
 		FChapterCase{"NorvaSettings.KeepOrRevert", "1 Done, 2 Done, 3 Done, 4 Done"},
 		FChapterCase{"NorvaSettings.GraphicsAndComfort", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
+		FChapterCase{"NorvaSettings.Controls", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (no controller), 7 Skipped (no controller)"},
 		FChapterCase{"NorvaSettings.Accessibility", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (not shown on this machine)", true},
 		FChapterCase{"NorvaSettings.AudioAndLanguage", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done, 6 Skipped (one language in this build)"},
 		FChapterCase{"NorvaSettings.MakeItYours", "1 Done, 2 Done, 3 Done, 4 Done, 5 Done"},
