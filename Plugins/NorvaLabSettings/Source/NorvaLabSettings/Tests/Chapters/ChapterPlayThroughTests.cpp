@@ -417,7 +417,7 @@ protected:
 		for (int32 Frame = 0; Frame < MaxFrames && ExitCodes.IsEmpty() && !IsEngineExitRequested(); ++Frame)
 		{
 			Clock += FrameSeconds;
-			Loop.Tick(FrameSeconds);
+			Tick();
 		}
 	}
 
