@@ -5,11 +5,14 @@
 #include "Components/Panels.h"
 #include "Components/Spacer.h"
 #include "Components/TextBlock.h"
+#include "Fonts/FontMeasure.h"
+#include "Framework/Application/SlateApplication.h"
 #include "NorvaLabTextFitting.h"
 #include "Panel/NorvaLabPinIcon.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
 #include "Widgets/NorvaSettingsCoreUIWidgetFunctions.h"
+#include "Rendering/SlateRenderer.h"
 
 #define LOCTEXT_NAMESPACE "NorvaLabNodeCard"
 
@@ -57,6 +60,67 @@ template <class TSlot>
 TSlot* SlotOf(UWidget* Widget)
 {
 	return Widget ? Cast<TSlot>(Widget->Slot) : nullptr;
+}
+
+/** Where a font's glyphs sit in its line, measured down from the line's top: capitals start at Top, descenders end at Bottom. */
+struct FGlyphSpan
+{
+	float Line = 0.f;
+	float Top = 0.f;
+	float Bottom = 0.f;
+};
+
+TOptional<FGlyphSpan> MeasureGlyphSpan(const FSlateFontInfo& Font)
+{
+	const FSlateRenderer* Renderer = FSlateApplication::IsInitialized() ? FSlateApplication::Get().GetRenderer() : nullptr;
+	if (!Renderer)
+	{
+		return {};
+	}
+	const float Line = float(Renderer->GetFontMeasureService()->GetMaxCharacterHeight(Font, 1.f));
+	const FCharacterEntry Capital = Renderer->GetFontCache()->GetCharacter(Font, 1.f, 'H');
+	const FCharacterEntry Descender = Renderer->GetFontCache()->GetCharacter(Font, 1.f, 'g');
+	if (Line <= 0.f || !Capital.bValid || !Descender.bValid)
+	{
+		return {};
+	}
+	// The baseline is negative: the line's top lies Line + Baseline above it.
+	const float Ascent = Line + float(Renderer->GetFontMeasureService()->GetBaseline(Font, 1.f));
+	return FGlyphSpan{Line, Ascent - Capital.VerticalOffset, Ascent + Descender.VSize - Descender.VerticalOffset};
+}
+
+/**
+ * Centres a text's glyphs, from its capitals to the last line's descenders, in a row of a fixed height. A monospace or
+ * caption line is taller than the card's rows, and centring the line box pushed the descenders out of the row, where
+ * the value's clip cut them and a wrapped path reached into the next row. The slot gives the text its whole line, so
+ * nothing of it is cut; only the empty room above the capitals reaches past the row.
+ */
+void PlaceByGlyphs(UTextBlock* Text, const FSlateFontInfo& Font, float RowHeight)
+{
+	UPaddedPanelSlot* Slot = Text ? Cast<UPaddedPanelSlot>(Text->Slot) : nullptr;
+	if (!Slot)
+	{
+		return;
+	}
+	FMargin Padding = Slot->Padding;
+	Padding.Top = 0.f;
+	Padding.Bottom = 0.f;
+	const TOptional<FGlyphSpan> Span = MeasureGlyphSpan(Font);
+	if (Span && RowHeight > 0.f)
+	{
+		int32 Breaks = 0;
+		for (const char C : Text->GetText().ToString())
+		{
+			Breaks += C == '\n' ? 1 : 0;
+		}
+		const float Pitch = Span->Line * Text->LineHeightPercentage;
+		const float LineBox = Pitch * float(Breaks) + (Text->ApplyLineHeightToBottomLine ? Pitch : Span->Line);
+		const float Glyphs = Pitch * float(Breaks) + Span->Bottom - Span->Top;
+		const float Above = Span->Top - (RowHeight - Glyphs) * 0.5f;
+		Padding.Top = -Above;
+		Padding.Bottom = RowHeight + Above - LineBox;
+	}
+	Slot->SetPadding(Padding);
 }
 } // namespace
 
@@ -504,6 +568,7 @@ void UNorvaLabNodeCard::ApplyTheme(const FNorvaSettingsCoreUIThemeView& View)
 		RowsSlot->SetPadding(FMargin(12.f * D, V, 0.f, V));
 	}
 
+	TArray<TPair<USizeBox*, float>> FixedRows;
 	for (UWidget* Child : Rows->GetAllChildren())
 	{
 		USizeBox* Box = Cast<USizeBox>(Child);
@@ -537,11 +602,16 @@ void UNorvaLabNodeCard::ApplyTheme(const FNorvaSettingsCoreUIThemeView& View)
 		{
 			Box->ClearHeightOverride();
 			Box->SetMinDesiredHeight(H);
+			FixedRows.Add({Box, 0.f});
 		}
 		else
 		{
 			Box->SetHeightOverride(H);
 			Box->ClearMinDesiredHeight();
+			if (WrapRow != INDEX_NONE || PinRow != INDEX_NONE)
+			{
+				FixedRows.Add({Box, H});
+			}
 		}
 		if (UVerticalBoxSlot* Slot = SlotOf<UVerticalBoxSlot>(Box))
 		{
@@ -556,6 +626,25 @@ void UNorvaLabNodeCard::ApplyTheme(const FNorvaSettingsCoreUIThemeView& View)
 		}
 	}
 	FitRows(View);
+
+	// After the fit, which decides how many lines each wrap row holds; a row that grows takes its lines as they are.
+	const FSlateFontInfo Caption = View.GetFont(ETextRole::Caption);
+	for (const TPair<USizeBox*, float>& Row : FixedRows)
+	{
+		UWidget* Content = Row.Key->GetContent();
+		TArray<UWidget*> Texts = {Content};
+		if (const UHorizontalBox* Line = Cast<UHorizontalBox>(Content))
+		{
+			Texts = Line->GetAllChildren();
+		}
+		for (UWidget* Widget : Texts)
+		{
+			if (UTextBlock* Text = Cast<UTextBlock>(Widget))
+			{
+				PlaceByGlyphs(Text, MonoTexts.Contains(Text) ? Mono : Caption, Row.Value);
+			}
+		}
+	}
 }
 
 void UNorvaLabNodeCard::FitScopeLine(const FNorvaSettingsCoreUIThemeView& View)

@@ -1,17 +1,20 @@
 // The node card filled from records and value nodes (titles, labels, badge,
 // icons and exec pins by kind), its row budget and dotted paths, the scope
-// line, expanding by Accept and click; the pin colours; and what the pin
-// icon and dash line paint.
+// line, expanding by Accept and click; its row texts in the real fonts; the
+// pin colours; and what the pin icon and dash line paint.
 
 #include "Panel/NorvaLabNodeCard.h"
 
 #include "Components/Panels.h"
 #include "Components/TextBlock.h"
+#include "Fonts/FontMeasure.h"
 #include "NorvaLabTextFitting.h"
 #include "Panel/NorvaLabDashLine.h"
 #include "Panel/NorvaLabPinIcon.h"
+#include "Rendering/SlateRenderer.h"
 #include "Widgets/NorvaSettingsCoreUIFocusFrame.h"
 #include "Widgets/NorvaSettingsCoreUIText.h"
+#include "Widgets/SBoxPanel.h"
 #include "Widgets/WidgetTestSupport.h"
 
 namespace
@@ -257,6 +260,90 @@ TEST_F(FNodeCardTest, DottedPathsLoseTheirHeadInTheDockAndWrapOnTheValueCard)
 	TextOf(Node->WrapTexts[0]).ParseIntoArray(Wrapped, TEXT("\n"), false);
 	EXPECT_EQ(Wrapped.Num(), 2);
 	EXPECT_TRUE(Wrapped.Last().EndsWith(".Gamma"));
+}
+
+namespace
+{
+/** Drawn by the renderer, so that texts are laid out in the real fonts. */
+class FNodeCardFontTest : public WidgetTesting::TRenderedTest<FNodeCardTest>
+{
+protected:
+	/** From the top of the text's capitals to the bottom of its last line's descenders, in window units. */
+	static TPair<float, float> GlyphsOf(const UTextBlock* Text)
+	{
+		const FSlateRenderer& Renderer = *FSlateApplication::Get().GetRenderer();
+		const FSlateFontMeasure& Measure = *Renderer.GetFontMeasureService();
+		const float Line = float(Measure.GetMaxCharacterHeight(Text->Font, 1.f));
+		const float Ascent = Line + float(Measure.GetBaseline(Text->Font, 1.f));
+		const FCharacterEntry Capital = Renderer.GetFontCache()->GetCharacter(Text->Font, 1.f, 'H');
+		const FCharacterEntry Descender = Renderer.GetFontCache()->GetCharacter(Text->Font, 1.f, 'g');
+		TArray<FString> Lines;
+		Text->GetText().ToString().ParseIntoArray(Lines, TEXT("\n"), false);
+		const float Top = float(Text->GetCachedGeometry().GetAbsolutePosition().Y);
+		const float Pitch = Line * Text->LineHeightPercentage * float(FMath::Max(Lines.Num(), 1) - 1);
+		return {Top + Ascent - Capital.VerticalOffset, Top + Pitch + Ascent + Descender.VSize - Descender.VerticalOffset};
+	}
+};
+} // namespace
+
+TEST_F(FNodeCardFontTest, RowTextsKeepTheirGlyphsInTheirRowsAndTheirLinesWhole)
+{
+	// The value card of the engine panel and the dock's event card: a monospace line is taller than their rows.
+	UNorvaLabNodeCard* Value = NewCard();
+	Value->SetValueCard(true);
+	FNorvaLabValueNode Node;
+	Node.Member = FName("GetSettingValue");
+	Node.Pins = {Pin("SettingTag", ENorvaLabPinFamily::Struct, "Norva.LabSettings.MarkerColour", true),
+		Pin("ReturnValue", ENorvaLabPinFamily::String, "\"Orange\"")};
+	Node.bLive = true;
+	Node.ScopeLine = FText::FromString("Shared \xC2\xB7 at once");
+	Value->SetValueNode(Node, nullptr);
+	UNorvaLabNodeCard* Event = NewCard();
+	Event->SetMaxPins(2);
+	Event->SetRecord(Record(ENorvaLabCardKind::Call, 1, {Pin("Player", ENorvaLabPinFamily::Integer, "0", true),
+		Pin("ReturnValue", ENorvaLabPinFamily::Object, "NorvaSettingsScreen_Gameplay")}), nullptr, false);
+	Show(SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Top)[Value->TakeWidget()] +
+			SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Top)[Event->TakeWidget()],
+		FVector2D(800.0, 400.0));
+	FSlateApplication::Get().Tick(0.f);
+	ASSERT_FALSE(TextOf(Value->WrapTexts[0]).IsEmpty()) << "the path wraps in two lines";
+
+	for (UNorvaLabNodeCard* Card : {Value, Event})
+	{
+		float Above = -1e9f;
+		for (UWidget* Child : Card->Rows->GetAllChildren())
+		{
+			USizeBox* Box = Cast<USizeBox>(Child);
+			if (!Box || !Shown(Box) || !(Card->PinBoxes.Contains(Box) || Card->WrapBoxes.Contains(Box)))
+			{
+				continue;
+			}
+			const float BoxTop = float(Box->GetCachedGeometry().GetAbsolutePosition().Y);
+			const float BoxBottom = BoxTop + float(Box->GetCachedGeometry().GetLocalSize().Y);
+			TArray<UWidget*> Texts = {Box->GetContent()};
+			if (const UHorizontalBox* Line = Cast<UHorizontalBox>(Box->GetContent()))
+			{
+				Texts = Line->GetAllChildren();
+			}
+			float Lowest = BoxTop;
+			for (UWidget* Widget : Texts)
+			{
+				const UTextBlock* Text = Cast<UTextBlock>(Widget);
+				if (!Text || TextOf(Text).IsEmpty())
+				{
+					continue;
+				}
+				SCOPED_TRACE(TextOf(Text));
+				const TPair<float, float> Glyphs = GlyphsOf(Text);
+				EXPECT_GE(Glyphs.Key, BoxTop - 0.5f) << "its capitals start in its row";
+				EXPECT_LE(Glyphs.Value, BoxBottom + 0.5f) << "its descenders end in its row";
+				EXPECT_GE(Glyphs.Key, Above + 1.f) << "clear of the row above";
+				EXPECT_GE(Text->GetCachedGeometry().GetLocalSize().Y, Text->GetDesiredSize().Y - 0.5) << "its clip holds its whole line";
+				Lowest = FMath::Max(Lowest, Glyphs.Value);
+			}
+			Above = Lowest;
+		}
+	}
 }
 
 TEST_F(FNodeCardTest, AcceptAndClickExpandThePinLabels)

@@ -27,6 +27,27 @@ const UTextBlock* ShownValueText(const UUserWidget& Row)
 	const ESlateVisibility Visibility = Text->GetVisibility();
 	return Visibility == ESlateVisibility::Collapsed || Visibility == ESlateVisibility::Hidden ? nullptr : Text;
 }
+
+/** Whether a value widget takes room: a box or overlay whose children are all collapsed takes none. */
+bool ShowsAnything(const UWidget* Widget)
+{
+	if (!Widget || Widget->GetVisibility() == ESlateVisibility::Collapsed)
+	{
+		return false;
+	}
+	if (!Widget->IsA<UHorizontalBox>() && !Widget->IsA<UVerticalBox>() && !Widget->IsA<UOverlay>())
+	{
+		return true;
+	}
+	for (const UWidget* Child : static_cast<const UPanelWidget*>(Widget)->GetAllChildren())
+	{
+		if (ShowsAnything(Child))
+		{
+			return true;
+		}
+	}
+	return false;
+}
 } // namespace
 
 UNorvaSettingsCoreUIRow::UNorvaSettingsCoreUIRow()
@@ -178,33 +199,16 @@ void UNorvaSettingsCoreUIRow::ApplyTheme(const FNorvaSettingsCoreUIThemeView& Vi
 	{
 		HeightBox->SetMinDesiredHeight(GetRowHeight(View));
 	}
-	if (ValueBox)
-	{
-		if (bStackedValue && AllowStackedValue() && bTreeBuilt)
-		{
-			ValueBox->ClearWidthOverride();
-		}
-		else
-		{
-			ValueBox->SetWidthOverride(ValueColumnWidth > 0.f ? ValueColumnWidth : Sizes.ValueWidth * D);
-		}
-	}
+	FitValueColumn(View);
 	if (bTreeBuilt)
 	{
 		if (UPaddedPanelSlot* LinesSlot = Lines ? Cast<UPaddedPanelSlot>(Lines->Slot) : nullptr)
 		{
 			LinesSlot->SetPadding(FMargin(Sizes.Space5 * D, Sizes.Space2 * D, Sizes.Space4 * D, Sizes.Space2 * D));
 		}
-		if (ValueBox)
+		if (UVerticalBoxSlot* Stacked = ValueBox ? Cast<UVerticalBoxSlot>(ValueBox->Slot) : nullptr)
 		{
-			if (UVerticalBoxSlot* Stacked = Cast<UVerticalBoxSlot>(ValueBox->Slot))
-			{
-				Stacked->SetPadding(FMargin(0.f, Sizes.Space1 * D, 0.f, 0.f));
-			}
-			else if (UHorizontalBoxSlot* Beside = Cast<UHorizontalBoxSlot>(ValueBox->Slot))
-			{
-				Beside->SetPadding(FMargin(Sizes.Space5 * D, 0.f, 0.f, 0.f));
-			}
+			Stacked->SetPadding(FMargin(0.f, Sizes.Space1 * D, 0.f, 0.f));
 		}
 		if (UHorizontalBoxSlot* IconSlot = StatusIcon ? Cast<UHorizontalBoxSlot>(StatusIcon->Slot) : nullptr)
 		{
@@ -221,6 +225,41 @@ void UNorvaSettingsCoreUIRow::ApplyTheme(const FNorvaSettingsCoreUIThemeView& Vi
 		}
 	}
 	RefreshStateVisuals(View);
+}
+
+void UNorvaSettingsCoreUIRow::FitValueColumn(const FNorvaSettingsCoreUIThemeView& View)
+{
+	if (!ValueBox)
+	{
+		return;
+	}
+	if (bStackedValue && AllowStackedValue() && bTreeBuilt)
+	{
+		ValueBox->ClearWidthOverride();
+		ValueBox->ClearMaxDesiredWidth();
+		return;
+	}
+	const float Column = ValueColumnWidth > 0.f ? ValueColumnWidth : View.GetSizes().ValueWidth * View.DensityScale;
+	UHorizontalBoxSlot* Beside = bTreeBuilt ? Cast<UHorizontalBoxSlot>(ValueBox->Slot) : nullptr;
+	// A value that fills its column (a slider, a choice) keeps the whole column, so such values line up row under row. One
+	// that sits at the column's side (a switch, a key, a state) needs only its own width, and a row that shows no value
+	// none: the name takes what they leave instead of wrapping beside empty room.
+	const bool bFitsItsValue = Beside && GetValueAlignment() != HAlign_Fill;
+	if (bFitsItsValue)
+	{
+		ValueBox->ClearWidthOverride();
+		ValueBox->SetMaxDesiredWidth(Column);
+	}
+	else
+	{
+		ValueBox->SetWidthOverride(Column);
+		ValueBox->ClearMaxDesiredWidth();
+	}
+	if (Beside)
+	{
+		const bool bShowsValue = !bFitsItsValue || ShowsAnything(ValueBox->GetContent());
+		Beside->SetPadding(FMargin(bShowsValue ? View.GetSizes().Space5 * View.DensityScale : 0.f, 0.f, 0.f, 0.f));
+	}
 }
 
 bool UNorvaSettingsCoreUIRow::ShouldShowFocus() const { return (bHasFocus || bHighlighted) && !IsUsingTouch(); }
@@ -308,7 +347,10 @@ void UNorvaSettingsCoreUIRow::Refresh()
 		CaptionText->SetVisibility(Shown.IsEmpty() ? ESlateVisibility::Collapsed : ESlateVisibility::HitTestInvisible);
 	}
 	RefreshValue();
-	RefreshStateVisuals(GetThemeView());
+	const FNorvaSettingsCoreUIThemeView View = GetThemeView();
+	// The value may have come or gone with its refresh.
+	FitValueColumn(View);
+	RefreshStateVisuals(View);
 }
 
 void UNorvaSettingsCoreUIRow::SetCaption(const FText& InCaption)

@@ -153,6 +153,8 @@ private:
 	FReply HandleRelease(const FGeometry& InGeometry, const FPointerEvent& Event);
 	/** Farther than the slop (12 units times the geometry's scale) from the press. */
 	bool IsBeyondSlop(const FGeometry& InGeometry, const FVector2D& ScreenPosition) const;
+	/** The value column beside the name: its width, and its gap before the name, from what the value shows. */
+	void FitValueColumn(const FNorvaSettingsCoreUIThemeView& View);
 
 	TOptional<FGeometry> TapGeometry;
 };

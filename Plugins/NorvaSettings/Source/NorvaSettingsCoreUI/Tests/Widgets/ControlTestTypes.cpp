@@ -19,6 +19,15 @@ void UTestRow::RefreshValue()
 	}
 }
 
+void UTestSideValueRow::RefreshValue()
+{
+	Super::RefreshValue();
+	if (ValueText)
+	{
+		ValueText->SetVisibility(bValueShown ? ESlateVisibility::HitTestInvisible : ESlateVisibility::Collapsed);
+	}
+}
+
 bool UTestRow::Step(int32 Direction)
 {
 	const int32 Next = Option + Direction;

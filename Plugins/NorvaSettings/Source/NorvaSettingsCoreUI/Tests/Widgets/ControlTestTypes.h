@@ -52,6 +52,19 @@ public:
 	UPROPERTY() UTextBlock* ValueText = nullptr;
 };
 
+/** A row whose value sits at the side of its column, as a switch does; it can show no value at all. */
+UCLASS()
+class UTestSideValueRow : public UTestRow
+{
+	GENERATED_BODY()
+
+public:
+	EHorizontalAlignment GetValueAlignment() const override { return HAlign_Right; }
+	void RefreshValue() override;
+
+	bool bValueShown = true;
+};
+
 /** A prompt whose whole tree is a box of the given width. */
 UCLASS()
 class UTestFixedPrompt : public UNorvaSettingsCoreUIPrompt

@@ -1,7 +1,8 @@
 // The row base: touch taps within the slop and not beyond it, clicks on an
 // unavailable row, Left and Right stepping the value with a refused step
 // letting focus move on, Accept, and the state visuals (lock, notices,
-// pending dot, caption height, stacked value).
+// pending dot, caption height, stacked value) and the room the value column
+// leaves the name.
 
 #include "Widgets/ControlTestSupport.h"
 #include "Widgets/ControlTestTypes.h"
@@ -187,6 +188,51 @@ TEST_F(FRowTest, ACaptionMakesTheRowTallAndAStackedValueMovesUnderTheName)
 	Setting->SetValueLayout(false, 200.f);
 	EXPECT_EQ(Setting->ValueBox->GetParent()->GetFName(), FName("NameLine"));
 	EXPECT_EQ(Setting->ValueBox->WidthOverride, 200.f);
+}
+
+TEST_F(FRowTest, TheNameTakesTheRoomThatItsValueLeaves)
+{
+	// In a row of 520 the theme's value column of 380 leaves the name too little for a long name.
+	Asset->Sizes.ValueWidth = 380.f;
+	const auto Made = [](auto* Row) {
+		Row->Name = FText::FromString("Subtitle Speaker Names");
+		Row->Refresh();
+		return Row;
+	};
+	UTestRow* Filling = Made(Create<UTestRow>());
+	UTestSideValueRow* Beside = Made(Create<UTestSideValueRow>());
+	UTestSideValueRow* Empty = Create<UTestSideValueRow>();
+	Empty->bValueShown = false;
+	Made(Empty);
+	UTestRow* Short = Row("Volume");
+	TSharedRef<SVerticalBox> Column = SNew(SVerticalBox);
+	for (UTestRow* Each : TArray<UTestRow*>{Filling, Beside, Empty, Short})
+	{
+		Column->AddSlot().SetAutoHeight();
+		Column->GetSlot(Column->NumSlots() - 1)[SNew(SBox).WidthOverride(520.f)[Each->TakeWidget()]];
+	}
+	Show(SNew(SBox).HAlign(HAlign_Left).VAlign(VAlign_Top)[Column], FVector2D(600.0, 600.0));
+	FSlateApplication::Get().Tick(0.f);
+	const double OneLine = Short->NameText->GetDesiredSize().Y;
+	const auto Width = [](UWidget* Widget) { return Widget->GetCachedGeometry().GetLocalSize().X; };
+
+	// A value that fills its column keeps the whole column, so the name wraps beside it.
+	EXPECT_NEAR(Width(Filling->ValueBox), 380.0, 0.5);
+	EXPECT_GT(Filling->NameText->GetDesiredSize().Y, OneLine + 1.0);
+	// One at the column's side takes its own width, and the name that fits beside it stays on one line.
+	EXPECT_NEAR(Width(Beside->ValueBox), Beside->ValueText->GetDesiredSize().X, 0.5);
+	EXPECT_NEAR(Beside->NameText->GetDesiredSize().Y, OneLine, 0.5);
+	// Without a value the name has the whole row.
+	EXPECT_NEAR(Width(Empty->ValueBox), 0.0, 0.5);
+	EXPECT_NEAR(Width(Empty->NameText), Width(Empty) - 40.0, 0.5) << "the row's side paddings of 24 and 16 only";
+	EXPECT_NEAR(Empty->NameText->GetDesiredSize().Y, OneLine, 0.5);
+
+	// The value comes back with a refresh, and with it the gap before the name.
+	Empty->bValueShown = true;
+	Empty->Refresh();
+	FSlateApplication::Get().Tick(0.f);
+	EXPECT_NEAR(Width(Empty->ValueBox), Empty->ValueText->GetDesiredSize().X, 0.5);
+	EXPECT_NEAR(Width(Empty->NameText), Width(Empty) - 40.0 - 24.0 - Width(Empty->ValueBox), 0.5);
 }
 
 TEST_F(FRowTest, OverflowTextIsTheFullValueOnlyWhenAnEllipsisCutsIt)
