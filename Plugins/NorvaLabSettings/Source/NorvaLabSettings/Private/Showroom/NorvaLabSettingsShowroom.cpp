@@ -412,7 +412,7 @@ void MakeReadingVoice(uint8* Pcm, int32 Count, int32 SampleRate)
 	{
 		double Cos;
 		double Sin;
-		static FTurn Of(double Angle) { return {std::cos(Angle), std::sin(Angle)}; }
+		static FTurn Of(double Angle) { return {FMath::Cos(Angle), FMath::Sin(Angle)}; }
 		FTurn By(const FTurn& Other) const { return {Cos * Other.Cos - Sin * Other.Sin, Sin * Other.Cos + Cos * Other.Sin}; }
 	};
 	const auto SyllableOf = [SampleRate, Syllable](int32 At) { return int32((double(At) / SampleRate) / Syllable); };
@@ -422,7 +422,7 @@ void MakeReadingVoice(uint8* Pcm, int32 Count, int32 SampleRate)
 		const int32 Number = SyllableOf(Index);
 		// The syllable's samples: those whose time still falls in it (found from its computed end, which
 		// rounding may put a sample off).
-		int32 End = FMath::Clamp(int32(std::ceil((Number + 1) * Syllable * SampleRate)), Index + 1, Count);
+		int32 End = FMath::Clamp(FMath::CeilToInt((Number + 1) * Syllable * SampleRate), Index + 1, Count);
 		while (End > Index + 1 && SyllableOf(End - 1) != Number)
 		{
 			--End;
@@ -439,7 +439,7 @@ void MakeReadingVoice(uint8* Pcm, int32 Count, int32 SampleRate)
 			}
 			continue;
 		}
-		const double Base = 150.0 + 30.0 * std::sin(Number * 1.7);
+		const double Base = 150.0 + 30.0 * FMath::Sin(Number * 1.7);
 		const auto PlaceAt = [&](int32 At) { return (double(At) / SampleRate - Number * Syllable) / Syllable; };
 		const auto AngleAt = [&](int32 At) { return 2.0 * Pi * (Base + 12.0 * PlaceAt(At)) * (double(At) / SampleRate); };
 		FTurn Envelope = FTurn::Of(Pi * PlaceAt(Index));

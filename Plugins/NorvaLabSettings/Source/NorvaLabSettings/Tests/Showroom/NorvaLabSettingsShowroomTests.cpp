@@ -190,9 +190,9 @@ TEST(NorvaLabSettingsShowroomReading, TheReadingIsTheSyllableVoiceFromItsFirstSa
 		const double T = double(Index) / Rate;
 		const int32 Number = int32(T / 0.22);
 		const double Phase = (T - Number * 0.22) / 0.22;
-		const double Envelope = Number % 7 == 6 ? 0.0 : std::sin(Pi * Phase) * std::sin(Pi * Phase);
-		const double Pitch = 150.0 + 30.0 * std::sin(Number * 1.7) + 12.0 * Phase;
-		const double Voice = 0.55 * std::sin(2.0 * Pi * Pitch * T) + 0.3 * std::sin(4.0 * Pi * Pitch * T) + 0.15 * std::sin(6.0 * Pi * Pitch * T);
+		const double Envelope = Number % 7 == 6 ? 0.0 : FMath::Sin(Pi * Phase) * FMath::Sin(Pi * Phase);
+		const double Pitch = 150.0 + 30.0 * FMath::Sin(Number * 1.7) + 12.0 * Phase;
+		const double Voice = 0.55 * FMath::Sin(2.0 * Pi * Pitch * T) + 0.3 * FMath::Sin(4.0 * Pi * Pitch * T) + 0.15 * FMath::Sin(6.0 * Pi * Pitch * T);
 		const int32 Expected = int16(FMath::Clamp(Voice * Envelope * 0.5, -1.0, 1.0) * 32767.0);
 		const int32 Made = int16(uint16(Wave->RawPCMData[Index * 2]) | uint16(Wave->RawPCMData[Index * 2 + 1]) << 8);
 		Worst = FMath::Max(Worst, FMath::Abs(Made - Expected));
