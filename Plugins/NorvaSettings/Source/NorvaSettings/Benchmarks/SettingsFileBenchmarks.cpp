@@ -110,6 +110,28 @@ TStrongObjectPtr<UNorvaSettingsIniStorage> LoadUntimed(benchmark::State& State, 
 	return Storage;
 }
 
+/**
+ * Each iteration: a fresh storage object reads the file outside the timing,
+ * then Timed runs; the object goes outside the timing too. The caller's copy
+ * outlives the iteration, so that freeing it (and the heap handing the memory
+ * back) is not counted.
+ */
+template <typename FTimed>
+void RunAfterLoad(benchmark::State& State, FTimed&& Timed)
+{
+	int64 Made = 0;
+	TMap<FName, FString> Section;
+	for (auto _ : State)
+	{
+		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = LoadUntimed(State, Section);
+		Timed(*Storage, Section);
+		State.PauseTiming();
+		Storage.Reset();
+		State.ResumeTiming();
+		CollectNowAndThen(State, Made);
+	}
+}
+
 void Label(benchmark::State& State, const FString& Path)
 {
 	State.SetLabel(*FString::Printf(TEXT("%d settings, %d KB"), int32(State.range(0)), int32(IFileManager::Get().FileSize(Path) / 1024)));
@@ -189,22 +211,12 @@ void BM_SettingsFileFirstSave(benchmark::State& State)
 	const FString Path = Files().Prepare(Count);
 	const FName Key = FSettingsFiles::KeyOf(ChangedIndex(State));
 	bool bSecond = true;
-	int64 Made = 0;
-	// The caller's copy outlives the iteration, so that freeing it (and the heap
-	// handing the memory back) is not counted as the save's.
-	TMap<FName, FString> Section;
-	for (auto _ : State)
-	{
-		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = LoadUntimed(State, Section);
+	RunAfterLoad(State, [&](UNorvaSettingsIniStorage& Storage, TMap<FName, FString>& Section) {
 		Section.Add(Key, FSettingsFiles::ValueOf(ChangedIndex(State), bSecond));
-		Storage->WriteSection(FNorvaSettingsStorageKey(), Section);
-		Storage->Flush();
+		Storage.WriteSection(FNorvaSettingsStorageKey(), Section);
+		Storage.Flush();
 		bSecond = !bSecond;
-		State.PauseTiming();
-		Storage.Reset();
-		State.ResumeTiming();
-		CollectNowAndThen(State, Made);
-	}
+	});
 	Label(State, Path);
 	FCommandLine::Set("");
 }
@@ -229,20 +241,12 @@ void BM_BareDurableWriteAfterLoad(benchmark::State& State)
 	FFileHelper::LoadFileToString(Bytes, Path);
 	const FString Temp = Path + ".bare";
 	const FString Folder = FPaths::GetPath(Path);
-	int64 Made = 0;
-	TMap<FName, FString> Section;
-	for (auto _ : State)
-	{
-		TStrongObjectPtr<UNorvaSettingsIniStorage> Storage = LoadUntimed(State, Section);
+	RunAfterLoad(State, [&](UNorvaSettingsIniStorage&, TMap<FName, FString>&) {
 		if (!NorvaBenchmark::WriteDurably(Path, Temp, Folder, Bytes))
 		{
 			State.SkipWithError("the bare write failed");
 		}
-		State.PauseTiming();
-		Storage.Reset();
-		State.ResumeTiming();
-		CollectNowAndThen(State, Made);
-	}
+	});
 	Label(State, Path);
 	FCommandLine::Set("");
 }
